@@ -1,0 +1,50 @@
+#include "convert/codec_reference.h"
+
+namespace tessaly::reference {
+
+void OuterPass(unsigned char* pBuffer, uint32_t dwLength, OuterConstants constants) {
+    const uint32_t key = pBuffer[2] | (static_cast<uint32_t>(pBuffer[3]) << 8);
+    const uint32_t payload = dwLength - 4;
+    const uint32_t words = payload / 4;
+    const uint32_t tail = payload % 4;
+    unsigned char* p = pBuffer + 4;
+    uint32_t s = key;
+    for (uint32_t i = 0; i < words; ++i, p += 4) {
+        s = s * constants.dwMultiplier + constants.dwIncrement;
+        p[0] ^= static_cast<unsigned char>(s);
+        p[1] ^= static_cast<unsigned char>(s >> 8);
+        p[2] ^= static_cast<unsigned char>(s >> 16);
+        p[3] ^= static_cast<unsigned char>(s >> 24);
+    }
+    const auto m = static_cast<uint8_t>(constants.dwMultiplier);
+    const auto k = static_cast<uint8_t>(constants.dwIncrement);
+    uint8_t t = static_cast<uint8_t>(key);
+    for (uint32_t j = 0; j < tail; ++j) {
+        t = static_cast<uint8_t>(t * m + k);
+        p[j] ^= t;
+    }
+}
+
+uint16_t Checksum(const unsigned char* pBuffer, uint32_t dwLength) {
+    const uint32_t words = (dwLength - 4) / 2;
+    uint16_t sum = 0;
+    for (uint32_t i = 0; i < words; ++i) {
+        const unsigned char* w = pBuffer + 4 + 2 * i;
+        sum = static_cast<uint16_t>(sum + (w[0] | (w[1] << 8)));
+    }
+    return sum;
+}
+
+void InnerPass(unsigned char* pBuffer, uint32_t dwLength) {
+    const uint32_t n = dwLength - 5;
+    uint32_t x = kInnerSeed;
+    uint8_t sum = 0;
+    for (uint32_t j = 0; j < n; ++j) {
+        x = x * kInnerMultiplier + kInnerIncrement;
+        pBuffer[4 + j] ^= static_cast<unsigned char>(x >> 16);
+        sum = static_cast<uint8_t>(sum + pBuffer[4 + j]);
+    }
+    pBuffer[dwLength - 1] = static_cast<unsigned char>(~sum);
+}
+
+}  // namespace tessaly::reference

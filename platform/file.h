@@ -1,0 +1,56 @@
+// An open file, read or written whole; every failure raises CFileException.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/file_exception.h"
+#include "platform/wide_string.h"
+
+namespace tessaly {
+
+class CFile {
+  public:
+    enum OpenFlags : unsigned {
+        modeRead = 0x0000,    // an existing file, read only, no sharing
+        modeWrite = 0x0001,   // write only, no sharing
+        modeCreate = 0x1000,  // with modeWrite: created, or truncated when it exists
+    };
+    enum SeekPosition { begin = 0, current = 1, end = 2 };
+
+    CFile() = default;
+    ~CFile();  // closes an open file without raising
+    CFile(const CFile&) = delete;
+    CFile& operator=(const CFile&) = delete;
+
+    // Opens without raising: false on failure, with the cause in *pError when given.
+    bool Open(const WString& strPath, unsigned nOpenFlags, CFileException* pError = nullptr);
+    // Opens and raises the opening's own cause on failure.
+    void OpenOrThrow(const WString& strPath, unsigned nOpenFlags);
+
+    uint64_t GetLength() const;
+    uint64_t Seek(int64_t lOffset, SeekPosition from);
+    // Reads up to nCount bytes; fewer only at the end of the file.
+    uint32_t Read(void* pBuffer, uint32_t nCount);
+    // Writes all nCount bytes or raises.
+    void Write(const void* pBuffer, uint32_t nCount);
+    // Closes, raising when the system reports a failure (a delayed write error).
+    void Close();
+    // Closes and ignores every failure; for clean-up paths.
+    void Abort() noexcept;
+
+    bool IsOpen() const { return m_hFile != kInvalid; }
+    const WString& GetFilePath() const { return m_strFileName; }
+
+  private:
+    [[noreturn]] void Throw(CFileException::Operation operation, int32_t lOsError) const;
+
+    // A file descriptor on POSIX, a HANDLE on Windows; -1 is invalid on both.
+    static constexpr intptr_t kInvalid = -1;
+    intptr_t m_hFile = kInvalid;
+    WString m_strFileName;
+};
+
+// Maps a system error code (errno, or GetLastError() on Windows) to a file error cause.
+CFileException::Cause FileErrorCauseFromOsError(int32_t lOsError);
+
+}  // namespace tessaly

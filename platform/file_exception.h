@@ -1,0 +1,68 @@
+// The error of a failed file operation: what was done, to which file, why, and the system's code.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <string>
+
+#include "platform/wide_string.h"
+
+namespace tessaly {
+
+class CFileException : public std::exception {
+  public:
+    enum Cause {
+        none,
+        genericException,
+        fileNotFound,
+        badPath,
+        tooManyOpenFiles,
+        accessDenied,
+        invalidFile,
+        badSeek,
+        hardIO,
+        sharingViolation,
+        lockViolation,
+        diskFull,
+        endOfFile,
+        saveTooShort,
+        saveTooLarge,
+        outOfMemory,
+    };
+
+    enum Operation {
+        opOpen,
+        opLength,
+        opSeek,
+        opRead,
+        opWrite,
+        opClose,
+        opBackup,
+        opDelete,
+        opRename,
+    };
+
+    CFileException(Cause cause, Operation operation, WString strFileName, int32_t lOsError = 0);
+
+    // The user-facing text: the cause's sentence with the file's path in place of %1.
+    WString GetErrorMessage() const;
+
+    // UTF-8 form of GetErrorMessage, for std::exception and consoles.
+    const char* what() const noexcept override { return m_strWhat.c_str(); }
+
+    Cause m_cause;
+    Operation m_operation;
+    WString m_strFileName;
+    int32_t m_lOsError;  // errno on POSIX, GetLastError() on Windows; 0 when none
+
+  private:
+    std::string m_strWhat;
+};
+
+// The sentence for a cause, with %1 where the file's path goes.
+const char16_t* FileErrorTemplate(CFileException::Cause cause);
+
+// Short name of an operation ("open", "read", ...), for logs and the command line.
+const char* FileOperationName(CFileException::Operation operation);
+
+}  // namespace tessaly

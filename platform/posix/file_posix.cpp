@@ -1,0 +1,164 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/file.h"
+
+namespace tessaly {
+
+CFileException::Cause FileErrorCauseFromOsError(int32_t lOsError) {
+    switch (lOsError) {
+        case 0:
+            return CFileException::none;
+        case ENOENT:
+            return CFileException::fileNotFound;
+        case ENOTDIR:
+        case ENAMETOOLONG:
+        case ELOOP:
+        case EINVAL:
+            return CFileException::badPath;
+        case EMFILE:
+        case ENFILE:
+            return CFileException::tooManyOpenFiles;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case EISDIR:
+            return CFileException::accessDenied;
+        case ETXTBSY:
+        case EBUSY:
+            return CFileException::sharingViolation;
+        case EAGAIN:
+            return CFileException::lockViolation;
+        case ENOSPC:
+        case EFBIG:
+        case EDQUOT:
+            return CFileException::diskFull;
+        case ESPIPE:
+            return CFileException::badSeek;
+        case EIO:
+            return CFileException::hardIO;
+        default:
+            return CFileException::genericException;
+    }
+}
+
+CFile::~CFile() {
+    Abort();
+}
+
+void CFile::Throw(CFileException::Operation operation, int32_t lOsError) const {
+    throw CFileException(FileErrorCauseFromOsError(lOsError), operation, m_strFileName, lOsError);
+}
+
+bool CFile::Open(const WString& strPath, unsigned nOpenFlags, CFileException* pError) {
+    Abort();
+    m_strFileName = strPath;
+    const std::string path = Utf8FromWide(strPath);
+    int flags = O_CLOEXEC;
+    if (nOpenFlags & modeWrite) {
+        flags |= O_WRONLY;
+        if (nOpenFlags & modeCreate)
+            flags |= O_CREAT | O_TRUNC;
+    } else {
+        flags |= O_RDONLY;
+    }
+    int32_t error = 0;
+    if (path.empty()) {
+        error = ENOENT;
+    } else {
+        const int fd = ::open(path.c_str(), flags, 0666);
+        if (fd < 0) {
+            error = errno;
+        } else {
+            // Windows refuses to open a folder as a file; do the same so both behave alike.
+            struct stat st {};
+            if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+                ::close(fd);
+                error = EISDIR;
+            } else {
+                m_hFile = fd;
+                return true;
+            }
+        }
+    }
+    if (pError)
+        *pError = CFileException(FileErrorCauseFromOsError(error), CFileException::opOpen, strPath,
+                                 error);
+    return false;
+}
+
+void CFile::OpenOrThrow(const WString& strPath, unsigned nOpenFlags) {
+    CFileException error(CFileException::none, CFileException::opOpen, strPath);
+    if (!Open(strPath, nOpenFlags, &error))
+        throw error;
+}
+
+uint64_t CFile::GetLength() const {
+    struct stat st {};
+    if (::fstat(static_cast<int>(m_hFile), &st) != 0)
+        Throw(CFileException::opLength, errno);
+    return static_cast<uint64_t>(st.st_size);
+}
+
+uint64_t CFile::Seek(int64_t lOffset, SeekPosition from) {
+    const int whence = from == begin ? SEEK_SET : from == current ? SEEK_CUR : SEEK_END;
+    const off_t at = ::lseek(static_cast<int>(m_hFile), static_cast<off_t>(lOffset), whence);
+    if (at < 0)
+        Throw(CFileException::opSeek, errno);
+    return static_cast<uint64_t>(at);
+}
+
+uint32_t CFile::Read(void* pBuffer, uint32_t nCount) {
+    auto* out = static_cast<char*>(pBuffer);
+    uint32_t done = 0;
+    while (done < nCount) {
+        const ssize_t n = ::read(static_cast<int>(m_hFile), out + done, nCount - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            Throw(CFileException::opRead, errno);
+        }
+        if (n == 0)
+            break;
+        done += static_cast<uint32_t>(n);
+    }
+    return done;
+}
+
+void CFile::Write(const void* pBuffer, uint32_t nCount) {
+    const auto* in = static_cast<const char*>(pBuffer);
+    uint32_t done = 0;
+    while (done < nCount) {
+        const ssize_t n = ::write(static_cast<int>(m_hFile), in + done, nCount - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            Throw(CFileException::opWrite, errno);
+        }
+        if (n == 0)
+            Throw(CFileException::opWrite, ENOSPC);
+        done += static_cast<uint32_t>(n);
+    }
+}
+
+void CFile::Close() {
+    if (m_hFile == kInvalid)
+        return;
+    const int fd = static_cast<int>(m_hFile);
+    m_hFile = kInvalid;
+    if (::close(fd) != 0 && errno != EINTR)
+        Throw(CFileException::opClose, errno);
+}
+
+void CFile::Abort() noexcept {
+    if (m_hFile == kInvalid)
+        return;
+    ::close(static_cast<int>(m_hFile));
+    m_hFile = kInvalid;
+}
+
+}  // namespace tessaly

@@ -1,0 +1,16 @@
+// UTF-16 text with value semantics, the type of every path and user-visible text.
+#pragma once
+
+#include <string>
+
+namespace tessaly {
+
+using WString = std::u16string;
+
+// Converts UTF-8 to UTF-16; malformed sequences become U+FFFD.
+WString WideFromUtf8(const std::string& utf8);
+
+// Converts UTF-16 to UTF-8; unpaired surrogates become U+FFFD.
+std::string Utf8FromWide(const WString& wide);
+
+}  // namespace tessaly

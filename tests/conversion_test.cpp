@@ -1,0 +1,203 @@
+// The file steps and the whole conversion on real files: results, backups, temporary files and
+// what stays on disk when a step fails.
+#include <gtest/gtest.h>
+
+#include "convert/conversion.h"
+#include "convert/save_file.h"
+#include "platform/file_exception.h"
+#include "tests/codec_vectors.h"
+#include "tests/test_support.h"
+
+namespace tessaly {
+namespace {
+
+using test::Bytes;
+using test::ReadFileBytes;
+using test::TempDir;
+using test::Wide;
+using test::WriteFileBytes;
+namespace fs = std::filesystem;
+
+const test::CodecVector& Longest() {
+    return test::kVectors[std::size(test::kVectors) - 1];
+}
+
+// Runs the conversion and returns the file error it raised; fails the test when none was raised.
+CFileException ConversionError(const fs::path& source, const fs::path& target,
+                               ConversionDirection direction) {
+    try {
+        ConvertSave(Wide(source), Wide(target), direction);
+    } catch (const CFileException& e) {
+        return e;
+    }
+    ADD_FAILURE() << "conversion of " << source << " succeeded";
+    return CFileException(CFileException::none, CFileException::opOpen, u"");
+}
+
+TEST(SaveFileSteps, DecodeWritesPlainFormAndEncodeWritesStoredForm) {
+    TempDir dir;
+    for (const auto& v : test::kVectors) {
+        SCOPED_TRACE(v.middle.size());
+        WriteFileBytes(dir / "en.dat", v.storedEn);
+        EXPECT_EQ(DecodeSaveFile(Wide(dir / "en.dat"), Wide(dir / "plain"), EDITION_EN), 1);
+        EXPECT_EQ(ReadFileBytes(dir / "plain"), v.plain);
+        EXPECT_EQ(EncodeSaveFile(Wide(dir / "plain"), Wide(dir / "tc.dat"), EDITION_TC), 1);
+        EXPECT_EQ(ReadFileBytes(dir / "tc.dat"), v.storedTc);
+        EXPECT_EQ(ReadFileBytes(dir / "en.dat"), v.storedEn);
+    }
+}
+
+TEST(SaveFileSteps, DestinationIsTruncatedWhenLonger) {
+    TempDir dir;
+    WriteFileBytes(dir / "en.dat", Longest().storedEn);
+    WriteFileBytes(dir / "plain", Bytes(5000, 0xAA));
+    DecodeSaveFile(Wide(dir / "en.dat"), Wide(dir / "plain"), EDITION_EN);
+    EXPECT_EQ(ReadFileBytes(dir / "plain"), Longest().plain);
+}
+
+TEST(Conversion, CreatesMissingTargetWithoutBackupOrTemporaryFile) {
+    TempDir dir;
+    for (const auto& v : test::kVectors) {
+        WriteFileBytes(dir / "en.dat", v.storedEn);
+        fs::remove(dir / "tc.dat");
+        EXPECT_EQ(
+            ConvertSave(Wide(dir / "en.dat"), Wide(dir / "tc.dat"), ConversionDirection::EnToTc),
+            1);
+        EXPECT_EQ(ReadFileBytes(dir / "tc.dat"), v.storedTc) << "length " << v.middle.size();
+        EXPECT_FALSE(fs::exists(dir / "tc.dat.bak"));
+        EXPECT_FALSE(fs::exists(dir / "tc.dat.qordata"));
+    }
+}
+
+TEST(Conversion, ReplacesEarlierBackupAndTemporaryFile) {
+    TempDir dir;
+    WriteFileBytes(dir / "tc.dat", Longest().storedTc);
+    WriteFileBytes(dir / "en.dat", {1, 2, 3, 4, 5, 6, 7});
+    WriteFileBytes(dir / "en.dat.bak", {9, 9});
+    WriteFileBytes(dir / "en.dat.qordata", Bytes(100, 7));
+    ConvertSave(Wide(dir / "tc.dat"), Wide(dir / "en.dat"), ConversionDirection::TcToEn);
+    EXPECT_EQ(ReadFileBytes(dir / "en.dat"), Longest().storedEn);
+    EXPECT_EQ(ReadFileBytes(dir / "en.dat.bak"), (Bytes{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_FALSE(fs::exists(dir / "en.dat.qordata"));
+}
+
+TEST(Conversion, ThereAndBackRestoresTheSaveAndKeepsItsBackup) {
+    TempDir dir;
+    const fs::path en = dir / "英文版 存档" / "save.dat";
+    const fs::path tc = dir / "Vantarra TC" / "繁中 save.dat";
+    fs::create_directories(en.parent_path());
+    fs::create_directories(tc.parent_path());
+    WriteFileBytes(en, Longest().storedEn);
+    ConvertSave(Wide(en), Wide(tc), ConversionDirection::EnToTc);
+    EXPECT_EQ(ReadFileBytes(tc), Longest().storedTc);
+    ConvertSave(Wide(tc), Wide(en), ConversionDirection::TcToEn);
+    EXPECT_EQ(ReadFileBytes(en), Longest().storedEn);
+    EXPECT_EQ(ReadFileBytes(fs::path(en) += ".bak"), Longest().storedEn);
+}
+
+TEST(Conversion, SamePathForBothSavesConvertsInPlaceAfterBackup) {
+    TempDir dir;
+    WriteFileBytes(dir / "save.dat", Longest().storedEn);
+    ConvertSave(Wide(dir / "save.dat"), Wide(dir / "save.dat"), ConversionDirection::EnToTc);
+    EXPECT_EQ(ReadFileBytes(dir / "save.dat"), Longest().storedTc);
+    EXPECT_EQ(ReadFileBytes(dir / "save.dat.bak"), Longest().storedEn);
+    EXPECT_FALSE(fs::exists(dir / "save.dat.qordata"));
+}
+
+// What each failure leaves on disk: the source is never changed, and the target is either
+// unchanged or its former content is in the backup.
+TEST(ConversionFailure, MissingSourceNamesSourceAfterBackup) {
+    TempDir dir;
+    const Bytes target{5, 4, 3, 2, 1, 0};
+    WriteFileBytes(dir / "tc.dat", target);
+    const CFileException e =
+        ConversionError(dir / "missing.dat", dir / "tc.dat", ConversionDirection::EnToTc);
+    EXPECT_EQ(e.m_cause, CFileException::fileNotFound);
+    EXPECT_EQ(e.m_strFileName, Wide(dir / "missing.dat"));
+    EXPECT_EQ(e.GetErrorMessage(), u"没有找到 " + Wide(dir / "missing.dat") + u"。");
+    EXPECT_EQ(ReadFileBytes(dir / "tc.dat"), target);
+    EXPECT_EQ(ReadFileBytes(dir / "tc.dat.bak"), target);
+    EXPECT_FALSE(fs::exists(dir / "tc.dat.qordata"));
+}
+
+TEST(ConversionFailure, SourceTooShortStopsBeforeTheTargetIsTouched) {
+    TempDir dir;
+    for (const Bytes& source : {Bytes{}, Bytes{1}, Bytes{1, 2, 3, 4}}) {
+        WriteFileBytes(dir / "en.dat", source);
+        WriteFileBytes(dir / "tc.dat", Longest().storedTc);
+        const CFileException e =
+            ConversionError(dir / "en.dat", dir / "tc.dat", ConversionDirection::EnToTc);
+        EXPECT_EQ(e.m_cause, CFileException::saveTooShort);
+        EXPECT_EQ(e.m_strFileName, Wide(dir / "en.dat"));
+        EXPECT_NE(e.GetErrorMessage().find(Wide(dir / "en.dat")), WString::npos);
+        EXPECT_EQ(ReadFileBytes(dir / "tc.dat"), Longest().storedTc);
+        EXPECT_FALSE(fs::exists(dir / "tc.dat.bak"));
+        EXPECT_FALSE(fs::exists(dir / "tc.dat.qordata"));
+    }
+}
+
+TEST(ConversionFailure, FailedBackupStopsBeforeTheTargetIsTouched) {
+    TempDir dir;
+    WriteFileBytes(dir / "en.dat", Longest().storedEn);
+    WriteFileBytes(dir / "tc.dat", {1, 2, 3, 4, 5, 6});
+    fs::create_directory(dir / "tc.dat.bak");  // a folder where the backup must go
+    const CFileException e =
+        ConversionError(dir / "en.dat", dir / "tc.dat", ConversionDirection::EnToTc);
+    EXPECT_EQ(e.m_operation, CFileException::opBackup);
+    EXPECT_EQ(e.m_strFileName, Wide(dir / "tc.dat.bak"));
+    EXPECT_EQ(e.m_cause, CFileException::accessDenied);
+    EXPECT_NE(e.GetErrorMessage().find(u"备份"), WString::npos);
+    EXPECT_EQ(ReadFileBytes(dir / "tc.dat"), (Bytes{1, 2, 3, 4, 5, 6}));
+    EXPECT_FALSE(fs::exists(dir / "tc.dat.qordata"));
+}
+
+TEST(ConversionFailure, TargetThatIsAFolderIsRefusedAtTheBackup) {
+    TempDir dir;
+    WriteFileBytes(dir / "en.dat", Longest().storedEn);
+    fs::create_directory(dir / "tc.dat");
+    const CFileException e =
+        ConversionError(dir / "en.dat", dir / "tc.dat", ConversionDirection::EnToTc);
+    EXPECT_EQ(e.m_operation, CFileException::opBackup);
+    EXPECT_TRUE(fs::is_directory(dir / "tc.dat"));
+    EXPECT_FALSE(fs::exists(dir / "tc.dat.qordata"));
+    EXPECT_EQ(ReadFileBytes(dir / "en.dat"), Longest().storedEn);
+}
+
+TEST(ConversionFailure, TemporaryFileThatCannotBeCreatedLeavesTargetUnchanged) {
+    TempDir dir;
+    WriteFileBytes(dir / "en.dat", Longest().storedEn);
+    WriteFileBytes(dir / "tc.dat", {1, 2, 3, 4, 5, 6});
+    fs::create_directory(dir / "tc.dat.qordata");
+    const CFileException e =
+        ConversionError(dir / "en.dat", dir / "tc.dat", ConversionDirection::EnToTc);
+    EXPECT_EQ(e.m_operation, CFileException::opOpen);
+    EXPECT_EQ(e.m_strFileName, Wide(dir / "tc.dat.qordata"));
+    EXPECT_EQ(ReadFileBytes(dir / "tc.dat"), (Bytes{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(ReadFileBytes(dir / "tc.dat.bak"), (Bytes{1, 2, 3, 4, 5, 6}));
+}
+
+TEST(FileError, MessagesNameTheFileInEachCause) {
+    const WString path = u"C:\\存档\\save.dat";
+    const struct {
+        CFileException::Cause cause;
+        const char16_t* expected;
+    } cases[] = {
+        {CFileException::diskFull, u"访问 C:\\存档\\save.dat 时磁盘已满。"},
+        {CFileException::fileNotFound, u"没有找到 C:\\存档\\save.dat。"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CFileException(c.cause, CFileException::opWrite, path).GetErrorMessage(),
+                  c.expected);
+    for (auto cause :
+         {CFileException::accessDenied, CFileException::sharingViolation,
+          CFileException::lockViolation, CFileException::badPath, CFileException::endOfFile,
+          CFileException::hardIO, CFileException::genericException, CFileException::saveTooShort,
+          CFileException::saveTooLarge}) {
+        const WString text = CFileException(cause, CFileException::opRead, path).GetErrorMessage();
+        EXPECT_NE(text.find(path), WString::npos) << cause;
+        EXPECT_EQ(text.find(u"%1"), WString::npos) << cause;
+    }
+}
+
+}  // namespace
+}  // namespace tessaly

@@ -1,0 +1,25 @@
+// Entry point of tessaly-cli: hands the arguments, as UTF-16, to the command runner.
+#include <iostream>
+#include <vector>
+
+#include "tools/cli/cli.h"
+
+#ifdef _WIN32
+#include <windows.h>
+
+int wmain(int argc, wchar_t** argv) {
+    // Messages are UTF-8; without this the console shows the Chinese texts as mojibake.
+    ::SetConsoleOutputCP(CP_UTF8);
+    std::vector<tessaly::WString> args;
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(reinterpret_cast<const char16_t*>(argv[i]));
+    return tessaly::cli::Run(args, std::cout, std::cerr);
+}
+#else
+int main(int argc, char** argv) {
+    std::vector<tessaly::WString> args;
+    for (int i = 1; i < argc; ++i)
+        args.push_back(tessaly::WideFromUtf8(argv[i]));
+    return tessaly::cli::Run(args, std::cout, std::cerr);
+}
+#endif
