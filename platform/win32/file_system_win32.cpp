@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "platform/file_exception.h"
+#include "platform/file.h"
 #include "platform/file_system.h"
 
 namespace tessaly {
