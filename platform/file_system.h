@@ -13,7 +13,8 @@ bool PathExists(const WString& strPath);
 // The size of the file at the path without opening it; false when it cannot be read.
 bool QueryFileSize(const WString& strPath, uint64_t* pSize);
 
-// Copies strFrom over strTo, replacing it; raises CFileException (opBackup, naming strTo).
+// Copies strFrom over strTo, replacing it; raises CFileException (opBackup), naming strFrom when
+// it cannot be read and strTo otherwise.
 void CopyFileReplacing(const WString& strFrom, const WString& strTo);
 
 // Deletes a file; false when it could not be deleted.

@@ -158,6 +158,7 @@ TEST(ConversionFailure, TargetThatIsAFolderIsRefusedAtTheBackup) {
     const CFileException e =
         ConversionError(dir / "en.dat", dir / "tc.dat", ConversionDirection::EnToTc);
     EXPECT_EQ(e.m_operation, CFileException::opBackup);
+    EXPECT_EQ(e.m_strFileName, Wide(dir / "tc.dat"));
     EXPECT_TRUE(fs::is_directory(dir / "tc.dat"));
     EXPECT_FALSE(fs::exists(dir / "tc.dat.qordata"));
     EXPECT_EQ(ReadFileBytes(dir / "en.dat"), Longest().storedEn);

@@ -22,6 +22,8 @@ bool QueryFileSize(const WString& strPath, uint64_t* pSize) {
 }
 
 void CopyFileReplacing(const WString& strFrom, const WString& strTo) {
+    // Each failure names the file it happened to: a source that cannot be read is not the backup's
+    // fault.
     try {
         CFile from;
         from.OpenOrThrow(strFrom, CFile::modeRead);
@@ -36,7 +38,7 @@ void CopyFileReplacing(const WString& strFrom, const WString& strTo) {
         }
         to.Close();
     } catch (const CFileException& e) {
-        throw CFileException(e.m_cause, CFileException::opBackup, strTo, e.m_lOsError);
+        throw CFileException(e.m_cause, CFileException::opBackup, e.m_strFileName, e.m_lOsError);
     }
 }
 
