@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs every test: the native suite, the same suite under ASan and UBSan.
+# Runs every test: the native suite, the same suite under ASan and UBSan, and the Windows build
+# with its suite under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,3 +16,12 @@ echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset asan -G Ninja >/dev/null
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"
+
+echo "== Windows build: imports and hardening of every exe, then the tests under Wine"
+cmake --preset windows -G Ninja >/dev/null
+cmake --build --preset windows -j "$jobs"
+mapfile -t exes < <(find build-windows -name '*.exe' -not -path '*/CMakeFiles/*' -not -path '*/wine*' | sort)
+bash scripts/check-windows-binary.sh "${exes[@]}"
+# A fresh prefix for every run; the windows test preset points WINEPREFIX at it.
+bash scripts/wine-prefix.sh "$PWD/build-windows/wine-prefix"
+ctest --preset windows -j "$jobs"
