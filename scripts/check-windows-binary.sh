@@ -21,10 +21,14 @@ for exe in "$@"; do
     continue
   fi
   problems=()
+  dlls=0
   while read -r dll; do
+    dlls=$((dlls + 1))
     base=$(printf '%s' "${dll%.[dD][lL][lL]}" | tr '[:upper:]' '[:lower:]')
     [[ $system_dlls == *" $base "* ]] || problems+=("imports $dll")
   done < <(sed -n 's/^[[:space:]]*DLL Name:[[:space:]]*//p' <<<"$headers")
+  # Every Windows program imports KERNEL32; finding nothing means the table was not read.
+  [ $dlls -gt 0 ] || problems+=("no imports found")
 
   characteristics=$(awk '$1 == "DllCharacteristics" { print $2 }' <<<"$headers")
   if [ -z "$characteristics" ]; then
