@@ -20,7 +20,8 @@ ctest --preset asan -j "$jobs"
 echo "== Windows build: imports and hardening of every exe, then the tests under Wine"
 cmake --preset windows -G Ninja >/dev/null
 cmake --build --preset windows -j "$jobs"
-mapfile -t exes < <(find build-windows -name '*.exe' -not -path '*/CMakeFiles/*' -not -path '*/wine*' | sort)
+# Wine prefixes (drive_c) hold Wine's own programs, CMakeFiles the compiler probes.
+mapfile -t exes < <(find build-windows -name '*.exe' -not -path '*/CMakeFiles/*' -not -path '*/drive_c/*' | sort)
 bash scripts/check-windows-binary.sh "${exes[@]}"
 # A fresh prefix for every run; the windows test preset points WINEPREFIX at it.
 bash scripts/wine-prefix.sh "$PWD/build-windows/wine-prefix"
