@@ -32,14 +32,20 @@ std::string SourceProblem(const SaveCheck& check, const WString& strSource,
            (fit.bCheckByte ? "matches" : "does not match") + ")";
 }
 
-const char* PairProblem(PairChoice choice) {
+std::string PairProblem(PairChoice choice, const WString& strTarget) {
     switch (choice) {
         case PairChoice::NoSource:
-            return "no save of the source edition was found";
+            return "no save of the source edition was found; give SOURCE and TARGET";
         case PairChoice::SeveralSources:
-            return "more than one save of the source edition was found";
+            return "more than one save of the source edition was found; give SOURCE and TARGET";
         case PairChoice::TargetElsewhere:
-            return "a save of the target edition was found, but not beside the source save";
+            return "a save of the target edition was found, but not beside the source save; give "
+                   "SOURCE and TARGET";
+        case PairChoice::NoTargetFolder:
+            return "there is no folder for " + Utf8FromWide(strTarget) +
+                   ": start that edition once in the same prefix so that it makes its folder, or "
+                   "give "
+                   "SOURCE and TARGET";
         case PairChoice::Chosen:
             break;
     }
@@ -62,7 +68,7 @@ int RunConvert(ConversionDirection direction, const std::vector<WString>& args,
         const std::vector<SaveLocation> locations = LocateSaves(roots);
         const PairChoice choice = ChooseSavePair(locations, direction, &source, &target);
         if (choice != PairChoice::Chosen) {
-            err << "tessaly-cli: " << PairProblem(choice) << "; give SOURCE and TARGET.\n";
+            err << "tessaly-cli: " << PairProblem(choice, target) << ".\n";
             PrintLocatedSaves(locations, err);
             return kExitUsage;
         }

@@ -136,7 +136,10 @@ std::vector<SaveLocation> LocateSaves(const SearchRoots& roots) {
         for (const Edition edition : {EDITION_EN, EDITION_TC}) {
             const WString path = folders[i] + (edition == EDITION_EN ? suffixEn : suffixTc);
             uint64_t size = 0;
-            locations.push_back({edition, path, i, QueryFileSize(path, &size)});
+            const bool exists = QueryFileSize(path, &size);
+            const size_t slash = path.find_last_of(windows ? u"\\" : u"/");
+            locations.push_back(
+                {edition, path, i, exists, exists || PathExists(path.substr(0, slash))});
         }
     }
     return locations;
@@ -169,7 +172,7 @@ PairChoice ChooseSavePair(const std::vector<SaveLocation>& locations, Conversion
     }
     *pSource = found->strPath;
     *pTarget = target->strPath;
-    return PairChoice::Chosen;
+    return target->bFolderExists ? PairChoice::Chosen : PairChoice::NoTargetFolder;
 }
 
 }  // namespace tessaly::cli

@@ -27,6 +27,7 @@ struct SaveLocation {
     WString strPath;
     size_t nFolder;  // the documents folder it lies in: locations of one folder share it
     bool bExists;    // a file is there
+    bool bFolderExists = bExists;  // the folder the save goes in: the edition has run here
 };
 
 // The documents folders to look in, each once (by its resolved path), in this order: the
@@ -38,14 +39,17 @@ std::vector<SaveLocation> LocateSaves(const SearchRoots& roots);
 
 // Why a conversion with no paths could or could not pick its two saves.
 enum class PairChoice {
-    Chosen,          // one source save, and its target beside it
-    NoSource,        // no save of the source edition anywhere
-    SeveralSources,  // more than one
-    TargetElsewhere  // a save of the target edition exists, but not beside the source
+    Chosen,           // one source save, and its target beside it
+    NoSource,         // no save of the source edition anywhere
+    SeveralSources,   // more than one
+    TargetElsewhere,  // a save of the target edition exists, but not beside the source
+    NoTargetFolder    // the target's folder beside the source is missing: the target edition
+                      // has never run there, so its save there might never be read
 };
 
 // Picks the source and target of a conversion with no paths: the one existing source save, and
-// the target path beside it, when no target save exists in any other folder.
+// the target path beside it, when its folder exists and no target save exists anywhere else.
+// The paths are set for Chosen and NoTargetFolder only.
 PairChoice ChooseSavePair(const std::vector<SaveLocation>& locations, ConversionDirection direction,
                           WString* pSource, WString* pTarget);
 
