@@ -193,7 +193,8 @@ TEST(Cli, ConversionWithoutPathsAndNothingFoundAsksForPaths) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err,
               "tessaly-cli: no save of the source edition was found; give SOURCE and TARGET.\n"
-              "No save was found.\n");
+              "No save was found: there is no documents folder to look in (no Wine or Proton "
+              "prefix was found).\n");
 }
 
 TEST(Cli, UsageErrorsExitTwo) {

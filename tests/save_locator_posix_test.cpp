@@ -122,6 +122,27 @@ TEST_F(FakeHome, WinePrefixNamedTwiceAndNoSteamAreFine) {
     EXPECT_TRUE(FindDocumentsFolders(roots).empty());
 }
 
+// Wine links a user's Documents to the home folder: two prefixes that do so share one folder,
+// and its saves are listed once, not as two saves of one edition.
+TEST_F(FakeHome, DocumentsLinkedToOneFolderAreFoundOnce) {
+    fs::remove_all(home / ".steam");
+    fs::remove_all(home / ".local");
+    fs::remove_all(dir / "prefix2");
+    fs::remove_all(wine);
+    const fs::path shared = dir / "shared documents";
+    PutFile(shared / kEn, MakeSave(EDITION_EN, 40, 7, 7));
+    for (const fs::path& prefix : {wine, dir / "prefix2"}) {
+        fs::create_directories(prefix / "drive_c/users/me");
+        fs::create_directory_symlink(shared, prefix / "drive_c/users/me/Documents");
+    }
+    EXPECT_EQ(FindDocumentsFolders(Roots()),
+              (std::vector<WString>{Wide(dir / "prefix2/drive_c/users/me/Documents")}));
+    WString source, target;
+    EXPECT_EQ(ChooseSavePair(LocateSaves(Roots()), ConversionDirection::EnToTc, &source, &target),
+              PairChoice::NoTargetFolder);
+    EXPECT_EQ(source, Wide(dir / "prefix2/drive_c/users/me/Documents" / kEn));
+}
+
 TEST_F(FakeHome, LocateListsEachSaveWithItsVerdictAsJson) {
     auto entry = [](const char* expected, const fs::path& path, int size, const char* edition) {
         return std::string("{\"expected_edition\":\"") + expected + "\",\"path\":\"" +
@@ -158,6 +179,13 @@ TEST_F(FakeHome, NoSaveFoundExitsOne) {
     std::ostringstream out, err;
     EXPECT_EQ(cli::Run({u"locate", u"--json"}, out, err, roots), 1);
     EXPECT_EQ(out.str(), "[]\n");
+    fs::remove_all(app1001);
+    fs::remove(alice / kEn);
+    fs::remove_all(dir / "prefix2");
+    fs::remove_all(dir / "library2");
+    const Result r = RunCli({u"locate"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "No save was found in the 2 documents folder(s) looked in.\n");
 }
 
 TEST_F(FakeHome, ConversionWithoutPathsAsksWhenTheSavesAreNotClear) {

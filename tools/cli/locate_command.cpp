@@ -87,7 +87,13 @@ void PrintJson(const std::vector<FoundSave>& saves, std::ostream& out) {
 void PrintLocatedSaves(const std::vector<SaveLocation>& locations, std::ostream& out) {
     const std::vector<FoundSave> saves = ExamineAll(locations);
     if (saves.empty()) {
-        out << "No save was found.\n";
+        // Tells a prefix that was not found from a prefix without saves.
+        if (locations.empty())
+            out << "No save was found: there is no documents folder to look in (no Wine or "
+                   "Proton prefix was found).\n";
+        else
+            out << "No save was found in the " << locations.size() / 2
+                << " documents folder(s) looked in.\n";
         return;
     }
     for (const FoundSave& found : saves) {
