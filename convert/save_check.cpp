@@ -15,11 +15,13 @@ namespace {
 // The zeroed slack every save buffer carries after the save's own bytes.
 constexpr uint32_t kBufferSlack = 4096;
 
+// A zeroed save buffer of the usual size; empty when memory runs out.
 std::unique_ptr<unsigned char[]> NewSaveBuffer(uint32_t dwLength) {
     return std::unique_ptr<unsigned char[]>(
         new (std::nothrow) unsigned char[uint64_t{dwLength} + kBufferSlack]());
 }
 
+// Compares the stored fields of a middle form with the values its content gives.
 OuterLayerFit FitOf(const unsigned char* pMiddle, uint32_t dwLength) {
     uint8_t sum = 0;
     for (uint32_t i = 4; i + 1 < dwLength; ++i)
@@ -31,6 +33,7 @@ OuterLayerFit FitOf(const unsigned char* pMiddle, uint32_t dwLength) {
     return fit;
 }
 
+// Both editions tried on copies in pScratch, so the save itself stays as it is.
 SaveCheck CheckInBuffer(const unsigned char* pSave, uint32_t dwLength, unsigned char* pScratch) {
     SaveCheck check;
     check.dwLength = dwLength;

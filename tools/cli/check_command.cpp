@@ -11,6 +11,7 @@ namespace tessaly::cli {
 
 namespace {
 
+// The first line of the text output: what the save is.
 const char* Verdict(const SaveCheck& check) {
     switch (check.edition) {
         case CheckedEdition::En:
@@ -25,10 +26,12 @@ const char* Verdict(const SaveCheck& check) {
     return "not a whole save of either edition: damaged, or not a save of this game";
 }
 
+// One field's result in words.
 const char* Matches(bool b) {
     return b ? "matches" : "does not match";
 }
 
+// {"checksum":...,"check_byte":...} of one edition.
 std::string FitJson(const OuterLayerFit& fit) {
     return std::string("{\"checksum\":") + (fit.bChecksum ? "true" : "false") +
            ",\"check_byte\":" + (fit.bCheckByte ? "true" : "false") + "}";

@@ -11,6 +11,7 @@ namespace tessaly::cli {
 
 namespace {
 
+// "EN" or "TC", for the lines that name the picked saves.
 const char* ShortName(Edition edition) {
     return edition == EDITION_EN ? "EN" : "TC";
 }
@@ -32,6 +33,7 @@ std::string SourceProblem(const SaveCheck& check, const WString& strSource,
            (fit.bCheckByte ? "matches" : "does not match") + ")";
 }
 
+// Why the saves could not be picked, and what the player can do about it.
 std::string PairProblem(PairChoice choice, const WString& strTarget) {
     switch (choice) {
         case PairChoice::NoSource:

@@ -11,6 +11,7 @@ namespace {
 // Deeper nesting than any real file has; stops a crafted file from growing the stack.
 constexpr size_t kMaxDepth = 32;
 
+// A brace, a string (quoted or bare), the end, or text that cannot be read on.
 struct Token {
     enum Kind { Open, Close, Text, End, Bad } kind;
     std::string text;
@@ -88,11 +89,13 @@ class Tokenizer {
     size_t m_pos = 0;
 };
 
+// The old layout numbers its libraries "1", "2", ...
 bool AllDigits(const std::string& s) {
     return !s.empty() &&
            std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// Steam writes "path"; hand-edited files are not always so careful.
 bool IsPathKey(std::string key) {
     for (char& c : key)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

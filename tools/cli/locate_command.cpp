@@ -20,6 +20,7 @@ struct FoundSave {
     std::string strProblem;  // why it could not be checked; empty when it was
 };
 
+// Size, time and verdict of one save; a save that cannot be read is still listed, with why.
 FoundSave Examine(const SaveLocation& location) {
     FoundSave found;
     found.location = &location;
@@ -37,6 +38,7 @@ FoundSave Examine(const SaveLocation& location) {
     return found;
 }
 
+// The saves that exist, in search order.
 std::vector<FoundSave> ExamineAll(const std::vector<SaveLocation>& locations) {
     std::vector<FoundSave> found;
     for (const SaveLocation& location : locations) {
@@ -46,10 +48,12 @@ std::vector<FoundSave> ExamineAll(const std::vector<SaveLocation>& locations) {
     return found;
 }
 
+// "en" or "tc", the JSON name of an edition.
 const char* ShortKey(Edition edition) {
     return edition == EDITION_EN ? "en" : "tc";
 }
 
+// What the save holds, pointing out a save of the other edition at this edition's place.
 std::string Holds(const FoundSave& found) {
     if (!found.strProblem.empty())
         return "cannot be checked: " + found.strProblem;
@@ -69,6 +73,7 @@ std::string Holds(const FoundSave& found) {
     return "not a whole save of either edition";
 }
 
+// One line, an array of objects, for scripts.
 void PrintJson(const std::vector<FoundSave>& saves, std::ostream& out) {
     out << "[";
     for (size_t i = 0; i < saves.size(); ++i) {

@@ -24,6 +24,7 @@ constexpr const char16_t* kSteamRoots[] = {
     u".var/app/com.valvesoftware.Steam/.local/share/Steam",
 };
 
+// Paths inside prefixes are Linux paths; a base given with a trailing slash keeps only one.
 WString Join(WString base, const WString& strRelative) {
     while (base.size() > 1 && base.back() == u'/')
         base.pop_back();
@@ -37,6 +38,7 @@ WString PosixSuffix(const char16_t* suffix) {
     return s;
 }
 
+// Sorted so that the listing, and so the search order, is the same on every run.
 std::vector<WString> SortedNames(const WString& strFolder) {
     std::vector<WString> names;
     if (!ListDirectory(strFolder, &names))
@@ -45,6 +47,7 @@ std::vector<WString> SortedNames(const WString& strFolder) {
     return names;
 }
 
+// The libraries a Steam root lists beside itself; none when it has no readable list.
 std::vector<std::string> ReadLibraryFolders(const WString& strSteamRoot) {
     const WString path = Join(strSteamRoot, u"steamapps/libraryfolders.vdf");
     try {
@@ -76,6 +79,7 @@ class FolderSet {
     std::vector<WString> m_folders;
 };
 
+// Every user of a prefix may have a Documents folder; Wine makes one per user plus Public.
 void AddWinePrefix(const WString& strPrefix, FolderSet* pDocuments) {
     if (strPrefix.empty())
         return;
@@ -84,6 +88,7 @@ void AddWinePrefix(const WString& strPrefix, FolderSet* pDocuments) {
         pDocuments->Add(Join(Join(users, user), u"Documents"));
 }
 
+// Each Steam root and the libraries it lists, once each, roots first.
 std::vector<WString> SteamLibraries(const WString& strHome) {
     FolderSet libraries;
     if (strHome.empty())
