@@ -4,12 +4,15 @@
 #include <sstream>
 
 #include "tests/codec_vectors.h"
-#include "tests/test_support.h"
+#include "tests/save_fixtures.h"
 #include "tools/cli/cli.h"
+#include "tools/cli/text_format.h"
 
 namespace tessaly {
 namespace {
 
+using test::Bytes;
+using test::Content;
 using test::ReadFileBytes;
 using test::TempDir;
 using test::Wide;
@@ -22,9 +25,10 @@ struct CliResult {
     std::string err;
 };
 
+// Runs with no place to look for saves, so that nothing outside the test's folders is read.
 CliResult RunCli(std::vector<WString> args) {
     std::ostringstream out, err;
-    const int code = cli::Run(args, out, err);
+    const int code = cli::Run(args, out, err, cli::SearchRoots{});
     return {code, out.str(), err.str()};
 }
 
@@ -32,12 +36,18 @@ const test::CodecVector& Longest() {
     return test::kVectors[std::size(test::kVectors) - 1];
 }
 
+std::string Text(const Bytes& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+constexpr char kCompletion[] = "转换完成！\n请立即进游戏尝试读取，如有问题请立即还原！\n";
+
 TEST(Cli, ConvertsBothWaysAndPrintsCompletion) {
     TempDir dir;
     WriteFileBytes(dir / "en save.dat", Longest().storedEn);
     CliResult r = RunCli({u"en-to-tc", Wide(dir / "en save.dat"), Wide(dir / "繁中.dat")});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out, "转换完成！\n请立即进游戏尝试读取，如有问题请立即还原！\n");
+    EXPECT_EQ(r.out, kCompletion);
     EXPECT_EQ(ReadFileBytes(dir / "繁中.dat"), Longest().storedTc);
 
     r = RunCli({u"tc-to-en", Wide(dir / "繁中.dat"), Wide(dir / "en save.dat")});
@@ -55,23 +65,194 @@ TEST(Cli, FileErrorGoesToStderrWithExitOne) {
     EXPECT_FALSE(fs::exists(dir / "en.dat"));
 }
 
+// The usual mix-up: the EN save given where the TC save goes, and the other way round.
+TEST(Cli, SourceOfTheOtherEditionIsRefusedUntouchedUnlessForced) {
+    TempDir dir;
+    WriteFileBytes(dir / "tc.dat", Longest().storedEn);
+    WriteFileBytes(dir / "en.dat", Longest().storedTc);
+    CliResult r = RunCli({u"tc-to-en", Wide(dir / "tc.dat"), Wide(dir / "en.dat")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "tessaly-cli: " + (dir / "tc.dat").u8string() +
+                         " is a save of the English edition (EN), not of the Traditional Chinese "
+                         "edition (TC): are SOURCE and TARGET swapped?\nNothing was changed. To "
+                         "convert it all the same, add --force.\n");
+    EXPECT_EQ(Content(dir / "en.dat"), Text(Longest().storedTc));
+    EXPECT_FALSE(fs::exists(dir / "en.dat.bak"));
+    EXPECT_FALSE(fs::exists(dir / "en.dat.qordata"));
+
+    // Forced, it is converted as the dialog would: read as TC, whatever it holds.
+    r = RunCli({u"tc-to-en", u"--force", Wide(dir / "tc.dat"), Wide(dir / "en.dat")});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, kCompletion);
+    EXPECT_NE(r.err.find("converting it all the same (--force)"), std::string::npos) << r.err;
+    EXPECT_EQ(Content(dir / "en.dat.bak"), Text(Longest().storedTc));
+    EXPECT_NE(Content(dir / "en.dat"), Text(Longest().storedTc));
+}
+
+TEST(Cli, DamagedSourceIsRefusedNamingTheFailingField) {
+    TempDir dir;
+    Bytes save = Longest().storedEn;
+    save[0] ^= 1;
+    WriteFileBytes(dir / "en.dat", save);
+    const CliResult r = RunCli({u"en-to-tc", Wide(dir / "en.dat"), Wide(dir / "tc.dat")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "tessaly-cli: " + (dir / "en.dat").u8string() +
+                         " is not a whole save of the English edition (EN) (checksum does not "
+                         "match, check byte matches)\nNothing was changed. To convert it all the "
+                         "same, add --force.\n");
+    EXPECT_FALSE(fs::exists(dir / "tc.dat"));
+}
+
+TEST(Cli, CheckPrintsTheVerdictAsJson) {
+    TempDir dir;
+    Bytes damaged = Longest().storedEn;
+    damaged[20] ^= 1;
+    WriteFileBytes(dir / "en.dat", Longest().storedEn);
+    WriteFileBytes(dir / "tc.dat", Longest().storedTc);
+    WriteFileBytes(dir / "bad.dat", damaged);
+    // Fits of the other edition as in the save check's tests (Python model).
+    const struct {
+        const char* name;
+        int code;
+        const char* json;
+    } cases[] = {
+        {"en.dat", 0,
+         R"(,"length":21,"key":48879,"edition":"en","en":{"checksum":true,"check_byte":true},)"
+         R"("tc":{"checksum":false,"check_byte":true}})"},
+        {"tc.dat", 0,
+         R"(,"length":21,"key":48879,"edition":"tc","en":{"checksum":false,"check_byte":true},)"
+         R"("tc":{"checksum":true,"check_byte":true}})"},
+        {"bad.dat", 1,
+         R"(,"length":21,"key":48879,"edition":"unknown","en":{"checksum":true,"check_byte":false},)"
+         R"("tc":{"checksum":false,"check_byte":false}})"},
+    };
+    for (const auto& c : cases) {
+        const CliResult r = RunCli({u"check", Wide(dir / c.name), u"--json"});
+        EXPECT_EQ(r.code, c.code) << c.name;
+        EXPECT_EQ(r.out, "{\"path\":" + cli::JsonString((dir / c.name).u8string()) + c.json + "\n");
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+TEST(Cli, CheckPrintsTheVerdictAsText) {
+    TempDir dir;
+    WriteFileBytes(dir / "tc.dat", Longest().storedTc);
+    const CliResult r = RunCli({u"check", Wide(dir / "tc.dat")});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, (dir / "tc.dat").u8string() +
+                         ": a whole save of the Traditional Chinese edition (TC)\n"
+                         "  length 21 bytes, key 0xBEEF\n"
+                         "  EN layer: checksum does not match, check byte matches\n"
+                         "  TC layer: checksum matches, check byte matches\n");
+}
+
+TEST(Cli, CheckOfAFileThatCannotBeASave) {
+    TempDir dir;
+    WriteFileBytes(dir / "short.dat", {1, 2, 3, 4});
+    CliResult r = RunCli({u"check", Wide(dir / "short.dat"), u"--json"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, (dir / "short.dat").u8string() + " 不是有效的存档：文件不足 5 字节。\n");
+    r = RunCli({u"check", Wide(dir / "none.dat")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "没有找到 " + (dir / "none.dat").u8string() + "。\n");
+}
+
+TEST(Cli, RestoreTwiceReturnsToWhereItWas) {
+    TempDir dir;
+    WriteFileBytes(dir / "tc.dat", {'n', 'e', 'w'});
+    WriteFileBytes(dir / "tc.dat.bak", {'o', 'l', 'd'});
+    const std::string target = (dir / "tc.dat").u8string();
+    CliResult r = RunCli({u"restore", Wide(dir / "tc.dat")});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "Restored: " + target + " holds the save from " + target + ".bak, and " +
+                         target + ".bak the save it replaced.\nRun restore again to go back.\n");
+    EXPECT_EQ(Content(dir / "tc.dat"), "old");
+    EXPECT_EQ(Content(dir / "tc.dat.bak"), "new");
+    r = RunCli({u"restore", Wide(dir / "tc.dat")});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(Content(dir / "tc.dat"), "new");
+    EXPECT_EQ(Content(dir / "tc.dat.bak"), "old");
+}
+
+TEST(Cli, RestoreWithoutBackupChangesNothing) {
+    TempDir dir;
+    WriteFileBytes(dir / "tc.dat", {'n', 'e', 'w'});
+    const CliResult r = RunCli({u"restore", Wide(dir / "tc.dat")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "tessaly-cli: there is no backup " + (dir / "tc.dat.bak").u8string() +
+                         " to restore. Nothing was changed.\n");
+    EXPECT_EQ(Content(dir / "tc.dat"), "new");
+}
+
+TEST(Cli, ConversionWithoutPathsAndNothingFoundAsksForPaths) {
+    const CliResult r = RunCli({u"tc-to-en"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err,
+              "tessaly-cli: no save of the source edition was found; give SOURCE and TARGET.\n"
+              "No save was found: there is no documents folder to look in (no Wine or Proton "
+              "prefix was found).\n");
+}
+
 TEST(Cli, UsageErrorsExitTwo) {
     const std::vector<std::vector<WString>> cases = {
-        {}, {u"en-to-tc"}, {u"en-to-tc", u"a"}, {u"tc-to-en", u"a", u"b", u"c"}, {u"convert"}};
+        {},
+        {u"en-to-tc", u"a"},
+        {u"tc-to-en", u"a", u"b", u"c"},
+        {u"en-to-tc", u"--json", u"a", u"b"},
+        {u"convert"},
+        {u"check"},
+        {u"check", u"a", u"b"},
+        {u"check", u"a", u"--force"},
+        {u"locate", u"a"},
+        {u"locate", u"--all"},
+        {u"restore"},
+        {u"restore", u"a", u"b"},
+    };
     for (const auto& args : cases) {
         const CliResult r = RunCli(args);
         EXPECT_EQ(r.code, 2) << args.size();
         EXPECT_NE(r.err.find("usage:"), std::string::npos);
+        EXPECT_EQ(r.out, "");
     }
 }
 
 TEST(Cli, HelpAndVersion) {
     CliResult r = RunCli({u"--help"});
     EXPECT_EQ(r.code, 0);
-    EXPECT_NE(r.out.find("en-to-tc SOURCE TARGET"), std::string::npos);
+    for (const char* command : {"en-to-tc [--force] [SOURCE TARGET]", "check SAVE [--json]",
+                                "locate [--json]", "restore TARGET"})
+        EXPECT_NE(r.out.find(command), std::string::npos) << command;
     r = RunCli({u"--version"});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, "tessaly-cli 1.0.0.1\n");
+}
+
+// Expected times from Python's datetime, seconds counted from 1970-01-01 UTC.
+TEST(CliText, UtcTimesInIso8601) {
+    const struct {
+        int64_t seconds;
+        const char* text;
+    } cases[] = {
+        {0, "1970-01-01T00:00:00Z"},
+        {-1, "1969-12-31T23:59:59Z"},
+        {951786061, "2000-02-29T01:01:01Z"},
+        {1614834367, "2021-03-04T05:06:07Z"},
+        {4107542399, "2100-02-28T23:59:59Z"},
+        {253402300799, "9999-12-31T23:59:59Z"},
+        {-62135596800, "0001-01-01T00:00:00Z"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cli::Iso8601Utc(c.seconds), c.text) << c.seconds;
+}
+
+TEST(CliText, JsonStringsEscapeQuotesBackslashesAndControls) {
+    EXPECT_EQ(cli::JsonString("C:\\Users\\\"q\"\n\t\x01\x7f 存档"),
+              "\"C:\\\\Users\\\\\\\"q\\\"\\n\\t\\u0001\\u007f 存档\"");
+    EXPECT_EQ(cli::JsonString(""), "\"\"");
 }
 
 }  // namespace

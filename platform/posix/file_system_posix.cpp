@@ -1,6 +1,12 @@
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "platform/file.h"
@@ -44,6 +50,61 @@ void CopyFileReplacing(const WString& strFrom, const WString& strTo) {
 
 bool RemoveFile(const WString& strPath) {
     return !strPath.empty() && ::unlink(Utf8FromWide(strPath).c_str()) == 0;
+}
+
+void RenameFileNoReplace(const WString& strFrom, const WString& strTo) {
+    const std::string from = Utf8FromWide(strFrom);
+    const std::string to = Utf8FromWide(strTo);
+    int error = 0;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+        error = errno;
+        // Some file systems cannot rename without replacing; a look first is the best left.
+        if (error == EINVAL || error == ENOSYS || error == ENOTSUP) {
+            struct stat st {};
+            if (::lstat(to.c_str(), &st) == 0)
+                error = EEXIST;
+            else
+                error = ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+        }
+    }
+    if (error != 0)
+        throw CFileException(FileErrorCauseFromOsError(error), CFileException::opRename, strFrom,
+                             error);
+}
+
+bool ListDirectory(const WString& strFolder, std::vector<WString>* pNames) {
+    struct Closer {
+        void operator()(DIR* d) const { ::closedir(d); }
+    };
+    std::unique_ptr<DIR, Closer> dir(::opendir(Utf8FromWide(strFolder).c_str()));
+    if (!dir)
+        return false;
+    pNames->clear();
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            pNames->push_back(WideFromUtf8(name));
+    }
+    return true;
+}
+
+bool QueryFileModifiedTime(const WString& strPath, int64_t* pSeconds) {
+    struct stat st {};
+    if (strPath.empty() || ::stat(Utf8FromWide(strPath).c_str(), &st) != 0)
+        return false;
+    *pSeconds = static_cast<int64_t>(st.st_mtime);
+    return true;
+}
+
+bool ResolvePath(const WString& strPath, WString* pResolved) {
+    if (strPath.empty())
+        return false;
+    std::unique_ptr<char, decltype(&std::free)> resolved(
+        ::realpath(Utf8FromWide(strPath).c_str(), nullptr), &std::free);
+    if (!resolved)
+        return false;
+    *pResolved = WideFromUtf8(resolved.get());
+    return true;
 }
 
 }  // namespace tessaly

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <vector>
+
 #include "platform/file.h"
 #include "platform/file_system.h"
 
@@ -47,6 +49,62 @@ void CopyFileReplacing(const WString& strFrom, const WString& strTo) {
 
 bool RemoveFile(const WString& strPath) {
     return ::DeleteFileW(AsWide(strPath)) != FALSE;
+}
+
+void RenameFileNoReplace(const WString& strFrom, const WString& strTo) {
+    // Without MOVEFILE_REPLACE_EXISTING the move fails when strTo exists.
+    if (!::MoveFileExW(AsWide(strFrom), AsWide(strTo), MOVEFILE_WRITE_THROUGH)) {
+        const auto error = static_cast<int32_t>(::GetLastError());
+        throw CFileException(FileErrorCauseFromOsError(error), CFileException::opRename, strFrom,
+                             error);
+    }
+}
+
+bool ListDirectory(const WString& strFolder, std::vector<WString>* pNames) {
+    WString pattern = strFolder;
+    if (!pattern.empty() && pattern.back() != u'\\' && pattern.back() != u'/')
+        pattern += u'\\';
+    pattern += u'*';
+    WIN32_FIND_DATAW data{};
+    const HANDLE find = ::FindFirstFileW(AsWide(pattern), &data);
+    pNames->clear();
+    if (find == INVALID_HANDLE_VALUE) {
+        // Only an empty drive root has not even "." in it; anything else could not be listed.
+        return ::GetLastError() == ERROR_FILE_NOT_FOUND;
+    }
+    do {
+        const WString name(reinterpret_cast<const char16_t*>(data.cFileName));
+        if (name != u"." && name != u"..")
+            pNames->push_back(name);
+    } while (::FindNextFileW(find, &data));
+    ::FindClose(find);
+    return true;
+}
+
+bool QueryFileModifiedTime(const WString& strPath, int64_t* pSeconds) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExW(AsWide(strPath), GetFileExInfoStandard, &data))
+        return false;
+    // FILETIME counts 100 ns steps from 1601-01-01; 11644473600 s lie between that and 1970.
+    const uint64_t ticks = (static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                           data.ftLastWriteTime.dwLowDateTime;
+    *pSeconds = static_cast<int64_t>(ticks / 10000000u) - INT64_C(11644473600);
+    return true;
+}
+
+// The full path only: the locator needs links resolved under Wine and Steam, not on Windows.
+bool ResolvePath(const WString& strPath, WString* pResolved) {
+    if (strPath.empty() || ::GetFileAttributesW(AsWide(strPath)) == INVALID_FILE_ATTRIBUTES)
+        return false;
+    const DWORD needed = ::GetFullPathNameW(AsWide(strPath), 0, nullptr, nullptr);
+    if (needed == 0)
+        return false;
+    std::vector<wchar_t> buffer(needed);
+    const DWORD length = ::GetFullPathNameW(AsWide(strPath), needed, buffer.data(), nullptr);
+    if (length == 0 || length >= needed)
+        return false;
+    pResolved->assign(reinterpret_cast<const char16_t*>(buffer.data()), length);
+    return true;
 }
 
 }  // namespace tessaly

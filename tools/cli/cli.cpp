@@ -1,10 +1,8 @@
 #include "tools/cli/cli.h"
 
-#include <new>
 #include <string>
 
-#include "convert/conversion.h"
-#include "platform/file_exception.h"
+#include "tools/cli/commands.h"
 
 #ifndef TESSALY_VERSION
 #define TESSALY_VERSION "0.0.0.0"
@@ -15,8 +13,11 @@ namespace tessaly::cli {
 namespace {
 
 constexpr char kUsage[] =
-    "usage: tessaly-cli en-to-tc SOURCE TARGET\n"
-    "       tessaly-cli tc-to-en SOURCE TARGET\n"
+    "usage: tessaly-cli en-to-tc [--force] [SOURCE TARGET]\n"
+    "       tessaly-cli tc-to-en [--force] [SOURCE TARGET]\n"
+    "       tessaly-cli check SAVE [--json]\n"
+    "       tessaly-cli locate [--json]\n"
+    "       tessaly-cli restore TARGET\n"
     "       tessaly-cli --help | --version\n";
 
 constexpr char kHelp[] =
@@ -24,22 +25,41 @@ constexpr char kHelp[] =
     "\n"
     "  en-to-tc SOURCE TARGET   SOURCE is the EN save, TARGET the TC save to write\n"
     "  tc-to-en SOURCE TARGET   SOURCE is the TC save, TARGET the EN save to write\n"
+    "      The source is checked first: when it is not a whole save of the source edition\n"
+    "      (a save of the other edition, most often: the two paths swapped), nothing is\n"
+    "      changed; --force converts it all the same. Without paths, the saves that locate\n"
+    "      finds are used when there is exactly one source save and its target is beside it.\n"
+    "  check SAVE               tells which edition SAVE belongs to and whether it is whole\n"
+    "  locate                   finds the saves: in the documents folder on Windows; in the\n"
+    "                           Wine prefixes ($WINEPREFIX, ~/.wine) and Steam's Proton\n"
+    "                           prefixes on Linux\n"
+    "  restore TARGET           swaps TARGET and TARGET.bak: brings back the save from before\n"
+    "                           the last conversion; run it again to undo it\n"
+    "  --json                   prints the result as JSON (check, locate)\n"
     "\n"
     "TARGET, when it exists, is first copied to TARGET.bak; TARGET.qordata is a\n"
     "temporary file that is deleted when the conversion ends well.\n"
-    "Exit status: 0 converted, 1 a file could not be converted, 2 usage error.\n";
+    "Exit status: 0 done (check: a whole save of one edition; locate: a save found),\n"
+    "1 not done or not found (the message says why), 2 usage error or, for a conversion\n"
+    "without paths, saves that cannot be picked without asking.\n";
 
-// The console wants LF; the dialog's texts carry CR LF.
-std::string ConsoleText(const WString& text) {
-    std::string utf8 = Utf8FromWide(text);
-    std::string out;
-    out.reserve(utf8.size());
-    for (size_t i = 0; i < utf8.size(); ++i) {
-        if (utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n')
-            continue;
-        out.push_back(utf8[i]);
+}  // namespace
+
+Arguments SplitArguments(const std::vector<WString>& args, bool bTakesJson, bool bTakesForce) {
+    Arguments split;
+    for (const WString& arg : args) {
+        if (bTakesJson && arg == u"--json") {
+            split.bJson = true;
+        } else if (bTakesForce && arg == u"--force") {
+            split.bForce = true;
+        } else if (arg.size() > 2 && arg.compare(0, 2, u"--") == 0) {
+            if (split.strUnknownOption.empty())
+                split.strUnknownOption = Utf8FromWide(arg);
+        } else {
+            split.positional.push_back(arg);
+        }
     }
-    return out;
+    return split;
 }
 
 int UsageError(std::ostream& err, const std::string& problem) {
@@ -47,27 +67,33 @@ int UsageError(std::ostream& err, const std::string& problem) {
     return kExitUsage;
 }
 
-int Convert(ConversionDirection direction, const WString& source, const WString& target,
-            std::ostream& out, std::ostream& err) {
-    try {
-        ConvertSave(source, target, direction);
-    } catch (const CFileException& e) {
-        err << ConsoleText(e.GetErrorMessage()) << "\n";
-        return kExitFailed;
-    } catch (const std::bad_alloc&) {
-        err << ConsoleText(u"内存不足，转换未完成。") << "\n";
-        return kExitFailed;
-    }
-    out << ConsoleText(kCompletionMessage) << "\n";
-    return kExitOk;
+const char* EditionName(Edition edition) {
+    return edition == EDITION_EN ? "the English edition (EN)"
+                                 : "the Traditional Chinese edition (TC)";
 }
 
-}  // namespace
+const char* EditionKey(CheckedEdition edition) {
+    switch (edition) {
+        case CheckedEdition::En:
+            return "en";
+        case CheckedEdition::Tc:
+            return "tc";
+        case CheckedEdition::Unknown:
+            break;
+    }
+    return "unknown";
+}
 
 int Run(const std::vector<WString>& args, std::ostream& out, std::ostream& err) {
+    return Run(args, out, err, SystemSearchRoots());
+}
+
+int Run(const std::vector<WString>& args, std::ostream& out, std::ostream& err,
+        const SearchRoots& roots) {
     if (args.empty())
         return UsageError(err, "no command given");
     const std::string command = Utf8FromWide(args[0]);
+    const std::vector<WString> rest(args.begin() + 1, args.end());
     if (command == "--help" || command == "-h") {
         out << kUsage << "\n" << kHelp;
         return kExitOk;
@@ -76,13 +102,16 @@ int Run(const std::vector<WString>& args, std::ostream& out, std::ostream& err) 
         out << "tessaly-cli " << TESSALY_VERSION << "\n";
         return kExitOk;
     }
-    if (command == "en-to-tc" || command == "tc-to-en") {
-        if (args.size() != 3)
-            return UsageError(err, command + " takes SOURCE and TARGET");
-        const auto direction =
-            command == "en-to-tc" ? ConversionDirection::EnToTc : ConversionDirection::TcToEn;
-        return Convert(direction, args[1], args[2], out, err);
-    }
+    if (command == "en-to-tc")
+        return RunConvert(ConversionDirection::EnToTc, rest, roots, out, err);
+    if (command == "tc-to-en")
+        return RunConvert(ConversionDirection::TcToEn, rest, roots, out, err);
+    if (command == "check")
+        return RunCheck(rest, out, err);
+    if (command == "locate")
+        return RunLocate(rest, roots, out, err);
+    if (command == "restore")
+        return RunRestore(rest, out, err);
     return UsageError(err, "unknown command '" + command + "'");
 }
 

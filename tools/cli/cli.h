@@ -1,10 +1,12 @@
-// tessaly-cli: the conversion commands for the command line and scripts.
+// tessaly-cli: the conversion commands for the command line and scripts, and the player's helpers
+// around them: checking a save's edition, finding the saves, undoing a conversion.
 #pragma once
 
 #include <ostream>
 #include <vector>
 
 #include "platform/wide_string.h"
+#include "tools/cli/save_locator.h"
 
 namespace tessaly::cli {
 
@@ -13,7 +15,10 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
-// Runs the command named by args (without the program name); returns the exit code.
+// Runs the command named by args (without the program name); returns the exit code. Saves are
+// looked for below roots; the first form looks where this system keeps them.
 int Run(const std::vector<WString>& args, std::ostream& out, std::ostream& err);
+int Run(const std::vector<WString>& args, std::ostream& out, std::ostream& err,
+        const SearchRoots& roots);
 
 }  // namespace tessaly::cli

@@ -1,0 +1,28 @@
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/user_folders.h"
+
+namespace tessaly {
+
+WString EnvironmentVariable(const char* szName) {
+    const char* value = std::getenv(szName);
+    return value ? WideFromUtf8(value) : WString();
+}
+
+WString HomeFolder() {
+    WString home = EnvironmentVariable("HOME");
+    if (!home.empty())
+        return home;
+    // Without $HOME (a service, sudo -i gone wrong) the user database still knows.
+    const passwd* entry = ::getpwuid(::getuid());
+    return entry && entry->pw_dir ? WideFromUtf8(entry->pw_dir) : WString();
+}
+
+WString DocumentsFolder() {
+    return WString();
+}
+
+}  // namespace tessaly

@@ -1,0 +1,30 @@
+#include <shlobj.h>
+#include <windows.h>
+
+#include <cstdlib>
+
+#include "platform/user_folders.h"
+
+namespace tessaly {
+
+WString EnvironmentVariable(const char* szName) {
+    const WString name = WideFromUtf8(szName);
+    const wchar_t* value = ::_wgetenv(reinterpret_cast<const wchar_t*>(name.c_str()));
+    return value ? WString(reinterpret_cast<const char16_t*>(value)) : WString();
+}
+
+WString HomeFolder() {
+    return EnvironmentVariable("USERPROFILE");
+}
+
+WString DocumentsFolder() {
+    wchar_t path[MAX_PATH] = {};
+    if (FAILED(::SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, path)))
+        return WString();
+    WString folder(reinterpret_cast<const char16_t*>(path));
+    while (folder.size() > 3 && (folder.back() == u'\\' || folder.back() == u'/'))
+        folder.pop_back();
+    return folder;
+}
+
+}  // namespace tessaly

@@ -1,0 +1,23 @@
+// Saves built with the codec and folders of files, for the player commands' tests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "convert/save_codec.h"
+#include "tests/test_support.h"
+
+namespace tessaly::test {
+
+// A stored save of the edition: a consistent middle form (payload from the seed, its check byte)
+// encoded with EncodeSaveEn or EncodeSaveTc, which writes the checksum.
+Bytes MakeSave(Edition edition, uint32_t length, uint16_t key, unsigned char seed);
+
+// Writes bytes to a file, creating the folders above it.
+void PutFile(const fs::path& path, const Bytes& bytes);
+
+// The file's bytes, or "absent" when there is nothing and "folder" for a folder: lets a test
+// compare where every save went in one expectation.
+std::string Content(const fs::path& path);
+
+}  // namespace tessaly::test

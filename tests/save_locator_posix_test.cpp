@@ -1,0 +1,245 @@
+// Finding saves in a fake home folder with Wine and Proton prefixes, and the commands that use
+// what was found: locate, and a conversion without paths.
+#include <gtest/gtest.h>
+#include <sys/time.h>
+
+#include <sstream>
+
+#include "tests/save_fixtures.h"
+#include "tools/cli/cli.h"
+#include "tools/cli/save_locator.h"
+
+namespace tessaly::cli {
+namespace {
+
+using test::Bytes;
+using test::Content;
+using test::MakeSave;
+using test::PutFile;
+using test::Wide;
+namespace fs = std::filesystem;
+
+constexpr char kEn[] = "Morkessa/Skyreach/Savedata/save.dat";
+constexpr char kTc[] = "Morkessa/Vantarra TC/Savedata/save.dat";
+constexpr int64_t kMarch2021 = 1614834367;  // 2021-03-04T05:06:07Z
+
+void SetModified(const fs::path& path, int64_t seconds) {
+    const timeval times[2] = {{static_cast<time_t>(seconds), 0}, {static_cast<time_t>(seconds), 0}};
+    ASSERT_EQ(utimes(path.c_str(), times), 0);
+}
+
+// A home folder as a player's Linux machine has it:
+//   $WINEPREFIX (given with a trailing slash), user bob: a TC save;
+//   ~/.wine, users Public (no saves) and alice: an EN save;
+//   Steam in ~/.local/share/Steam, with ~/.steam/steam linked to it, and a second library
+//   listed in its libraryfolders.vdf (beside one that no longer exists):
+//     app 1001: an EN save and a TC save with a wrong checksum; app 2002: no users;
+//     second library, app 3003: an EN save at the TC save's place.
+class FakeHome : public testing::Test {
+  protected:
+    FakeHome() {
+        PutFile(bob / kTc, MakeSave(EDITION_TC, 300, 0x0102, 1));
+        fs::create_directories(wine / "drive_c/users/Public/Documents");
+        PutFile(alice / kEn, MakeSave(EDITION_EN, 301, 0x0304, 2));
+        PutFile(app1001 / kEn, MakeSave(EDITION_EN, 302, 0x0506, 3));
+        Bytes damaged = MakeSave(EDITION_TC, 303, 0x0708, 4);
+        damaged[0] ^= 0x40;
+        PutFile(app1001 / kTc, damaged);
+        fs::create_directories(steam / "steamapps/compatdata/2002/pfx");
+        fs::create_directories(home / ".steam");
+        fs::create_directory_symlink(steam, home / ".steam/steam");
+        PutFile(app3003 / kTc, MakeSave(EDITION_EN, 304, 0x090A, 5));
+        const std::string vdf = "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" +
+                                steam.string() + "\"\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" +
+                                (dir / "gone").string() +
+                                "\"\n\t}\n\t\"2\"\n\t{\n\t\t\"path\"\t\t\"" +
+                                (dir / "library2").string() + "\"\n\t}\n}\n";
+        PutFile(steam / "steamapps/libraryfolders.vdf", Bytes(vdf.begin(), vdf.end()));
+        for (const fs::path& save :
+             {bob / kTc, alice / kEn, app1001 / kEn, app1001 / kTc, app3003 / kTc})
+            SetModified(save, kMarch2021);
+    }
+
+    SearchRoots Roots() const {
+        SearchRoots roots;
+        roots.strHome = Wide(home);
+        roots.strWinePrefix = Wide(dir / "prefix2") + u"/";
+        return roots;
+    }
+
+    struct Result {
+        int code;
+        std::string out, err;
+    };
+    Result RunCli(std::vector<WString> args) const {
+        std::ostringstream out, err;
+        const int code = cli::Run(args, out, err, Roots());
+        return {code, out.str(), err.str()};
+    }
+
+    test::TempDir dir;
+    fs::path home = dir / "home";
+    fs::path wine = home / ".wine";
+    fs::path steam = home / ".local/share/Steam";
+    fs::path bob = dir / "prefix2/drive_c/users/bob/Documents";
+    fs::path alice = wine / "drive_c/users/alice/Documents";
+    fs::path app1001 = steam / "steamapps/compatdata/1001/pfx/drive_c/users/steamuser/Documents";
+    // Found through the link, which comes first among the Steam folders.
+    fs::path app1001Seen =
+        home / ".steam/steam/steamapps/compatdata/1001/pfx/drive_c/users/steamuser/Documents";
+    fs::path app3003 =
+        dir / "library2/steamapps/compatdata/3003/pfx/drive_c/users/steamuser/Documents";
+};
+
+TEST_F(FakeHome, EveryPrefixIsFoundOnceInSearchOrder) {
+    const std::vector<WString> expected = {Wide(bob), Wide(wine / "drive_c/users/Public/Documents"),
+                                           Wide(alice), Wide(app1001Seen), Wide(app3003)};
+    EXPECT_EQ(FindDocumentsFolders(Roots()), expected);
+
+    const std::vector<SaveLocation> found = LocateSaves(Roots());
+    ASSERT_EQ(found.size(), 10u);
+    const bool exists[] = {false, true, false, false, true, false, true, true, false, true};
+    for (size_t i = 0; i < found.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(found[i].nFolder, i / 2);
+        EXPECT_EQ(found[i].expected, i % 2 ? EDITION_TC : EDITION_EN);
+        EXPECT_EQ(found[i].strPath, expected[i / 2] + u"/" + WideFromUtf8(i % 2 ? kTc : kEn));
+        EXPECT_EQ(found[i].bExists, exists[i]);
+    }
+}
+
+TEST_F(FakeHome, WinePrefixNamedTwiceAndNoSteamAreFine) {
+    fs::remove_all(home / ".steam");
+    fs::remove_all(home / ".local");
+    SearchRoots roots;
+    roots.strHome = Wide(home);
+    roots.strWinePrefix = Wide(home / "./.wine");
+    EXPECT_EQ(FindDocumentsFolders(roots),
+              (std::vector<WString>{Wide(home / "./.wine/drive_c/users/Public/Documents"),
+                                    Wide(home / "./.wine/drive_c/users/alice/Documents")}));
+    roots.strHome.clear();
+    roots.strWinePrefix.clear();
+    EXPECT_TRUE(FindDocumentsFolders(roots).empty());
+}
+
+// Wine links a user's Documents to the home folder: two prefixes that do so share one folder,
+// and its saves are listed once, not as two saves of one edition.
+TEST_F(FakeHome, DocumentsLinkedToOneFolderAreFoundOnce) {
+    fs::remove_all(home / ".steam");
+    fs::remove_all(home / ".local");
+    fs::remove_all(dir / "prefix2");
+    fs::remove_all(wine);
+    const fs::path shared = dir / "shared documents";
+    PutFile(shared / kEn, MakeSave(EDITION_EN, 40, 7, 7));
+    for (const fs::path& prefix : {wine, dir / "prefix2"}) {
+        fs::create_directories(prefix / "drive_c/users/me");
+        fs::create_directory_symlink(shared, prefix / "drive_c/users/me/Documents");
+    }
+    EXPECT_EQ(FindDocumentsFolders(Roots()),
+              (std::vector<WString>{Wide(dir / "prefix2/drive_c/users/me/Documents")}));
+    WString source, target;
+    EXPECT_EQ(ChooseSavePair(LocateSaves(Roots()), ConversionDirection::EnToTc, &source, &target),
+              PairChoice::NoTargetFolder);
+    EXPECT_EQ(source, Wide(dir / "prefix2/drive_c/users/me/Documents" / kEn));
+}
+
+TEST_F(FakeHome, LocateListsEachSaveWithItsVerdictAsJson) {
+    auto entry = [](const char* expected, const fs::path& path, int size, const char* edition) {
+        return std::string("{\"expected_edition\":\"") + expected + "\",\"path\":\"" +
+               path.string() + "\",\"size\":" + std::to_string(size) +
+               ",\"modified\":\"2021-03-04T05:06:07Z\",\"edition\":\"" + edition + "\"}";
+    };
+    const Result r = RunCli({u"locate", u"--json"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "[" + entry("tc", bob / kTc, 300, "tc") + "," +
+                         entry("en", alice / kEn, 301, "en") + "," +
+                         entry("en", app1001Seen / kEn, 302, "en") + "," +
+                         entry("tc", app1001Seen / kTc, 303, "unknown") + "," +
+                         entry("tc", app3003 / kTc, 304, "en") + "]\n");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(FakeHome, LocateTellsAMisplacedSaveInText) {
+    const Result r = RunCli({u"locate"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.out.find("TC save  " + (app3003 / kTc).string() +
+                         "\n         304 bytes, modified 2021-03-04T05:06:07Z, holds a save of "
+                         "the English edition (EN), NOT of the Traditional Chinese edition (TC)"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("303 bytes, modified 2021-03-04T05:06:07Z, not a whole save of either "
+                         "edition"),
+              std::string::npos)
+        << r.out;
+}
+
+TEST_F(FakeHome, NoSaveFoundExitsOne) {
+    SearchRoots roots;
+    roots.strHome = Wide(dir / "empty home");
+    std::ostringstream out, err;
+    EXPECT_EQ(cli::Run({u"locate", u"--json"}, out, err, roots), 1);
+    EXPECT_EQ(out.str(), "[]\n");
+    fs::remove_all(app1001);
+    fs::remove(alice / kEn);
+    fs::remove_all(dir / "prefix2");
+    fs::remove_all(dir / "library2");
+    const Result r = RunCli({u"locate"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "No save was found in the 2 documents folder(s) looked in.\n");
+}
+
+TEST_F(FakeHome, ConversionWithoutPathsAsksWhenTheSavesAreNotClear) {
+    // Three EN saves were found: which one is meant cannot be told.
+    const Result r = RunCli({u"en-to-tc"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("tessaly-cli: more than one save of the source edition was found; "
+                          "give SOURCE and TARGET.\n",
+                          0),
+              0u)
+        << r.err;
+    EXPECT_NE(r.err.find((alice / kEn).string()), std::string::npos);
+    EXPECT_EQ(Content(alice / kTc), "absent");
+}
+
+TEST_F(FakeHome, ConversionWithoutPathsUsesTheOnlySaveAndTheTargetBesideIt) {
+    // Left: alice's EN save in ~/.wine, and in app 1001 the damaged TC save alone.
+    fs::remove_all(dir / "prefix2");
+    fs::remove_all(dir / "library2");
+    fs::remove(app1001 / kEn);
+    Result r = RunCli({u"en-to-tc"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("a save of the target edition was found, but not beside the source save"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(Content(alice / kTc), "absent");
+
+    fs::remove(app1001 / kTc);
+    r = RunCli({u"en-to-tc"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err.rfind("tessaly-cli: there is no folder for " + (alice / kTc).string() +
+                              ": start that edition once in the same prefix so that it makes its "
+                              "folder, or give SOURCE and TARGET.\n",
+                          0),
+              0u)
+        << r.err;
+
+    fs::create_directories((alice / kTc).parent_path());
+    r = RunCli({u"en-to-tc"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "EN save: " + (alice / kEn).string() + "\nTC save: " + (alice / kTc).string() +
+                         "\n转换完成！\n请立即进游戏尝试读取，如有问题请立即还原！\n");
+    // The same middle form, enciphered for the other edition.
+    const Bytes tc = MakeSave(EDITION_TC, 301, 0x0304, 2);
+    EXPECT_EQ(Content(alice / kTc), std::string(tc.begin(), tc.end()));
+
+    // Back the other way: now the TC save lies beside the only EN save.
+    r = RunCli({u"tc-to-en"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    const Bytes en = MakeSave(EDITION_EN, 301, 0x0304, 2);
+    EXPECT_EQ(Content(alice / kEn), std::string(en.begin(), en.end()));
+    EXPECT_EQ(Content(alice / (std::string(kEn) + ".bak")), std::string(en.begin(), en.end()));
+}
+
+}  // namespace
+}  // namespace tessaly::cli

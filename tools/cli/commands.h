@@ -1,0 +1,41 @@
+// The commands of tessaly-cli, each given its arguments after the command's name.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "convert/save_check.h"
+#include "platform/wide_string.h"
+#include "tools/cli/save_locator.h"
+
+namespace tessaly::cli {
+
+// Arguments split into the options the command knows and the rest, in order.
+struct Arguments {
+    std::vector<WString> positional;
+    bool bJson = false;
+    bool bForce = false;
+    std::string strUnknownOption;  // the first "--..." the command does not take; empty if none
+};
+Arguments SplitArguments(const std::vector<WString>& args, bool bTakesJson, bool bTakesForce);
+
+// Prints the problem and the usage to err; returns kExitUsage.
+int UsageError(std::ostream& err, const std::string& problem);
+
+// "the English edition (EN)" or "the Traditional Chinese edition (TC)".
+const char* EditionName(Edition edition);
+// "en", "tc" or "unknown".
+const char* EditionKey(CheckedEdition edition);
+
+int RunCheck(const std::vector<WString>& args, std::ostream& out, std::ostream& err);
+int RunConvert(ConversionDirection direction, const std::vector<WString>& args,
+               const SearchRoots& roots, std::ostream& out, std::ostream& err);
+int RunLocate(const std::vector<WString>& args, const SearchRoots& roots, std::ostream& out,
+              std::ostream& err);
+int RunRestore(const std::vector<WString>& args, std::ostream& out, std::ostream& err);
+
+// The located saves that exist, one block each, as locate prints them.
+void PrintLocatedSaves(const std::vector<SaveLocation>& locations, std::ostream& out);
+
+}  // namespace tessaly::cli
