@@ -1,0 +1,69 @@
+#include "convert/codec_portable.h"
+
+#include "convert/codec_lcg.h"
+#include "convert/codec_scalar.h"
+
+namespace tessaly::portable {
+
+namespace {
+
+// Enough independent chains to keep the multiplier busy while each waits on its own result.
+constexpr uint32_t kLanes = 8;
+
+}  // namespace
+
+void OuterPass(unsigned char* pBuffer, uint32_t dwLength, OuterConstants constants) {
+    const LcgStep step{constants.dwMultiplier, constants.dwIncrement};
+    const LcgStep jump = JumpStep(step, kLanes);
+    const uint32_t words = (dwLength - 4) / 4;
+    uint32_t lanes[kLanes];
+    uint32_t s = scalar::LoadKey(pBuffer);
+    for (uint32_t r = 0; r < kLanes; ++r)
+        lanes[r] = s = step.Apply(s);
+    unsigned char* p = pBuffer + 4;
+    uint32_t done = 0;
+    for (; words - done >= kLanes; done += kLanes, p += 4 * kLanes) {
+        for (uint32_t r = 0; r < kLanes; ++r) {
+            scalar::StoreWord32(p + 4 * r, scalar::LoadWord32(p + 4 * r) ^ lanes[r]);
+            lanes[r] = jump.Apply(lanes[r]);
+        }
+    }
+    scalar::OuterRest(pBuffer, dwLength, constants, done);
+}
+
+uint16_t Checksum(const unsigned char* pBuffer, uint32_t dwLength) {
+    const uint32_t words = (dwLength - 4) / 2;
+    const unsigned char* p = pBuffer + 4;
+    // Each sum wraps mod 2^32, which keeps it right mod 2^16.
+    uint32_t sums[4] = {};
+    uint32_t done = 0;
+    for (; words - done >= 4; done += 4, p += 8) {
+        for (uint32_t r = 0; r < 4; ++r)
+            sums[r] += p[2 * r] | (static_cast<uint32_t>(p[2 * r + 1]) << 8);
+    }
+    return static_cast<uint16_t>(sums[0] + sums[1] + sums[2] + sums[3] +
+                                 scalar::SumWords16(p, words - done));
+}
+
+void InnerPass(unsigned char* pBuffer, uint32_t dwLength) {
+    const LcgStep step{kInnerMultiplier, kInnerIncrement};
+    const LcgStep jump = JumpStep(step, kLanes);
+    const uint32_t n = dwLength - 5;
+    uint32_t lanes[kLanes];
+    uint32_t x = kInnerSeed;
+    for (uint32_t r = 0; r < kLanes; ++r)
+        lanes[r] = x = step.Apply(x);
+    unsigned char* p = pBuffer + 4;
+    uint32_t sum = 0;
+    uint32_t done = 0;
+    for (; n - done >= kLanes; done += kLanes, p += kLanes) {
+        for (uint32_t r = 0; r < kLanes; ++r) {
+            p[r] ^= static_cast<unsigned char>(lanes[r] >> 16);
+            sum += p[r];
+            lanes[r] = jump.Apply(lanes[r]);
+        }
+    }
+    scalar::InnerRest(pBuffer, dwLength, done, sum);
+}
+
+}  // namespace tessaly::portable
