@@ -141,13 +141,19 @@ void RegisterBenchmarks() {
         ->Unit(benchmark::kMillisecond);
 }
 
-// Keeps each run's time so the ratios can be printed after the usual table.
+// Keeps each run's time so the ratios can be printed after the usual table: the CPU time of the
+// single-threaded passes, which other load on the machine disturbs least, and the real time of
+// the file operations, which wait on the system.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& run : runs)
             if (run.run_type == Run::RT_Iteration)
-                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+                m_times[run.benchmark_name()] =
+                    run.benchmark_name().rfind("BM_Convert", 0) == 0 ||
+                            run.benchmark_name().rfind("BM_Copy", 0) == 0
+                        ? run.GetAdjustedRealTime()
+                        : run.GetAdjustedCPUTime();
         ConsoleReporter::ReportRuns(runs);
     }
 

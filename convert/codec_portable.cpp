@@ -56,12 +56,26 @@ void InnerPass(unsigned char* pBuffer, uint32_t dwLength) {
     unsigned char* p = pBuffer + 4;
     uint32_t sum = 0;
     uint32_t done = 0;
-    for (; n - done >= kLanes; done += kLanes, p += kLanes) {
-        for (uint32_t r = 0; r < kLanes; ++r) {
-            p[r] ^= static_cast<unsigned char>(lanes[r] >> 16);
-            sum += p[r];
-            lanes[r] = jump.Apply(lanes[r]);
+    // Eight bytes at a time in one 64-bit word; their sum is kept in four 16-bit fields, which
+    // are folded into the sum before they can overflow (128 rounds of at most 2 * 255 each).
+    constexpr uint64_t kEvenBytes = 0x00FF00FF00FF00FFu;
+    constexpr uint32_t kRoundsPerFold = 128;
+    while (n - done >= kLanes) {
+        uint64_t fields = 0;
+        for (uint32_t round = 0; round < kRoundsPerFold && n - done >= kLanes; ++round) {
+            uint64_t keystream = 0;
+            for (uint32_t r = 0; r < kLanes; ++r) {
+                keystream |= static_cast<uint64_t>((lanes[r] >> 16) & 0xFF) << (8 * r);
+                lanes[r] = jump.Apply(lanes[r]);
+            }
+            const uint64_t out = scalar::LoadWord64(p) ^ keystream;
+            scalar::StoreWord64(p, out);
+            fields += (out & kEvenBytes) + ((out >> 8) & kEvenBytes);
+            done += kLanes;
+            p += kLanes;
         }
+        fields = (fields & 0x0000FFFF0000FFFFu) + ((fields >> 16) & 0x0000FFFF0000FFFFu);
+        sum += static_cast<uint32_t>(fields) + static_cast<uint32_t>(fields >> 32);
     }
     scalar::InnerRest(pBuffer, dwLength, done, sum);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "convert/codec_constants.h"
 #include "convert/codec_lcg.h"
@@ -13,16 +14,37 @@ inline uint32_t LoadKey(const unsigned char* pBuffer) {
     return pBuffer[2] | (static_cast<uint32_t>(pBuffer[3]) << 8);
 }
 
+// Little-endian 32-bit words; a plain copy where the host is little-endian, which compilers
+// turn into single loads and stores and can vectorise.
 inline uint32_t LoadWord32(const unsigned char* p) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+#else
     return p[0] | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
            (static_cast<uint32_t>(p[3]) << 24);
+#endif
 }
 
 inline void StoreWord32(unsigned char* p, uint32_t v) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    std::memcpy(p, &v, sizeof v);
+#else
     p[0] = static_cast<unsigned char>(v);
     p[1] = static_cast<unsigned char>(v >> 8);
     p[2] = static_cast<unsigned char>(v >> 16);
     p[3] = static_cast<unsigned char>(v >> 24);
+#endif
+}
+
+inline uint64_t LoadWord64(const unsigned char* p) {
+    return LoadWord32(p) | (static_cast<uint64_t>(LoadWord32(p + 4)) << 32);
+}
+
+inline void StoreWord64(unsigned char* p, uint64_t v) {
+    StoreWord32(p, static_cast<uint32_t>(v));
+    StoreWord32(p + 4, static_cast<uint32_t>(v >> 32));
 }
 
 // XORs nWords words at pWords with the word keystream whose state before the first is dwState.

@@ -23,6 +23,15 @@ constexpr uint32_t kLongestOfEveryLength = 10000;
 constexpr uint32_t kLargeLengths[] = {(1u << 20) + 4, (1u << 20) + 5, (1u << 20) + 6,
                                       (1u << 20) + 7, (3u << 20) + 1001};
 
+}  // namespace
+
+// Names the implementation in messages instead of dumping its bytes.
+void PrintTo(const CodecImplementation& implementation, std::ostream* pStream) {
+    *pStream << implementation.pszName;
+}
+
+namespace {
+
 std::vector<CodecImplementation> Implementations() {
     const CodecImplementationList list = AllCodecImplementations();
     return {list.begin(), list.end()};
