@@ -44,9 +44,21 @@ Bytes RandomBytes(std::mt19937& rng, size_t n) {
     return b;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// The unoptimised, checked build is many times slower; there every length up to four times the
+// widest round (512 bytes) is still tested, and beyond that every seventh, which still meets
+// every remainder.
+constexpr uint32_t kStrideFrom = 2100;
+constexpr uint32_t kStride = 7;
+#else
+constexpr uint32_t kStrideFrom = kLongestOfEveryLength;
+constexpr uint32_t kStride = 1;
+#endif
+
 std::vector<uint32_t> TestedLengths() {
     std::vector<uint32_t> lengths;
-    for (uint32_t n = kMinSaveLength; n <= kLongestOfEveryLength; ++n)
+    for (uint32_t n = kMinSaveLength; n <= kLongestOfEveryLength;
+         n += n < kStrideFrom ? 1 : kStride)
         lengths.push_back(n);
     lengths.insert(lengths.end(), std::begin(kLargeLengths), std::end(kLargeLengths));
     return lengths;
