@@ -32,17 +32,8 @@ void OuterPass(unsigned char* pBuffer, uint32_t dwLength, OuterConstants constan
 }
 
 uint16_t Checksum(const unsigned char* pBuffer, uint32_t dwLength) {
-    const uint32_t words = (dwLength - 4) / 2;
-    const unsigned char* p = pBuffer + 4;
-    // Each sum wraps mod 2^32, which keeps it right mod 2^16.
-    uint32_t sums[4] = {};
-    uint32_t done = 0;
-    for (; words - done >= 4; done += 4, p += 8) {
-        for (uint32_t r = 0; r < 4; ++r)
-            sums[r] += p[2 * r] | (static_cast<uint32_t>(p[2 * r + 1]) << 8);
-    }
-    return static_cast<uint16_t>(sums[0] + sums[1] + sums[2] + sums[3] +
-                                 scalar::SumWords16(p, words - done));
+    // The sum has no chain to break: one simple loop, which compilers vectorise by themselves.
+    return scalar::SumWords16(pBuffer + 4, (dwLength - 4) / 2);
 }
 
 void InnerPass(unsigned char* pBuffer, uint32_t dwLength) {
