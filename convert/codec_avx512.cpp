@@ -14,7 +14,7 @@ namespace {
 
 constexpr uint32_t kLanes = 16;  // 32-bit states per vector
 constexpr uint32_t kChains = 8;  // independent vectors of states, to hide the multiply's latency
-constexpr uint32_t kInnerGroups = 2;  // groups of four state vectors, each group 16 bytes
+constexpr uint32_t kInnerGroups = 2;  // groups of four state vectors, each one keystream vector
 
 // Bits 16-31 of each state; the masked form, because GCC 12 warns about the unmasked one's
 // undefined pass-through operand.

@@ -14,7 +14,7 @@ namespace {
 
 constexpr uint32_t kLanes = 4;   // 32-bit states per vector
 constexpr uint32_t kChains = 8;  // independent vectors of states, to hide the multiply's latency
-constexpr uint32_t kInnerGroups = 2;  // groups of four state vectors, each group 16 bytes
+constexpr uint32_t kInnerGroups = 2;  // groups of four state vectors, each one keystream vector
 
 }  // namespace
 
