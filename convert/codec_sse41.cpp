@@ -78,8 +78,9 @@ TESSALY_TARGET uint16_t Checksum(const unsigned char* pBuffer, uint32_t dwLength
 }
 
 TESSALY_TARGET void InnerPass(unsigned char* pBuffer, uint32_t dwLength) {
-    // Each group of four state vectors gives one vector of keystream bytes; the states are placed
-    // so that two rounds of packing, which work within 128-bit lanes, put the bytes in order.
+    // Each group of four state vectors gives one vector of keystream bytes: element e of vector r
+    // holds the state of byte 4e + kBytePosition[r], so that two blends, which work element by
+    // element, put the bytes in order.
     constexpr uint32_t kGroupBytes = 4 * kLanes;
     constexpr uint32_t kBlock = kGroupBytes * kInnerGroups;  // bytes per round
     const uint32_t n = dwLength - 5;
@@ -92,12 +93,12 @@ TESSALY_TARGET void InnerPass(unsigned char* pBuffer, uint32_t dwLength) {
         uint32_t x = kInnerSeed;
         for (uint32_t i = 0; i < kBlock; ++i)
             first[i] = x = step.Apply(x);
-        // Byte 16l + 4r + e of a group goes to element 4l + e of vector r (l: 128-bit lane).
+        constexpr uint32_t kBytePosition[4] = {0, 2, 1, 3};
         uint32_t arranged[kInnerGroups][4][kLanes];
         for (uint32_t g = 0; g < kInnerGroups; ++g)
             for (uint32_t r = 0; r < 4; ++r)
-                for (uint32_t i = 0; i < kLanes; ++i)
-                    arranged[g][r][i] = first[kGroupBytes * g + 16 * (i / 4) + 4 * r + i % 4];
+                for (uint32_t e = 0; e < kLanes; ++e)
+                    arranged[g][r][e] = first[kGroupBytes * g + 4 * e + kBytePosition[r]];
         __m128i state[kInnerGroups][4];
 #pragma GCC unroll 16
         for (uint32_t g = 0; g < kInnerGroups; ++g)
@@ -113,12 +114,13 @@ TESSALY_TARGET void InnerPass(unsigned char* pBuffer, uint32_t dwLength) {
         for (; n - done >= kBlock; done += kBlock, p += kInnerGroups) {
 #pragma GCC unroll 16
             for (uint32_t g = 0; g < kInnerGroups; ++g) {
-                const __m128i k01 = _mm_packus_epi32(_mm_srli_epi32(state[g][0], 16),
-                                                     _mm_srli_epi32(state[g][1], 16));
-                const __m128i k23 = _mm_packus_epi32(_mm_srli_epi32(state[g][2], 16),
-                                                     _mm_srli_epi32(state[g][3], 16));
-                const __m128i key =
-                    _mm_packus_epi16(_mm_and_si128(k01, low8), _mm_and_si128(k23, low8));
+                // Words 2e and 2e + 1: bits 16-31 of the states of vectors 0 and 1 (2 and 3).
+                const __m128i k01 =
+                    _mm_blend_epi16(_mm_srli_epi32(state[g][0], 16), state[g][1], 0xAA);
+                const __m128i k23 =
+                    _mm_blend_epi16(_mm_srli_epi32(state[g][2], 16), state[g][3], 0xAA);
+                // The low byte of every word, interleaved.
+                const __m128i key = _mm_or_si128(_mm_and_si128(k01, low8), _mm_slli_epi16(k23, 8));
                 const __m128i out = _mm_xor_si128(_mm_loadu_si128(p + g), key);
                 _mm_storeu_si128(p + g, out);
                 sums = _mm_add_epi64(sums, _mm_sad_epu8(out, zero));
