@@ -1,5 +1,5 @@
-// Speed of each codec pass and of a whole conversion, each beside the memory or file copy of
-// the same bytes; ends with a table of ratios (pass time / copy time).
+// Speed of each pass of every implementation this CPU runs, and of a whole conversion, each beside
+// the memory or file copy of the same bytes; ends with the ratios and the goals they must reach.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "convert/codec_constants.h"
+#include "convert/codec_dispatch.h"
+#include "convert/codec_reference.h"
 #include "convert/conversion.h"
-#include "convert/save_codec.h"
 
 namespace {
 
@@ -29,11 +31,35 @@ std::vector<unsigned char> RandomBuffer(size_t n) {
     return b;
 }
 
-template <void (*Pass)(unsigned char*, uint32_t)>
-void BM_Pass(benchmark::State& state) {
+// One pass of one implementation ("reference" for the straightforward passes).
+struct PassUnderTest {
+    std::string strName;
+    void (*pfnRun)(const tessaly::CodecImplementation&, unsigned char*, uint32_t);
+};
+
+const PassUnderTest kPasses[] = {
+    {"OuterEn", [](const tessaly::CodecImplementation& c, unsigned char* p,
+                   uint32_t n) { c.pfnOuterPass(p, n, tessaly::kOuterEn); }},
+    {"OuterTc", [](const tessaly::CodecImplementation& c, unsigned char* p,
+                   uint32_t n) { c.pfnOuterPass(p, n, tessaly::kOuterTc); }},
+    {"Checksum",
+     [](const tessaly::CodecImplementation& c, unsigned char* p, uint32_t n) {
+         const uint16_t sum = c.pfnChecksum(p, n);
+         benchmark::DoNotOptimize(sum);
+     }},
+    {"Inner", [](const tessaly::CodecImplementation& c, unsigned char* p,
+                 uint32_t n) { c.pfnInnerPass(p, n); }},
+};
+
+const tessaly::CodecImplementation kReference{
+    "reference", [] { return true; }, tessaly::reference::OuterPass, tessaly::reference::Checksum,
+    tessaly::reference::InnerPass};
+
+void BM_Pass(benchmark::State& state, const PassUnderTest& pass,
+             const tessaly::CodecImplementation& codec) {
     auto buffer = RandomBuffer(static_cast<size_t>(state.range(0)));
     for (auto _ : state) {
-        Pass(buffer.data(), static_cast<uint32_t>(buffer.size()));
+        pass.pfnRun(codec, buffer.data(), static_cast<uint32_t>(buffer.size()));
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
@@ -49,8 +75,10 @@ void BM_Memcpy(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
 
+// On tmpfs where there is one, so that the files' speed is that of memory, as for `cp`.
 fs::path BenchFolder() {
-    fs::path dir = fs::temp_directory_path() / "tessaly-bench";
+    const fs::path shm = "/dev/shm";
+    fs::path dir = (fs::is_directory(shm) ? shm : fs::temp_directory_path()) / "tessaly-bench";
     fs::create_directories(dir);
     return dir;
 }
@@ -81,48 +109,98 @@ void BM_CopyFileTwice(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
 
-constexpr int64_t kSizes[] = {64 << 10, 1 << 20, 64 << 20};
+constexpr int64_t kSizes[] = {1 << 20, 64 << 20};
+constexpr int64_t kSaveSize = 128 << 20;
 
 void PassSizes(benchmark::internal::Benchmark* b) {
     for (int64_t n : kSizes)
         b->Arg(n);
 }
 
-BENCHMARK(BM_Memcpy)->Apply(PassSizes);
-BENCHMARK(BM_Pass<tessaly::DecodeSaveEn>)->Name("BM_OuterEn")->Apply(PassSizes);
-BENCHMARK(BM_Pass<tessaly::DecodeSaveTc>)->Name("BM_OuterTc")->Apply(PassSizes);
-BENCHMARK(BM_Pass<tessaly::ApplyInnerLayer>)->Name("BM_Inner")->Apply(PassSizes);
-BENCHMARK(BM_Pass<tessaly::EncodeSaveEn>)->Name("BM_ChecksumAndOuterEn")->Apply(PassSizes);
-BENCHMARK(BM_CopyFileTwice)->Arg(64 << 20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ConvertCommand)->Arg(64 << 20)->Unit(benchmark::kMillisecond);
+std::vector<const tessaly::CodecImplementation*> MeasuredCodecs() {
+    std::vector<const tessaly::CodecImplementation*> codecs{&kReference};
+    for (const auto& codec : tessaly::AllCodecImplementations())
+        if (codec.pfnSupported())
+            codecs.push_back(&codec);
+    return codecs;
+}
 
-// Keeps each run's time so the ratios can be printed after the usual table.
+void RegisterBenchmarks() {
+    benchmark::RegisterBenchmark("BM_Memcpy", BM_Memcpy)->Apply(PassSizes);
+    for (const auto* codec : MeasuredCodecs())
+        for (const auto& pass : kPasses)
+            benchmark::RegisterBenchmark(
+                ("BM_" + pass.strName + "/" + codec->pszName).c_str(),
+                [&pass, codec](benchmark::State& state) { BM_Pass(state, pass, *codec); })
+                ->Apply(PassSizes);
+    benchmark::RegisterBenchmark("BM_CopyFileTwice", BM_CopyFileTwice)
+        ->Arg(kSaveSize)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_ConvertCommand", BM_ConvertCommand)
+        ->Arg(kSaveSize)
+        ->Unit(benchmark::kMillisecond);
+}
+
+// Keeps each run's time so the ratios can be printed after the usual table: the CPU time of the
+// single-threaded passes, which other load on the machine disturbs least, and the real time of
+// the file operations, which wait on the system.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& run : runs)
             if (run.run_type == Run::RT_Iteration)
-                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+                m_times[run.benchmark_name()] =
+                    run.benchmark_name().rfind("BM_Convert", 0) == 0 ||
+                            run.benchmark_name().rfind("BM_Copy", 0) == 0
+                        ? run.GetAdjustedRealTime()
+                        : run.GetAdjustedCPUTime();
         ConsoleReporter::ReportRuns(runs);
     }
 
     void PrintRatios() const {
-        std::printf("\nratio of time to the copy of the same bytes (lower is faster):\n");
-        for (const char* pass : {"BM_OuterEn", "BM_OuterTc", "BM_Inner", "BM_ChecksumAndOuterEn"})
+        const std::string active = tessaly::ActiveCodec().pszName;
+        std::printf("\ninstruction set chosen: %s\n", active.c_str());
+        std::printf(
+            "\nspeed of each pass relative to memcpy of the same buffer (higher is "
+            "faster)\n");
+        for (const auto* codec : MeasuredCodecs()) {
+            for (const auto& pass : kPasses) {
+                for (int64_t n : kSizes) {
+                    const std::string name = "BM_" + pass.strName + "/" + codec->pszName;
+                    const double goal = codec->pszName == active ? (n == kSizes[0] ? 0.5 : 1) : 0;
+                    Print(name + "/" + std::to_string(n), "BM_Memcpy/" + std::to_string(n), goal,
+                          true);
+                }
+            }
+        }
+        std::printf("\nspeed of the portable passes relative to the reference passes\n");
+        for (const auto& pass : kPasses)
             for (int64_t n : kSizes)
-                Print(std::string(pass) + "/" + std::to_string(n),
-                      "BM_Memcpy/" + std::to_string(n));
-        Print("BM_ConvertCommand/" + std::to_string(64 << 20),
-              "BM_CopyFileTwice/" + std::to_string(64 << 20));
+                Print("BM_" + pass.strName + "/portable/" + std::to_string(n),
+                      "BM_" + pass.strName + "/reference/" + std::to_string(n), 2, true);
+        std::printf(
+            "\ntime of the conversion command relative to copying the save twice "
+            "(lower is faster)\n");
+        Print("BM_ConvertCommand/" + std::to_string(kSaveSize),
+              "BM_CopyFileTwice/" + std::to_string(kSaveSize), 1.3, false);
     }
 
   private:
-    void Print(const std::string& name, const std::string& base) const {
+    // Prints base time / name time as a speed (or name time / base time as a time ratio) with
+    // the goal it must reach; a goal of 0 is none.
+    void Print(const std::string& name, const std::string& base, double goal, bool speed) const {
         const auto a = m_times.find(name);
         const auto b = m_times.find(base);
-        if (a == m_times.end() || b == m_times.end() || b->second <= 0)
+        if (a == m_times.end() || b == m_times.end() || a->second <= 0 || b->second <= 0)
             return;
-        std::printf("  %-40s %8.2f\n", name.c_str(), a->second / b->second);
+        const double ratio = speed ? b->second / a->second : a->second / b->second;
+        if (goal <= 0) {
+            std::printf("  %-36s %8.2f\n", name.c_str(), ratio);
+            return;
+        }
+        const bool met = speed ? ratio >= goal : ratio <= goal;
+        std::printf("  %-36s %8.2f   goal %s %.1f: %s\n", name.c_str(), ratio,
+                    speed ? ">=" : "<=", goal, met ? "met" : "MISSED");
     }
 
     std::map<std::string, double> m_times;
@@ -132,6 +210,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    RegisterBenchmarks();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();

@@ -1,13 +1,13 @@
 #include "convert/save_codec.h"
 
-#include "convert/codec_reference.h"
+#include "convert/codec_dispatch.h"
 
 namespace tessaly {
 
 namespace {
 
 void StoreChecksum(unsigned char* pBuffer, uint32_t dwLength) {
-    const uint16_t sum = reference::Checksum(pBuffer, dwLength);
+    const uint16_t sum = ActiveCodec().pfnChecksum(pBuffer, dwLength);
     pBuffer[0] = static_cast<unsigned char>(sum);
     pBuffer[1] = static_cast<unsigned char>(sum >> 8);
 }
@@ -15,25 +15,25 @@ void StoreChecksum(unsigned char* pBuffer, uint32_t dwLength) {
 }  // namespace
 
 void DecodeSaveEn(unsigned char* pBuffer, uint32_t dwLength) {
-    reference::OuterPass(pBuffer, dwLength, kOuterEn);
+    ActiveCodec().pfnOuterPass(pBuffer, dwLength, kOuterEn);
 }
 
 void DecodeSaveTc(unsigned char* pBuffer, uint32_t dwLength) {
-    reference::OuterPass(pBuffer, dwLength, kOuterTc);
+    ActiveCodec().pfnOuterPass(pBuffer, dwLength, kOuterTc);
 }
 
 void EncodeSaveEn(unsigned char* pBuffer, uint32_t dwLength) {
     StoreChecksum(pBuffer, dwLength);
-    reference::OuterPass(pBuffer, dwLength, kOuterEn);
+    ActiveCodec().pfnOuterPass(pBuffer, dwLength, kOuterEn);
 }
 
 void EncodeSaveTc(unsigned char* pBuffer, uint32_t dwLength) {
     StoreChecksum(pBuffer, dwLength);
-    reference::OuterPass(pBuffer, dwLength, kOuterTc);
+    ActiveCodec().pfnOuterPass(pBuffer, dwLength, kOuterTc);
 }
 
 void ApplyInnerLayer(unsigned char* pBuffer, uint32_t dwLength) {
-    reference::InnerPass(pBuffer, dwLength);
+    ActiveCodec().pfnInnerPass(pBuffer, dwLength);
 }
 
 void DecodeSave(Edition edition, unsigned char* pBuffer, uint32_t dwLength) {

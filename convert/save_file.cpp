@@ -1,9 +1,10 @@
 #include "convert/save_file.h"
 
+#include <cstring>
 #include <memory>
-#include <new>
 
 #include "platform/file.h"
+#include "platform/large_block.h"
 
 namespace tessaly {
 
@@ -12,11 +13,18 @@ namespace {
 // Extra zeroed bytes after the save's own, as every save buffer carries.
 constexpr uint32_t kBufferSlack = 4096;
 
+// Releases a save buffer's memory.
+struct LargeBlockDeleter {
+    void operator()(unsigned char* p) const noexcept { FreeLargeBlock(p); }
+};
+
 struct SaveBuffer {
-    std::unique_ptr<unsigned char[]> pData;
+    std::unique_ptr<unsigned char[], LargeBlockDeleter> pData;
     uint32_t dwLength = 0;
 };
 
+// The file is read into the buffer straight away and only the slack after it is zeroed: every
+// byte is written once before the codec sees it.
 SaveBuffer ReadSave(const WString& strPath) {
     CFile file;
     file.OpenOrThrow(strPath, CFile::modeRead);
@@ -24,10 +32,11 @@ SaveBuffer ReadSave(const WString& strPath) {
     CheckSaveLength(strPath, length);
     SaveBuffer buffer;
     buffer.dwLength = static_cast<uint32_t>(length);
-    buffer.pData.reset(
-        new (std::nothrow) unsigned char[uint64_t{buffer.dwLength} + kBufferSlack]());
+    buffer.pData.reset(static_cast<unsigned char*>(
+        AllocateLargeBlock(static_cast<size_t>(uint64_t{buffer.dwLength} + kBufferSlack))));
     if (!buffer.pData)
         throw CFileException(CFileException::outOfMemory, CFileException::opRead, strPath);
+    std::memset(buffer.pData.get() + buffer.dwLength, 0, kBufferSlack);
     if (file.Read(buffer.pData.get(), buffer.dwLength) != buffer.dwLength)
         throw CFileException(CFileException::endOfFile, CFileException::opRead, strPath);
     file.Close();

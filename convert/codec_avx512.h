@@ -1,0 +1,19 @@
+// The passes with AVX-512 vectors (16 lanes of 32 bits); call only when the CPU has AVX-512 F and
+// BW.
+#pragma once
+
+#include <cstdint>
+
+#include "convert/codec_constants.h"
+#include "convert/codec_x86.h"
+
+#if TESSALY_CODEC_X86
+namespace tessaly::avx512 {
+
+bool Supported();
+void OuterPass(unsigned char* pBuffer, uint32_t dwLength, OuterConstants constants);
+uint16_t Checksum(const unsigned char* pBuffer, uint32_t dwLength);
+void InnerPass(unsigned char* pBuffer, uint32_t dwLength);
+
+}  // namespace tessaly::avx512
+#endif
