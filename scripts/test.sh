@@ -15,3 +15,8 @@ echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset asan -G Ninja >/dev/null
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"
+
+echo "== fuzzers: replay the corpora, then fuzz each for a short time"
+cmake --preset fuzz -G Ninja >/dev/null
+cmake --build --preset fuzz -j "$jobs"
+bash scripts/fuzz.sh 25
