@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs every test: the native suite, the same suite under ASan and UBSan.
+# Runs every test: the native suite, the same suite under ASan and UBSan, and a short run of
+# each fuzzer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
