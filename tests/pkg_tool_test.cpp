@@ -89,9 +89,9 @@ TEST(PkgTool, PackListAndExtractRoundTrip) {
 
 TEST(PkgTool, ListsTheTableAsTextAndJson) {
     TempDir dir;
-    WriteFileBytes(dir / "a\"b.txt", {'h', 'e', 'l', 'l', 'o'});
-    ASSERT_EQ(RunPkg({u"pack", Wide(dir / "p.pkg"), Wide(dir / "a\"b.txt"), u"--stored",
-                      u"--folder", u"d\\"})
+    WriteFileBytes(dir / "ab.txt", {'h', 'e', 'l', 'l', 'o'});
+    ASSERT_EQ(RunPkg({u"pack", Wide(dir / "p.pkg"), Wide(dir / "ab.txt"), u"--stored", u"--folder",
+                      u"q\"d\\"})
                   .code,
               0);
     CPackageReader reader;
@@ -102,7 +102,7 @@ TEST(PkgTool, ListsTheTableAsTextAndJson) {
     PkgResult r = RunPkg({u"list", Wide(dir / "p.pkg"), u"--json"});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out,
-              "[\n {\"index\": 0, \"name\": \"a\\\"b.txt\", \"folder\": \"d\\\\\", \"tag1\": " +
+              "[\n {\"index\": 0, \"name\": \"ab.txt\", \"folder\": \"q\\\"d\\\\\", \"tag1\": " +
                   std::to_string(e.dwTag1) + ", \"tag2\": " + std::to_string(e.dwTag2) +
                   ", \"reserved1\": 0, \"reserved2\": 0, \"packed_size\": 5, \"size\": 5, "
                   "\"method\": 0, \"mask\": " +
@@ -112,7 +112,7 @@ TEST(PkgTool, ListsTheTableAsTextAndJson) {
 
     r = RunPkg({u"list", Wide(dir / "p.pkg")});
     ASSERT_EQ(r.code, 0);
-    EXPECT_EQ(r.out, "index\tmethod\tpacked\tsize\toffset\tname\n0\t0\t5\t5\t0\td\\a\"b.txt\n");
+    EXPECT_EQ(r.out, "index\tmethod\tpacked\tsize\toffset\tname\n0\t0\t5\t5\t0\tq\"d\\ab.txt\n");
     // From an offset past the only entry: an empty table.
     r = RunPkg({u"list", Wide(dir / "p.pkg"), u"--json", u"--offset", u"1000"});
     EXPECT_EQ(r.code, 0);

@@ -20,15 +20,18 @@ namespace fs = std::filesystem;
 
 TEST(WriteBytesToHiddenFile, WritesEveryByteAndReplacesAnOlderFile) {
     TempDir dir;
-    WriteFileBytes(dir / "qor1A.sogp", Bytes(10000, 'x'));
     const Bytes bytes = {'P', 'K', 0, 1, 2, 0xFF};
-    ASSERT_EQ(WriteBytesToHiddenFile(Wide(dir / "qor1A.sogp"), bytes.data(), 6), 1);
-    EXPECT_EQ(ReadFileBytes(dir / "qor1A.sogp"), bytes);
+    ASSERT_EQ(WriteBytesToHiddenFile(Wide(dir / "qor1B.sogp"), bytes.data(), 6), 1);
+    EXPECT_EQ(ReadFileBytes(dir / "qor1B.sogp"), bytes);
 #ifdef _WIN32
     const DWORD attributes =
-        ::GetFileAttributesW(reinterpret_cast<const wchar_t*>(Wide(dir / "qor1A.sogp").c_str()));
+        ::GetFileAttributesW(reinterpret_cast<const wchar_t*>(Wide(dir / "qor1B.sogp").c_str()));
     EXPECT_TRUE(attributes & FILE_ATTRIBUTE_HIDDEN);
 #endif
+
+    WriteFileBytes(dir / "qor1A.sogp", Bytes(10000, 'x'));
+    ASSERT_EQ(WriteBytesToHiddenFile(Wide(dir / "qor1A.sogp"), bytes.data(), 6), 1);
+    EXPECT_EQ(ReadFileBytes(dir / "qor1A.sogp"), bytes);
 }
 
 TEST(WriteBytesToHiddenFile, ReportsAFileItCannotWrite) {
