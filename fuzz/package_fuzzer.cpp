@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -19,6 +20,10 @@ const std::string& FilePath() {
     return path;
 }
 
+void RemoveFile() {
+    ::unlink(FilePath().c_str());
+}
+
 void CheckTable(const tessaly::CPackageReader& reader) {
     if (reader.m_nCount != reader.m_entries.size())
         __builtin_trap();
@@ -29,6 +34,12 @@ void CheckTable(const tessaly::CPackageReader& reader) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The one scratch file of this process goes when it ends.
+    std::atexit(RemoveFile);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {

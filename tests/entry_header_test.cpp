@@ -165,6 +165,13 @@ TEST(EncodeEntryHeader, ArbitraryHeadersRoundTrip) {
             literalTail[i] = static_cast<unsigned char>(i * 7 + 1);
         headers.push_back(literalTail);
     }
+    // Operations that reach 4095 before a zero last byte: nothing may follow them.
+    Bytes run4095(kEntryHeaderSize, 0x11);
+    run4095[4095] = 0;
+    headers.push_back(run4095);
+    Bytes literal4095 = headers[4];
+    literal4095[4095] = 0;
+    headers.push_back(literal4095);
     for (size_t i = 0; i < headers.size(); ++i) {
         SCOPED_TRACE(i);
         const Bytes compressed = pkg::EncodeEntryHeader(headers[i].data());
