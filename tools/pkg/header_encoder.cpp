@@ -41,7 +41,7 @@ class HeaderEncoder {
                     m_literalStart = pos;
                 ++pos;
                 if (pos - m_literalStart == kHeaderMaxLiteral) {
-                    // No operation may end at 4095: see Trim.
+                    // No operation may end at 4095: see Fit.
                     const bool bHoldBack = pos == kSize - 1;
                     FlushLiteral(bHoldBack ? pos - 1 : pos);
                     if (bHoldBack)
