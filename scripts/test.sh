@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs every test: the native suite, the same suite under ASan and UBSan, and the Windows build
-# with its suite under Wine.
+# Runs every test: the native suite, the same suite under ASan and UBSan, a short run of
+# each fuzzer, and the Windows build with its suite under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,9 +17,16 @@ cmake --preset asan -G Ninja >/dev/null
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"
 
+echo "== fuzzers: replay the corpora, then fuzz each for a short time"
+cmake --preset fuzz -G Ninja >/dev/null
+cmake --build --preset fuzz -j "$jobs"
+bash scripts/fuzz.sh 25
+
 echo "== Windows build: imports and hardening of every exe, then the tests under Wine"
 cmake --preset windows -G Ninja >/dev/null
 cmake --build --preset windows -j "$jobs"
+# The package that Tessaly.exe embeds is packed by the Windows tessaly-pkg under Wine: the same bytes.
+cmp build/res/tessaly-info.pkg build-windows/res/tessaly-info.pkg
 # Wine prefixes (drive_c) hold Wine's own programs, CMakeFiles the compiler probes.
 mapfile -t exes < <(find build-windows -name '*.exe' -not -path '*/CMakeFiles/*' -not -path '*/drive_c/*' | sort)
 bash scripts/check-windows-binary.sh "${exes[@]}"
