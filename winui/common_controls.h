@@ -1,8 +1,9 @@
 // The common-controls library, loaded from System32 when first needed.
 #pragma once
 
-#include <commctrl.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <commctrl.h>
 
 namespace winui {
 
