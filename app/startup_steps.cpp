@@ -82,5 +82,9 @@ WString DocumentsFolder(HWND hWnd) {
         ::CoTaskMemFree(pidl);
     }
     szPath[511] = L'\0';
-    return WString(reinterpret_cast<const char16_t*>(szPath));
+    WString strPath(reinterpret_cast<const char16_t*>(szPath));
+    // Some shells end the folder with a backslash; the save suffixes bring their own.
+    while (!strPath.empty() && strPath.back() == u'\\')
+        strPath.pop_back();
+    return strPath;
 }
