@@ -139,16 +139,68 @@ std::wstring BoxText(HWND hBox) {
     return {};
 }
 
-// Whether the box shows the given system icon.
+// Pixels of a w x h bitmap filled with colour, with the icon drawn at its top left if given.
+std::vector<COLORREF> Pixels(int w, int h, COLORREF background, HICON hIcon,
+                             const RECT* pFromScreen = nullptr) {
+    std::vector<COLORREF> pixels;
+    const HDC hScreen = ::GetDC(nullptr);
+    const HDC hdc = ::CreateCompatibleDC(hScreen);
+    const HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, w, h);
+    const HGDIOBJ hOld = ::SelectObject(hdc, hBitmap);
+    if (pFromScreen) {
+        ::BitBlt(hdc, 0, 0, w, h, hScreen, pFromScreen->left, pFromScreen->top, SRCCOPY);
+    } else {
+        const HBRUSH hBrush = ::CreateSolidBrush(background);
+        RECT rc{0, 0, w, h};
+        ::FillRect(hdc, &rc, hBrush);
+        ::DeleteObject(hBrush);
+        ::DrawIconEx(hdc, 0, 0, hIcon, w, h, 0, nullptr, DI_NORMAL);
+    }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            pixels.push_back(::GetPixel(hdc, x, y));
+    ::SelectObject(hdc, hOld);
+    ::DeleteObject(hBitmap);
+    ::DeleteDC(hdc);
+    ::ReleaseDC(nullptr, hScreen);
+    return pixels;
+}
+
+long Difference(const std::vector<COLORREF>& a, const std::vector<COLORREF>& b) {
+    long sum = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        sum += std::abs(GetRValue(a[i]) - GetRValue(b[i])) +
+               std::abs(GetGValue(a[i]) - GetGValue(b[i])) +
+               std::abs(GetBValue(a[i]) - GetBValue(b[i]));
+    return sum;
+}
+
+// Whether the box shows the given system icon rather than another one. Icon handles belong to
+// the other process, so the box's icon is taken from the screen and matched to the four
+// system icons drawn here.
 bool BoxHasIcon(HWND hBox, LPCWSTR pszIcon) {
-    const HICON hWanted = ::LoadIconW(nullptr, pszIcon);
     for (HWND h = ::GetWindow(hBox, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
-        if (ClassName(h) != L"Static")
-            continue;
         DWORD_PTR hIcon = 0;
         ::SendMessageTimeoutW(h, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, 5000, &hIcon);
-        if (hIcon && reinterpret_cast<HICON>(hIcon) == hWanted)
-            return true;
+        if (ClassName(h) != L"Static" || !hIcon)
+            continue;
+        RECT rc;
+        ::GetWindowRect(h, &rc);
+        const int w = rc.right - rc.left, hgt = rc.bottom - rc.top;
+        const auto shown = Pixels(w, hgt, 0, nullptr, &rc);
+        if (shown.empty())
+            return false;
+        LPCWSTR best = nullptr;
+        long bestDifference = -1;
+        for (LPCWSTR candidate : {IDI_HAND, IDI_EXCLAMATION, IDI_ASTERISK, IDI_QUESTION}) {
+            const long d =
+                Difference(shown, Pixels(w, hgt, shown[0], ::LoadIconW(nullptr, candidate)));
+            if (bestDifference < 0 || d < bestDifference) {
+                bestDifference = d;
+                best = candidate;
+            }
+        }
+        return best == pszIcon;
     }
     return false;
 }
@@ -256,9 +308,13 @@ void CheckWindowAndControls(HWND hMain) {
             Fail(strName + L" has class " + ClassName(hChild));
         if (c.pszText && WindowText(hChild) != c.pszText)
             Fail(strName + L" reads \"" + WindowText(hChild) + L"\"");
-        const auto dwCtlStyle = static_cast<DWORD>(::GetWindowLongW(hChild, GWL_STYLE));
+        auto dwCtlStyle = static_cast<DWORD>(::GetWindowLongW(hChild, GWL_STYLE));
+        // Edit controls trade a template's plain border for the sunken client edge.
+        if (::GetWindowLongW(hChild, GWL_EXSTYLE) & WS_EX_CLIENTEDGE)
+            dwCtlStyle |= WS_BORDER;
         if ((dwCtlStyle & c.dwRequired) != c.dwRequired || (dwCtlStyle & c.dwForbidden))
-            Fail(strName + L" style " + Hex(dwCtlStyle));
+            Fail(strName + L" style " + Hex(dwCtlStyle) + L", ex-style " +
+                 Hex(static_cast<DWORD>(::GetWindowLongW(hChild, GWL_EXSTYLE))));
         RECT rc;
         ::GetWindowRect(hChild, &rc);
         ::MapWindowPoints(nullptr, hMain, reinterpret_cast<POINT*>(&rc), 2);
@@ -473,6 +529,8 @@ void ConvertByButton(const Running& run, int nButton) {
         Fail(L"message box caption \"" + WindowText(hBox) + L"\"");
     if (BoxText(hBox) != kCompletion)
         Fail(L"button " + std::to_wstring(nButton) + L" ended with \"" + BoxText(hBox) + L"\"");
+    if (!BoxHasIcon(hBox, IDI_EXCLAMATION))
+        Fail(L"the completion box does not show the exclamation icon");
     DismissBox(hBox);
     if (!WaitFor([&] { return OnlyMainWindow(run); }))
         Fail(L"the main window is not usable after the conversion");
@@ -508,7 +566,9 @@ void ExpectFileError(const Running& run, int nButton, const std::vector<std::wst
         if (strText.find(part) == std::wstring::npos)
             Fail(L"error box \"" + strText + L"\" lacks \"" + part + L"\"");
     if (!BoxHasIcon(hBox, IDI_HAND))
-        Fail(L"the error box does not show the stop icon");
+        Fail(L"the error box does not show the stop icon" +
+             std::wstring(BoxHasIcon(hBox, IDI_EXCLAMATION) ? L" but the exclamation mark" : L"") +
+             std::wstring(BoxHasIcon(hBox, IDI_ASTERISK) ? L" but the information mark" : L""));
     DismissBox(hBox);
     if (!WaitFor([&] { return OnlyMainWindow(run); }))
         Fail(L"the main window is not usable after the error");
