@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs every test: the native suite, the same suite under ASan and UBSan.
+# Runs every test: the native suite, the same suite under ASan and UBSan, and Tessaly.exe end to
+# end under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,3 +16,8 @@ echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset asan -G Ninja >/dev/null
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"
+
+echo "== Tessaly.exe end to end under Wine (fresh prefix, virtual display)"
+cmake --preset windows -G Ninja >/dev/null
+cmake --build --preset windows -j "$jobs"
+bash tests/wine/run-e2e.sh build-windows build/tools/cli/tessaly-cli build-windows/e2e
