@@ -29,6 +29,8 @@ echo "-- fresh Wine prefix"
 bash "$root/scripts/wine-prefix.sh" "$WINEPREFIX"
 # No window manager runs in Xvfb: Wine then draws the windows' frames and captions itself.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+# The programs below must meet a new Wine session, one that uses the virtual display.
+wineserver -w
 
 # A display of our own: Xvfb picks a free number and writes it to the file.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
