@@ -54,23 +54,26 @@ void LoadInfoText(const WString& strPackagePath, tessaly::CPackageReader& reader
     if (strPackagePath.empty())
         return;
     tessaly::WriteResourceToFile(strPackagePath);
-    if (reader.Open(strPackagePath, 0) != 1)
-        return;
+    if (reader.Open(strPackagePath, 0) == 1)
+        ReadInfoText(reader, list);
+}
 
+int ReadInfoText(tessaly::CPackageReader& reader, tessaly::CInfoList& list) {
     const int nIndex = reader.FindEntry(u"dlluse.txt");
     if (nIndex < 0 || static_cast<size_t>(nIndex) >= reader.m_entries.size())
-        return;
+        return 0;
     const size_t nBufferSize = static_cast<size_t>(reader.m_entries[nIndex].dwSize) + 4096;
     std::unique_ptr<unsigned char[]> pBuffer(new (std::nothrow) unsigned char[nBufferSize]);
     if (!pBuffer)
-        return;
+        return 0;
     // A failed extraction leaves the buffer's content undefined: it is not parsed.
     if (reader.ExtractEntry(nIndex, pBuffer.get()) != 1)
-        return;
+        return 0;
     const uint32_t dwProduced = reader.m_entries[nIndex].dwSize;
     if (dwProduced > nBufferSize)
-        return;
+        return 0;
     list.Parse(pBuffer.get(), dwProduced);
+    return 1;
 }
 
 WString DocumentsFolder(HWND hWnd) {

@@ -11,11 +11,15 @@
 // empty when the folder or a temporary name cannot be had.
 tessaly::WString NewPackagePath();
 
-// Writes the embedded package to strPackagePath, opens it with reader and parses its entry
-// "dlluse.txt" into list. Any failure leaves the list as far as it got; nothing is read
-// outside the entry table or the extraction buffer.
+// Writes the embedded package to strPackagePath, opens it with reader and reads its info text
+// into list (ReadInfoText).
 void LoadInfoText(const tessaly::WString& strPackagePath, tessaly::CPackageReader& reader,
                   tessaly::CInfoList& list);
+
+// Extracts the entry "dlluse.txt" of an opened package and parses it into list. 1 when the text
+// was parsed; 0 when there is no such entry or it cannot be extracted, and then the list is
+// untouched. Nothing is read outside the entry table or the extraction buffer.
+int ReadInfoText(tessaly::CPackageReader& reader, tessaly::CInfoList& list);
 
 // The user's documents folder without a trailing backslash; empty when the shell has none.
 tessaly::WString DocumentsFolder(HWND hWnd);

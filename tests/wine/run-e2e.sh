@@ -10,7 +10,8 @@ cli=$(realpath "${2:-$root/build/tools/cli/tessaly-cli}")
 out=$(realpath -m "${3:-$build/e2e}")
 exe=$build/app/Tessaly.exe
 driver=$build/tests/wine/tessaly-e2e-driver.exe
-for f in "$exe" "$driver" "$cli"; do
+steps_tests=$build/tests/wine/tessaly_app_tests.exe
+for f in "$exe" "$driver" "$steps_tests" "$cli"; do
   [ -e "$f" ] || { echo "run-e2e.sh: missing $f (build the windows and default presets)" >&2; exit 2; }
 done
 mkdir -p "$out"
@@ -53,6 +54,10 @@ same() {  # same FILE EXPECTED WHAT
 absent() { [ ! -e "$1" ] || fail "$2: $1 should not exist"; }
 
 starts=0
+
+# The program's start-up steps on their own, in the same fresh prefix.
+echo "-- start-up steps"
+timeout 120 wine "$steps_tests" --gtest_brief=1 || fail "start-up steps"
 
 # The window, its controls and texts, keys and the About box.
 python3 "$root/tests/wine/expected_info_texts.py" "$root/res/info/dlluse.utf8.txt" >"$work/info.txt"
