@@ -55,7 +55,13 @@ const ExpectedControl kControls[] = {
 struct Running {
     PROCESS_INFORMATION pi{};
     HWND hMain = nullptr;
+    std::wstring strBoxCaption;  // the executable's file name without its extension
 };
+
+std::wstring BaseNameWithoutExtension(const std::wstring& strPath) {
+    std::wstring strName = strPath.substr(strPath.find_last_of(L"\\/") + 1);
+    return strName.substr(0, strName.rfind(L'.'));
+}
 
 std::wstring Hex(DWORD_PTR v) {
     wchar_t sz[32];
@@ -92,6 +98,7 @@ bool Start(const std::wstring& strExe, Running* pRun) {
         Fail(L"cannot start " + strExe);
         return false;
     }
+    pRun->strBoxCaption = BaseNameWithoutExtension(strExe);
     ::WaitForInputIdle(pRun->pi.hProcess, 30000);
     WaitFor([&] { return !TopWindows(pRun->pi.dwProcessId, kCaption.c_str()).empty(); }, 30000);
     const auto windows = TopWindows(pRun->pi.dwProcessId, kCaption.c_str());
@@ -525,7 +532,7 @@ void ConvertByButton(const Running& run, int nButton) {
         Fail(L"no message box after button " + std::to_wstring(nButton));
         return;
     }
-    if (WindowText(hBox) != L"Tessaly")
+    if (WindowText(hBox) != run.strBoxCaption)
         Fail(L"message box caption \"" + WindowText(hBox) + L"\"");
     if (BoxText(hBox) != kCompletion)
         Fail(L"button " + std::to_wstring(nButton) + L" ended with \"" + BoxText(hBox) + L"\"");
@@ -560,7 +567,7 @@ void ExpectFileError(const Running& run, int nButton, const std::vector<std::wst
     }
     const std::wstring strText = BoxText(hBox);
     Note(L"error box: " + strText);
-    if (WindowText(hBox) != L"Tessaly")
+    if (WindowText(hBox) != run.strBoxCaption)
         Fail(L"error box caption \"" + WindowText(hBox) + L"\"");
     for (const auto& part : parts)
         if (strText.find(part) == std::wstring::npos)

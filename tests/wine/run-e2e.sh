@@ -85,13 +85,16 @@ same "$conv/en/save.dat.bak" "$work/expect/en0" "backup of the EN save"
 absent "$conv/tc/save.dat.qordata" "EN to TC"
 absent "$conv/en/save.dat.qordata" "TC to EN"
 
-# A missing source, then a target held open by another program, then the same window converting.
+# A missing source, then a target held open by another program, then the same window converting;
+# run from a renamed copy, whose name the message boxes must carry as their caption.
 errs=$drive_c/e2e-errors
+renamed=$drive_c/存档工具.exe
+cp "$exe" "$renamed"
 mkdir -p "$errs"
 head -c 777 /dev/urandom >"$errs/en.dat"
 cp "$errs/en.dat" "$work/expect/errors-en"
 "$cli" en-to-tc "$work/expect/errors-en" "$work/expect/errors-tc" >/dev/null
-run_driver errors "$(winpath "$exe")" 'C:\e2e-errors\en.dat' 'C:\e2e-errors\tc.dat'
+run_driver errors 'C:\存档工具.exe' 'C:\e2e-errors\en.dat' 'C:\e2e-errors\tc.dat'
 starts=$((starts + 1))
 absent "$errs/en.dat.missing.qordata" "missing source"
 absent "$errs/tc.dat.qordata" "errors"
@@ -112,6 +115,9 @@ if timeout 120 wine "$driver" show "$(winpath "$exe")" >"$work/geometry"; then
 else
   fail "the window for the screenshot did not open"
 fi
+
+# The settings key is named, but nothing is ever written under it.
+if wine reg query 'HKCU\Software\Pellmarsh' >/dev/null 2>&1; then fail "values under the settings key"; fi
 
 # Every start leaves one more hidden package file in the temporary folder.
 packages=$(find "$drive_c/users" -iname 'qor*.sogp' | wc -l)
