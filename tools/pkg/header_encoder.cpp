@@ -41,9 +41,8 @@ class HeaderEncoder {
                     m_literalStart = pos;
                 ++pos;
                 if (pos - m_literalStart == kHeaderMaxLiteral) {
-                    // A literal may not stop at 4095 before a nonzero last byte: the decoder
-                    // would stop there and leave that byte zero.
-                    const bool bHoldBack = pos == kSize - 1 && m_p[kSize - 1] != 0;
+                    // No operation may end at 4095: see Fit.
+                    const bool bHoldBack = pos == kSize - 1;
                     FlushLiteral(bHoldBack ? pos - 1 : pos);
                     if (bHoldBack)
                         m_literalStart = pos - 1;
@@ -57,15 +56,13 @@ class HeaderEncoder {
   private:
     static constexpr uint32_t kNone = UINT32_MAX;
 
-    // Shortens an operation of `length` so that it does not end at 4095 before a nonzero last
-    // byte; 0 when it is then below `minimum`.
-    static uint32_t Trim(uint32_t pos, uint32_t length, uint32_t minimum, const unsigned char* p) {
-        if (pos + length == kSize - 1 && p[kSize - 1] != 0)
+    // Shortens an operation of `length` so that it does not end at 4095, where the decoder stops
+    // reading: an operation after it would be counted in the header but never read, and the last
+    // byte would be left zero. 0 when the operation is then below `minimum`.
+    static uint32_t Fit(uint32_t pos, uint32_t length, uint32_t minimum) {
+        if (length != 0 && pos + length == kSize - 1)
             --length;
         return length >= minimum ? length : 0;
-    }
-    uint32_t Fit(uint32_t pos, uint32_t length, uint32_t minimum) const {
-        return length == 0 ? 0 : Trim(pos, length, minimum, m_p);
     }
 
     uint32_t RunAt(uint32_t pos) const {

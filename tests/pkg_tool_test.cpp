@@ -1,0 +1,209 @@
+// tessaly-pkg: pack then list and extract, its output and exit codes, and the shipped package.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+
+#include "package/info_list.h"
+#include "package/package_reader.h"
+#include "tests/test_support.h"
+#include "tools/pkg/pkg_cli.h"
+
+namespace tessaly {
+namespace {
+
+using test::Bytes;
+using test::ReadFileBytes;
+using test::TempDir;
+using test::Wide;
+using test::WriteFileBytes;
+namespace fs = std::filesystem;
+
+struct PkgResult {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+PkgResult RunPkg(const std::vector<WString>& args) {
+    std::ostringstream out, err;
+    const int code = pkg::Run(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+std::vector<fs::path> ShippedInputs() {
+    std::vector<fs::path> inputs = {fs::u8path(TESSALY_INFO_TEXT)};
+    std::string images = TESSALY_INFO_IMAGES;
+    for (size_t at = 0; at <= images.size();) {
+        const size_t bar = std::min(images.find('|', at), images.size());
+        inputs.push_back(fs::u8path(images.substr(at, bar - at)));
+        at = bar + 1;
+    }
+    return inputs;
+}
+
+TEST(PkgTool, PackListAndExtractRoundTrip) {
+    TempDir dir;
+    Bytes noise(100000);
+    std::mt19937 random(7);
+    for (auto& b : noise)
+        b = static_cast<unsigned char>(random());
+    WriteFileBytes(dir / "empty.bin", {});
+    WriteFileBytes(dir / "noise.bin", noise);
+    WriteFileBytes(dir / "说明.txt", Bytes(5000, 'z'));
+    for (const bool bStored : {false, true}) {
+        for (const WString& folder : {WString(), WString(u"数据\\")}) {
+            SCOPED_TRACE(bStored);
+            std::vector<WString> args = {u"pack", Wide(dir / "p.pkg"), Wide(dir / "empty.bin"),
+                                         Wide(dir / "noise.bin"), Wide(dir / "说明.txt")};
+            if (bStored)
+                args.push_back(u"--stored");
+            if (!folder.empty())
+                args.insert(args.end(), {u"--folder", folder});
+            PkgResult r = RunPkg(args);
+            ASSERT_EQ(r.code, 0) << r.err;
+
+            CPackageReader reader;
+            ASSERT_EQ(reader.Open(Wide(dir / "p.pkg"), 0), 1);
+            ASSERT_EQ(reader.m_nCount, 3u);
+            EXPECT_EQ(reader.m_scanFault, packageOk);
+            for (const PackageEntry& e : reader.m_entries) {
+                EXPECT_EQ(e.dwMethod, bStored ? 0u : 1u);
+                EXPECT_EQ(e.strFolder, folder);
+                EXPECT_LT(e.dwDataOffset - e.dwHeaderOffset, 100u);
+            }
+            EXPECT_NE(reader.m_entries[0].dwTag1, reader.m_entries[1].dwTag1);
+
+            for (const char* name : {"empty.bin", "noise.bin", "说明.txt"}) {
+                const WString full = folder + WideFromUtf8(name);
+                r = RunPkg({u"extract", Wide(dir / "p.pkg"), full, u"-o", Wide(dir / "out")});
+                ASSERT_EQ(r.code, 0) << r.err;
+                EXPECT_EQ(ReadFileBytes(dir / "out"), ReadFileBytes(dir / name)) << name;
+            }
+            r = RunPkg({u"extract", Wide(dir / "p.pkg"), folder + u"NOISE.BIN"});
+            ASSERT_EQ(r.code, 0) << r.err;
+            EXPECT_EQ(Bytes(r.out.begin(), r.out.end()), noise);
+        }
+    }
+}
+
+TEST(PkgTool, ListsTheTableAsTextAndJson) {
+    TempDir dir;
+    WriteFileBytes(dir / "ab.txt", {'h', 'e', 'l', 'l', 'o'});
+    ASSERT_EQ(RunPkg({u"pack", Wide(dir / "p.pkg"), Wide(dir / "ab.txt"), u"--stored", u"--folder",
+                      u"q\"d\\"})
+                  .code,
+              0);
+    CPackageReader reader;
+    ASSERT_EQ(reader.Open(Wide(dir / "p.pkg"), 0), 1);
+    const PackageEntry& e = reader.m_entries.at(0);
+    const std::string header = std::to_string(e.dwDataOffset);
+
+    PkgResult r = RunPkg({u"list", Wide(dir / "p.pkg"), u"--json"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "[\n {\"index\": 0, \"name\": \"ab.txt\", \"folder\": \"q\\\"d\\\\\", \"tag1\": " +
+                  std::to_string(e.dwTag1) + ", \"tag2\": " + std::to_string(e.dwTag2) +
+                  ", \"reserved1\": 0, \"reserved2\": 0, \"packed_size\": 5, \"size\": 5, "
+                  "\"method\": 0, \"mask\": " +
+                  std::to_string(e.dwMask) + ", \"header_offset\": 0, \"data_offset\": " + header +
+                  ", \"span\": " + std::to_string(e.dwDataOffset + 5) + "}\n]\n");
+    EXPECT_EQ(ReadFileBytes(dir / "p.pkg").size(), e.dwDataOffset + 5);
+
+    r = RunPkg({u"list", Wide(dir / "p.pkg")});
+    ASSERT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "index\tmethod\tpacked\tsize\toffset\tname\n0\t0\t5\t5\t0\tq\"d\\ab.txt\n");
+    // From an offset past the only entry: an empty table.
+    r = RunPkg({u"list", Wide(dir / "p.pkg"), u"--json", u"--offset", u"1000"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "[]\n");
+}
+
+TEST(PkgTool, ExitCodesForFaultsAndUsage) {
+    TempDir dir;
+    WriteFileBytes(dir / "a.txt", {'a'});
+    ASSERT_EQ(RunPkg({u"pack", Wide(dir / "p.pkg"), Wide(dir / "a.txt")}).code, 0);
+    Bytes broken = ReadFileBytes(dir / "p.pkg");
+    broken.push_back(0x80);  // a second header that refers before its start
+    broken.push_back(0x00);
+    WriteFileBytes(dir / "broken.pkg", broken);
+    WriteFileBytes(dir / "no-mark.txt", {'a', 0, 'b', 0});
+
+    const WString pkg = Wide(dir / "p.pkg");
+    const std::pair<std::vector<WString>, int> cases[] = {
+        {{}, 2},
+        {{u"unpack"}, 2},
+        {{u"list"}, 2},
+        {{u"list", pkg, u"--offset"}, 2},
+        {{u"list", pkg, u"--offset", u"x1"}, 2},
+        {{u"list", pkg, u"--offset", u"4294967296"}, 2},
+        {{u"list", pkg, u"--stored"}, 2},
+        {{u"extract", pkg}, 2},
+        {{u"pack", pkg}, 2},
+        {{u"records"}, 2},
+        {{u"list", Wide(dir / "none.pkg")}, 1},
+        {{u"list", Wide(dir / "broken.pkg")}, 1},
+        {{u"extract", pkg, u"b.txt"}, 1},
+        {{u"extract", Wide(dir / "none.pkg"), u"a.txt"}, 1},
+        {{u"pack", Wide(dir / "out.pkg"), Wide(dir / "none.txt")}, 1},
+        {{u"records", Wide(dir / "no-mark.txt")}, 1},
+        {{u"records", Wide(dir / "none.txt")}, 1},
+        {{u"extract", Wide(dir / "broken.pkg"), u"A.TXT"}, 0},
+    };
+    for (const auto& [args, code] : cases) {
+        const PkgResult r = RunPkg(args);
+        std::string line;
+        for (const WString& a : args)
+            line += Utf8FromWide(a) + " ";
+        EXPECT_EQ(r.code, code) << line << "\n" << r.err;
+        if (code == 1) {  // the message names the file at fault: the last one given
+            EXPECT_NE(r.err.find(Utf8FromWide(args[args[0] == u"extract" ? 1 : args.size() - 1])),
+                      std::string::npos)
+                << r.err;
+        }
+        if (code == 2) {
+            EXPECT_NE(r.err.find("usage:"), std::string::npos);
+        }
+    }
+    EXPECT_FALSE(fs::exists(dir / "out.pkg"));
+}
+
+TEST(ShippedPackage, IsDeterministicAndHoldsTheInfoText) {
+    const fs::path shipped = fs::u8path(TESSALY_INFO_PACKAGE);
+    TempDir dir;
+    std::vector<WString> args = {u"pack", Wide(dir / "again.pkg")};
+    for (const fs::path& input : ShippedInputs())
+        args.push_back(Wide(input));
+    ASSERT_EQ(RunPkg(args).code, 0);
+    EXPECT_EQ(ReadFileBytes(dir / "again.pkg"), ReadFileBytes(shipped));
+
+    CPackageReader reader;
+    ASSERT_EQ(reader.Open(Wide(shipped), 0), 1);
+    ASSERT_EQ(reader.m_nCount, 5u);
+    for (const PackageEntry& e : reader.m_entries) {
+        EXPECT_EQ(e.dwMethod, METHOD_MASKED_ZLIB);
+        EXPECT_NE(e.dwTag1, 0u);
+        EXPECT_EQ(e.dwDataOffset - e.dwHeaderOffset, e.dwSpan - e.dwPackedSize);
+    }
+    const int index = reader.FindEntry(u"dlluse.txt");
+    ASSERT_EQ(index, 0);
+    std::vector<unsigned char> text(reader.m_entries[0].dwSize + 4096);
+    ASSERT_EQ(reader.ExtractEntry(index, text.data()), 1);
+    text.resize(reader.m_entries[0].dwSize);
+    EXPECT_EQ(text, ReadFileBytes(fs::u8path(TESSALY_INFO_TEXT)));
+
+    CInfoList list;
+    ASSERT_EQ(list.Parse(text.data(), static_cast<uint32_t>(text.size())), 1);
+    ASSERT_GE(list.m_nCount, 4);
+    EXPECT_FALSE(list.m_records[1].strText5.empty());
+    EXPECT_NE(list.m_records[2].strText4.find(u"EN"), WString::npos);
+    EXPECT_NE(list.m_records[2].strText5.find(u"TC"), WString::npos);
+    const WString& usage = list.m_records[3].strText5;
+    for (const char16_t* needle : {u"\\Morkessa\\Skyreach\\Savedata\\save.dat",
+                                   u"\\Morkessa\\Vantarra TC\\Savedata\\save.dat", u"save.dat.bak",
+                                   u"EN→TC", u"TC→EN", u"\r\n"})
+        EXPECT_NE(usage.find(needle), WString::npos) << Utf8FromWide(needle);
+}
+
+}  // namespace
+}  // namespace tessaly
