@@ -12,7 +12,7 @@ if [ $# -gt 0 ]; then
   exec ./build/tools/cli/tessaly-cli "$@"
 fi
 
-bash scripts/install-deps.sh windows wine
+bash scripts/install-deps.sh native windows wine
 cmake --preset windows -G Ninja >/dev/null
 cmake --build --preset windows -j "$(nproc)"
 
