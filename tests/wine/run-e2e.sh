@@ -111,6 +111,28 @@ if timeout 120 wine "$driver" show "$(winpath "$exe")" >"$work/geometry"; then
   sleep 1
   import -window root -crop "${w}x${h}+${x}+${y}" +repage "$out/tessaly-main.png"
   echo "screenshot: $out/tessaly-main.png"
+
+  # Real key presses through the X server: Esc and Enter leave the window as it is; the system
+  # menu's last item, reached from the keyboard, opens the About box, which Enter closes.
+  main_id=$(xdotool search --name 'PC 存档转换工具' | head -n1)
+  xdotool key --window "$main_id" Escape Return Escape
+  sleep 1
+  [ "$(xdotool search --name 'PC 存档转换工具' | wc -l)" -eq 1 ] || fail "real Esc/Enter closed the window"
+  xdotool search --name '关于 Tessaly' >/dev/null && fail "real Esc/Enter opened a window"
+  xdotool key --window "$main_id" alt+space
+  sleep 0.5
+  xdotool key --window "$main_id" Up Return
+  about_id=
+  for _ in $(seq 50); do about_id=$(xdotool search --name '关于 Tessaly' | head -n1) && [ -n "$about_id" ] && break; sleep 0.1; done
+  if [ -n "$about_id" ]; then
+    sleep 0.5
+    import -window root "$out/tessaly-about-screen.png"
+    xdotool key --window "$about_id" Return
+    sleep 1
+    ! xdotool search --name '关于 Tessaly' >/dev/null || fail "Enter did not close the About box"
+  else
+    fail "the system menu's last item did not open the About box"
+  fi
   timeout 60 wine "$driver" close || fail "closing the window for the screenshot"
 else
   fail "the window for the screenshot did not open"
