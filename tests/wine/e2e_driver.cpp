@@ -4,6 +4,7 @@
 //   tessaly-e2e-driver convert EXE EN TC      EN->TC by button 1002, then TC->EN by button 1010
 //   tessaly-e2e-driver errors EXE EN TC       a missing source and a locked target
 //   tessaly-e2e-driver show EXE               starts it and prints the window's rectangle
+//   tessaly-e2e-driver point ID               prints the screen centre of a control of the window
 //   tessaly-e2e-driver close                  closes the running main window and waits for its end
 // Exit status 0 when every check passed.
 #include <shlobj.h>
@@ -619,6 +620,19 @@ int RunShow(const std::wstring& strExe) {
     return 0;
 }
 
+int RunPoint(int nId) {
+    const HWND hMain = ::FindWindowW(L"#32770", kCaption.c_str());
+    const HWND hControl = hMain ? ::GetDlgItem(hMain, nId) : nullptr;
+    if (!hControl) {
+        Fail(L"no control " + std::to_wstring(nId) + L" to point at");
+        return 1;
+    }
+    RECT rc;
+    ::GetWindowRect(hControl, &rc);
+    std::printf("%ld %ld\n", (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    return 0;
+}
+
 int RunClose() {
     const HWND hMain = ::FindWindowW(L"#32770", kCaption.c_str());
     if (!hMain) {
@@ -645,8 +659,10 @@ int wmain(int argc, wchar_t** argv) {
         return RunErrors(argv[2], argv[3], argv[4]);
     if (strCommand == L"show" && argc == 3)
         return RunShow(argv[2]);
+    if (strCommand == L"point" && argc == 3)
+        return RunPoint(std::stoi(argv[2]));
     if (strCommand == L"close" && argc == 2)
         return RunClose();
-    std::fputs("usage: tessaly-e2e-driver ui|convert|errors|show|close ...\n", stderr);
+    std::fputs("usage: tessaly-e2e-driver ui|convert|errors|show|point|close ...\n", stderr);
     return 2;
 }

@@ -30,6 +30,10 @@ echo "-- fresh Wine prefix"
 bash "$root/scripts/wine-prefix.sh" "$WINEPREFIX"
 # No window manager runs in Xvfb: Wine then draws the windows' frames and captions itself.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+# The link's address goes to a recorder instead of a browser.
+printf '#!/bin/sh\necho "$1" >>"%s/opened-urls"\n' "$work" >"$work/record-url"
+chmod +x "$work/record-url"
+wine reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /d "$work/record-url" /f >/dev/null 2>&1
 # The programs below must meet a new Wine session, one that uses the virtual display.
 wineserver -w
 
@@ -119,6 +123,28 @@ if timeout 120 wine "$driver" show "$(winpath "$exe")" >"$work/geometry"; then
   sleep 1
   [ "$(xdotool search --name 'PC 存档转换工具' | wc -l)" -eq 1 ] || fail "real Esc/Enter closed the window"
   xdotool search --name '关于 Tessaly' >/dev/null && fail "real Esc/Enter opened a window"
+  # The link: a click opens its address; with the focus on it, Enter opens it once more, Space
+  # does not.
+  url=https://forum.example.org/vantarra/
+  opens() { grep -cx "$url" "$work/opened-urls" 2>/dev/null || true; }
+  read -r lx ly < <(timeout 60 wine "$driver" point 1004 | tr -d '\r')
+  xdotool mousemove "$lx" "$ly"
+  sleep 0.3
+  xdotool mousedown 1
+  sleep 0.3
+  xdotool mouseup 1
+  sleep 2
+  after_click=$(opens)
+  [ "$after_click" -ge 1 ] || fail "a click on the link did not open its address"
+  xdotool key --window "$main_id" Return
+  sleep 2
+  [ "$(opens)" -eq $((after_click + 1)) ] || fail "Enter on the link did not open its address once"
+  xdotool key --window "$main_id" space
+  sleep 2
+  [ "$(opens)" -eq $((after_click + 1)) ] || fail "Space on the link opened its address"
+  [ "$(wc -l <"$work/opened-urls")" -eq "$(opens)" ] || fail "the link opened another address"
+
+  # The About box from the system menu, by the keyboard.
   xdotool key --window "$main_id" alt+space
   sleep 0.5
   xdotool key --window "$main_id" Up Return
@@ -127,7 +153,8 @@ if timeout 120 wine "$driver" show "$(winpath "$exe")" >"$work/geometry"; then
   if [ -n "$about_id" ]; then
     sleep 0.5
     import -window root "$out/tessaly-about-screen.png"
-    xdotool key --window "$about_id" Return
+    # The box goes on the key's press, so sending its release may find no window: not an error.
+    xdotool key --window "$about_id" Return 2>/dev/null || true
     sleep 1
     ! xdotool search --name '关于 Tessaly' >/dev/null || fail "Enter did not close the About box"
   else
