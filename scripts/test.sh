@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs every test: the native suite, the same suite under ASan and UBSan, a short run of
-# each fuzzer, and the Windows build with its suite under Wine.
+# Runs every test: the native suite, the same suite under ASan and UBSan, a short run of each
+# fuzzer, the Windows build with its suite under Wine, and Tessaly.exe end to end under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -33,3 +33,6 @@ bash scripts/check-windows-binary.sh "${exes[@]}"
 # A fresh prefix for every run; the windows test preset points WINEPREFIX at it.
 bash scripts/wine-prefix.sh "$PWD/build-windows/wine-prefix"
 ctest --preset windows -j "$jobs"
+
+echo "== Tessaly.exe end to end under Wine (fresh prefix, virtual display)"
+bash tests/wine/run-e2e.sh build-windows build/tools/cli/tessaly-cli build-windows/e2e

@@ -1,0 +1,136 @@
+#include "app/main_dlg.h"
+
+#include "app/about_dlg.h"
+#include "app/globals.h"
+#include "app/startup_steps.h"
+#include "convert/save_paths.h"
+#include "res/resource.h"
+#include "winui/win_app.h"
+
+namespace {
+
+// The text of a string resource, or empty when there is none.
+std::wstring LoadStringResource(UINT nID) {
+    const wchar_t* pText = nullptr;
+    const int nLength =
+        ::LoadStringW(winui::AfxGetApp()->m_hInstance, nID, reinterpret_cast<LPWSTR>(&pText), 0);
+    return nLength > 0 && pText ? std::wstring(pText, static_cast<size_t>(nLength))
+                                : std::wstring();
+}
+
+// The record at nPosition, or null when the list is shorter.
+const tessaly::InfoRecord* InfoRecordAt(size_t nPosition) {
+    return nPosition < g_infoList.m_records.size() ? &g_infoList.m_records[nPosition] : nullptr;
+}
+
+}  // namespace
+
+CMyTessalyDlg::CMyTessalyDlg(HWND hParent)
+    : CDialogEx(IDD_MAIN_DIALOG, hParent),
+      m_hIcon(::LoadIconW(winui::AfxGetApp()->m_hInstance, MAKEINTRESOURCEW(IDR_MAINFRAME))) {}
+
+BOOL CMyTessalyDlg::OnInitDialog() {
+    CDialogEx::OnInitDialog();
+
+    AddAboutItem();
+    ::SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
+    ::SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
+
+    // The info texts are a help, not a need: whatever goes wrong with the package, the window
+    // still opens with its save paths.
+    try {
+        LoadInfoText(NewPackagePath(), g_package, g_infoList);
+    } catch (...) {
+    }
+    ShowInfoTexts();
+
+    const tessaly::WString strDocuments = DocumentsFolder(m_hWnd);
+    g_strSaveEn = strDocuments + tessaly::kSaveSuffixEn;
+    g_strSaveTc = strDocuments + tessaly::kSaveSuffixTc;
+    SetDlgItemText(IDC_PATH_EN, g_strSaveEn);
+    SetDlgItemText(IDC_PATH_TC, g_strSaveTc);
+    return TRUE;
+}
+
+void CMyTessalyDlg::AddAboutItem() {
+    const HMENU hSysMenu = ::GetSystemMenu(m_hWnd, FALSE);
+    if (!hSysMenu)
+        return;
+    const std::wstring strAboutMenu = LoadStringResource(IDS_ABOUTBOX);
+    if (strAboutMenu.empty())
+        return;
+    ::AppendMenuW(hSysMenu, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuW(hSysMenu, MF_STRING, IDM_ABOUTBOX, strAboutMenu.c_str());
+}
+
+void CMyTessalyDlg::ShowInfoTexts() {
+    const tessaly::InfoRecord* pUsage = InfoRecordAt(3);
+    const tessaly::InfoRecord* pLabels = InfoRecordAt(2);
+    const tessaly::InfoRecord* pLink = InfoRecordAt(1);
+    SetDlgItemText(IDC_INFO_TEXT, pUsage ? pUsage->strText5 : tessaly::WString());
+    SetDlgItemText(IDC_LABEL_EN, pLabels ? pLabels->strText4 : tessaly::WString());
+    SetDlgItemText(IDC_LABEL_TC, pLabels ? pLabels->strText5 : tessaly::WString());
+    SetDlgItemText(IDC_LINK_NOTE, pLink ? pLink->strText5 : tessaly::WString());
+}
+
+BOOL CMyTessalyDlg::PreTranslateMessage(MSG* pMsg) {
+    if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_RETURN))
+        return TRUE;
+    return CDialogEx::PreTranslateMessage(pMsg);
+}
+
+bool CMyTessalyDlg::OnMessage(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    switch (nMsg) {
+        case WM_SYSCOMMAND:
+            if ((static_cast<UINT>(wParam) & 0xFFF0) != IDM_ABOUTBOX)
+                return false;  // Move, Close and the rest: the system's own handling
+            OnSysCommand(static_cast<UINT>(wParam), lParam);
+            return true;
+        case WM_PAINT:
+            return OnPaint();
+        case WM_QUERYDRAGICON:
+            *pResult = reinterpret_cast<LRESULT>(OnQueryDragIcon());
+            return true;
+        case WM_COMMAND:
+            if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == IDC_EN_TO_TC) {
+                OnBnClickedEnToTc();
+                return true;
+            }
+            if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == IDC_TC_TO_EN) {
+                OnBnClickedTcToEn();
+                return true;
+            }
+            break;
+        default:
+            break;
+    }
+    return CDialogEx::OnMessage(nMsg, wParam, lParam, pResult);
+}
+
+void CMyTessalyDlg::OnSysCommand(UINT nID, LPARAM) {
+    if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
+        CAboutDlg dlgAbout;
+        dlgAbout.DoModal();
+    }
+}
+
+bool CMyTessalyDlg::OnPaint() {
+    if (!::IsIconic(m_hWnd))
+        return false;
+    PAINTSTRUCT ps;
+    const HDC hdc = ::BeginPaint(m_hWnd, &ps);
+    ::SendMessageW(m_hWnd, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
+    const int cxIcon = ::GetSystemMetrics(SM_CXICON);
+    const int cyIcon = ::GetSystemMetrics(SM_CYICON);
+    RECT rect;
+    ::GetClientRect(m_hWnd, &rect);
+    const int x = (static_cast<int>(rect.right - rect.left) - cxIcon + 1) / 2;
+    const int y = (static_cast<int>(rect.bottom - rect.top) - cyIcon + 1) / 2;
+    ::DrawIcon(hdc, x, y, m_hIcon);
+    ::EndPaint(m_hWnd, &ps);
+    return true;
+}
+
+HICON CMyTessalyDlg::OnQueryDragIcon() {
+    return m_hIcon;
+}

@@ -1,0 +1,31 @@
+// Tessaly's main window: the two save paths, the conversion buttons and the info texts.
+#pragma once
+
+#include "winui/dialog.h"
+
+class CMyTessalyDlg : public winui::CDialogEx {
+  public:
+    explicit CMyTessalyDlg(HWND hParent = nullptr);
+    ~CMyTessalyDlg() override = default;
+
+    // Swallows Esc and Enter key presses, so that neither closes the window nor presses a button.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    // Convert the save named in one path field over the one named in the other.
+    void OnBnClickedEnToTc();
+    void OnBnClickedTcToEn();
+
+  protected:
+    BOOL OnInitDialog() override;
+    bool OnMessage(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+
+  private:
+    void OnSysCommand(UINT nID, LPARAM lParam);
+    // False when the window is not minimised: the system then paints the dialog itself.
+    bool OnPaint();
+    HICON OnQueryDragIcon();
+    void AddAboutItem();
+    void ShowInfoTexts();
+
+    HICON m_hIcon;
+};

@@ -1,0 +1,668 @@
+// Drives Tessaly.exe under Wine through its windows, as a user would, and checks what it shows.
+// Usage:
+//   tessaly-e2e-driver ui EXE INFO_TEXTS      caption, controls, paths, info texts, keys, About
+//   tessaly-e2e-driver convert EXE EN TC      EN->TC by button 1002, then TC->EN by button 1010
+//   tessaly-e2e-driver errors EXE EN TC       a missing source and a locked target
+//   tessaly-e2e-driver show EXE               starts it and prints the window's rectangle
+//   tessaly-e2e-driver point ID               prints the screen centre of a control of the window
+//   tessaly-e2e-driver close                  closes the running main window and waits for its end
+// Exit status 0 when every check passed.
+#include <shlobj.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/wine/driver_support.h"
+
+using namespace e2e;
+
+namespace {
+
+const std::wstring kCaption = L"《Vantarra》 PC 存档转换工具             by Quillet";
+const std::wstring kAboutCaption = L"关于 Tessaly";
+const std::wstring kCompletion = L"转换完成！\r\n请立即进游戏尝试读取，如有问题请立即还原！";
+constexpr int kStaticId = 0xFFFF;
+
+// One control of the main window as the window's design describes it, in template order.
+struct ExpectedControl {
+    int nId;
+    const wchar_t* pszClass;
+    const wchar_t* pszText;  // null: filled at start, checked elsewhere
+    int x, y, cx, cy;        // dialog units
+    DWORD dwRequired;        // style bits that must be set
+    DWORD dwForbidden;       // style bits that must be clear
+};
+
+const DWORD kReadOnlyLine = ES_AUTOHSCROLL | ES_READONLY | WS_BORDER | WS_TABSTOP;
+const DWORD kPathField = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
+const ExpectedControl kControls[] = {
+    {1002, L"Button", L"英文版 转 繁中版", 20, 162, 77, 34, WS_TABSTOP, 0},
+    {1003, L"Edit", nullptr, 211, 140, 246, 91,
+     ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY | WS_BORDER | WS_TABSTOP, WS_VSCROLL},
+    {1004, L"MfcLink", L"Vantarra讨论专区", 18, 227, 78, 16, WS_TABSTOP, 0},
+    {kStaticId, L"Static", L"不要在游戏运行的时候使用!\r\n转换后立即在游戏里读档也是可以的。", 22,
+     14, 269, 19, WS_GROUP, 0},
+    {1005, L"MfcEditBrowse", nullptr, 28, 54, 347, 16, kPathField, ES_READONLY | ES_MULTILINE},
+    {1006, L"Edit", nullptr, 28, 38, 105, 14, kReadOnlyLine, ES_MULTILINE},
+    {1007, L"MfcEditBrowse", nullptr, 29, 103, 347, 16, kPathField, ES_READONLY | ES_MULTILINE},
+    {1008, L"Edit", nullptr, 29, 87, 105, 14, kReadOnlyLine, ES_MULTILINE},
+    {1009, L"Edit", nullptr, 95, 222, 105, 14, kReadOnlyLine, ES_MULTILINE},
+    {1010, L"Button", L"繁中版 转 英文版", 111, 162, 77, 34, WS_TABSTOP, BS_DEFPUSHBUTTON},
+};
+
+struct Running {
+    PROCESS_INFORMATION pi{};
+    HWND hMain = nullptr;
+    std::wstring strBoxCaption;  // the executable's file name without its extension
+};
+
+std::wstring BaseNameWithoutExtension(const std::wstring& strPath) {
+    std::wstring strName = strPath.substr(strPath.find_last_of(L"\\/") + 1);
+    return strName.substr(0, strName.rfind(L'.'));
+}
+
+std::wstring Hex(DWORD_PTR v) {
+    wchar_t sz[32];
+    std::swprintf(sz, 32, L"0x%llX", static_cast<unsigned long long>(v));
+    return sz;
+}
+
+std::wstring TempFolder() {
+    wchar_t sz[MAX_PATH] = {};
+    ::GetTempPathW(MAX_PATH, sz);
+    return sz;
+}
+
+// The package files that starts have left in the temporary folder.
+std::vector<std::wstring> PackageFiles() {
+    std::vector<std::wstring> files;
+    WIN32_FIND_DATAW fd;
+    const HANDLE h = ::FindFirstFileW((TempFolder() + L"qor*.sogp").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE)
+        return files;
+    do {
+        files.push_back(fd.cFileName);
+    } while (::FindNextFileW(h, &fd));
+    ::FindClose(h);
+    return files;
+}
+
+bool Start(const std::wstring& strExe, Running* pRun) {
+    STARTUPINFOW si{};
+    si.cb = sizeof(si);
+    std::wstring cmd = L"\"" + strExe + L"\"";
+    if (!::CreateProcessW(strExe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                          &si, &pRun->pi)) {
+        Fail(L"cannot start " + strExe);
+        return false;
+    }
+    pRun->strBoxCaption = BaseNameWithoutExtension(strExe);
+    ::WaitForInputIdle(pRun->pi.hProcess, 30000);
+    WaitFor([&] { return !TopWindows(pRun->pi.dwProcessId, kCaption.c_str()).empty(); }, 30000);
+    const auto windows = TopWindows(pRun->pi.dwProcessId, kCaption.c_str());
+    if (windows.size() != 1) {
+        Fail(L"the main window with the exact caption did not appear once");
+        return false;
+    }
+    pRun->hMain = windows[0];
+    Settle(pRun->hMain);
+    return true;
+}
+
+// Closes the main window from its system menu and checks that the process ends.
+void Close(Running& run) {
+    ::PostMessageW(run.hMain, WM_SYSCOMMAND, SC_CLOSE, 0);
+    if (::WaitForSingleObject(run.pi.hProcess, 15000) != WAIT_OBJECT_0) {
+        Fail(L"the process did not end after its window was closed");
+        ::TerminateProcess(run.pi.hProcess, 1);
+    }
+    ::CloseHandle(run.pi.hThread);
+    ::CloseHandle(run.pi.hProcess);
+}
+
+// A message box of the process other than the main window, once it has appeared.
+HWND WaitForBox(const Running& run, DWORD dwTimeoutMs = 15000) {
+    HWND hBox = nullptr;
+    WaitFor(
+        [&] {
+            for (HWND h : TopWindows(run.pi.dwProcessId))
+                if (h != run.hMain && ClassName(h) == L"#32770") {
+                    hBox = h;
+                    return true;
+                }
+            return false;
+        },
+        dwTimeoutMs);
+    return hBox;
+}
+
+// The text of a message box: its one static control that holds text.
+std::wstring BoxText(HWND hBox) {
+    for (HWND h = ::GetWindow(hBox, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+        if (ClassName(h) == L"Static" && !WindowText(h).empty())
+            return WindowText(h);
+    return {};
+}
+
+// Pixels of a w x h bitmap filled with colour, with the icon drawn at its top left if given.
+std::vector<COLORREF> Pixels(int w, int h, COLORREF background, HICON hIcon,
+                             const RECT* pFromScreen = nullptr) {
+    std::vector<COLORREF> pixels;
+    const HDC hScreen = ::GetDC(nullptr);
+    const HDC hdc = ::CreateCompatibleDC(hScreen);
+    const HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, w, h);
+    const HGDIOBJ hOld = ::SelectObject(hdc, hBitmap);
+    if (pFromScreen) {
+        ::BitBlt(hdc, 0, 0, w, h, hScreen, pFromScreen->left, pFromScreen->top, SRCCOPY);
+    } else {
+        const HBRUSH hBrush = ::CreateSolidBrush(background);
+        RECT rc{0, 0, w, h};
+        ::FillRect(hdc, &rc, hBrush);
+        ::DeleteObject(hBrush);
+        ::DrawIconEx(hdc, 0, 0, hIcon, w, h, 0, nullptr, DI_NORMAL);
+    }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            pixels.push_back(::GetPixel(hdc, x, y));
+    ::SelectObject(hdc, hOld);
+    ::DeleteObject(hBitmap);
+    ::DeleteDC(hdc);
+    ::ReleaseDC(nullptr, hScreen);
+    return pixels;
+}
+
+long Difference(const std::vector<COLORREF>& a, const std::vector<COLORREF>& b) {
+    long sum = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        sum += std::abs(GetRValue(a[i]) - GetRValue(b[i])) +
+               std::abs(GetGValue(a[i]) - GetGValue(b[i])) +
+               std::abs(GetBValue(a[i]) - GetBValue(b[i]));
+    return sum;
+}
+
+// Whether the box shows the given system icon rather than another one. Icon handles belong to
+// the other process, so the box's icon is taken from the screen and matched to the four
+// system icons drawn here.
+bool BoxHasIcon(HWND hBox, LPCWSTR pszIcon) {
+    for (HWND h = ::GetWindow(hBox, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        DWORD_PTR hIcon = 0;
+        ::SendMessageTimeoutW(h, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, 5000, &hIcon);
+        if (ClassName(h) != L"Static" || !hIcon)
+            continue;
+        RECT rc;
+        ::GetWindowRect(h, &rc);
+        const int w = rc.right - rc.left, hgt = rc.bottom - rc.top;
+        const auto shown = Pixels(w, hgt, 0, nullptr, &rc);
+        if (shown.empty())
+            return false;
+        LPCWSTR best = nullptr;
+        long bestDifference = -1;
+        for (LPCWSTR candidate : {IDI_HAND, IDI_EXCLAMATION, IDI_ASTERISK, IDI_QUESTION}) {
+            const long d =
+                Difference(shown, Pixels(w, hgt, shown[0], ::LoadIconW(nullptr, candidate)));
+            if (bestDifference < 0 || d < bestDifference) {
+                bestDifference = d;
+                best = candidate;
+            }
+        }
+        return best == pszIcon;
+    }
+    return false;
+}
+
+// Closes a message box with its OK button and waits for it to go.
+void DismissBox(HWND hBox) {
+    ::PostMessageW(hBox, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    if (!WaitFor([&] { return !::IsWindow(hBox) || !::IsWindowVisible(hBox); }))
+        Fail(L"the message box did not close");
+}
+
+// Replaces a field's text by typing: select all, then one character message per unit.
+void TypeInto(HWND hMain, int nId, const std::wstring& strText) {
+    const HWND hField = ::GetDlgItem(hMain, nId);
+    DWORD_PTR dummy = 0;
+    ::SendMessageTimeoutW(hField, EM_SETSEL, 0, -1, SMTO_ABORTIFHUNG, 5000, &dummy);
+    ::PostMessageW(hField, WM_CHAR, VK_BACK, 0);
+    for (wchar_t c : strText)
+        ::PostMessageW(hField, WM_CHAR, c, 1);
+    Settle(hMain);
+    if (WindowText(hField) != strText)
+        Fail(L"field " + std::to_wstring(nId) + L" reads \"" + WindowText(hField) +
+             L"\" after typing \"" + strText + L"\"");
+}
+
+void Click(HWND hMain, int nId) {
+    ::PostMessageW(::GetDlgItem(hMain, nId), BM_CLICK, 0, 0);
+}
+
+// Presses and releases a key at a control, through the window's message loop.
+void Key(HWND hTarget, WPARAM vk) {
+    ::PostMessageW(hTarget, WM_KEYDOWN, vk, 1);
+    ::PostMessageW(hTarget, WM_KEYUP, vk, 0xC0000001);
+}
+
+// Maps dialog units of an "MS Shell Dlg" 9-point dialog to pixels on this system.
+class DialogUnits {
+  public:
+    DialogUnits() {
+        std::vector<WORD> t(64, 0);
+        auto* p = reinterpret_cast<DLGTEMPLATE*>(t.data());
+        p->style = DS_SETFONT | WS_POPUP;
+        p->cx = 100;
+        p->cy = 100;
+        WORD* w = reinterpret_cast<WORD*>(p + 1);
+        *w++ = 0;  // no menu
+        *w++ = 0;  // default class
+        *w++ = 0;  // no title
+        *w++ = 9;  // point size
+        for (const wchar_t* f = L"MS Shell Dlg"; *f; ++f)
+            *w++ = static_cast<WORD>(*f);
+        *w++ = 0;
+        m_hProbe = ::CreateDialogIndirectParamW(
+            ::GetModuleHandleW(nullptr), p, nullptr,
+            [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+    }
+    ~DialogUnits() { ::DestroyWindow(m_hProbe); }
+    RECT Map(int x, int y, int cx, int cy) const {
+        RECT rc{x, y, x + cx, y + cy};
+        ::MapDialogRect(m_hProbe, &rc);
+        return rc;
+    }
+
+  private:
+    HWND m_hProbe = nullptr;
+};
+
+bool Near(const RECT& a, const RECT& b) {
+    return std::abs(a.left - b.left) <= 1 && std::abs(a.top - b.top) <= 1 &&
+           std::abs(a.right - b.right) <= 1 && std::abs(a.bottom - b.bottom) <= 1;
+}
+
+std::wstring RectText(const RECT& rc) {
+    return std::to_wstring(rc.left) + L"," + std::to_wstring(rc.top) + L" " +
+           std::to_wstring(rc.right - rc.left) + L"x" + std::to_wstring(rc.bottom - rc.top);
+}
+
+void CheckWindowAndControls(HWND hMain) {
+    const auto dwStyle = static_cast<DWORD>(::GetWindowLongW(hMain, GWL_STYLE));
+    const auto dwExStyle = static_cast<DWORD>(::GetWindowLongW(hMain, GWL_EXSTYLE));
+    const DWORD dwWanted = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE;
+    if ((dwStyle & dwWanted) != dwWanted || (dwStyle & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)))
+        Fail(L"main window style " + Hex(dwStyle));
+    if (!(dwExStyle & WS_EX_APPWINDOW))
+        Fail(L"main window lacks its own taskbar button, ex-style " + Hex(dwExStyle));
+
+    const DialogUnits units;
+    RECT rcClient;
+    ::GetClientRect(hMain, &rcClient);
+    const RECT rcWanted = units.Map(0, 0, 478, 250);
+    if (!Near(rcClient, rcWanted))
+        Fail(L"client area " + RectText(rcClient) + L", wanted " + RectText(rcWanted));
+
+    HWND hChild = ::GetWindow(hMain, GW_CHILD);
+    for (const ExpectedControl& c : kControls) {
+        const std::wstring strName = L"control " + std::to_wstring(c.nId);
+        if (!hChild) {
+            Fail(strName + L" missing: the window has too few controls");
+            return;
+        }
+        const int nId = ::GetDlgCtrlID(hChild);
+        if ((nId & 0xFFFF) != c.nId)
+            Fail(strName + L" out of tab order: found id " + std::to_wstring(nId));
+        if (ClassName(hChild) != c.pszClass)
+            Fail(strName + L" has class " + ClassName(hChild));
+        if (c.pszText && WindowText(hChild) != c.pszText)
+            Fail(strName + L" reads \"" + WindowText(hChild) + L"\"");
+        auto dwCtlStyle = static_cast<DWORD>(::GetWindowLongW(hChild, GWL_STYLE));
+        // Edit controls trade a template's plain border for the sunken client edge.
+        if (::GetWindowLongW(hChild, GWL_EXSTYLE) & WS_EX_CLIENTEDGE)
+            dwCtlStyle |= WS_BORDER;
+        if ((dwCtlStyle & c.dwRequired) != c.dwRequired || (dwCtlStyle & c.dwForbidden))
+            Fail(strName + L" style " + Hex(dwCtlStyle) + L", ex-style " +
+                 Hex(static_cast<DWORD>(::GetWindowLongW(hChild, GWL_EXSTYLE))));
+        RECT rc;
+        ::GetWindowRect(hChild, &rc);
+        ::MapWindowPoints(nullptr, hMain, reinterpret_cast<POINT*>(&rc), 2);
+        const RECT rcDesign = units.Map(c.x, c.y, c.cx, c.cy);
+        if (!Near(rc, rcDesign))
+            Fail(strName + L" at " + RectText(rc) + L", wanted " + RectText(rcDesign));
+        hChild = ::GetWindow(hChild, GW_HWNDNEXT);
+    }
+    if (hChild)
+        Fail(L"the window has more controls than designed");
+}
+
+// INFO_TEXTS: UTF-8, the four expected texts of fields 1003, 1006, 1008, 1009, each ending in a
+// line holding only a form feed.
+void CheckInfoTexts(HWND hMain, const std::wstring& strInfoFile) {
+    std::string content;
+    if (!ReadWholeFile(strInfoFile, &content)) {
+        Fail(L"cannot read " + strInfoFile);
+        return;
+    }
+    std::vector<std::wstring> expected;
+    size_t start = 0;
+    for (size_t end; (end = content.find("\n\f\n", start)) != std::string::npos; start = end + 3)
+        expected.push_back(Utf16FromUtf8(content.substr(start, end - start)));
+    const int ids[] = {1003, 1006, 1008, 1009};
+    if (expected.size() != 4) {
+        Fail(L"the expected info texts are not four");
+        return;
+    }
+    for (int i = 0; i < 4; ++i) {
+        std::wstring want;
+        for (wchar_t c : expected[i])  // the file holds LF line ends; the fields CR LF
+            want += c == L'\n' ? std::wstring(L"\r\n") : std::wstring(1, c);
+        const std::wstring got = WindowText(::GetDlgItem(hMain, ids[i]));
+        if (got != want)
+            Fail(L"field " + std::to_wstring(ids[i]) + L" reads \"" + got + L"\", wanted \"" +
+                 want + L"\"");
+    }
+}
+
+void CheckDefaultPaths(HWND hMain) {
+    wchar_t szDocuments[MAX_PATH] = {};
+    if (FAILED(::SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, 0, szDocuments))) {
+        Fail(L"the prefix has no documents folder");
+        return;
+    }
+    std::wstring strDocuments = szDocuments;
+    while (!strDocuments.empty() && strDocuments.back() == L'\\')
+        strDocuments.pop_back();
+    const std::wstring strEn = strDocuments + L"\\Morkessa\\Skyreach\\Savedata\\save.dat";
+    const std::wstring strTc = strDocuments + L"\\Morkessa\\Vantarra TC\\Savedata\\save.dat";
+    if (WindowText(::GetDlgItem(hMain, 1005)) != strEn)
+        Fail(L"EN path reads \"" + WindowText(::GetDlgItem(hMain, 1005)) + L"\", wanted \"" +
+             strEn + L"\"");
+    if (WindowText(::GetDlgItem(hMain, 1007)) != strTc)
+        Fail(L"TC path reads \"" + WindowText(::GetDlgItem(hMain, 1007)) + L"\", wanted \"" +
+             strTc + L"\"");
+}
+
+void CheckSystemMenu(HWND hMain) {
+    const HMENU hMenu = ::GetSystemMenu(hMain, FALSE);
+    const int nCount = hMenu ? ::GetMenuItemCount(hMenu) : -1;
+    if (nCount < 2) {
+        Note(L"the system menu cannot be read from another process here; skipped");
+        return;
+    }
+    wchar_t szText[128] = {};
+    ::GetMenuStringW(hMenu, static_cast<UINT>(nCount - 1), szText, 128, MF_BYPOSITION);
+    if (::GetMenuItemID(hMenu, nCount - 1) != 16 || std::wstring(szText) != L"关于 Tessaly(&A)...")
+        Fail(L"the system menu's last item is \"" + std::wstring(szText) + L"\"");
+    MENUITEMINFOW mii{};
+    mii.cbSize = sizeof(mii);
+    mii.fMask = MIIM_FTYPE;
+    ::GetMenuItemInfoW(hMenu, static_cast<UINT>(nCount - 2), TRUE, &mii);
+    if (!(mii.fType & MFT_SEPARATOR))
+        Fail(L"no separator before the About item");
+}
+
+// True while the main window is up, enabled, and no other window of the program is open.
+bool OnlyMainWindow(const Running& run) {
+    const auto windows = TopWindows(run.pi.dwProcessId);
+    return ::IsWindow(run.hMain) && ::IsWindowVisible(run.hMain) && ::IsWindowEnabled(run.hMain) &&
+           windows.size() == 1 && windows[0] == run.hMain;
+}
+
+void CheckKeys(const Running& run) {
+    const HWND hMain = run.hMain;
+    // The filter covers the whole window: keys aimed at any control, or at the window itself.
+    const int targets[] = {1002, 1003, 1004, 1005, 1006, 1010, 0};
+    for (int nId : targets) {
+        const HWND hTarget = nId ? ::GetDlgItem(hMain, nId) : hMain;
+        for (WPARAM vk : {VK_ESCAPE, VK_RETURN}) {
+            Key(hTarget, vk);
+            Settle(hMain);
+            if (!OnlyMainWindow(run)) {
+                Fail(std::wstring(vk == VK_ESCAPE ? L"Esc" : L"Enter") + L" at control " +
+                     std::to_wstring(nId) + L" closed the window or opened another");
+                return;
+            }
+        }
+    }
+    // Typing into the read-only fields changes nothing.
+    for (int nId : {1003, 1006, 1008, 1009}) {
+        const HWND hField = ::GetDlgItem(hMain, nId);
+        const std::wstring before = WindowText(hField);
+        ::PostMessageW(hField, WM_CHAR, L'x', 1);
+        Settle(hMain);
+        if (WindowText(hField) != before)
+            Fail(L"typing changed read-only field " + std::to_wstring(nId));
+    }
+}
+
+void CheckAbout(const Running& run) {
+    for (WPARAM nCommand : {WPARAM{16}, WPARAM{31}}) {
+        ::PostMessageW(run.hMain, WM_SYSCOMMAND, nCommand, 0);
+        HWND hAbout = nullptr;
+        WaitFor([&] {
+            const auto found = TopWindows(run.pi.dwProcessId, kAboutCaption.c_str());
+            hAbout = found.empty() ? nullptr : found[0];
+            return hAbout != nullptr;
+        });
+        if (!hAbout) {
+            Fail(L"system command " + std::to_wstring(nCommand) + L" did not open the About box");
+            continue;
+        }
+        if (::IsWindowEnabled(run.hMain))
+            Fail(L"the main window stays enabled under the About box");
+        if (WindowText(::GetDlgItem(hAbout, IDOK)) != L"确定")
+            Fail(L"the About box's button reads \"" + WindowText(::GetDlgItem(hAbout, IDOK)) +
+                 L"\"");
+        bool bCredit = false;
+        for (HWND h = ::GetWindow(hAbout, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+            bCredit = bCredit || WindowText(h) == L"Quillet";
+        if (!bCredit)
+            Fail(L"the About box does not show \"Quillet\"");
+        // Enter closes the About box, Escape too.
+        Key(hAbout, nCommand == 16 ? VK_RETURN : VK_ESCAPE);
+        if (!WaitFor([&] { return OnlyMainWindow(run); }))
+            Fail(L"the About box did not close with its key, or the main window stayed disabled");
+    }
+    ::PostMessageW(run.hMain, WM_SYSCOMMAND, 32, 0);
+    Settle(run.hMain);
+    if (!OnlyMainWindow(run))
+        Fail(L"system command 32 opened a window");
+}
+
+int RunUi(const std::wstring& strExe, const std::wstring& strInfoFile) {
+    const auto before = PackageFiles();
+    Running run;
+    if (!Start(strExe, &run))
+        return 1;
+    Note(L"main window up");
+    const auto after = PackageFiles();
+    if (after.size() != before.size() + 1)
+        Fail(L"the start left " + std::to_wstring(after.size() - before.size()) +
+             L" new package files, wanted 1");
+    for (const auto& name : after) {
+        bool bNew = true;
+        for (const auto& old : before)
+            bNew = bNew && old != name;
+        if (!bNew)
+            continue;
+        const DWORD dwAttributes = ::GetFileAttributesW((TempFolder() + name).c_str());
+        if (dwAttributes == INVALID_FILE_ATTRIBUTES || !(dwAttributes & FILE_ATTRIBUTE_HIDDEN))
+            Fail(L"package file " + name + L" is not hidden");
+        const std::wstring strTmp = TempFolder() + name.substr(0, name.size() - 4) + L"tmp";
+        if (::GetFileAttributesW(strTmp.c_str()) != INVALID_FILE_ATTRIBUTES)
+            Fail(L"the temporary name's own file stayed: " + strTmp);
+    }
+
+    if (WindowText(run.hMain) != kCaption)
+        Fail(L"caption \"" + WindowText(run.hMain) + L"\"");
+    CheckWindowAndControls(run.hMain);
+    CheckInfoTexts(run.hMain, strInfoFile);
+    CheckDefaultPaths(run.hMain);
+    CheckSystemMenu(run.hMain);
+
+    GUITHREADINFO gui{};
+    gui.cbSize = sizeof(gui);
+    if (::GetGUIThreadInfo(run.pi.dwThreadId, &gui) &&
+        gui.hwndFocus != ::GetDlgItem(run.hMain, 1002))
+        Fail(L"the focus does not start on button 1002");
+    Note(L"controls checked");
+
+    CheckKeys(run);
+    Note(L"Esc and Enter checked");
+    CheckAbout(run);
+    Note(L"About box checked");
+
+    // Space still presses a focused push button: with the default paths the source is missing.
+    Key(::GetDlgItem(run.hMain, 1002), VK_SPACE);
+    const HWND hBox = WaitForBox(run);
+    if (!hBox)
+        Fail(L"Space did not press button 1002");
+    else
+        DismissBox(hBox);
+
+    Close(run);
+    Note(L"closed");
+    return Passed() ? 0 : 1;
+}
+
+// Runs one conversion by its button and expects the completion box.
+void ConvertByButton(const Running& run, int nButton) {
+    Click(run.hMain, nButton);
+    const HWND hBox = WaitForBox(run);
+    if (!hBox) {
+        Fail(L"no message box after button " + std::to_wstring(nButton));
+        return;
+    }
+    if (WindowText(hBox) != run.strBoxCaption)
+        Fail(L"message box caption \"" + WindowText(hBox) + L"\"");
+    if (BoxText(hBox) != kCompletion)
+        Fail(L"button " + std::to_wstring(nButton) + L" ended with \"" + BoxText(hBox) + L"\"");
+    if (!BoxHasIcon(hBox, IDI_EXCLAMATION))
+        Fail(L"the completion box does not show the exclamation icon");
+    DismissBox(hBox);
+    if (!WaitFor([&] { return OnlyMainWindow(run); }))
+        Fail(L"the main window is not usable after the conversion");
+}
+
+int RunConvert(const std::wstring& strExe, const std::wstring& strEn, const std::wstring& strTc) {
+    Running run;
+    if (!Start(strExe, &run))
+        return 1;
+    TypeInto(run.hMain, 1005, strEn);
+    TypeInto(run.hMain, 1007, strTc);
+    ConvertByButton(run, 1002);
+    Note(L"EN to TC done");
+    ConvertByButton(run, 1010);
+    Note(L"TC to EN done");
+    Close(run);
+    return Passed() ? 0 : 1;
+}
+
+// Clicks a button and expects a file-error box whose text holds every given part.
+void ExpectFileError(const Running& run, int nButton, const std::vector<std::wstring>& parts) {
+    Click(run.hMain, nButton);
+    const HWND hBox = WaitForBox(run);
+    if (!hBox) {
+        Fail(L"no error box after button " + std::to_wstring(nButton));
+        return;
+    }
+    const std::wstring strText = BoxText(hBox);
+    Note(L"error box: " + strText);
+    if (WindowText(hBox) != run.strBoxCaption)
+        Fail(L"error box caption \"" + WindowText(hBox) + L"\"");
+    for (const auto& part : parts)
+        if (strText.find(part) == std::wstring::npos)
+            Fail(L"error box \"" + strText + L"\" lacks \"" + part + L"\"");
+    if (!BoxHasIcon(hBox, IDI_HAND))
+        Fail(L"the error box does not show the stop icon" +
+             std::wstring(BoxHasIcon(hBox, IDI_EXCLAMATION) ? L" but the exclamation mark" : L"") +
+             std::wstring(BoxHasIcon(hBox, IDI_ASTERISK) ? L" but the information mark" : L""));
+    DismissBox(hBox);
+    if (!WaitFor([&] { return OnlyMainWindow(run); }))
+        Fail(L"the main window is not usable after the error");
+}
+
+int RunErrors(const std::wstring& strExe, const std::wstring& strEn, const std::wstring& strTc) {
+    Running run;
+    if (!Start(strExe, &run))
+        return 1;
+    // A source that does not exist.
+    const std::wstring strMissing = strEn + L".missing";
+    TypeInto(run.hMain, 1005, strMissing);
+    TypeInto(run.hMain, 1007, strTc);
+    ExpectFileError(run, 1002, {L"没有找到 " + strMissing + L"。"});
+
+    // A target that another program holds open without sharing.
+    TypeInto(run.hMain, 1005, strEn);
+    const HANDLE hLock = ::CreateFileW(strTc.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                       OPEN_ALWAYS, 0, nullptr);
+    if (hLock == INVALID_HANDLE_VALUE) {
+        Fail(L"cannot hold " + strTc);
+    } else {
+        ExpectFileError(run, 1002, {strTc, L"正被其他程序使用"});
+        ::CloseHandle(hLock);
+    }
+    // Once the target is free again the same window converts.
+    ConvertByButton(run, 1002);
+    Close(run);
+    return Passed() ? 0 : 1;
+}
+
+int RunShow(const std::wstring& strExe) {
+    Running run;
+    if (!Start(strExe, &run))
+        return 1;
+    RECT rc;
+    ::GetWindowRect(run.hMain, &rc);
+    std::printf("%ld %ld %ld %ld\n", rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
+    ::CloseHandle(run.pi.hThread);
+    ::CloseHandle(run.pi.hProcess);
+    return 0;
+}
+
+int RunPoint(int nId) {
+    const HWND hMain = ::FindWindowW(L"#32770", kCaption.c_str());
+    const HWND hControl = hMain ? ::GetDlgItem(hMain, nId) : nullptr;
+    if (!hControl) {
+        Fail(L"no control " + std::to_wstring(nId) + L" to point at");
+        return 1;
+    }
+    RECT rc;
+    ::GetWindowRect(hControl, &rc);
+    std::printf("%ld %ld\n", (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    return 0;
+}
+
+int RunClose() {
+    const HWND hMain = ::FindWindowW(L"#32770", kCaption.c_str());
+    if (!hMain) {
+        Fail(L"no main window to close");
+        return 1;
+    }
+    Running run;
+    run.hMain = hMain;
+    ::GetWindowThreadProcessId(hMain, &run.pi.dwProcessId);
+    run.pi.hProcess = ::OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, run.pi.dwProcessId);
+    Close(run);
+    return Passed() ? 0 : 1;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    const std::wstring strCommand = argc > 1 ? argv[1] : L"";
+    if (strCommand == L"ui" && argc == 4)
+        return RunUi(argv[2], argv[3]);
+    if (strCommand == L"convert" && argc == 5)
+        return RunConvert(argv[2], argv[3], argv[4]);
+    if (strCommand == L"errors" && argc == 5)
+        return RunErrors(argv[2], argv[3], argv[4]);
+    if (strCommand == L"show" && argc == 3)
+        return RunShow(argv[2]);
+    if (strCommand == L"point" && argc == 3)
+        return RunPoint(std::stoi(argv[2]));
+    if (strCommand == L"close" && argc == 2)
+        return RunClose();
+    std::fputs("usage: tessaly-e2e-driver ui|convert|errors|show|point|close ...\n", stderr);
+    return 2;
+}

@@ -1,0 +1,179 @@
+#!/usr/bin/env bash
+# End-to-end tests of Tessaly.exe under Wine in a virtual X display, each run in a fresh Wine
+# prefix: the window and its controls, keys, the About box, a conversion each way checked byte
+# for byte against tessaly-cli, file errors, and a screenshot of the main window.
+# Usage: tests/wine/run-e2e.sh [WINDOWS_BUILD_DIR [NATIVE_TESSALY_CLI [OUTPUT_DIR]]]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=$(realpath "${1:-$root/build-windows}")
+cli=$(realpath "${2:-$root/build/tools/cli/tessaly-cli}")
+out=$(realpath -m "${3:-$build/e2e}")
+exe=$build/app/Tessaly.exe
+driver=$build/tests/wine/tessaly-e2e-driver.exe
+steps_tests=$build/tests/wine/tessaly_app_tests.exe
+for f in "$exe" "$driver" "$steps_tests" "$cli"; do
+  [ -e "$f" ] || { echo "run-e2e.sh: missing $f (build the windows and default presets)" >&2; exit 2; }
+done
+mkdir -p "$out"
+
+work=$(mktemp -d /tmp/tessaly-e2e.XXXXXX)
+xvfb_pid=
+cleanup() {
+  WINEPREFIX=$work/prefix wineserver -k >/dev/null 2>&1 || true
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+echo "-- fresh Wine prefix"
+bash "$root/scripts/wine-prefix.sh" "$WINEPREFIX"
+# No window manager runs in Xvfb: Wine then draws the windows' frames and captions itself.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+# The link's address goes to a recorder instead of a browser.
+printf '#!/bin/sh\necho "$1" >>"%s/opened-urls"\n' "$work" >"$work/record-url"
+chmod +x "$work/record-url"
+wine reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /d "$work/record-url" /f >/dev/null 2>&1
+# The programs below must meet a new Wine session, one that uses the virtual display.
+wineserver -w
+
+# A display of our own: Xvfb picks a free number and writes it to the file.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; echo "run-e2e.sh: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$(head -n1 "$work/display")
+echo "-- display $DISPLAY"
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+winpath() { winepath -w "$1" 2>/dev/null; }
+run_driver() {
+  echo "-- driver $1"
+  timeout 180 wine "$driver" "$@" || fail "driver $1"
+}
+same() {  # same FILE EXPECTED WHAT
+  if ! cmp -s "$1" "$2"; then fail "$3: $(basename "$1") differs from the expected bytes"; fi
+}
+absent() { [ ! -e "$1" ] || fail "$2: $1 should not exist"; }
+
+starts=0
+
+# The program's start-up steps on their own, in the same fresh prefix.
+echo "-- start-up steps"
+timeout 120 wine "$steps_tests" --gtest_brief=1 || fail "start-up steps"
+
+# The window, its controls and texts, keys and the About box.
+python3 "$root/tests/wine/expected_info_texts.py" "$root/res/info/dlluse.utf8.txt" >"$work/info.txt"
+run_driver ui "$(winpath "$exe")" "$(winpath "$work/info.txt")"
+starts=$((starts + 1))
+
+# A conversion each way by the buttons, in a folder with a Chinese name. The source saves are
+# random bytes of odd lengths; the expected results come from tessaly-cli on the same files.
+drive_c=$WINEPREFIX/drive_c
+conv="$drive_c/存档 e2e"
+mkdir -p "$conv/en" "$conv/tc" "$work/expect"
+head -c 1237 /dev/urandom >"$conv/en/save.dat"
+head -c 901 /dev/urandom >"$conv/tc/save.dat"
+cp "$conv/en/save.dat" "$work/expect/en0"
+cp "$conv/tc/save.dat" "$work/expect/tc0"
+cp "$work/expect/en0" "$work/expect/en"
+"$cli" en-to-tc "$work/expect/en" "$work/expect/tc1" >/dev/null
+"$cli" tc-to-en "$work/expect/tc1" "$work/expect/en2" >/dev/null
+run_driver convert "$(winpath "$exe")" 'C:\存档 e2e\en\save.dat' 'C:\存档 e2e\tc\save.dat'
+starts=$((starts + 1))
+same "$conv/tc/save.dat" "$work/expect/tc1" "EN to TC"
+same "$conv/tc/save.dat.bak" "$work/expect/tc0" "backup of the TC save"
+same "$conv/en/save.dat" "$work/expect/en2" "TC to EN"
+same "$conv/en/save.dat.bak" "$work/expect/en0" "backup of the EN save"
+absent "$conv/tc/save.dat.qordata" "EN to TC"
+absent "$conv/en/save.dat.qordata" "TC to EN"
+
+# A missing source, then a target held open by another program, then the same window converting;
+# run from a renamed copy, whose name the message boxes must carry as their caption.
+errs=$drive_c/e2e-errors
+renamed=$drive_c/存档工具.exe
+cp "$exe" "$renamed"
+mkdir -p "$errs"
+head -c 777 /dev/urandom >"$errs/en.dat"
+cp "$errs/en.dat" "$work/expect/errors-en"
+"$cli" en-to-tc "$work/expect/errors-en" "$work/expect/errors-tc" >/dev/null
+run_driver errors 'C:\存档工具.exe' 'C:\e2e-errors\en.dat' 'C:\e2e-errors\tc.dat'
+starts=$((starts + 1))
+absent "$errs/en.dat.missing.qordata" "missing source"
+absent "$errs/tc.dat.qordata" "errors"
+same "$errs/tc.dat" "$work/expect/errors-tc" "conversion after the errors"
+# The held target was created empty by the holder; its backup is that empty file.
+[ -f "$errs/tc.dat.bak" ] && [ ! -s "$errs/tc.dat.bak" ] || fail "backup of the held target"
+
+# The screenshot, for a person to look at.
+echo "-- screenshot"
+# Into a file: the program started by the driver keeps the driver's output open while it runs.
+if timeout 120 wine "$driver" show "$(winpath "$exe")" >"$work/geometry"; then
+  starts=$((starts + 1))
+  read -r x y w h < <(tr -d '\r' <"$work/geometry")
+  sleep 1
+  import -window root -crop "${w}x${h}+${x}+${y}" +repage "$out/tessaly-main.png"
+  echo "screenshot: $out/tessaly-main.png"
+
+  # Real key presses through the X server: Esc and Enter leave the window as it is; the system
+  # menu's last item, reached from the keyboard, opens the About box, which Enter closes.
+  main_id=$(xdotool search --name 'PC 存档转换工具' | head -n1)
+  xdotool key --window "$main_id" Escape Return Escape
+  sleep 1
+  [ "$(xdotool search --name 'PC 存档转换工具' | wc -l)" -eq 1 ] || fail "real Esc/Enter closed the window"
+  xdotool search --name '关于 Tessaly' >/dev/null && fail "real Esc/Enter opened a window"
+  # The link: a click opens its address; with the focus on it, Enter opens it once more, Space
+  # does not.
+  url=https://forum.example.org/vantarra/
+  opens() { grep -cx "$url" "$work/opened-urls" 2>/dev/null || true; }
+  read -r lx ly < <(timeout 60 wine "$driver" point 1004 | tr -d '\r')
+  xdotool mousemove "$lx" "$ly"
+  sleep 0.3
+  xdotool mousedown 1
+  sleep 0.3
+  xdotool mouseup 1
+  sleep 2
+  after_click=$(opens)
+  [ "$after_click" -ge 1 ] || fail "a click on the link did not open its address"
+  xdotool key --window "$main_id" Return
+  sleep 2
+  [ "$(opens)" -eq $((after_click + 1)) ] || fail "Enter on the link did not open its address once"
+  xdotool key --window "$main_id" space
+  sleep 2
+  [ "$(opens)" -eq $((after_click + 1)) ] || fail "Space on the link opened its address"
+  [ "$(wc -l <"$work/opened-urls")" -eq "$(opens)" ] || fail "the link opened another address"
+
+  # The About box from the system menu, by the keyboard.
+  xdotool key --window "$main_id" alt+space
+  sleep 0.5
+  xdotool key --window "$main_id" Up Return
+  about_id=
+  for _ in $(seq 50); do about_id=$(xdotool search --name '关于 Tessaly' | head -n1) && [ -n "$about_id" ] && break; sleep 0.1; done
+  if [ -n "$about_id" ]; then
+    sleep 0.5
+    import -window root "$out/tessaly-about-screen.png"
+    # The box goes on the key's press, so sending its release may find no window: not an error.
+    xdotool key --window "$about_id" Return 2>/dev/null || true
+    sleep 1
+    ! xdotool search --name '关于 Tessaly' >/dev/null || fail "Enter did not close the About box"
+  else
+    fail "the system menu's last item did not open the About box"
+  fi
+  timeout 60 wine "$driver" close || fail "closing the window for the screenshot"
+else
+  fail "the window for the screenshot did not open"
+fi
+
+# The settings key is named, but nothing is ever written under it.
+if wine reg query 'HKCU\Software\Pellmarsh' >/dev/null 2>&1; then fail "values under the settings key"; fi
+
+# Every start leaves one more hidden package file in the temporary folder.
+packages=$(find "$drive_c/users" -iname 'qor*.sogp' | wc -l)
+[ "$packages" -eq "$starts" ] || fail "$starts starts left $packages package files"
+
+if [ "$failures" -ne 0 ]; then
+  echo "end-to-end tests: $failures failed"
+  exit 1
+fi
+echo "end-to-end tests passed"
