@@ -69,7 +69,8 @@ run_driver ui "$(winpath "$exe")" "$(winpath "$work/info.txt")"
 starts=$((starts + 1))
 
 # A conversion each way by the buttons, in a folder with a Chinese name. The source saves are
-# random bytes of odd lengths; the expected results come from tessaly-cli on the same files.
+# random bytes of odd lengths; the expected results come from tessaly-cli on the same files
+# (with --force: like the buttons, it then converts saves that fail its check).
 drive_c=$WINEPREFIX/drive_c
 conv="$drive_c/存档 e2e"
 mkdir -p "$conv/en" "$conv/tc" "$work/expect"
@@ -78,8 +79,8 @@ head -c 901 /dev/urandom >"$conv/tc/save.dat"
 cp "$conv/en/save.dat" "$work/expect/en0"
 cp "$conv/tc/save.dat" "$work/expect/tc0"
 cp "$work/expect/en0" "$work/expect/en"
-"$cli" en-to-tc "$work/expect/en" "$work/expect/tc1" >/dev/null
-"$cli" tc-to-en "$work/expect/tc1" "$work/expect/en2" >/dev/null
+"$cli" en-to-tc --force "$work/expect/en" "$work/expect/tc1" >/dev/null
+"$cli" tc-to-en --force "$work/expect/tc1" "$work/expect/en2" >/dev/null
 run_driver convert "$(winpath "$exe")" 'C:\存档 e2e\en\save.dat' 'C:\存档 e2e\tc\save.dat'
 starts=$((starts + 1))
 same "$conv/tc/save.dat" "$work/expect/tc1" "EN to TC"
@@ -97,7 +98,7 @@ cp "$exe" "$renamed"
 mkdir -p "$errs"
 head -c 777 /dev/urandom >"$errs/en.dat"
 cp "$errs/en.dat" "$work/expect/errors-en"
-"$cli" en-to-tc "$work/expect/errors-en" "$work/expect/errors-tc" >/dev/null
+"$cli" en-to-tc --force "$work/expect/errors-en" "$work/expect/errors-tc" >/dev/null
 run_driver errors 'C:\存档工具.exe' 'C:\e2e-errors\en.dat' 'C:\e2e-errors\tc.dat'
 starts=$((starts + 1))
 absent "$errs/en.dat.missing.qordata" "missing source"
