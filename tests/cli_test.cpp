@@ -130,7 +130,7 @@ TEST(Cli, CheckPrintsTheVerdictAsJson) {
     for (const auto& c : cases) {
         const CliResult r = RunCli({u"check", Wide(dir / c.name), u"--json"});
         EXPECT_EQ(r.code, c.code) << c.name;
-        EXPECT_EQ(r.out, "{\"path\":" + cli::JsonString((dir / c.name).u8string()) + c.json + "\n");
+        EXPECT_EQ(r.out, "{\"path\":" + JsonString((dir / c.name).u8string()) + c.json + "\n");
         EXPECT_EQ(r.err, "");
     }
 }
@@ -250,9 +250,9 @@ TEST(CliText, UtcTimesInIso8601) {
 }
 
 TEST(CliText, JsonStringsEscapeQuotesBackslashesAndControls) {
-    EXPECT_EQ(cli::JsonString("C:\\Users\\\"q\"\n\t\x01\x7f 存档"),
+    EXPECT_EQ(JsonString("C:\\Users\\\"q\"\n\t\x01\x7f 存档"),
               "\"C:\\\\Users\\\\\\\"q\\\"\\n\\t\\u0001\\u007f 存档\"");
-    EXPECT_EQ(cli::JsonString(""), "\"\"");
+    EXPECT_EQ(JsonString(""), "\"\"");
 }
 
 }  // namespace

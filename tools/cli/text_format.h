@@ -1,18 +1,16 @@
-// Small text helpers of the command line: console lines, JSON strings, UTC times.
+// Small text helpers of the command line: console lines, UTC times.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "platform/wide_string.h"
+#include "tools/common/json_string.h"
 
 namespace tessaly::cli {
 
 // UTF-8 for the console, with the CR LF of the dialog's texts turned into LF.
 std::string ConsoleText(const WString& text);
-
-// A JSON string literal, quotes included, of UTF-8 text.
-std::string JsonString(const std::string& utf8);
 
 // Seconds since 1970-01-01 00:00 UTC as "YYYY-MM-DDThh:mm:ssZ" (proleptic Gregorian calendar).
 std::string Iso8601Utc(int64_t seconds);

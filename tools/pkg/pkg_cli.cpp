@@ -7,6 +7,7 @@
 #include "package/info_list.h"
 #include "package/package_reader.h"
 #include "platform/file.h"
+#include "tools/common/json_string.h"
 #include "tools/pkg/package_writer.h"
 
 namespace tessaly::pkg {
@@ -111,28 +112,7 @@ WString BaseName(const WString& strPath) {
 }
 
 std::string Json(const WString& text) {
-    std::string out = "\"";
-    for (char c : Utf8FromWide(text)) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (u < 0x20) {
-            static const char kHex[] = "0123456789abcdef";
-            out += "\\u00";
-            out += kHex[u >> 4];
-            out += kHex[u & 15];
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
+    return JsonString(Utf8FromWide(text));
 }
 
 int Fault(std::ostream& err, const WString& strPath, const std::string& what) {
