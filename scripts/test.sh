@@ -31,7 +31,12 @@ cmp build/res/tessaly-info.pkg build-windows/res/tessaly-info.pkg
 mapfile -t exes < <(find build-windows -name '*.exe' -not -path '*/CMakeFiles/*' -not -path '*/drive_c/*' | sort)
 bash scripts/check-windows-binary.sh "${exes[@]}"
 # A fresh prefix for every run; the windows test preset points WINEPREFIX at it.
-bash scripts/wine-prefix.sh "$PWD/build-windows/wine-prefix"
+prefix="$PWD/build-windows/wine-prefix"
+bash scripts/wine-prefix.sh "$prefix"
+# One wineserver for the whole run: a test started while an idle server is shutting down can fail
+# at once, with no output.
+WINEPREFIX="$prefix" wineserver -p
+trap 'WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true' EXIT
 ctest --preset windows -j "$jobs"
 
 echo "== Tessaly.exe end to end under Wine (fresh prefix, virtual display)"
