@@ -34,9 +34,11 @@ bash scripts/check-windows-binary.sh "${exes[@]}"
 prefix="$PWD/build-windows/wine-prefix"
 bash scripts/wine-prefix.sh "$prefix"
 # One wineserver for the whole run: a test started while an idle server is shutting down can fail
-# at once, with no output.
+# at once, with no output. Wine's own services are started here, away from ctest's pipes, which
+# a service that outlives the test would otherwise hold open.
 WINEPREFIX="$prefix" wineserver -p
 trap 'WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true' EXIT
+WINEPREFIX="$prefix" WINEDEBUG=-all wine cmd /c exit </dev/null >/dev/null 2>&1
 ctest --preset windows -j "$jobs"
 
 echo "== Tessaly.exe end to end under Wine (fresh prefix, virtual display)"
