@@ -32,10 +32,6 @@ CliResult RunCli(std::vector<WString> args) {
     return {code, out.str(), err.str()};
 }
 
-const test::CodecVector& Longest() {
-    return test::kVectors[std::size(test::kVectors) - 1];
-}
-
 std::string Text(const Bytes& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
@@ -44,16 +40,16 @@ constexpr char kCompletion[] = "转换完成！\n请立即进游戏尝试读取�
 
 TEST(Cli, ConvertsBothWaysAndPrintsCompletion) {
     TempDir dir;
-    WriteFileBytes(dir / "en save.dat", Longest().storedEn);
+    WriteFileBytes(dir / "en save.dat", test::LongestVector().storedEn);
     CliResult r = RunCli({u"en-to-tc", Wide(dir / "en save.dat"), Wide(dir / "繁中.dat")});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, kCompletion);
-    EXPECT_EQ(ReadFileBytes(dir / "繁中.dat"), Longest().storedTc);
+    EXPECT_EQ(ReadFileBytes(dir / "繁中.dat"), test::LongestVector().storedTc);
 
     r = RunCli({u"tc-to-en", Wide(dir / "繁中.dat"), Wide(dir / "en save.dat")});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(ReadFileBytes(dir / "en save.dat"), Longest().storedEn);
-    EXPECT_EQ(ReadFileBytes(dir / "en save.dat.bak"), Longest().storedEn);
+    EXPECT_EQ(ReadFileBytes(dir / "en save.dat"), test::LongestVector().storedEn);
+    EXPECT_EQ(ReadFileBytes(dir / "en save.dat.bak"), test::LongestVector().storedEn);
 }
 
 TEST(Cli, FileErrorGoesToStderrWithExitOne) {
@@ -68,8 +64,8 @@ TEST(Cli, FileErrorGoesToStderrWithExitOne) {
 // The usual mix-up: the EN save given where the TC save goes, and the other way round.
 TEST(Cli, SourceOfTheOtherEditionIsRefusedUntouchedUnlessForced) {
     TempDir dir;
-    WriteFileBytes(dir / "tc.dat", Longest().storedEn);
-    WriteFileBytes(dir / "en.dat", Longest().storedTc);
+    WriteFileBytes(dir / "tc.dat", test::LongestVector().storedEn);
+    WriteFileBytes(dir / "en.dat", test::LongestVector().storedTc);
     CliResult r = RunCli({u"tc-to-en", Wide(dir / "tc.dat"), Wide(dir / "en.dat")});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out, "");
@@ -77,7 +73,7 @@ TEST(Cli, SourceOfTheOtherEditionIsRefusedUntouchedUnlessForced) {
                          " is a save of the English edition (EN), not of the Traditional Chinese "
                          "edition (TC): are SOURCE and TARGET swapped?\nNothing was changed. To "
                          "convert it all the same, add --force.\n");
-    EXPECT_EQ(Content(dir / "en.dat"), Text(Longest().storedTc));
+    EXPECT_EQ(Content(dir / "en.dat"), Text(test::LongestVector().storedTc));
     EXPECT_FALSE(fs::exists(dir / "en.dat.bak"));
     EXPECT_FALSE(fs::exists(dir / "en.dat.qordata"));
 
@@ -86,13 +82,13 @@ TEST(Cli, SourceOfTheOtherEditionIsRefusedUntouchedUnlessForced) {
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, kCompletion);
     EXPECT_NE(r.err.find("converting it all the same (--force)"), std::string::npos) << r.err;
-    EXPECT_EQ(Content(dir / "en.dat.bak"), Text(Longest().storedTc));
-    EXPECT_NE(Content(dir / "en.dat"), Text(Longest().storedTc));
+    EXPECT_EQ(Content(dir / "en.dat.bak"), Text(test::LongestVector().storedTc));
+    EXPECT_NE(Content(dir / "en.dat"), Text(test::LongestVector().storedTc));
 }
 
 TEST(Cli, DamagedSourceIsRefusedNamingTheFailingField) {
     TempDir dir;
-    Bytes save = Longest().storedEn;
+    Bytes save = test::LongestVector().storedEn;
     save[0] ^= 1;
     WriteFileBytes(dir / "en.dat", save);
     const CliResult r = RunCli({u"en-to-tc", Wide(dir / "en.dat"), Wide(dir / "tc.dat")});
@@ -106,10 +102,10 @@ TEST(Cli, DamagedSourceIsRefusedNamingTheFailingField) {
 
 TEST(Cli, CheckPrintsTheVerdictAsJson) {
     TempDir dir;
-    Bytes damaged = Longest().storedEn;
+    Bytes damaged = test::LongestVector().storedEn;
     damaged[20] ^= 1;
-    WriteFileBytes(dir / "en.dat", Longest().storedEn);
-    WriteFileBytes(dir / "tc.dat", Longest().storedTc);
+    WriteFileBytes(dir / "en.dat", test::LongestVector().storedEn);
+    WriteFileBytes(dir / "tc.dat", test::LongestVector().storedTc);
     WriteFileBytes(dir / "bad.dat", damaged);
     // Fits of the other edition as in the save check's tests (Python model).
     const struct {
@@ -137,7 +133,7 @@ TEST(Cli, CheckPrintsTheVerdictAsJson) {
 
 TEST(Cli, CheckPrintsTheVerdictAsText) {
     TempDir dir;
-    WriteFileBytes(dir / "tc.dat", Longest().storedTc);
+    WriteFileBytes(dir / "tc.dat", test::LongestVector().storedTc);
     const CliResult r = RunCli({u"check", Wide(dir / "tc.dat")});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, (dir / "tc.dat").u8string() +

@@ -2,6 +2,7 @@
 // (tests/vectors/make_codec_vectors.py).
 #pragma once
 
+#include <iterator>
 #include <vector>
 
 namespace tessaly::test {
@@ -64,5 +65,10 @@ inline const CodecVector kVectors[] = {
      {0xB8, 0xC0, 0xEF, 0xBE, 0xED, 0x29, 0x95, 0xE6, 0xB7, 0x13, 0xE3,
       0x6D, 0xBD, 0xB8, 0x05, 0xC2, 0x46, 0x3C, 0xCB, 0x52, 0x79}},
 };
+
+// The longest save of the table: whole words and a tail.
+inline const CodecVector& LongestVector() {
+    return kVectors[std::size(kVectors) - 1];
+}
 
 }  // namespace tessaly::test

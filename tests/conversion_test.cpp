@@ -6,33 +6,19 @@
 #include "convert/save_file.h"
 #include "platform/file_exception.h"
 #include "tests/codec_vectors.h"
+#include "tests/conversion_error.h"
 #include "tests/test_support.h"
 
 namespace tessaly {
 namespace {
 
 using test::Bytes;
+using test::ConversionError;
 using test::ReadFileBytes;
 using test::TempDir;
 using test::Wide;
 using test::WriteFileBytes;
 namespace fs = std::filesystem;
-
-const test::CodecVector& Longest() {
-    return test::kVectors[std::size(test::kVectors) - 1];
-}
-
-// Runs the conversion and returns the file error it raised; fails the test when none was raised.
-CFileException ConversionError(const fs::path& source, const fs::path& target,
-                               ConversionDirection direction) {
-    try {
-        ConvertSave(Wide(source), Wide(target), direction);
-    } catch (const CFileException& e) {
-        return e;
-    }
-    ADD_FAILURE() << "conversion of " << source << " succeeded";
-    return CFileException(CFileException::none, CFileException::opOpen, u"");
-}
 
 TEST(SaveFileSteps, DecodeWritesPlainFormAndEncodeWritesStoredForm) {
     TempDir dir;
@@ -49,10 +35,10 @@ TEST(SaveFileSteps, DecodeWritesPlainFormAndEncodeWritesStoredForm) {
 
 TEST(SaveFileSteps, DestinationIsTruncatedWhenLonger) {
     TempDir dir;
-    WriteFileBytes(dir / "en.dat", Longest().storedEn);
+    WriteFileBytes(dir / "en.dat", test::LongestVector().storedEn);
     WriteFileBytes(dir / "plain", Bytes(5000, 0xAA));
     DecodeSaveFile(Wide(dir / "en.dat"), Wide(dir / "plain"), EDITION_EN);
-    EXPECT_EQ(ReadFileBytes(dir / "plain"), Longest().plain);
+    EXPECT_EQ(ReadFileBytes(dir / "plain"), test::LongestVector().plain);
 }
 
 TEST(Conversion, CreatesMissingTargetWithoutBackupOrTemporaryFile) {
@@ -71,12 +57,12 @@ TEST(Conversion, CreatesMissingTargetWithoutBackupOrTemporaryFile) {
 
 TEST(Conversion, ReplacesEarlierBackupAndTemporaryFile) {
     TempDir dir;
-    WriteFileBytes(dir / "tc.dat", Longest().storedTc);
+    WriteFileBytes(dir / "tc.dat", test::LongestVector().storedTc);
     WriteFileBytes(dir / "en.dat", {1, 2, 3, 4, 5, 6, 7});
     WriteFileBytes(dir / "en.dat.bak", {9, 9});
     WriteFileBytes(dir / "en.dat.qordata", Bytes(100, 7));
     ConvertSave(Wide(dir / "tc.dat"), Wide(dir / "en.dat"), ConversionDirection::TcToEn);
-    EXPECT_EQ(ReadFileBytes(dir / "en.dat"), Longest().storedEn);
+    EXPECT_EQ(ReadFileBytes(dir / "en.dat"), test::LongestVector().storedEn);
     EXPECT_EQ(ReadFileBytes(dir / "en.dat.bak"), (Bytes{1, 2, 3, 4, 5, 6, 7}));
     EXPECT_FALSE(fs::exists(dir / "en.dat.qordata"));
 }
@@ -87,20 +73,20 @@ TEST(Conversion, ThereAndBackRestoresTheSaveAndKeepsItsBackup) {
     const fs::path tc = dir / "Vantarra TC" / "繁中 save.dat";
     fs::create_directories(en.parent_path());
     fs::create_directories(tc.parent_path());
-    WriteFileBytes(en, Longest().storedEn);
+    WriteFileBytes(en, test::LongestVector().storedEn);
     ConvertSave(Wide(en), Wide(tc), ConversionDirection::EnToTc);
-    EXPECT_EQ(ReadFileBytes(tc), Longest().storedTc);
+    EXPECT_EQ(ReadFileBytes(tc), test::LongestVector().storedTc);
     ConvertSave(Wide(tc), Wide(en), ConversionDirection::TcToEn);
-    EXPECT_EQ(ReadFileBytes(en), Longest().storedEn);
-    EXPECT_EQ(ReadFileBytes(fs::path(en) += ".bak"), Longest().storedEn);
+    EXPECT_EQ(ReadFileBytes(en), test::LongestVector().storedEn);
+    EXPECT_EQ(ReadFileBytes(fs::path(en) += ".bak"), test::LongestVector().storedEn);
 }
 
 TEST(Conversion, SamePathForBothSavesConvertsInPlaceAfterBackup) {
     TempDir dir;
-    WriteFileBytes(dir / "save.dat", Longest().storedEn);
+    WriteFileBytes(dir / "save.dat", test::LongestVector().storedEn);
     ConvertSave(Wide(dir / "save.dat"), Wide(dir / "save.dat"), ConversionDirection::EnToTc);
-    EXPECT_EQ(ReadFileBytes(dir / "save.dat"), Longest().storedTc);
-    EXPECT_EQ(ReadFileBytes(dir / "save.dat.bak"), Longest().storedEn);
+    EXPECT_EQ(ReadFileBytes(dir / "save.dat"), test::LongestVector().storedTc);
+    EXPECT_EQ(ReadFileBytes(dir / "save.dat.bak"), test::LongestVector().storedEn);
     EXPECT_FALSE(fs::exists(dir / "save.dat.qordata"));
 }
 
@@ -124,13 +110,13 @@ TEST(ConversionFailure, SourceTooShortStopsBeforeTheTargetIsTouched) {
     TempDir dir;
     for (const Bytes& source : {Bytes{}, Bytes{1}, Bytes{1, 2, 3, 4}}) {
         WriteFileBytes(dir / "en.dat", source);
-        WriteFileBytes(dir / "tc.dat", Longest().storedTc);
+        WriteFileBytes(dir / "tc.dat", test::LongestVector().storedTc);
         const CFileException e =
             ConversionError(dir / "en.dat", dir / "tc.dat", ConversionDirection::EnToTc);
         EXPECT_EQ(e.m_cause, CFileException::saveTooShort);
         EXPECT_EQ(e.m_strFileName, Wide(dir / "en.dat"));
         EXPECT_NE(e.GetErrorMessage().find(Wide(dir / "en.dat")), WString::npos);
-        EXPECT_EQ(ReadFileBytes(dir / "tc.dat"), Longest().storedTc);
+        EXPECT_EQ(ReadFileBytes(dir / "tc.dat"), test::LongestVector().storedTc);
         EXPECT_FALSE(fs::exists(dir / "tc.dat.bak"));
         EXPECT_FALSE(fs::exists(dir / "tc.dat.qordata"));
     }
@@ -138,7 +124,7 @@ TEST(ConversionFailure, SourceTooShortStopsBeforeTheTargetIsTouched) {
 
 TEST(ConversionFailure, FailedBackupStopsBeforeTheTargetIsTouched) {
     TempDir dir;
-    WriteFileBytes(dir / "en.dat", Longest().storedEn);
+    WriteFileBytes(dir / "en.dat", test::LongestVector().storedEn);
     WriteFileBytes(dir / "tc.dat", {1, 2, 3, 4, 5, 6});
     fs::create_directory(dir / "tc.dat.bak");  // a folder where the backup must go
     const CFileException e =
@@ -153,7 +139,7 @@ TEST(ConversionFailure, FailedBackupStopsBeforeTheTargetIsTouched) {
 
 TEST(ConversionFailure, TargetThatIsAFolderIsRefusedAtTheBackup) {
     TempDir dir;
-    WriteFileBytes(dir / "en.dat", Longest().storedEn);
+    WriteFileBytes(dir / "en.dat", test::LongestVector().storedEn);
     fs::create_directory(dir / "tc.dat");
     const CFileException e =
         ConversionError(dir / "en.dat", dir / "tc.dat", ConversionDirection::EnToTc);
@@ -161,12 +147,12 @@ TEST(ConversionFailure, TargetThatIsAFolderIsRefusedAtTheBackup) {
     EXPECT_EQ(e.m_strFileName, Wide(dir / "tc.dat"));
     EXPECT_TRUE(fs::is_directory(dir / "tc.dat"));
     EXPECT_FALSE(fs::exists(dir / "tc.dat.qordata"));
-    EXPECT_EQ(ReadFileBytes(dir / "en.dat"), Longest().storedEn);
+    EXPECT_EQ(ReadFileBytes(dir / "en.dat"), test::LongestVector().storedEn);
 }
 
 TEST(ConversionFailure, TemporaryFileThatCannotBeCreatedLeavesTargetUnchanged) {
     TempDir dir;
-    WriteFileBytes(dir / "en.dat", Longest().storedEn);
+    WriteFileBytes(dir / "en.dat", test::LongestVector().storedEn);
     WriteFileBytes(dir / "tc.dat", {1, 2, 3, 4, 5, 6});
     fs::create_directory(dir / "tc.dat.qordata");
     const CFileException e =

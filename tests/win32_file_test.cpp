@@ -14,21 +14,19 @@
 #include "platform/file.h"
 #include "platform/file_exception.h"
 #include "tests/codec_vectors.h"
+#include "tests/conversion_error.h"
 #include "tests/test_support.h"
 
 namespace tessaly {
 namespace {
 
 using test::Bytes;
+using test::ConversionError;
 using test::ReadFileBytes;
 using test::TempDir;
 using test::Wide;
 using test::WriteFileBytes;
 namespace fs = std::filesystem;
-
-const test::CodecVector& Longest() {
-    return test::kVectors[std::size(test::kVectors) - 1];
-}
 
 const wchar_t* AsWide(const fs::path& path) {
     return path.c_str();
@@ -131,16 +129,6 @@ class HeldByOtherProcess {
 };
 
 // Runs the conversion and returns the file error it raised; fails the test when none was raised.
-CFileException ConversionError(const fs::path& source, const fs::path& target) {
-    try {
-        ConvertSave(Wide(source), Wide(target), ConversionDirection::EnToTc);
-    } catch (const CFileException& e) {
-        return e;
-    }
-    ADD_FAILURE() << "conversion of " << source << " succeeded";
-    return CFileException(CFileException::none, CFileException::opOpen, u"");
-}
-
 // The names in a folder, sorted, as the system lists them.
 std::vector<std::wstring> FolderNames(const fs::path& folder) {
     std::vector<std::wstring> names;
@@ -171,7 +159,7 @@ struct SaveFolder {
     const Bytes earlierBackup{9, 9, 9};
 
     SaveFolder() {
-        WriteFileBytes(en, Longest().storedEn);
+        WriteFileBytes(en, test::LongestVector().storedEn);
         WriteFileBytes(tc, target);
         WriteFileBytes(backup, earlierBackup);
     }
@@ -219,7 +207,7 @@ TEST(Win32Sharing, FileHeldByAnotherProcessIsNamedAndNothingIsLost) {
             EXPECT_EQ(e.m_strFileName, Wide(held[c.held]));
             EXPECT_NE(e.GetErrorMessage().find(Wide(held[c.held])), WString::npos);
         }
-        EXPECT_EQ(ReadFileBytes(folder.en), Longest().storedEn);
+        EXPECT_EQ(ReadFileBytes(folder.en), test::LongestVector().storedEn);
         EXPECT_EQ(ReadFileBytes(folder.tc), folder.target);
         EXPECT_EQ(ReadFileBytes(folder.backup),
                   c.backupMade ? folder.target : folder.earlierBackup);
@@ -229,7 +217,7 @@ TEST(Win32Sharing, FileHeldByAnotherProcessIsNamedAndNothingIsLost) {
             EXPECT_FALSE(fs::exists(folder.temporary));
 
         EXPECT_EQ(ConvertSave(Wide(folder.en), Wide(folder.tc), ConversionDirection::EnToTc), 1);
-        EXPECT_EQ(ReadFileBytes(folder.tc), Longest().storedTc);
+        EXPECT_EQ(ReadFileBytes(folder.tc), test::LongestVector().storedTc);
         EXPECT_EQ(ReadFileBytes(folder.backup), folder.target);
         EXPECT_FALSE(fs::exists(folder.temporary));
     }
@@ -240,7 +228,7 @@ TEST(Win32Backup, LongerEarlierBackupIsReplacedWhole) {
     WriteFileBytes(folder.backup, Bytes(5000, 0xAA));
     ConvertSave(Wide(folder.en), Wide(folder.tc), ConversionDirection::EnToTc);
     EXPECT_EQ(ReadFileBytes(folder.backup), folder.target);
-    EXPECT_EQ(ReadFileBytes(folder.tc), Longest().storedTc);
+    EXPECT_EQ(ReadFileBytes(folder.tc), test::LongestVector().storedTc);
 }
 
 // The backup and the temporary file take the whole target name plus a suffix, in the target's
@@ -263,7 +251,7 @@ TEST(Win32Paths, BackupBesideTargetUnderSpacesAndChineseNames) {
         const fs::path target = folder / fs::u8path(c.targetName);
         fs::create_directories(source.parent_path());
         fs::create_directories(folder);
-        WriteFileBytes(source, Longest().storedEn);
+        WriteFileBytes(source, test::LongestVector().storedEn);
         WriteFileBytes(target, {1, 2, 3, 4, 5, 6});
         WriteFileBytes(target + ".qordata",
                        {7, 7});  // a stray temporary file, replaced and deleted
@@ -271,7 +259,7 @@ TEST(Win32Paths, BackupBesideTargetUnderSpacesAndChineseNames) {
         ConvertSave(Wide(source), Wide(target), ConversionDirection::EnToTc);
         const std::wstring name = fs::u8path(c.targetName).wstring();
         EXPECT_EQ(FolderNames(folder), (std::vector<std::wstring>{name, name + L".bak"}));
-        EXPECT_EQ(ReadFileBytes(target), Longest().storedTc);
+        EXPECT_EQ(ReadFileBytes(target), test::LongestVector().storedTc);
         EXPECT_EQ(ReadFileBytes(target + ".bak"), (Bytes{1, 2, 3, 4, 5, 6}));
     }
 }
@@ -329,7 +317,7 @@ TEST(Win32ReadOnly, ReadOnlyTargetStopsInTheEncodeStepAndKeepsTheTemporaryFile) 
     EXPECT_EQ(e.m_strFileName, Wide(folder.tc));
     EXPECT_EQ(ReadFileBytes(folder.tc), folder.target);
     EXPECT_EQ(ReadFileBytes(folder.backup), folder.target);
-    EXPECT_EQ(ReadFileBytes(folder.temporary), Longest().plain);
+    EXPECT_EQ(ReadFileBytes(folder.temporary), test::LongestVector().plain);
 }
 
 TEST(Win32ReadOnly, ReadOnlyEarlierBackupStopsBeforeTheTargetIsTouched) {
@@ -350,7 +338,7 @@ TEST(Win32ReadOnly, ReadOnlySourceConverts) {
     WritableOnExit writable{folder.dir.path()};
     MakeReadOnly(folder.en);
     EXPECT_EQ(ConvertSave(Wide(folder.en), Wide(folder.tc), ConversionDirection::EnToTc), 1);
-    EXPECT_EQ(ReadFileBytes(folder.tc), Longest().storedTc);
+    EXPECT_EQ(ReadFileBytes(folder.tc), test::LongestVector().storedTc);
     EXPECT_EQ(::GetFileAttributesW(AsWide(folder.en)) & FILE_ATTRIBUTE_READONLY,
               DWORD{FILE_ATTRIBUTE_READONLY});
 }
