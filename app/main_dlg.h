@@ -1,6 +1,7 @@
 // Tessaly's main window: the two save paths, the conversion buttons and the info texts.
 #pragma once
 
+#include "convert/conversion.h"
 #include "winui/dialog.h"
 
 class CMyTessalyDlg : public winui::CDialogEx {
@@ -26,6 +27,9 @@ class CMyTessalyDlg : public winui::CDialogEx {
     HICON OnQueryDragIcon();
     void AddAboutItem();
     void ShowInfoTexts();
+    // Converts after asking about a doubtful source; refusals are shown, file errors raised.
+    void RunConversion(const tessaly::WString& strSource, const tessaly::WString& strTarget,
+                       tessaly::ConversionDirection direction);
 
     HICON m_hIcon;
 };

@@ -93,9 +93,14 @@ void BM_ConvertCommand(benchmark::State& state) {
     const fs::path dir = BenchFolder();
     WriteSave(dir / "en.dat", static_cast<size_t>(state.range(0)));
     WriteSave(dir / "tc.dat", static_cast<size_t>(state.range(0)));
+    // Random saves are no whole saves: converted as after a yes. The history stays in the folder.
+    tessaly::ConversionQuestions yes;
+    yes.convertDoubtfulSource = [](const tessaly::SaveCheck&) { return true; };
+    tessaly::ConversionSettings settings;
+    settings.strHistoryFolder = (dir / "history").u16string();
     for (auto _ : state)
         tessaly::ConvertSave((dir / "en.dat").u16string(), (dir / "tc.dat").u16string(),
-                             tessaly::ConversionDirection::EnToTc);
+                             tessaly::ConversionDirection::EnToTc, yes, settings);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
 

@@ -1,13 +1,19 @@
 #include "convert/conversion.h"
 
-#include "convert/save_file.h"
+#include "convert/backup_history.h"
+#include "convert/file_replacement.h"
+#include "convert/save_buffer.h"
+#include "platform/file.h"
+#include "platform/file_lock.h"
 #include "platform/file_system.h"
+#include "platform/path_names.h"
 
 namespace tessaly {
 
 const char16_t kCompletionMessage[] = u"转换完成！\r\n请立即进游戏尝试读取，如有问题请立即还原！";
 const char16_t kBackupSuffix[] = u".bak";
 const char16_t kTemporarySuffix[] = u".qordata";
+const char16_t kLockSuffix[] = u".lock";
 
 Edition SourceEdition(ConversionDirection direction) {
     return direction == ConversionDirection::EnToTc ? EDITION_EN : EDITION_TC;
@@ -17,21 +23,154 @@ Edition TargetEdition(ConversionDirection direction) {
     return direction == ConversionDirection::EnToTc ? EDITION_TC : EDITION_EN;
 }
 
-int ConvertSave(const WString& strSource, const WString& strTarget, ConversionDirection direction) {
-    // A source that cannot be a save is refused before the target or its backup is touched;
-    // one that cannot be looked at is left to the decode step, which names the real cause.
-    uint64_t sourceLength = 0;
-    if (QueryFileSize(strSource, &sourceLength))
-        CheckSaveLength(strSource, sourceLength);
+const char16_t* DirectionName(ConversionDirection direction) {
+    return direction == ConversionDirection::EnToTc ? u"en-to-tc" : u"tc-to-en";
+}
 
+namespace {
+
+// A file error of the backup (history or .bak): its message says the target was left alone.
+[[noreturn]] void ThrowAsBackupError(const CFileException& e) {
+    throw CFileException(e.m_cause, CFileException::opBackup, e.m_strFileName, e.m_lOsError);
+}
+
+bool IsFolder(const WString& strPath) {
+    uint64_t size = 0;
+    return PathExists(strPath) && !QueryFileSize(strPath, &size);
+}
+
+// A name the command writes itself must hold a regular file of its own or nothing: a link could
+// send the write elsewhere, and a folder or device is nothing to replace.
+void RequireOwnName(const WString& strPath, CFileException::Operation operation) {
+    switch (QueryPathKind(strPath)) {
+        case PathKind::Missing:
+        case PathKind::File:
+            return;
+        case PathKind::Link:
+            throw CFileException(CFileException::linkRefused, operation, strPath);
+        case PathKind::Folder:
+            throw CFileException(CFileException::accessDenied, operation, strPath);
+        case PathKind::Other:
+            break;
+    }
+    throw CFileException(CFileException::notAFile, operation, strPath);
+}
+
+// The source must not be a file that the command itself replaces or deletes.
+void RefuseOwnFileAsSource(const FileIdentity& source, const WString& strBackup,
+                           const WString& strTemporary) {
+    FileIdentity other;
+    if (QueryFileIdentity(strBackup, &other) && other == source)
+        throw ConversionRefused(Refusal::SourceIsBackup, strBackup);
+    if (QueryFileIdentity(strTemporary, &other) && other == source)
+        throw ConversionRefused(Refusal::SourceIsTemporary, strTemporary);
+}
+
+// Asks before going on when another process holds one of the files.
+void AskAboutHolders(const WString& strPath, const ConversionQuestions& questions) {
+    FileIdentity identity;
+    if (!QueryFileIdentity(strPath, &identity))
+        return;
+    std::vector<FileHolder> holders = FindOtherProcessesHolding(identity);
+    if (holders.empty())
+        return;
+    if (!questions.convertWhileHeld || !questions.convertWhileHeld(strPath, holders))
+        throw ConversionRefused(Refusal::HeldOpen, strPath, std::move(holders));
+}
+
+// The target's present content into the history and into the backup beside it; an earlier
+// backup that holds another save goes into the history first, so that it is not lost either.
+void KeepTarget(const WString& strTarget, const WString& strBackup, const WString& strCommand,
+                CBackupHistory& history) {
+    try {
+        CFile target;
+        target.OpenOrThrow(strTarget, CFile::modeRead);
+        const std::vector<unsigned char> bytes = ReadWholeFile(target);
+        target.Close();
+        history.Keep(strTarget, bytes.data(), static_cast<uint32_t>(bytes.size()), strCommand);
+        if (QueryPathKind(strBackup) == PathKind::File) {
+            CFile backup;
+            backup.OpenOrThrow(strBackup, CFile::modeRead | CFile::modeNoFollow);
+            const std::vector<unsigned char> earlier = ReadWholeFile(backup);
+            backup.Close();
+            if (earlier != bytes)
+                history.Keep(strBackup, earlier.data(), static_cast<uint32_t>(earlier.size()),
+                             strCommand);
+        }
+        ReplaceFileContent(strBackup, bytes.data(), static_cast<uint32_t>(bytes.size()),
+                           ReadOnlyFile::Replace);
+    } catch (const CFileException& e) {
+        ThrowAsBackupError(e);
+    }
+}
+
+}  // namespace
+
+ConversionResult ConvertSave(const WString& strSource, const WString& strTarget,
+                             ConversionDirection direction, const ConversionQuestions& questions,
+                             const ConversionSettings& settings) {
+    if (strSource.empty())
+        throw ConversionRefused(Refusal::EmptyPath, u"source");
+    if (strTarget.empty())
+        throw ConversionRefused(Refusal::EmptyPath, u"target");
     const WString strBackup = strTarget + kBackupSuffix;
     const WString strTemporary = strTarget + kTemporarySuffix;
-    if (PathExists(strTarget))
-        CopyFileReplacing(strTarget, strBackup);
-    DecodeSaveFile(strSource, strTemporary, SourceEdition(direction));
-    EncodeSaveFile(strTemporary, strTarget, TargetEdition(direction));
+    const WString strFolder = ParentFolder(strTarget);
+    if (!IsFolder(strFolder))
+        throw ConversionRefused(Refusal::NoTargetFolder, strFolder);
+    RequireOwnName(strBackup, CFileException::opBackup);
+    RequireOwnName(strTemporary, CFileException::opOpen);
+
+    CFileLock lock;
+    if (lock.Acquire(strTarget + kLockSuffix, settings.nLockWaitMillis) ==
+        CFileLock::Result::Busy)
+        throw ConversionRefused(Refusal::Busy, strTarget);
+
+    // The whole source is read and judged before anything is written.
+    CFile source;
+    source.OpenOrThrow(strSource, CFile::modeRead);
+    RefuseOwnFileAsSource(source.GetIdentity(), strBackup, strTemporary);
+    SaveBuffer save = ReadWholeSave(source);
+    source.Close();
+
+    const bool targetExists = PathExists(strTarget);
+    if (targetExists && IsFolder(strTarget))
+        throw CFileException(CFileException::accessDenied, CFileException::opBackup, strTarget);
+    if (targetExists && QueryPathKind(strTarget) == PathKind::Other)
+        throw CFileException(CFileException::notAFile, CFileException::opBackup, strTarget);
+
+    const SaveCheck check = CheckSave(save.data(), save.dwLength);
+    if (!check.Fit(SourceEdition(direction)).Whole() &&
+        !(questions.convertDoubtfulSource && questions.convertDoubtfulSource(check)))
+        return ConversionResult::Declined;
+    AskAboutHolders(strSource, questions);
+    AskAboutHolders(strTarget, questions);
+
+    CBackupHistory history(settings.strHistoryFolder);
+    if (targetExists)
+        KeepTarget(strTarget, strBackup, DirectionName(direction), history);
+
+    DecodeSave(SourceEdition(direction), save.data(), save.dwLength);
+    ApplyInnerLayer(save.data(), save.dwLength);
+    if (QueryPathKind(strTemporary) == PathKind::File)
+        RemoveFile(strTemporary);  // left by a run cut short; it holds nothing that is not elsewhere
+    WriteNewFile(strTemporary, save.data(), save.dwLength);
+
+    // The buffer holds what the temporary file holds: the encode goes on from it.
+    ApplyInnerLayer(save.data(), save.dwLength);
+    EncodeSave(TargetEdition(direction), save.data(), save.dwLength);
+    // A target that is a link keeps being one: the file it leads to is replaced.
+    WString strReplaced = strTarget;
+    if (QueryPathKind(strTarget) == PathKind::Link)
+        ResolvePath(strTarget, &strReplaced);
+    try {
+        ReplaceFileContent(strReplaced, save.data(), save.dwLength, ReadOnlyFile::Refuse);
+    } catch (const CFileException& e) {
+        throw CFileException(e.m_cause, e.m_operation, strTarget, e.m_lOsError);
+    }
     RemoveFile(strTemporary);
-    return 1;
+    SyncFolder(strFolder);
+    return ConversionResult::Converted;
 }
 
 }  // namespace tessaly

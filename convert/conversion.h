@@ -1,7 +1,15 @@
-// A whole conversion of one edition's save over the other's, with backup and temporary file.
+// A whole conversion of one edition's save over the other's: the source checked first, every
+// replaced save kept, the target swapped in whole.
 #pragma once
 
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <vector>
+
+#include "convert/save_check.h"
 #include "convert/save_codec.h"
+#include "platform/open_file_holders.h"
 #include "platform/wide_string.h"
 
 namespace tessaly {
@@ -17,13 +25,65 @@ extern const char16_t kCompletionMessage[];
 // Suffixes appended to the whole target path.
 extern const char16_t kBackupSuffix[];     // ".bak"
 extern const char16_t kTemporarySuffix[];  // ".qordata"
+extern const char16_t kLockSuffix[];       // ".lock"
+
+// How long a command waits for another one on the same save to end.
+constexpr uint32_t kLockWaitMillis = 3000;
 
 Edition SourceEdition(ConversionDirection direction);
 Edition TargetEdition(ConversionDirection direction);
+// "en-to-tc" or "tc-to-en", as the backup history records the command.
+const char16_t* DirectionName(ConversionDirection direction);
 
-// Backs up the target (when it exists), decodes the source into the temporary file beside the
-// target, encodes that over the target and deletes it. Returns 1; raises CFileException and
-// then runs no later step.
-int ConvertSave(const WString& strSource, const WString& strTarget, ConversionDirection direction);
+// Why a command would not start; nothing was changed.
+enum class Refusal {
+    EmptyPath,          // strPath names which field ("source" or "target")
+    SourceIsBackup,     // the source is the target's backup
+    SourceIsTemporary,  // the source is the target's temporary file
+    NoTargetFolder,     // strPath: the folder that does not exist
+    Busy,               // another command holds the save's lock (strPath: the target)
+    HeldOpen,           // other processes hold strPath open (holders)
+};
+
+class ConversionRefused : public std::exception {
+  public:
+    ConversionRefused(Refusal reason, WString strPath, std::vector<FileHolder> holders = {})
+        : m_reason(reason), m_strPath(std::move(strPath)), m_holders(std::move(holders)) {}
+    const char* what() const noexcept override { return "conversion refused"; }
+
+    Refusal m_reason;
+    WString m_strPath;
+    std::vector<FileHolder> m_holders;
+};
+
+// The questions a command asks its front end when something looks wrong; each answers whether to
+// go on. Left empty, the answer is no.
+struct ConversionQuestions {
+    // The source is not a whole save of the source edition (check tells what it is instead).
+    std::function<bool(const SaveCheck& check)> convertDoubtfulSource;
+    // Other processes hold the source or the target open (Linux: a game under Wine or Proton).
+    std::function<bool(const WString& strPath, const std::vector<FileHolder>& holders)>
+        convertWhileHeld;
+};
+
+// Where a command keeps replaced saves; empty means the user's default history.
+struct ConversionSettings {
+    WString strHistoryFolder;
+    uint32_t nLockWaitMillis = kLockWaitMillis;
+};
+
+enum class ConversionResult {
+    Converted,
+    Declined,  // a question was answered no; nothing was changed
+};
+
+// Converts strSource over strTarget: reads and checks the whole source before anything changes,
+// keeps the target's content in the backup history, copies it to the backup beside it, writes
+// the plain form to the temporary file, swaps the converted save in with one rename and deletes
+// the temporary file. Raises ConversionRefused, or CFileException naming the file that failed;
+// the target is then as it was.
+ConversionResult ConvertSave(const WString& strSource, const WString& strTarget,
+                             ConversionDirection direction, const ConversionQuestions& questions,
+                             const ConversionSettings& settings = ConversionSettings());
 
 }  // namespace tessaly

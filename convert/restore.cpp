@@ -1,11 +1,18 @@
 #include "convert/restore.h"
 
+#include "convert/backup_history.h"
 #include "convert/conversion.h"
+#include "convert/file_replacement.h"
+#include "convert/save_buffer.h"
+#include "platform/file.h"
+#include "platform/file_lock.h"
 #include "platform/file_system.h"
+#include "platform/path_names.h"
 
 namespace tessaly {
 
 const char16_t kSwapSuffix[] = u".swap";
+const char16_t kRestoreCommand[] = u"restore";
 
 namespace {
 
@@ -28,9 +35,19 @@ bool TryRename(const RenameFunction& rename, const WString& strFrom, const WStri
     }
 }
 
+// The whole content of a file that is about to be replaced, into the history.
+void KeepInHistory(const WString& strPath, CBackupHistory& history) {
+    CFile file;
+    file.OpenOrThrow(strPath, CFile::modeRead);
+    const std::vector<unsigned char> bytes = ReadWholeFile(file);
+    file.Close();
+    history.Keep(strPath, bytes.data(), static_cast<uint32_t>(bytes.size()), kRestoreCommand);
+}
+
 }  // namespace
 
-RestoreResult RestoreBackup(const WString& strTarget, const RenameFunction& rename) {
+RestoreResult RestoreBackup(const WString& strTarget, const ConversionSettings& settings,
+                            const RenameFunction& rename) {
     RestoreResult result{RestoreOutcome::NoBackup, strTarget, strTarget + kBackupSuffix,
                          strTarget + kSwapSuffix, std::nullopt};
     const WString& target = result.strTarget;
@@ -50,6 +67,23 @@ RestoreResult RestoreBackup(const WString& strTarget, const RenameFunction& rena
     }
     if (ExistsButNotAFile(target)) {
         result.outcome = RestoreOutcome::TargetNotAFile;
+        return result;
+    }
+
+    CFileLock lock;
+    try {
+        if (lock.Acquire(target + kLockSuffix, settings.nLockWaitMillis) ==
+            CFileLock::Result::Busy) {
+            result.outcome = RestoreOutcome::Busy;
+            return result;
+        }
+        if (PathExists(target)) {
+            CBackupHistory history(settings.strHistoryFolder);
+            KeepInHistory(target, history);
+        }
+    } catch (const CFileException& e) {
+        result.error = e;
+        result.outcome = RestoreOutcome::FailedUnchanged;
         return result;
     }
 
@@ -84,8 +118,40 @@ RestoreResult RestoreBackup(const WString& strTarget, const RenameFunction& rena
     return result;
 }
 
-RestoreResult RestoreBackup(const WString& strTarget) {
-    return RestoreBackup(strTarget, RenameFileNoReplace);
+RestoreResult RestoreBackup(const WString& strTarget, const ConversionSettings& settings) {
+    return RestoreBackup(strTarget, settings, RenameFileNoReplace);
+}
+
+void RestoreKeptSave(const WString& strKept, const WString& strTarget,
+                     const ConversionSettings& settings) {
+    if (strKept.empty())
+        throw ConversionRefused(Refusal::EmptyPath, u"source");
+    if (strTarget.empty())
+        throw ConversionRefused(Refusal::EmptyPath, u"target");
+    const WString strFolder = ParentFolder(strTarget);
+    uint64_t size = 0;
+    if (!PathExists(strFolder) || QueryFileSize(strFolder, &size))
+        throw ConversionRefused(Refusal::NoTargetFolder, strFolder);
+    CFileLock lock;
+    if (lock.Acquire(strTarget + kLockSuffix, settings.nLockWaitMillis) ==
+        CFileLock::Result::Busy)
+        throw ConversionRefused(Refusal::Busy, strTarget);
+
+    CFile kept;
+    kept.OpenOrThrow(strKept, CFile::modeRead);
+    const std::vector<unsigned char> bytes = ReadWholeFile(kept);
+    kept.Close();
+    if (PathExists(strTarget)) {
+        CBackupHistory history(settings.strHistoryFolder);
+        try {
+            KeepInHistory(strTarget, history);
+        } catch (const CFileException& e) {
+            throw CFileException(e.m_cause, CFileException::opBackup, e.m_strFileName,
+                                 e.m_lOsError);
+        }
+    }
+    ReplaceFileContent(strTarget, bytes.data(), static_cast<uint32_t>(bytes.size()),
+                       ReadOnlyFile::Refuse);
 }
 
 }  // namespace tessaly

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "convert/conversion.h"
 #include "platform/file_exception.h"
 #include "platform/wide_string.h"
 
@@ -18,6 +19,7 @@ enum class RestoreOutcome {
     Swapped,            // the target holds the backup's save, the backup the target's
     BackupMoved,        // there was no target: the backup became the target, no backup is left
     NoBackup,           // there is no backup to restore; nothing changed
+    Busy,               // another command holds the save's lock; nothing changed
     TargetNotAFile,     // the target is a folder or another non-file; nothing changed
     BackupNotAFile,     // the backup is a folder or another non-file; nothing changed
     SwapNameTaken,      // a file already has the swap name (a restore cut short?); nothing changed
@@ -40,8 +42,18 @@ struct RestoreResult {
 using RenameFunction = std::function<void(const WString& strFrom, const WString& strTo)>;
 
 // Swaps strTarget and strTarget + ".bak" through a third name, putting everything back when a
-// rename fails; rename is the system's unless a test hands in its own.
-RestoreResult RestoreBackup(const WString& strTarget, const RenameFunction& rename);
-RestoreResult RestoreBackup(const WString& strTarget);
+// rename fails; the target's save is kept in the backup history first. rename is the system's
+// unless a test hands in its own.
+RestoreResult RestoreBackup(const WString& strTarget, const ConversionSettings& settings,
+                            const RenameFunction& rename);
+RestoreResult RestoreBackup(const WString& strTarget,
+                            const ConversionSettings& settings = ConversionSettings());
+
+// Copies a kept save (from the backup history, or any save) over strTarget in one step, after
+// keeping the save it replaces in the history, so that this restore can be undone too. Raises
+// ConversionRefused (Busy, EmptyPath, NoTargetFolder) or CFileException; the target is then as it
+// was.
+void RestoreKeptSave(const WString& strKept, const WString& strTarget,
+                     const ConversionSettings& settings = ConversionSettings());
 
 }  // namespace tessaly

@@ -5,15 +5,11 @@
 #include <new>
 
 #include "convert/codec_reference.h"
-#include "convert/save_file.h"
-#include "platform/file.h"
+#include "convert/save_buffer.h"
 
 namespace tessaly {
 
 namespace {
-
-// The zeroed slack every save buffer carries after the save's own bytes.
-constexpr uint32_t kBufferSlack = 4096;
 
 // A zeroed save buffer of the usual size; empty when memory runs out.
 std::unique_ptr<unsigned char[]> NewSaveBuffer(uint32_t dwLength) {
@@ -58,19 +54,9 @@ SaveCheck CheckSave(const unsigned char* pSave, uint32_t dwLength) {
 }
 
 SaveCheck CheckSaveFile(const WString& strPath) {
-    CFile file;
-    file.OpenOrThrow(strPath, CFile::modeRead);
-    const uint64_t length = file.GetLength();
-    CheckSaveLength(strPath, length);
-    const auto dwLength = static_cast<uint32_t>(length);
-    auto save = NewSaveBuffer(dwLength);
-    auto scratch = NewSaveBuffer(dwLength);
-    if (!save || !scratch)
-        throw CFileException(CFileException::outOfMemory, CFileException::opRead, strPath);
-    if (file.Read(save.get(), dwLength) != dwLength)
-        throw CFileException(CFileException::endOfFile, CFileException::opRead, strPath);
-    file.Close();
-    return CheckInBuffer(save.get(), dwLength, scratch.get());
+    const SaveBuffer save = ReadWholeSave(strPath);
+    auto scratch = NewSaveBuffer(save.dwLength, strPath);
+    return CheckInBuffer(save.data(), save.dwLength, scratch.data());
 }
 
 }  // namespace tessaly

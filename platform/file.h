@@ -1,9 +1,11 @@
-// An open file, read or written whole; every failure raises CFileException.
+// An open file, read or written whole; every failure raises CFileException. Only regular files
+// are opened: a folder, FIFO or device is refused at once, without waiting on it.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/file_exception.h"
+#include "platform/file_identity.h"
 #include "platform/wide_string.h"
 
 namespace tessaly {
@@ -14,6 +16,10 @@ class CFile {
         modeRead = 0x0000,    // an existing file, read only, no sharing
         modeWrite = 0x0001,   // write only, no sharing
         modeCreate = 0x1000,  // with modeWrite: created, or truncated when it exists
+        // With modeWrite: a new file only; fails when the name exists, a link included.
+        modeCreateNew = 0x2000,
+        // The path itself must not be a symbolic link (or any reparse point on Windows).
+        modeNoFollow = 0x4000,
     };
     enum SeekPosition { begin = 0, current = 1, end = 2 };
 
@@ -33,6 +39,10 @@ class CFile {
     uint32_t Read(void* pBuffer, uint32_t nCount);
     // Writes all nCount bytes or raises.
     void Write(const void* pBuffer, uint32_t nCount);
+    // Forces what was written out to the disk; raises on failure.
+    void Flush();
+    // Which file this is, whatever name it was opened by.
+    FileIdentity GetIdentity() const;
     // Closes, raising when the system reports a failure (a delayed write error).
     void Close();
     // Closes and ignores every failure; for clean-up paths.

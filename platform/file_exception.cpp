@@ -36,6 +36,12 @@ const char16_t* FileErrorTemplate(CFileException::Cause cause) {
             return u"%1 不是有效的存档：文件达到或超过 4 GiB。";
         case CFileException::outOfMemory:
             return u"内存不足，无法读入 %1。";
+        case CFileException::notAFile:
+            return u"%1 不是普通文件（而是文件夹、管道或设备），无法作为存档读写。";
+        case CFileException::linkRefused:
+            return u"%1 是符号链接，为免写到别处，不会通过它读写。";
+        case CFileException::fileExists:
+            return u"%1 已经存在。";
         case CFileException::genericException:
             break;
     }

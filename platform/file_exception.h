@@ -28,6 +28,9 @@ class CFileException : public std::exception {
         saveTooShort,
         saveTooLarge,
         outOfMemory,
+        notAFile,  // a FIFO, device or other special file where a regular file must be
+        linkRefused,  // a symbolic link (reparse point) where none may be followed
+        fileExists,
     };
 
     enum Operation {

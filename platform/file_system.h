@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/file_identity.h"
 #include "platform/wide_string.h"
 
 namespace tessaly {
@@ -35,5 +36,29 @@ bool QueryFileModifiedTime(const WString& strPath, int64_t* pSeconds);
 // The absolute form of an existing path with its links resolved, so that two names of one folder
 // compare equal; false when the path does not exist.
 bool ResolvePath(const WString& strPath, WString* pResolved);
+
+// What a path names, its last component not followed when it is a symbolic link.
+enum class PathKind { Missing, File, Folder, Link, Other };
+PathKind QueryPathKind(const WString& strPath);
+
+// Which file the path names, links followed; false when it names none.
+bool QueryFileIdentity(const WString& strPath, FileIdentity* pIdentity);
+
+// Puts strNew in strTarget's place in one step, replacing strTarget when it exists, and has the
+// change written through to the disk; raises CFileException (opRename, naming strTarget).
+void ReplaceFileWith(const WString& strNew, const WString& strTarget);
+
+// Forces a folder's entries (new names, renames) out to the disk where the system needs that
+// separately from the files; failures are ignored, as some file systems cannot do it.
+void SyncFolder(const WString& strFolder);
+
+// True when the file exists and may not be written by this user (read-only attribute or mode).
+bool IsWriteProtected(const WString& strPath);
+
+// Lets this user write the file (clears the read-only attribute, adds the owner's write right).
+bool MakeWritable(const WString& strPath);
+
+// Creates the folder and every missing folder above it; true when it exists afterwards.
+bool CreateFolders(const WString& strFolder);
 
 }  // namespace tessaly

@@ -16,4 +16,9 @@ WString HomeFolder();
 // empty elsewhere or when the shell gives none.
 WString DocumentsFolder();
 
+// Tessaly's own folder for what it keeps between runs, outside every game's folders:
+// %LOCALAPPDATA%\Tessaly on Windows, $XDG_STATE_HOME/tessaly (~/.local/state/tessaly) elsewhere;
+// empty when neither the variable nor the home folder is known. Not created here.
+WString AppStateFolder();
+
 }  // namespace tessaly

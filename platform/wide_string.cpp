@@ -98,4 +98,8 @@ std::string Utf8FromWide(const WString& wide) {
     return out;
 }
 
+bool IsValidUtf8(const std::string& bytes) {
+    return Utf8FromWide(WideFromUtf8(bytes)) == bytes;
+}
+
 }  // namespace tessaly

@@ -13,4 +13,7 @@ WString WideFromUtf8(const std::string& utf8);
 // Converts UTF-16 to UTF-8; unpaired surrogates become U+FFFD.
 std::string Utf8FromWide(const WString& wide);
 
+// True when the bytes are well-formed UTF-8 (so that they convert to UTF-16 and back unchanged).
+bool IsValidUtf8(const std::string& bytes);
+
 }  // namespace tessaly

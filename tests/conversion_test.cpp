@@ -46,9 +46,7 @@ TEST(Conversion, CreatesMissingTargetWithoutBackupOrTemporaryFile) {
     for (const auto& v : test::kVectors) {
         WriteFileBytes(dir / "en.dat", v.storedEn);
         fs::remove(dir / "tc.dat");
-        EXPECT_EQ(
-            ConvertSave(Wide(dir / "en.dat"), Wide(dir / "tc.dat"), ConversionDirection::EnToTc),
-            1);
+        EXPECT_TRUE(test::Converted(Wide(dir / "en.dat"), Wide(dir / "tc.dat"), ConversionDirection::EnToTc));
         EXPECT_EQ(ReadFileBytes(dir / "tc.dat"), v.storedTc) << "length " << v.middle.size();
         EXPECT_FALSE(fs::exists(dir / "tc.dat.bak"));
         EXPECT_FALSE(fs::exists(dir / "tc.dat.qordata"));
@@ -61,7 +59,7 @@ TEST(Conversion, ReplacesEarlierBackupAndTemporaryFile) {
     WriteFileBytes(dir / "en.dat", {1, 2, 3, 4, 5, 6, 7});
     WriteFileBytes(dir / "en.dat.bak", {9, 9});
     WriteFileBytes(dir / "en.dat.qordata", Bytes(100, 7));
-    ConvertSave(Wide(dir / "tc.dat"), Wide(dir / "en.dat"), ConversionDirection::TcToEn);
+    test::Converted(Wide(dir / "tc.dat"), Wide(dir / "en.dat"), ConversionDirection::TcToEn);
     EXPECT_EQ(ReadFileBytes(dir / "en.dat"), test::LongestVector().storedEn);
     EXPECT_EQ(ReadFileBytes(dir / "en.dat.bak"), (Bytes{1, 2, 3, 4, 5, 6, 7}));
     EXPECT_FALSE(fs::exists(dir / "en.dat.qordata"));
@@ -74,9 +72,9 @@ TEST(Conversion, ThereAndBackRestoresTheSaveAndKeepsItsBackup) {
     fs::create_directories(en.parent_path());
     fs::create_directories(tc.parent_path());
     WriteFileBytes(en, test::LongestVector().storedEn);
-    ConvertSave(Wide(en), Wide(tc), ConversionDirection::EnToTc);
+    test::Converted(Wide(en), Wide(tc), ConversionDirection::EnToTc);
     EXPECT_EQ(ReadFileBytes(tc), test::LongestVector().storedTc);
-    ConvertSave(Wide(tc), Wide(en), ConversionDirection::TcToEn);
+    test::Converted(Wide(tc), Wide(en), ConversionDirection::TcToEn);
     EXPECT_EQ(ReadFileBytes(en), test::LongestVector().storedEn);
     EXPECT_EQ(ReadFileBytes(fs::path(en) += ".bak"), test::LongestVector().storedEn);
 }
@@ -84,7 +82,7 @@ TEST(Conversion, ThereAndBackRestoresTheSaveAndKeepsItsBackup) {
 TEST(Conversion, SamePathForBothSavesConvertsInPlaceAfterBackup) {
     TempDir dir;
     WriteFileBytes(dir / "save.dat", test::LongestVector().storedEn);
-    ConvertSave(Wide(dir / "save.dat"), Wide(dir / "save.dat"), ConversionDirection::EnToTc);
+    test::Converted(Wide(dir / "save.dat"), Wide(dir / "save.dat"), ConversionDirection::EnToTc);
     EXPECT_EQ(ReadFileBytes(dir / "save.dat"), test::LongestVector().storedTc);
     EXPECT_EQ(ReadFileBytes(dir / "save.dat.bak"), test::LongestVector().storedEn);
     EXPECT_FALSE(fs::exists(dir / "save.dat.qordata"));
@@ -92,7 +90,7 @@ TEST(Conversion, SamePathForBothSavesConvertsInPlaceAfterBackup) {
 
 // What each failure leaves on disk: the source is never changed, and the target is either
 // unchanged or its former content is in the backup.
-TEST(ConversionFailure, MissingSourceNamesSourceAfterBackup) {
+TEST(ConversionFailure, MissingSourceNamesSourceAndChangesNothing) {
     TempDir dir;
     const Bytes target{5, 4, 3, 2, 1, 0};
     WriteFileBytes(dir / "tc.dat", target);
@@ -102,7 +100,7 @@ TEST(ConversionFailure, MissingSourceNamesSourceAfterBackup) {
     EXPECT_EQ(e.m_strFileName, Wide(dir / "missing.dat"));
     EXPECT_EQ(e.GetErrorMessage(), u"没有找到 " + Wide(dir / "missing.dat") + u"。");
     EXPECT_EQ(ReadFileBytes(dir / "tc.dat"), target);
-    EXPECT_EQ(ReadFileBytes(dir / "tc.dat.bak"), target);
+    EXPECT_FALSE(fs::exists(dir / "tc.dat.bak"));
     EXPECT_FALSE(fs::exists(dir / "tc.dat.qordata"));
 }
 
@@ -150,7 +148,7 @@ TEST(ConversionFailure, TargetThatIsAFolderIsRefusedAtTheBackup) {
     EXPECT_EQ(ReadFileBytes(dir / "en.dat"), test::LongestVector().storedEn);
 }
 
-TEST(ConversionFailure, TemporaryFileThatCannotBeCreatedLeavesTargetUnchanged) {
+TEST(ConversionFailure, FolderInPlaceOfTheTemporaryFileIsRefusedBeforeAnyChange) {
     TempDir dir;
     WriteFileBytes(dir / "en.dat", test::LongestVector().storedEn);
     WriteFileBytes(dir / "tc.dat", {1, 2, 3, 4, 5, 6});
@@ -160,7 +158,7 @@ TEST(ConversionFailure, TemporaryFileThatCannotBeCreatedLeavesTargetUnchanged) {
     EXPECT_EQ(e.m_operation, CFileException::opOpen);
     EXPECT_EQ(e.m_strFileName, Wide(dir / "tc.dat.qordata"));
     EXPECT_EQ(ReadFileBytes(dir / "tc.dat"), (Bytes{1, 2, 3, 4, 5, 6}));
-    EXPECT_EQ(ReadFileBytes(dir / "tc.dat.bak"), (Bytes{1, 2, 3, 4, 5, 6}));
+    EXPECT_FALSE(fs::exists(dir / "tc.dat.bak"));
 }
 
 TEST(FileError, MessagesNameTheFileInEachCause) {

@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <functional>
+#include <set>
 
 #include "convert/conversion.h"
+#include "tests/conversion_error.h"
 #include "platform/file_exception.h"
 #include "tests/codec_vectors.h"
 #include "tests/test_support.h"
@@ -34,7 +36,7 @@ int CauseInChild(const std::function<void()>& prepare, const fs::path& source,
     if (pid == 0) {
         prepare();
         try {
-            ConvertSave(Wide(source), Wide(target), ConversionDirection::EnToTc);
+            test::Converted(Wide(source), Wide(target), ConversionDirection::EnToTc);
             _exit(100);
         } catch (const CFileException& e) {
             _exit(static_cast<int>(e.m_cause));
@@ -61,11 +63,13 @@ TEST(ConversionFailurePosix, ReadOnlyTargetIsUnchangedAndTemporaryFileStays) {
     WriteFileBytes(dir / "tc.dat", {1, 2, 3, 4, 5, 6});
     fs::permissions(dir / "tc.dat",
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const fs::path state = dir / "state";
     const int cause = CauseInChild(
-        [] {
+        [&state] {
             // Root writes through read-only bits; an ordinary user does not.
             if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0))
                 _exit(102);
+            setenv("XDG_STATE_HOME", state.c_str(), 1);
         },
         dir / "en.dat", dir / "tc.dat");
     EXPECT_EQ(cause, CFileException::accessDenied);
@@ -90,7 +94,11 @@ TEST(ConversionFailurePosix, FileSizeLimitStopsInTheTemporaryFile) {
     EXPECT_EQ(ReadFileBytes(dir / "en.dat"), source);
     EXPECT_EQ(ReadFileBytes(dir / "tc.dat"), (Bytes{1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(ReadFileBytes(dir / "tc.dat.bak"), (Bytes{1, 2, 3, 4, 5, 6}));
-    EXPECT_LT(fs::file_size(dir / "tc.dat.qordata"), source.size());
+    // The temporary file, cut short, is gone with every other file of the command's own.
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"en.dat", "tc.dat", "tc.dat.bak", "tc.dat.lock"}));
 }
 
 TEST(ConversionFailurePosix, FullDiskPartWayThroughTargetKeepsFormerContentInBackup) {
@@ -110,6 +118,7 @@ TEST(ConversionFailurePosix, FullDiskPartWayThroughTargetKeepsFormerContentInBac
     WriteFileBytes(disk / "tc.dat", former);
     const int cause = CauseInChild([] {}, dir / "en.dat", disk / "tc.dat");
     EXPECT_EQ(cause, CFileException::diskFull);
+    EXPECT_EQ(ReadFileBytes(disk / "tc.dat"), former);
     EXPECT_EQ(ReadFileBytes(disk / "tc.dat.bak"), former);
     EXPECT_EQ(ReadFileBytes(dir / "en.dat"), source);
     EXPECT_EQ(fs::file_size(disk / "tc.dat.qordata"), source.size());
@@ -126,7 +135,7 @@ TEST(ConversionFailurePosix, SourceOfFourGibibytesIsRefusedBeforeTheBackup) {
             GTEST_SKIP() << "cannot make a sparse 4 GiB file: " << ec.message();
     }
     try {
-        ConvertSave(Wide(dir / "en.dat"), Wide(dir / "tc.dat"), ConversionDirection::EnToTc);
+        test::Converted(Wide(dir / "en.dat"), Wide(dir / "tc.dat"), ConversionDirection::EnToTc);
         FAIL() << "a 4 GiB source was converted";
     } catch (const CFileException& e) {
         EXPECT_EQ(e.m_cause, CFileException::saveTooLarge);

@@ -130,7 +130,7 @@ TEST(Restore, FailureAtEveryStepLeavesBothSavesWholeAndSaysWhere) {
         SavePair t;
         FailingRename rename{c.failing};
         const RestoreResult r = RestoreBackup(
-            Wide(t.target), [&rename](const WString& f, const WString& to) { rename(f, to); });
+            Wide(t.target), ConversionSettings(), [&rename](const WString& f, const WString& to) { rename(f, to); });
         EXPECT_EQ(r.outcome, c.outcome);
         ASSERT_TRUE(r.error.has_value());
         const std::string first = c.firstFailed;

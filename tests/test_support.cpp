@@ -1,6 +1,10 @@
 #include "tests/test_support.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <stdexcept>
 
@@ -24,6 +28,30 @@ TempDir::~TempDir() {
     fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add, ec);
     fs::remove_all(m_path, ec);
 }
+
+namespace {
+
+// Every kept save of the tests goes to a folder of their own, never into the user's history.
+class HistoryInTemporaryFolder : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        m_folder = std::make_unique<TempDir>();
+#ifdef _WIN32
+        _wputenv_s(L"LOCALAPPDATA", m_folder->path().wstring().c_str());
+#else
+        ::setenv("XDG_STATE_HOME", m_folder->path().c_str(), 1);
+#endif
+    }
+    void TearDown() override { m_folder.reset(); }
+
+  private:
+    std::unique_ptr<TempDir> m_folder;
+};
+
+[[maybe_unused]] ::testing::Environment* const g_historyEnvironment =
+    ::testing::AddGlobalTestEnvironment(new HistoryInTemporaryFolder);
+
+}  // namespace
 
 fs::path TempDir::operator/(const std::string& utf8Name) const {
     return m_path / fs::u8path(utf8Name);

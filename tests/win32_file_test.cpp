@@ -216,7 +216,7 @@ TEST(Win32Sharing, FileHeldByAnotherProcessIsNamedAndNothingIsLost) {
         else
             EXPECT_FALSE(fs::exists(folder.temporary));
 
-        EXPECT_EQ(ConvertSave(Wide(folder.en), Wide(folder.tc), ConversionDirection::EnToTc), 1);
+        EXPECT_TRUE(test::Converted(Wide(folder.en), Wide(folder.tc), ConversionDirection::EnToTc));
         EXPECT_EQ(ReadFileBytes(folder.tc), test::LongestVector().storedTc);
         EXPECT_EQ(ReadFileBytes(folder.backup), folder.target);
         EXPECT_FALSE(fs::exists(folder.temporary));
@@ -226,7 +226,7 @@ TEST(Win32Sharing, FileHeldByAnotherProcessIsNamedAndNothingIsLost) {
 TEST(Win32Backup, LongerEarlierBackupIsReplacedWhole) {
     SaveFolder folder;
     WriteFileBytes(folder.backup, Bytes(5000, 0xAA));
-    ConvertSave(Wide(folder.en), Wide(folder.tc), ConversionDirection::EnToTc);
+    test::Converted(Wide(folder.en), Wide(folder.tc), ConversionDirection::EnToTc);
     EXPECT_EQ(ReadFileBytes(folder.backup), folder.target);
     EXPECT_EQ(ReadFileBytes(folder.tc), test::LongestVector().storedTc);
 }
@@ -256,7 +256,7 @@ TEST(Win32Paths, BackupBesideTargetUnderSpacesAndChineseNames) {
         WriteFileBytes(target + ".qordata",
                        {7, 7});  // a stray temporary file, replaced and deleted
 
-        ConvertSave(Wide(source), Wide(target), ConversionDirection::EnToTc);
+        test::Converted(Wide(source), Wide(target), ConversionDirection::EnToTc);
         const std::wstring name = fs::u8path(c.targetName).wstring();
         EXPECT_EQ(FolderNames(folder), (std::vector<std::wstring>{name, name + L".bak"}));
         EXPECT_EQ(ReadFileBytes(target), test::LongestVector().storedTc);
@@ -337,7 +337,7 @@ TEST(Win32ReadOnly, ReadOnlySourceConverts) {
     SaveFolder folder;
     WritableOnExit writable{folder.dir.path()};
     MakeReadOnly(folder.en);
-    EXPECT_EQ(ConvertSave(Wide(folder.en), Wide(folder.tc), ConversionDirection::EnToTc), 1);
+    EXPECT_TRUE(test::Converted(Wide(folder.en), Wide(folder.tc), ConversionDirection::EnToTc));
     EXPECT_EQ(ReadFileBytes(folder.tc), test::LongestVector().storedTc);
     EXPECT_EQ(::GetFileAttributesW(AsWide(folder.en)) & FILE_ATTRIBUTE_READONLY,
               DWORD{FILE_ATTRIBUTE_READONLY});

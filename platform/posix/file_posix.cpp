@@ -46,6 +46,18 @@ CFileException::Cause FileErrorCauseFromOsError(int32_t lOsError) {
     }
 }
 
+namespace {
+
+// True when nothing is at the path, or a regular file (a link to one included).
+bool IsRegularOrMissing(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return true;
+    return S_ISREG(st.st_mode) || S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
 CFile::~CFile() {
     Abort();
 }
@@ -58,36 +70,58 @@ bool CFile::Open(const WString& strPath, unsigned nOpenFlags, CFileException* pE
     Abort();
     m_strFileName = strPath;
     const std::string path = Utf8FromWide(strPath);
-    int flags = O_CLOEXEC;
+    // O_NONBLOCK: opening a FIFO must not wait for its other end; the file's kind is looked at
+    // right after, and only regular files are kept.
+    int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
     if (nOpenFlags & modeWrite) {
         flags |= O_WRONLY;
-        if (nOpenFlags & modeCreate)
+        if (nOpenFlags & modeCreateNew)
+            flags |= O_CREAT | O_EXCL;
+        else if (nOpenFlags & modeCreate)
             flags |= O_CREAT | O_TRUNC;
     } else {
         flags |= O_RDONLY;
     }
+    if (nOpenFlags & modeNoFollow)
+        flags |= O_NOFOLLOW;
+    CFileException::Cause cause = CFileException::none;
     int32_t error = 0;
     if (path.empty()) {
         error = ENOENT;
+    } else if ((flags & O_TRUNC) != 0 && !IsRegularOrMissing(path)) {
+        // Truncating opens write before they can look; a device or FIFO is refused by name first.
+        cause = CFileException::notAFile;
     } else {
         const int fd = ::open(path.c_str(), flags, 0666);
         if (fd < 0) {
             error = errno;
+            if (error == ELOOP && (nOpenFlags & modeNoFollow))
+                cause = CFileException::linkRefused;
+            else if (error == EEXIST)
+                cause = CFileException::fileExists;
+            else if (error == ENXIO)
+                cause = CFileException::notAFile;  // a FIFO with no reader
         } else {
-            // Windows refuses to open a folder as a file; do the same so both behave alike.
             struct stat st {};
-            if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-                ::close(fd);
+            if (::fstat(fd, &st) != 0) {
+                error = errno;
+            } else if (S_ISDIR(st.st_mode)) {
+                // Windows refuses to open a folder as a file; do the same so both behave alike.
                 error = EISDIR;
+            } else if (!S_ISREG(st.st_mode)) {
+                cause = CFileException::notAFile;
             } else {
+                ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
                 m_hFile = fd;
                 return true;
             }
+            ::close(fd);
         }
     }
+    if (cause == CFileException::none)
+        cause = FileErrorCauseFromOsError(error);
     if (pError)
-        *pError = CFileException(FileErrorCauseFromOsError(error), CFileException::opOpen, strPath,
-                                 error);
+        *pError = CFileException(cause, CFileException::opOpen, strPath, error);
     return false;
 }
 
@@ -143,6 +177,18 @@ void CFile::Write(const void* pBuffer, uint32_t nCount) {
             Throw(CFileException::opWrite, ENOSPC);
         done += static_cast<uint32_t>(n);
     }
+}
+
+void CFile::Flush() {
+    if (::fsync(static_cast<int>(m_hFile)) != 0)
+        Throw(CFileException::opWrite, errno);
+}
+
+FileIdentity CFile::GetIdentity() const {
+    struct stat st {};
+    if (::fstat(static_cast<int>(m_hFile), &st) != 0)
+        Throw(CFileException::opLength, errno);
+    return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
 }
 
 void CFile::Close() {

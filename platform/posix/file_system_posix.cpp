@@ -108,3 +108,71 @@ bool ResolvePath(const WString& strPath, WString* pResolved) {
 }
 
 }  // namespace tessaly
+
+namespace tessaly {
+
+PathKind QueryPathKind(const WString& strPath) {
+    struct stat st {};
+    if (strPath.empty() || ::lstat(Utf8FromWide(strPath).c_str(), &st) != 0)
+        return PathKind::Missing;
+    if (S_ISLNK(st.st_mode))
+        return PathKind::Link;
+    if (S_ISDIR(st.st_mode))
+        return PathKind::Folder;
+    return S_ISREG(st.st_mode) ? PathKind::File : PathKind::Other;
+}
+
+bool QueryFileIdentity(const WString& strPath, FileIdentity* pIdentity) {
+    struct stat st {};
+    if (strPath.empty() || ::stat(Utf8FromWide(strPath).c_str(), &st) != 0)
+        return false;
+    *pIdentity = FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+    return true;
+}
+
+void ReplaceFileWith(const WString& strNew, const WString& strTarget) {
+    if (::rename(Utf8FromWide(strNew).c_str(), Utf8FromWide(strTarget).c_str()) != 0) {
+        const int error = errno;
+        throw CFileException(FileErrorCauseFromOsError(error), CFileException::opRename, strTarget,
+                             error);
+    }
+}
+
+void SyncFolder(const WString& strFolder) {
+    const int fd = ::open(Utf8FromWide(strFolder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool IsWriteProtected(const WString& strPath) {
+    const std::string path = Utf8FromWide(strPath);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return false;
+    // A rename would replace a file that may not be written; ask as the file's own open would.
+    return ::access(path.c_str(), W_OK) != 0 && errno != ENOENT;
+}
+
+bool MakeWritable(const WString& strPath) {
+    const std::string path = Utf8FromWide(strPath);
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           ((st.st_mode & S_IWUSR) || ::chmod(path.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0);
+}
+
+bool CreateFolders(const WString& strFolder) {
+    std::string path = Utf8FromWide(strFolder);
+    for (size_t at = 1; at <= path.size(); ++at) {
+        if (at == path.size() || path[at] == '/') {
+            const std::string part = path.substr(0, at);
+            if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+                return false;
+        }
+    }
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace tessaly

@@ -25,4 +25,13 @@ WString DocumentsFolder() {
     return WString();
 }
 
+WString AppStateFolder() {
+    // The base directory specification ignores a relative value.
+    const WString state = EnvironmentVariable("XDG_STATE_HOME");
+    if (!state.empty() && state[0] == u'/')
+        return state + u"/tessaly";
+    const WString home = HomeFolder();
+    return home.empty() ? WString() : home + u"/.local/state/tessaly";
+}
+
 }  // namespace tessaly

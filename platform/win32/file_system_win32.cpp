@@ -107,4 +107,71 @@ bool ResolvePath(const WString& strPath, WString* pResolved) {
     return true;
 }
 
+PathKind QueryPathKind(const WString& strPath) {
+    const DWORD attributes = ::GetFileAttributesW(AsWide(strPath));
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return PathKind::Missing;
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        return PathKind::Link;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return PathKind::Folder;
+    return (attributes & FILE_ATTRIBUTE_DEVICE) ? PathKind::Other : PathKind::File;
+}
+
+bool QueryFileIdentity(const WString& strPath, FileIdentity* pIdentity) {
+    // No access rights asked for: the identity of a file that another program holds is still read.
+    const HANDLE h = ::CreateFileW(AsWide(strPath), 0,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = ::GetFileInformationByHandle(h, &info) != FALSE;
+    ::CloseHandle(h);
+    if (known)
+        *pIdentity = FileIdentity{
+            info.dwVolumeSerialNumber,
+            (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+    return known;
+}
+
+void ReplaceFileWith(const WString& strNew, const WString& strTarget) {
+    if (!::MoveFileExW(AsWide(strNew), AsWide(strTarget),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const auto error = static_cast<int32_t>(::GetLastError());
+        throw CFileException(FileErrorCauseFromOsError(error), CFileException::opRename, strTarget,
+                             error);
+    }
+}
+
+void SyncFolder(const WString&) {
+    // MOVEFILE_WRITE_THROUGH has already written the renames through.
+}
+
+bool IsWriteProtected(const WString& strPath) {
+    const DWORD attributes = ::GetFileAttributesW(AsWide(strPath));
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
+bool MakeWritable(const WString& strPath) {
+    const DWORD attributes = ::GetFileAttributesW(AsWide(strPath));
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return false;
+    return !(attributes & FILE_ATTRIBUTE_READONLY) ||
+           ::SetFileAttributesW(AsWide(strPath), attributes & ~FILE_ATTRIBUTE_READONLY);
+}
+
+bool CreateFolders(const WString& strFolder) {
+    for (size_t at = 1; at <= strFolder.size(); ++at) {
+        if (at == strFolder.size() || strFolder[at] == u'\\' || strFolder[at] == u'/') {
+            const WString part = strFolder.substr(0, at);
+            if (part.size() == 2 && part[1] == u':')
+                continue;  // a drive
+            ::CreateDirectoryW(AsWide(part), nullptr);
+        }
+    }
+    const DWORD attributes = ::GetFileAttributesW(AsWide(strFolder));
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 }  // namespace tessaly

@@ -73,19 +73,48 @@ bool CFile::Open(const WString& strPath, unsigned nOpenFlags, CFileException* pE
     Abort();
     m_strFileName = strPath;
     const bool write = (nOpenFlags & modeWrite) != 0;
-    const DWORD disposition = write && (nOpenFlags & modeCreate) ? CREATE_ALWAYS : OPEN_EXISTING;
-    // Share mode 0: while the game holds a save, the step fails instead of racing it.
-    const HANDLE h = ::CreateFileW(AsWide(strPath), write ? GENERIC_WRITE : GENERIC_READ, 0,
-                                   nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        const auto error = static_cast<int32_t>(::GetLastError());
-        if (pError)
-            *pError = CFileException(FileErrorCauseFromOsError(error), CFileException::opOpen,
-                                     strPath, error);
-        return false;
+    DWORD disposition = OPEN_EXISTING;
+    if (write && (nOpenFlags & modeCreateNew))
+        disposition = CREATE_NEW;
+    else if (write && (nOpenFlags & modeCreate))
+        disposition = CREATE_ALWAYS;
+    DWORD flags = FILE_ATTRIBUTE_NORMAL;
+    if (nOpenFlags & modeNoFollow)
+        flags |= FILE_FLAG_OPEN_REPARSE_POINT;
+    CFileException::Cause cause = CFileException::none;
+    int32_t error = 0;
+    // A device name (NUL, COM1, \\.\...) opens something that is no file; look before opening.
+    const DWORD attributes = ::GetFileAttributesW(AsWide(strPath));
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DEVICE)) {
+        cause = CFileException::notAFile;
+    } else {
+        // Share mode 0: while the game holds a save, the step fails instead of racing it.
+        const HANDLE h = ::CreateFileW(AsWide(strPath), write ? GENERIC_WRITE : GENERIC_READ, 0,
+                                       nullptr, disposition, flags, nullptr);
+        if (h == INVALID_HANDLE_VALUE) {
+            error = static_cast<int32_t>(::GetLastError());
+            if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
+                cause = CFileException::fileExists;
+        } else {
+            BY_HANDLE_FILE_INFORMATION info{};
+            if (::GetFileType(h) != FILE_TYPE_DISK) {
+                cause = CFileException::notAFile;
+            } else if ((nOpenFlags & modeNoFollow) &&
+                       ::GetFileInformationByHandle(h, &info) &&
+                       (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+                cause = CFileException::linkRefused;
+            } else {
+                m_hFile = reinterpret_cast<intptr_t>(h);
+                return true;
+            }
+            ::CloseHandle(h);
+        }
     }
-    m_hFile = reinterpret_cast<intptr_t>(h);
-    return true;
+    if (cause == CFileException::none)
+        cause = FileErrorCauseFromOsError(error);
+    if (pError)
+        *pError = CFileException(cause, CFileException::opOpen, strPath, error);
+    return false;
 }
 
 void CFile::OpenOrThrow(const WString& strPath, unsigned nOpenFlags) {
@@ -136,6 +165,19 @@ void CFile::Write(const void* pBuffer, uint32_t nCount) {
             Throw(CFileException::opWrite, ERROR_DISK_FULL);
         done += n;
     }
+}
+
+void CFile::Flush() {
+    if (!::FlushFileBuffers(AsHandle(m_hFile)))
+        Throw(CFileException::opWrite, static_cast<int32_t>(::GetLastError()));
+}
+
+FileIdentity CFile::GetIdentity() const {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(AsHandle(m_hFile), &info))
+        Throw(CFileException::opLength, static_cast<int32_t>(::GetLastError()));
+    return FileIdentity{info.dwVolumeSerialNumber,
+                        (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
 
 void CFile::Close() {

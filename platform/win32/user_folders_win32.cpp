@@ -27,4 +27,18 @@ WString DocumentsFolder() {
     return folder;
 }
 
+WString AppStateFolder() {
+    WString local = EnvironmentVariable("LOCALAPPDATA");
+    if (local.empty()) {
+        wchar_t path[MAX_PATH] = {};
+        if (FAILED(::SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT,
+                                      path)))
+            return WString();
+        local = reinterpret_cast<const char16_t*>(path);
+    }
+    while (!local.empty() && (local.back() == u'\\' || local.back() == u'/'))
+        local.pop_back();
+    return local + u"\\Tessaly";
+}
+
 }  // namespace tessaly

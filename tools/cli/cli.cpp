@@ -17,7 +17,8 @@ constexpr char kUsage[] =
     "       tessaly-cli tc-to-en [--force] [SOURCE TARGET]\n"
     "       tessaly-cli check SAVE [--json]\n"
     "       tessaly-cli locate [--json]\n"
-    "       tessaly-cli restore TARGET\n"
+    "       tessaly-cli restore TARGET [--from KEPT]\n"
+    "       tessaly-cli history [TARGET] [--json]\n"
     "       tessaly-cli --help | --version\n";
 
 constexpr char kHelp[] =
@@ -35,10 +36,18 @@ constexpr char kHelp[] =
     "                           prefixes on Linux\n"
     "  restore TARGET           swaps TARGET and TARGET.bak: brings back the save from before\n"
     "                           the last conversion; run it again to undo it\n"
-    "  --json                   prints the result as JSON (check, locate)\n"
+    "  restore TARGET --from KEPT\n"
+    "                           copies a kept save (see history) over TARGET\n"
+    "  history [TARGET]         lists the saves that conversions and restores replaced, newest\n"
+    "                           first; each was kept before it was replaced\n"
+    "  --json                   prints the result as JSON (check, locate, history)\n"
     "\n"
-    "TARGET, when it exists, is first copied to TARGET.bak; TARGET.qordata is a\n"
-    "temporary file that is deleted when the conversion ends well.\n"
+    "TARGET, when it exists, is first kept in the backup history and copied to TARGET.bak;\n"
+    "TARGET.qordata is a temporary file that is deleted when the conversion ends well.\n"
+    "The history is kept in $XDG_STATE_HOME/tessaly/backups (~/.local/state/tessaly/backups),\n"
+    "on Windows in %LOCALAPPDATA%\\Tessaly\\backups.\n"
+    "Before converting, a source or target that another program holds open (the game) is\n"
+    "refused, as is a source that is the target's backup or temporary file.\n"
     "Exit status: 0 done (check: a whole save of one edition; locate: a save found),\n"
     "1 not done or not found (the message says why), 2 usage error or, for a conversion\n"
     "without paths, saves that cannot be picked without asking.\n";
@@ -112,6 +121,8 @@ int Run(const std::vector<WString>& args, std::ostream& out, std::ostream& err,
         return RunLocate(rest, roots, out, err);
     if (command == "restore")
         return RunRestore(rest, out, err);
+    if (command == "history")
+        return RunHistory(rest, out, err);
     return UsageError(err, "unknown command '" + command + "'");
 }
 

@@ -5,6 +5,7 @@
 #include "platform/file_exception.h"
 #include "tools/cli/cli.h"
 #include "tools/cli/commands.h"
+#include "tools/cli/refusal_text.h"
 #include "tools/cli/text_format.h"
 
 namespace tessaly::cli {
@@ -80,16 +81,29 @@ int RunConvert(ConversionDirection direction, const std::vector<WString>& args,
         return UsageError(err, command + " takes SOURCE and TARGET, or no paths");
     }
 
-    try {
-        const std::string problem = SourceProblem(CheckSaveFile(source), source, direction);
-        if (!problem.empty() && !split.bForce) {
+    ConversionQuestions questions;
+    questions.convertDoubtfulSource = [&](const SaveCheck& check) {
+        const std::string problem = SourceProblem(check, source, direction);
+        if (!split.bForce) {
             err << "tessaly-cli: " << problem
                 << "\nNothing was changed. To convert it all the same, add --force.\n";
-            return kExitFailed;
+            return false;
         }
-        if (!problem.empty())
-            err << "tessaly-cli: " << problem << "; converting it all the same (--force).\n";
-        ConvertSave(source, target, direction);
+        err << "tessaly-cli: " << problem << "; converting it all the same (--force).\n";
+        return true;
+    };
+    questions.convertWhileHeld = [&](const WString& strPath, const std::vector<FileHolder>& holders) {
+        if (split.bForce)
+            err << "tessaly-cli: " << Utf8FromWide(strPath) << " is open in "
+                << HolderList(holders) << "; converting all the same (--force).\n";
+        return split.bForce;
+    };
+    try {
+        if (ConvertSave(source, target, direction, questions) == ConversionResult::Declined)
+            return kExitFailed;
+    } catch (const ConversionRefused& refusal) {
+        err << "tessaly-cli: " << RefusalText(refusal) << " Nothing was changed.\n";
+        return kExitFailed;
     } catch (const CFileException& e) {
         err << ConsoleText(e.GetErrorMessage()) << "\n";
         return kExitFailed;

@@ -16,10 +16,23 @@ int wmain(int argc, wchar_t** argv) {
     return tessaly::cli::Run(args, std::cout, std::cerr);
 }
 #else
+#include <csignal>
+
 int main(int argc, char** argv) {
+    // A write past the file-size limit then fails with EFBIG and is reported, instead of the
+    // process dying silently half-way.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::vector<tessaly::WString> args;
-    for (int i = 1; i < argc; ++i)
+    for (int i = 1; i < argc; ++i) {
+        // Paths are byte strings here; one that is not UTF-8 would reach the system mangled.
+        if (!tessaly::IsValidUtf8(argv[i])) {
+            std::cerr << "tessaly-cli: argument " << i
+                      << " is not valid UTF-8; rename the file or folder (a name in UTF-8) and "
+                         "try again. Nothing was changed.\n";
+            return tessaly::cli::kExitUsage;
+        }
         args.push_back(tessaly::WideFromUtf8(argv[i]));
+    }
     return tessaly::cli::Run(args, std::cout, std::cerr);
 }
 #endif

@@ -1,17 +1,55 @@
-// tessaly-cli restore TARGET: TARGET and TARGET.bak trade places.
+// tessaly-cli restore TARGET [--from KEPT]: TARGET and TARGET.bak trade places, or a kept save
+// comes back over TARGET.
 #include "convert/restore.h"
+#include "tools/cli/refusal_text.h"
 #include "tools/cli/cli.h"
 #include "tools/cli/commands.h"
 #include "tools/cli/text_format.h"
 
 namespace tessaly::cli {
 
+namespace {
+
+int RestoreFromKept(const WString& strKept, const WString& strTarget, std::ostream& out,
+                    std::ostream& err) {
+    try {
+        RestoreKeptSave(strKept, strTarget);
+    } catch (const ConversionRefused& refusal) {
+        err << "tessaly-cli: " << RefusalText(refusal) << " Nothing was changed.\n";
+        return kExitFailed;
+    } catch (const CFileException& e) {
+        err << ConsoleText(e.GetErrorMessage()) << "\n";
+        return kExitFailed;
+    }
+    out << "Restored: " << Utf8FromWide(strTarget) << " holds the save from "
+        << Utf8FromWide(strKept) << ".\n"
+        << "The save it replaced is kept too: 'tessaly-cli history' lists it.\n";
+    return kExitOk;
+}
+
+}  // namespace
+
 int RunRestore(const std::vector<WString>& args, std::ostream& out, std::ostream& err) {
-    const Arguments split = SplitArguments(args, false, false);
+    std::vector<WString> rest;
+    WString kept;
+    bool fromGiven = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != u"--from") {
+            rest.push_back(args[i]);
+            continue;
+        }
+        if (fromGiven || i + 1 == args.size())
+            return UsageError(err, "--from takes one KEPT save");
+        fromGiven = true;
+        kept = args[++i];
+    }
+    const Arguments split = SplitArguments(rest, false, false);
     if (!split.strUnknownOption.empty())
         return UsageError(err, "restore does not take " + split.strUnknownOption);
     if (split.positional.size() != 1)
         return UsageError(err, "restore takes one TARGET");
+    if (fromGiven)
+        return RestoreFromKept(kept, split.positional[0], out, err);
     const RestoreResult r = RestoreBackup(split.positional[0]);
     const std::string target = Utf8FromWide(r.strTarget);
     const std::string backup = Utf8FromWide(r.strBackup);
@@ -21,7 +59,7 @@ int RunRestore(const std::vector<WString>& args, std::ostream& out, std::ostream
     switch (r.outcome) {
         case RestoreOutcome::Swapped:
             out << "Restored: " << target << " holds the save from " << backup << ", and " << backup
-                << " the save it replaced.\n"
+                << " the save it replaced (also kept in 'tessaly-cli history').\n"
                 << "Run restore again to go back.\n";
             return kExitOk;
         case RestoreOutcome::BackupMoved:
@@ -31,6 +69,10 @@ int RunRestore(const std::vector<WString>& args, std::ostream& out, std::ostream
         case RestoreOutcome::NoBackup:
             err << "tessaly-cli: there is no backup " << backup
                 << " to restore. Nothing was changed.\n";
+            break;
+        case RestoreOutcome::Busy:
+            err << "tessaly-cli: another conversion or restore of " << target
+                << " is running; try again when it has ended. Nothing was changed.\n";
             break;
         case RestoreOutcome::TargetNotAFile:
             err << "tessaly-cli: " << target

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/local_time.h"
+
 namespace tessaly::cli {
 
 std::string ConsoleText(const WString& text) {
@@ -16,7 +18,10 @@ std::string ConsoleText(const WString& text) {
     return out;
 }
 
-std::string Iso8601Utc(int64_t seconds) {
+namespace {
+
+// The calendar date and time of a count of seconds since 1970, then the zone's suffix.
+std::string Iso8601(int64_t seconds, const char* szZone) {
     // Days to civil date after H. Hinnant's algorithm: eras of 400 years from 0000-03-01.
     int64_t days = seconds / 86400;
     int64_t rest = seconds % 86400;
@@ -34,11 +39,26 @@ std::string Iso8601Utc(int64_t seconds) {
     const int64_t month = mp < 10 ? mp + 3 : mp - 9;
     const int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
     char text[64];
-    std::snprintf(text, sizeof text, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lldZ",
+    std::snprintf(text, sizeof text, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lld%s",
                   static_cast<long long>(year), static_cast<long long>(month),
                   static_cast<long long>(day), static_cast<long long>(rest / 3600),
-                  static_cast<long long>(rest / 60 % 60), static_cast<long long>(rest % 60));
+                  static_cast<long long>(rest / 60 % 60), static_cast<long long>(rest % 60), szZone);
     return text;
+}
+
+}  // namespace
+
+std::string Iso8601Utc(int64_t seconds) {
+    return Iso8601(seconds, "Z");
+}
+
+std::string Iso8601Local(int64_t seconds) {
+    const int32_t offset = LocalUtcOffset(seconds);
+    const int32_t minutes = (offset < 0 ? -offset : offset) / 60;
+    char zone[16];
+    std::snprintf(zone, sizeof zone, "%c%02d:%02d", offset < 0 ? '-' : '+',
+                  static_cast<int>(minutes / 60), static_cast<int>(minutes % 60));
+    return Iso8601(seconds + offset, zone);
 }
 
 }  // namespace tessaly::cli

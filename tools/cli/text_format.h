@@ -15,4 +15,7 @@ std::string ConsoleText(const WString& text);
 // Seconds since 1970-01-01 00:00 UTC as "YYYY-MM-DDThh:mm:ssZ" (proleptic Gregorian calendar).
 std::string Iso8601Utc(int64_t seconds);
 
+// The same moment in local time with its offset: "YYYY-MM-DDThh:mm:ss+hh:mm".
+std::string Iso8601Local(int64_t seconds);
+
 }  // namespace tessaly::cli

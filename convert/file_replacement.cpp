@@ -1,0 +1,59 @@
+#include "convert/file_replacement.h"
+
+#include <chrono>
+#include <random>
+
+#include "convert/save_buffer.h"
+#include "platform/file_system.h"
+#include "platform/path_names.h"
+
+namespace tessaly {
+
+namespace {
+
+// Eight hexadecimal digits that differ from run to run and between processes.
+WString RandomPart() {
+    static std::mt19937 generator = [] {
+        std::random_device device;
+        const auto now = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+        std::seed_seq seed{device(), device(), static_cast<unsigned>(now),
+                           static_cast<unsigned>(now >> 32)};
+        return std::mt19937(seed);
+    }();
+    const uint32_t value = generator();
+    WString text;
+    for (int shift = 28; shift >= 0; shift -= 4)
+        text += u"0123456789abcdef"[(value >> shift) & 15];
+    return text;
+}
+
+}  // namespace
+
+WString FreshNameBeside(const WString& strPath, const char16_t* szSuffix) {
+    for (;;) {
+        WString name = strPath + u"." + RandomPart() + szSuffix;
+        if (QueryPathKind(name) == PathKind::Missing)
+            return name;
+    }
+}
+
+void ReplaceFileContent(const WString& strPath, const unsigned char* pData, uint32_t dwLength,
+                        ReadOnlyFile readOnly) {
+    // A rename would replace a read-only file on POSIX, where the file's own open would fail.
+    if (IsWriteProtected(strPath)) {
+        if (readOnly == ReadOnlyFile::Refuse)
+            throw CFileException(CFileException::accessDenied, CFileException::opOpen, strPath);
+        MakeWritable(strPath);
+    }
+    const WString strNew = FreshNameBeside(strPath, u".new");
+    WriteNewFile(strNew, pData, dwLength);
+    try {
+        ReplaceFileWith(strNew, strPath);
+    } catch (...) {
+        RemoveFile(strNew);
+        throw;
+    }
+    SyncFolder(ParentFolder(strPath));
+}
+
+}  // namespace tessaly

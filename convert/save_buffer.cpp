@@ -1,0 +1,73 @@
+#include "convert/save_buffer.h"
+
+#include <cstring>
+
+#include "convert/save_codec.h"
+#include "convert/save_file.h"
+#include "platform/file_system.h"
+#include "platform/large_block.h"
+
+namespace tessaly {
+
+void LargeBlockDeleter::operator()(unsigned char* p) const noexcept {
+    FreeLargeBlock(p);
+}
+
+SaveBuffer NewSaveBuffer(uint32_t dwLength, const WString& strPath) {
+    SaveBuffer buffer;
+    buffer.dwLength = dwLength;
+    buffer.pData.reset(static_cast<unsigned char*>(
+        AllocateLargeBlock(static_cast<size_t>(uint64_t{dwLength} + kBufferSlack))));
+    if (!buffer.pData)
+        throw CFileException(CFileException::outOfMemory, CFileException::opRead, strPath);
+    // The file is read in straight away: only the slack needs zeroing.
+    std::memset(buffer.pData.get() + dwLength, 0, kBufferSlack);
+    return buffer;
+}
+
+SaveBuffer ReadWholeSave(CFile& file) {
+    const uint64_t length = file.GetLength();
+    CheckSaveLength(file.GetFilePath(), length);
+    SaveBuffer buffer = NewSaveBuffer(static_cast<uint32_t>(length), file.GetFilePath());
+    if (file.Read(buffer.data(), buffer.dwLength) != buffer.dwLength)
+        throw CFileException(CFileException::endOfFile, CFileException::opRead,
+                             file.GetFilePath());
+    return buffer;
+}
+
+SaveBuffer ReadWholeSave(const WString& strPath) {
+    CFile file;
+    file.OpenOrThrow(strPath, CFile::modeRead);
+    SaveBuffer buffer = ReadWholeSave(file);
+    file.Close();
+    return buffer;
+}
+
+std::vector<unsigned char> ReadWholeFile(CFile& file) {
+    const uint64_t length = file.GetLength();
+    if (length > UINT32_MAX)
+        throw CFileException(CFileException::saveTooLarge, CFileException::opLength,
+                             file.GetFilePath());
+    std::vector<unsigned char> bytes(static_cast<size_t>(length));
+    if (file.Read(bytes.data(), static_cast<uint32_t>(length)) != length)
+        throw CFileException(CFileException::endOfFile, CFileException::opRead,
+                             file.GetFilePath());
+    return bytes;
+}
+
+void WriteNewFile(const WString& strPath, const unsigned char* pData, uint32_t dwLength) {
+    CFile file;
+    file.OpenOrThrow(strPath, CFile::modeWrite | CFile::modeCreateNew | CFile::modeNoFollow);
+    try {
+        file.Write(pData, dwLength);
+        file.Flush();
+        file.Close();
+    } catch (...) {
+        // What was partly written under this new name goes; nothing else had the name.
+        file.Abort();
+        RemoveFile(strPath);
+        throw;
+    }
+}
+
+}  // namespace tessaly

@@ -1,0 +1,17 @@
+// Splitting and joining paths as text, with the system's separators.
+#pragma once
+
+#include "platform/wide_string.h"
+
+namespace tessaly {
+
+// The folder part of a path, without a trailing separator ("." when there is none).
+WString ParentFolder(const WString& strPath);
+
+// The last component of a path.
+WString FileNameOf(const WString& strPath);
+
+// strFolder and strName with one separator between them.
+WString JoinPath(const WString& strFolder, const WString& strName);
+
+}  // namespace tessaly
