@@ -254,3 +254,47 @@ TEST(CliText, JsonStringsEscapeQuotesBackslashesAndControls) {
 
 }  // namespace
 }  // namespace tessaly
+
+namespace tessaly {
+namespace {
+
+TEST(Cli, HistoryListsReplacedSavesAsJsonAndRestoreFromBringsOneBack) {
+    TempDir dir;
+    const Bytes en = test::MakeSave(EDITION_EN, 64, 0x1234, 1);
+    const Bytes tc = test::MakeSave(EDITION_TC, 48, 0x4321, 2);
+    WriteFileBytes(dir / "en.dat", en);
+    WriteFileBytes(dir / "tc.dat", tc);
+    ASSERT_EQ(RunCli({u"en-to-tc", Wide(dir / "en.dat"), Wide(dir / "tc.dat")}).code, 0);
+
+    CliResult r = RunCli({u"history", Wide(dir / "tc.dat"), u"--json"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    for (const char* key : {"\"path\": ", "\"target\": ", "\"edition\": \"tc\"", "\"size\": 48",
+                            "\"time\": \"", "\"command\": \"en-to-tc\""})
+        EXPECT_NE(r.out.find(key), std::string::npos) << key << " in " << r.out;
+    const size_t at = r.out.find("\"path\": \"") + 9;
+    const std::string kept = r.out.substr(at, r.out.find('"', at) - at);
+    EXPECT_EQ(ReadFileBytes(fs::u8path(kept)), tc);
+
+    r = RunCli({u"restore", Wide(dir / "tc.dat"), u"--from", WideFromUtf8(kept)});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(ReadFileBytes(dir / "tc.dat"), tc);
+    r = RunCli({u"history", Wide(dir / "tc.dat")});
+    EXPECT_NE(r.out.find("restore replaced"), std::string::npos) << r.out;
+    EXPECT_EQ(RunCli({u"restore", Wide(dir / "tc.dat"), u"--from"}).code, 2);
+}
+
+TEST(Cli, SourceThatIsTheTargetsBackupIsRefusedAndNothingChanges) {
+    TempDir dir;
+    const Bytes en = test::MakeSave(EDITION_EN, 64, 0x1234, 1);
+    WriteFileBytes(dir / "tc.dat", test::MakeSave(EDITION_TC, 48, 0x4321, 2));
+    WriteFileBytes(dir / "tc.dat.bak", en);
+    const CliResult r = RunCli({u"en-to-tc", Wide(dir / "tc.dat.bak"), Wide(dir / "tc.dat")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("the source is the target's backup " + (dir / "tc.dat.bak").u8string()),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(ReadFileBytes(dir / "tc.dat.bak"), en);
+}
+
+}  // namespace
+}  // namespace tessaly
