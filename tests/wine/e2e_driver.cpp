@@ -525,10 +525,29 @@ int RunUi(const std::wstring& strExe, const std::wstring& strInfoFile) {
     return Passed() ? 0 : 1;
 }
 
-// Runs one conversion by its button and expects the completion box.
+// When hBox asks whether to convert a doubtful source: checks that it warns with No as the
+// default, answers, and hands back the box that follows a yes (null after a no).
+HWND AnswerDoubtfulSource(const Running& run, HWND hBox, bool bYes) {
+    if (!hBox || BoxText(hBox).find(L"仍要转换吗？") == std::wstring::npos)
+        return hBox;
+    Note(L"question: " + BoxText(hBox));
+    if (!BoxHasIcon(hBox, IDI_EXCLAMATION))
+        Fail(L"the question about the source does not show the warning icon");
+    DWORD_PTR defaultId = 0;
+    ::SendMessageTimeoutW(hBox, DM_GETDEFID, 0, 0, SMTO_ABORTIFHUNG, 5000, &defaultId);
+    if (LOWORD(defaultId) != IDNO)
+        Fail(L"No is not the question's default button");
+    ::PostMessageW(hBox, WM_COMMAND, MAKEWPARAM(bYes ? IDYES : IDNO, BN_CLICKED), 0);
+    if (!WaitFor([&] { return !::IsWindow(hBox) || !::IsWindowVisible(hBox); }))
+        Fail(L"the question did not close");
+    return bYes ? WaitForBox(run) : nullptr;
+}
+
+// Runs one conversion by its button, a doubtful source converted after a yes, and expects the
+// completion box.
 void ConvertByButton(const Running& run, int nButton) {
     Click(run.hMain, nButton);
-    const HWND hBox = WaitForBox(run);
+    const HWND hBox = AnswerDoubtfulSource(run, WaitForBox(run), true);
     if (!hBox) {
         Fail(L"no message box after button " + std::to_wstring(nButton));
         return;
@@ -561,7 +580,7 @@ int RunConvert(const std::wstring& strExe, const std::wstring& strEn, const std:
 // Clicks a button and expects a file-error box whose text holds every given part.
 void ExpectFileError(const Running& run, int nButton, const std::vector<std::wstring>& parts) {
     Click(run.hMain, nButton);
-    const HWND hBox = WaitForBox(run);
+    const HWND hBox = AnswerDoubtfulSource(run, WaitForBox(run), true);
     if (!hBox) {
         Fail(L"no error box after button " + std::to_wstring(nButton));
         return;
@@ -582,10 +601,40 @@ void ExpectFileError(const Running& run, int nButton, const std::vector<std::wst
         Fail(L"the main window is not usable after the error");
 }
 
+// The whole content of a file, or "absent".
+std::string FileContent(const std::wstring& strPath) {
+    const HANDLE h = ::CreateFileW(strPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                   OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return "absent";
+    std::string content;
+    char chunk[4096];
+    DWORD n = 0;
+    while (::ReadFile(h, chunk, sizeof chunk, &n, nullptr) && n > 0)
+        content.append(chunk, n);
+    ::CloseHandle(h);
+    return content;
+}
+
 int RunErrors(const std::wstring& strExe, const std::wstring& strEn, const std::wstring& strTc) {
     Running run;
     if (!Start(strExe, &run))
         return 1;
+    // A source that is no whole EN save, and No to the question: nothing changes.
+    TypeInto(run.hMain, 1005, strEn);
+    TypeInto(run.hMain, 1007, strTc);
+    const std::string before = FileContent(strTc);
+    Click(run.hMain, 1002);
+    const HWND hQuestion = WaitForBox(run);
+    if (!hQuestion || BoxText(hQuestion).find(L"仍要转换吗？") == std::wstring::npos)
+        Fail(L"no question about the doubtful source");
+    AnswerDoubtfulSource(run, hQuestion, false);
+    if (!WaitFor([&] { return OnlyMainWindow(run); }))
+        Fail(L"a box followed the answer no");
+    if (FileContent(strTc) != before || FileContent(strTc + L".bak") != "absent")
+        Fail(L"the answer no changed the target or made a backup");
+    Note(L"No to the question changed nothing");
+
     // A source that does not exist.
     const std::wstring strMissing = strEn + L".missing";
     TypeInto(run.hMain, 1005, strMissing);
