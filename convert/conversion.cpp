@@ -152,8 +152,14 @@ ConversionResult ConvertSave(const WString& strSource, const WString& strTarget,
 
     DecodeSave(SourceEdition(direction), save.data(), save.dwLength);
     ApplyInnerLayer(save.data(), save.dwLength);
-    if (QueryPathKind(strTemporary) == PathKind::File)
-        RemoveFile(strTemporary);  // left by a run cut short; it holds nothing that is not elsewhere
+    if (QueryPathKind(strTemporary) == PathKind::File) {
+        // Left by a run cut short; it holds nothing that is not elsewhere. Opened first, so that
+        // one that another program holds is reported as such.
+        CFile stray;
+        stray.OpenOrThrow(strTemporary, CFile::modeWrite | CFile::modeNoFollow);
+        stray.Close();
+        RemoveFile(strTemporary);
+    }
     WriteNewFile(strTemporary, save.data(), save.dwLength);
 
     // The buffer holds what the temporary file holds: the encode goes on from it.

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "convert/save_buffer.h"
+#include "platform/file.h"
 #include "platform/file_system.h"
 #include "platform/path_names.h"
 
@@ -39,11 +40,15 @@ WString FreshNameBeside(const WString& strPath, const char16_t* szSuffix) {
 
 void ReplaceFileContent(const WString& strPath, const unsigned char* pData, uint32_t dwLength,
                         ReadOnlyFile readOnly) {
-    // A rename would replace a read-only file on POSIX, where the file's own open would fail.
-    if (IsWriteProtected(strPath)) {
-        if (readOnly == ReadOnlyFile::Refuse)
-            throw CFileException(CFileException::accessDenied, CFileException::opOpen, strPath);
+    if (readOnly == ReadOnlyFile::Replace && IsWriteProtected(strPath)) {
         MakeWritable(strPath);
+    } else if (readOnly == ReadOnlyFile::Refuse && QueryPathKind(strPath) == PathKind::File) {
+        // A rename would replace a file that may not be written (on POSIX), or one that another
+        // program holds: the file is opened for writing first, unchanged, so that the system
+        // names the real cause.
+        CFile probe;
+        probe.OpenOrThrow(strPath, CFile::modeWrite);
+        probe.Close();
     }
     const WString strNew = FreshNameBeside(strPath, u".new");
     WriteNewFile(strNew, pData, dwLength);

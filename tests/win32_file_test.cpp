@@ -187,7 +187,7 @@ TEST(Win32Sharing, FileHeldByAnotherProcessIsNamedAndNothingIsLost) {
         Held held;
         bool backupMade;  // the backup holds the target, not the earlier backup
     } cases[] = {
-        {"source", source, true},
+        {"source", source, false},
         {"target", target, false},
         {"earlier backup", backup, false},
         {"temporary file", temporary, true},
@@ -258,7 +258,10 @@ TEST(Win32Paths, BackupBesideTargetUnderSpacesAndChineseNames) {
 
         test::Converted(Wide(source), Wide(target), ConversionDirection::EnToTc);
         const std::wstring name = fs::u8path(c.targetName).wstring();
-        EXPECT_EQ(FolderNames(folder), (std::vector<std::wstring>{name, name + L".bak"}));
+        // The lock file stays: deleting it while another command may wait on it would let a
+        // third one in.
+        EXPECT_EQ(FolderNames(folder),
+                  (std::vector<std::wstring>{name, name + L".bak", name + L".lock"}));
         EXPECT_EQ(ReadFileBytes(target), test::LongestVector().storedTc);
         EXPECT_EQ(ReadFileBytes(target + ".bak"), (Bytes{1, 2, 3, 4, 5, 6}));
     }
@@ -287,7 +290,7 @@ TEST(Win32Paths, FolderInPlaceOfASave) {
         EXPECT_EQ(e.m_operation, CFileException::opOpen);
         EXPECT_EQ(e.m_strFileName, Wide(folder.en));
         EXPECT_EQ(ReadFileBytes(folder.tc), folder.target);
-        EXPECT_EQ(ReadFileBytes(folder.backup), folder.target);
+        EXPECT_EQ(ReadFileBytes(folder.backup), folder.earlierBackup);
         EXPECT_FALSE(fs::exists(folder.temporary));
     }
 }
@@ -320,16 +323,16 @@ TEST(Win32ReadOnly, ReadOnlyTargetStopsInTheEncodeStepAndKeepsTheTemporaryFile) 
     EXPECT_EQ(ReadFileBytes(folder.temporary), test::LongestVector().plain);
 }
 
-TEST(Win32ReadOnly, ReadOnlyEarlierBackupStopsBeforeTheTargetIsTouched) {
+// The backup is the program's own file: a read-only one left by an earlier run (as CopyFileW
+// used to copy the attribute of a read-only target) does not stop every later conversion.
+TEST(Win32ReadOnly, ReadOnlyEarlierBackupIsReplacedAndLeftWritable) {
     SaveFolder folder;
     WritableOnExit writable{folder.dir.path()};
     MakeReadOnly(folder.backup);
-    const CFileException e = ConversionError(folder.en, folder.tc);
-    EXPECT_EQ(e.m_cause, CFileException::accessDenied);
-    EXPECT_EQ(e.m_operation, CFileException::opBackup);
-    EXPECT_EQ(e.m_strFileName, Wide(folder.backup));
-    EXPECT_EQ(ReadFileBytes(folder.tc), folder.target);
-    EXPECT_EQ(ReadFileBytes(folder.backup), folder.earlierBackup);
+    EXPECT_TRUE(test::Converted(Wide(folder.en), Wide(folder.tc), ConversionDirection::EnToTc));
+    EXPECT_EQ(ReadFileBytes(folder.tc), test::LongestVector().storedTc);
+    EXPECT_EQ(ReadFileBytes(folder.backup), folder.target);
+    EXPECT_EQ(::GetFileAttributesW(AsWide(folder.backup)) & FILE_ATTRIBUTE_READONLY, 0u);
     EXPECT_FALSE(fs::exists(folder.temporary));
 }
 

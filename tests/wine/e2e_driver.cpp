@@ -533,10 +533,18 @@ HWND AnswerDoubtfulSource(const Running& run, HWND hBox, bool bYes) {
     Note(L"question: " + BoxText(hBox));
     if (!BoxHasIcon(hBox, IDI_EXCLAMATION))
         Fail(L"the question about the source does not show the warning icon");
+    // Wine marks the default button by its style and the focus rather than by DM_GETDEFID.
     DWORD_PTR defaultId = 0;
     ::SendMessageTimeoutW(hBox, DM_GETDEFID, 0, 0, SMTO_ABORTIFHUNG, 5000, &defaultId);
-    if (LOWORD(defaultId) != IDNO)
-        Fail(L"No is not the question's default button");
+    const HWND hNo = ::GetDlgItem(hBox, IDNO);
+    const bool bNoStyled = hNo && (::GetWindowLongW(hNo, GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON;
+    GUITHREADINFO gui{};
+    gui.cbSize = sizeof(gui);
+    const bool bNoFocused =
+        ::GetGUIThreadInfo(::GetWindowThreadProcessId(hBox, nullptr), &gui) && gui.hwndFocus == hNo;
+    if (LOWORD(defaultId) != IDNO && !bNoStyled && !bNoFocused)
+        Fail(L"No is not the question's default button (default id " +
+             std::to_wstring(LOWORD(defaultId)) + L")");
     ::PostMessageW(hBox, WM_COMMAND, MAKEWPARAM(bYes ? IDYES : IDNO, BN_CLICKED), 0);
     if (!WaitFor([&] { return !::IsWindow(hBox) || !::IsWindowVisible(hBox); }))
         Fail(L"the question did not close");
