@@ -74,8 +74,9 @@ const char* EditionField(CheckedEdition edition) {
 }
 
 CheckedEdition EditionFromField(const std::string& field) {
-    return field == "en" ? CheckedEdition::En
-                         : field == "tc" ? CheckedEdition::Tc : CheckedEdition::Unknown;
+    return field == "en"   ? CheckedEdition::En
+           : field == "tc" ? CheckedEdition::Tc
+                           : CheckedEdition::Unknown;
 }
 
 // One index line: time, edition, size, command, target, kept file's name.
@@ -254,8 +255,8 @@ std::vector<KeptSave> CBackupHistory::List(const WString& strTarget) const {
     std::vector<KeptSave> list;
     if (m_strFolder.empty())
         return list;
-    const std::string target = strTarget.empty() ? std::string()
-                                                 : Utf8FromWide(AbsoluteSavePath(strTarget));
+    const std::string target =
+        strTarget.empty() ? std::string() : Utf8FromWide(AbsoluteSavePath(strTarget));
     const std::vector<IndexRecord> records = ReadIndex(JoinPath(m_strFolder, kIndexName));
     for (auto r = records.rbegin(); r != records.rend(); ++r) {
         if (!target.empty() && r->strTarget != target)

@@ -122,8 +122,7 @@ ConversionResult ConvertSave(const WString& strSource, const WString& strTarget,
     RequireOwnName(strTemporary, CFileException::opOpen);
 
     CFileLock lock;
-    if (lock.Acquire(strTarget + kLockSuffix, settings.nLockWaitMillis) ==
-        CFileLock::Result::Busy)
+    if (lock.Acquire(strTarget + kLockSuffix, settings.nLockWaitMillis) == CFileLock::Result::Busy)
         throw ConversionRefused(Refusal::Busy, strTarget);
 
     // The whole source is read and judged before anything is written.

@@ -133,8 +133,7 @@ void RestoreKeptSave(const WString& strKept, const WString& strTarget,
     if (!PathExists(strFolder) || QueryFileSize(strFolder, &size))
         throw ConversionRefused(Refusal::NoTargetFolder, strFolder);
     CFileLock lock;
-    if (lock.Acquire(strTarget + kLockSuffix, settings.nLockWaitMillis) ==
-        CFileLock::Result::Busy)
+    if (lock.Acquire(strTarget + kLockSuffix, settings.nLockWaitMillis) == CFileLock::Result::Busy)
         throw ConversionRefused(Refusal::Busy, strTarget);
 
     CFile kept;

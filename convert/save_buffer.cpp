@@ -30,8 +30,7 @@ SaveBuffer ReadWholeSave(CFile& file) {
     CheckSaveLength(file.GetFilePath(), length);
     SaveBuffer buffer = NewSaveBuffer(static_cast<uint32_t>(length), file.GetFilePath());
     if (file.Read(buffer.data(), buffer.dwLength) != buffer.dwLength)
-        throw CFileException(CFileException::endOfFile, CFileException::opRead,
-                             file.GetFilePath());
+        throw CFileException(CFileException::endOfFile, CFileException::opRead, file.GetFilePath());
     return buffer;
 }
 
@@ -50,8 +49,7 @@ std::vector<unsigned char> ReadWholeFile(CFile& file) {
                              file.GetFilePath());
     std::vector<unsigned char> bytes(static_cast<size_t>(length));
     if (file.Read(bytes.data(), static_cast<uint32_t>(length)) != length)
-        throw CFileException(CFileException::endOfFile, CFileException::opRead,
-                             file.GetFilePath());
+        throw CFileException(CFileException::endOfFile, CFileException::opRead, file.GetFilePath());
     return bytes;
 }
 

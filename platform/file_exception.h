@@ -28,7 +28,7 @@ class CFileException : public std::exception {
         saveTooShort,
         saveTooLarge,
         outOfMemory,
-        notAFile,  // a FIFO, device or other special file where a regular file must be
+        notAFile,     // a FIFO, device or other special file where a regular file must be
         linkRefused,  // a symbolic link (reparse point) where none may be followed
         fileExists,
     };

@@ -29,10 +29,11 @@ int32_t LocalUtcOffset(int64_t nSeconds) {
         return 0;
 #endif
     // The local calendar fields read as if they were UTC, less the moment itself.
-    const int64_t asUtc = DaysFromCivil(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
-                                        static_cast<unsigned>(local.tm_mday)) *
-                              86400 +
-                          local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+    const int64_t asUtc =
+        DaysFromCivil(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
+                      static_cast<unsigned>(local.tm_mday)) *
+            86400 +
+        local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
     return static_cast<int32_t>(asUtc - nSeconds);
 }
 

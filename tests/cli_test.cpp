@@ -163,7 +163,8 @@ TEST(Cli, RestoreTwiceReturnsToWhereItWas) {
     CliResult r = RunCli({u"restore", Wide(dir / "tc.dat")});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "Restored: " + target + " holds the save from " + target + ".bak, and " +
-                         target + ".bak the save it replaced (also kept in 'tessaly-cli history').\n"
+                         target +
+                         ".bak the save it replaced (also kept in 'tessaly-cli history').\n"
                          "Run restore again to go back.\n");
     EXPECT_EQ(Content(dir / "tc.dat"), "old");
     EXPECT_EQ(Content(dir / "tc.dat.bak"), "new");

@@ -23,8 +23,7 @@ inline ConversionQuestions AnswerYes() {
 }
 
 // True when the conversion ran to its end.
-inline bool Converted(const WString& source, const WString& target,
-                      ConversionDirection direction) {
+inline bool Converted(const WString& source, const WString& target, ConversionDirection direction) {
     return ConvertSave(source, target, direction, AnswerYes()) == ConversionResult::Converted;
 }
 
@@ -36,7 +35,8 @@ inline CFileException ConversionError(const fs::path& source, const fs::path& ta
     } catch (const CFileException& e) {
         return e;
     } catch (const ConversionRefused& refusal) {
-        ADD_FAILURE() << "conversion of " << source << " refused: " << static_cast<int>(refusal.m_reason);
+        ADD_FAILURE() << "conversion of " << source
+                      << " refused: " << static_cast<int>(refusal.m_reason);
         return CFileException(CFileException::none, CFileException::opOpen, u"");
     }
     ADD_FAILURE() << "conversion of " << source << " succeeded";

@@ -46,7 +46,8 @@ TEST(Conversion, CreatesMissingTargetWithoutBackupOrTemporaryFile) {
     for (const auto& v : test::kVectors) {
         WriteFileBytes(dir / "en.dat", v.storedEn);
         fs::remove(dir / "tc.dat");
-        EXPECT_TRUE(test::Converted(Wide(dir / "en.dat"), Wide(dir / "tc.dat"), ConversionDirection::EnToTc));
+        EXPECT_TRUE(test::Converted(Wide(dir / "en.dat"), Wide(dir / "tc.dat"),
+                                    ConversionDirection::EnToTc));
         EXPECT_EQ(ReadFileBytes(dir / "tc.dat"), v.storedTc) << "length " << v.middle.size();
         EXPECT_FALSE(fs::exists(dir / "tc.dat.bak"));
         EXPECT_FALSE(fs::exists(dir / "tc.dat.qordata"));

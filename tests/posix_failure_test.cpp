@@ -11,9 +11,9 @@
 #include <set>
 
 #include "convert/conversion.h"
-#include "tests/conversion_error.h"
 #include "platform/file_exception.h"
 #include "tests/codec_vectors.h"
+#include "tests/conversion_error.h"
 #include "tests/test_support.h"
 
 namespace tessaly {

@@ -129,8 +129,9 @@ TEST(Restore, FailureAtEveryStepLeavesBothSavesWholeAndSaysWhere) {
                                         << c.failing.size() << " failing");
         SavePair t;
         FailingRename rename{c.failing};
-        const RestoreResult r = RestoreBackup(
-            Wide(t.target), ConversionSettings(), [&rename](const WString& f, const WString& to) { rename(f, to); });
+        const RestoreResult r =
+            RestoreBackup(Wide(t.target), ConversionSettings(),
+                          [&rename](const WString& f, const WString& to) { rename(f, to); });
         EXPECT_EQ(r.outcome, c.outcome);
         ASSERT_TRUE(r.error.has_value());
         const std::string first = c.firstFailed;

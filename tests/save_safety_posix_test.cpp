@@ -217,8 +217,8 @@ TEST(SaveSafetyPosix, ProcessHoldingTheTargetIsNamedAndNothingChangesWithoutAYes
     EXPECT_EQ(ReadFileBytes(dir / "tc.dat"), target);
     EXPECT_FALSE(fs::exists(dir / "tc.dat.bak"));
     // --force: the player's yes.
-    EXPECT_TRUE(test::Converted(Wide(dir / "en.dat"), Wide(dir / "tc.dat"),
-                                ConversionDirection::EnToTc));
+    EXPECT_TRUE(
+        test::Converted(Wide(dir / "en.dat"), Wide(dir / "tc.dat"), ConversionDirection::EnToTc));
     kill(holder, SIGKILL);
     ExitCodeOf(holder);
 }

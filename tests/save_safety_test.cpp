@@ -217,8 +217,7 @@ TEST(SaveSafety, SameFileForBothSavesConvertsInPlaceWithItsBackup) {
     EXPECT_EQ(ReadFileBytes(f.dir / "en.dat.bak"), f.enSave);
     SaveCheck check = CheckSaveFile(Wide(f.en));
     EXPECT_EQ(check.edition, CheckedEdition::Tc);
-    EXPECT_EQ(Text(ReadFileBytes(CBackupHistory().List(Wide(f.en)).at(0).strPath)),
-              Text(f.enSave));
+    EXPECT_EQ(Text(ReadFileBytes(CBackupHistory().List(Wide(f.en)).at(0).strPath)), Text(f.enSave));
 }
 
 }  // namespace

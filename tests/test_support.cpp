@@ -42,7 +42,9 @@ class HistoryInTemporaryFolder : public ::testing::Environment {
         ::setenv("XDG_STATE_HOME", m_folder->path().c_str(), 1);
 #endif
     }
-    void TearDown() override { m_folder.reset(); }
+    void TearDown() override {
+        m_folder.reset();
+    }
 
   private:
     std::unique_ptr<TempDir> m_folder;

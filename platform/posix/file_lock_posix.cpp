@@ -32,9 +32,9 @@ CFileLock::Result CFileLock::Acquire(const WString& strPath, uint32_t nWaitMilli
                           O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) {
         const int error = errno;
-        throw CFileException(error == ELOOP ? CFileException::linkRefused
-                                            : FileErrorCauseFromOsError(error),
-                             CFileException::opOpen, strPath, error);
+        throw CFileException(
+            error == ELOOP ? CFileException::linkRefused : FileErrorCauseFromOsError(error),
+            CFileException::opOpen, strPath, error);
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

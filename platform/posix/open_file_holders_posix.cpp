@@ -66,8 +66,8 @@ std::vector<FileHolder> FindOtherProcessesHolding(const FileIdentity& identity) 
             continue;
         const std::string folder = std::string("/proc/") + entry->d_name;
         if (ProcessHolds(folder, identity))
-            holders.push_back(FileHolder{static_cast<uint32_t>(std::stoul(entry->d_name)),
-                                         CommandName(folder)});
+            holders.push_back(
+                FileHolder{static_cast<uint32_t>(std::stoul(entry->d_name)), CommandName(folder)});
     }
     return holders;
 }

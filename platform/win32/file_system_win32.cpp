@@ -120,18 +120,18 @@ PathKind QueryPathKind(const WString& strPath) {
 
 bool QueryFileIdentity(const WString& strPath, FileIdentity* pIdentity) {
     // No access rights asked for: the identity of a file that another program holds is still read.
-    const HANDLE h = ::CreateFileW(AsWide(strPath), 0,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE h =
+        ::CreateFileW(AsWide(strPath), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return false;
     BY_HANDLE_FILE_INFORMATION info{};
     const bool known = ::GetFileInformationByHandle(h, &info) != FALSE;
     ::CloseHandle(h);
     if (known)
-        *pIdentity = FileIdentity{
-            info.dwVolumeSerialNumber,
-            (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+        *pIdentity =
+            FileIdentity{info.dwVolumeSerialNumber,
+                         (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
     return known;
 }
 

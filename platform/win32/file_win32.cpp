@@ -99,8 +99,7 @@ bool CFile::Open(const WString& strPath, unsigned nOpenFlags, CFileException* pE
             BY_HANDLE_FILE_INFORMATION info{};
             if (::GetFileType(h) != FILE_TYPE_DISK) {
                 cause = CFileException::notAFile;
-            } else if ((nOpenFlags & modeNoFollow) &&
-                       ::GetFileInformationByHandle(h, &info) &&
+            } else if ((nOpenFlags & modeNoFollow) && ::GetFileInformationByHandle(h, &info) &&
                        (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
                 cause = CFileException::linkRefused;
             } else {

@@ -92,10 +92,11 @@ int RunConvert(ConversionDirection direction, const std::vector<WString>& args,
         err << "tessaly-cli: " << problem << "; converting it all the same (--force).\n";
         return true;
     };
-    questions.convertWhileHeld = [&](const WString& strPath, const std::vector<FileHolder>& holders) {
+    questions.convertWhileHeld = [&](const WString& strPath,
+                                     const std::vector<FileHolder>& holders) {
         if (split.bForce)
-            err << "tessaly-cli: " << Utf8FromWide(strPath) << " is open in "
-                << HolderList(holders) << "; converting all the same (--force).\n";
+            err << "tessaly-cli: " << Utf8FromWide(strPath) << " is open in " << HolderList(holders)
+                << "; converting all the same (--force).\n";
         return split.bForce;
     };
     try {

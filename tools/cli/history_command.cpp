@@ -14,10 +14,10 @@ void PrintJson(const std::vector<KeptSave>& kept, std::ostream& out) {
     for (size_t i = 0; i < kept.size(); ++i) {
         const KeptSave& k = kept[i];
         out << (i ? ",\n " : "\n ") << "{\"path\": " << JsonString(Utf8FromWide(k.strPath))
-            << ", \"target\": " << JsonString(Utf8FromWide(k.strTarget))
-            << ", \"edition\": \"" << EditionKey(k.edition) << "\", \"size\": " << k.nSize
-            << ", \"time\": \"" << Iso8601Local(k.nTime) << "\", \"command\": "
-            << JsonString(Utf8FromWide(k.strCommand)) << "}";
+            << ", \"target\": " << JsonString(Utf8FromWide(k.strTarget)) << ", \"edition\": \""
+            << EditionKey(k.edition) << "\", \"size\": " << k.nSize << ", \"time\": \""
+            << Iso8601Local(k.nTime)
+            << "\", \"command\": " << JsonString(Utf8FromWide(k.strCommand)) << "}";
     }
     out << (kept.empty() ? "]\n" : "\n]\n");
 }

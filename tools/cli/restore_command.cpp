@@ -1,9 +1,9 @@
 // tessaly-cli restore TARGET [--from KEPT]: TARGET and TARGET.bak trade places, or a kept save
 // comes back over TARGET.
 #include "convert/restore.h"
-#include "tools/cli/refusal_text.h"
 #include "tools/cli/cli.h"
 #include "tools/cli/commands.h"
+#include "tools/cli/refusal_text.h"
 #include "tools/cli/text_format.h"
 
 namespace tessaly::cli {

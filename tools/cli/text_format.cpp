@@ -42,7 +42,8 @@ std::string Iso8601(int64_t seconds, const char* szZone) {
     std::snprintf(text, sizeof text, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lld%s",
                   static_cast<long long>(year), static_cast<long long>(month),
                   static_cast<long long>(day), static_cast<long long>(rest / 3600),
-                  static_cast<long long>(rest / 60 % 60), static_cast<long long>(rest % 60), szZone);
+                  static_cast<long long>(rest / 60 % 60), static_cast<long long>(rest % 60),
+                  szZone);
     return text;
 }
 
