@@ -61,18 +61,6 @@ std::string Unescape(const std::string& text) {
     return out;
 }
 
-const char* EditionField(CheckedEdition edition) {
-    switch (edition) {
-        case CheckedEdition::En:
-            return "en";
-        case CheckedEdition::Tc:
-            return "tc";
-        case CheckedEdition::Unknown:
-            break;
-    }
-    return "unknown";
-}
-
 CheckedEdition EditionFromField(const std::string& field) {
     return field == "en"   ? CheckedEdition::En
            : field == "tc" ? CheckedEdition::Tc
@@ -90,7 +78,7 @@ struct IndexRecord {
 };
 
 std::string FormatRecord(const IndexRecord& r) {
-    return std::to_string(r.nTime) + "\t" + EditionField(r.edition) + "\t" +
+    return std::to_string(r.nTime) + "\t" + EditionKey(r.edition) + "\t" +
            std::to_string(r.nSize) + "\t" + Escape(r.strCommand) + "\t" + Escape(r.strTarget) +
            "\t" + Escape(r.strFile) + "\n";
 }

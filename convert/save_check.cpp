@@ -46,6 +46,18 @@ SaveCheck CheckInBuffer(const unsigned char* pSave, uint32_t dwLength, unsigned 
 
 }  // namespace
 
+const char* EditionKey(CheckedEdition edition) {
+    switch (edition) {
+        case CheckedEdition::En:
+            return "en";
+        case CheckedEdition::Tc:
+            return "tc";
+        case CheckedEdition::Unknown:
+            break;
+    }
+    return "unknown";
+}
+
 SaveCheck CheckSave(const unsigned char* pSave, uint32_t dwLength) {
     auto scratch = NewSaveBuffer(dwLength);
     if (!scratch)

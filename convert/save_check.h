@@ -32,6 +32,9 @@ struct SaveCheck {
     const OuterLayerFit& Fit(Edition e) const { return e == EDITION_EN ? en : tc; }
 };
 
+// "en", "tc" or "unknown": the edition's key in JSON and in the backup history's index.
+const char* EditionKey(CheckedEdition edition);
+
 // Checks a stored save of dwLength bytes (at least kMinSaveLength) held in memory; the bytes are
 // not changed, each edition's layer is removed from a copy.
 SaveCheck CheckSave(const unsigned char* pSave, uint32_t dwLength);

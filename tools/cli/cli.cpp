@@ -81,18 +81,6 @@ const char* EditionName(Edition edition) {
                                  : "the Traditional Chinese edition (TC)";
 }
 
-const char* EditionKey(CheckedEdition edition) {
-    switch (edition) {
-        case CheckedEdition::En:
-            return "en";
-        case CheckedEdition::Tc:
-            return "tc";
-        case CheckedEdition::Unknown:
-            break;
-    }
-    return "unknown";
-}
-
 int Run(const std::vector<WString>& args, std::ostream& out, std::ostream& err) {
     return Run(args, out, err, SystemSearchRoots());
 }

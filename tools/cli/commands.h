@@ -25,8 +25,6 @@ int UsageError(std::ostream& err, const std::string& problem);
 
 // "the English edition (EN)" or "the Traditional Chinese edition (TC)".
 const char* EditionName(Edition edition);
-// "en", "tc" or "unknown".
-const char* EditionKey(CheckedEdition edition);
 
 int RunCheck(const std::vector<WString>& args, std::ostream& out, std::ostream& err);
 int RunConvert(ConversionDirection direction, const std::vector<WString>& args,
