@@ -1,6 +1,6 @@
 // The core's check and conversion for scripts: plain byte arrays in, results and bytes out. The
 // worker uses it, and so do the tests under node.
-"use strict";
+'use strict';
 
 // Editions as the core numbers them.
 const EDITION_EN = 0;
@@ -33,10 +33,10 @@ function TessalyCore(module) {
             return {tooShort: true};
         if (packed < 0)
             return {noMemory: true};
-        const fit = (shift) => ({checksum: (packed >> shift & 1) === 1,
-                                 checkByte: (packed >> (shift + 1) & 1) === 1});
+        const fit = (shift) =>
+            ({checksum: (packed >> shift & 1) === 1, checkByte: (packed >> (shift + 1) & 1) === 1});
         return {
-            edition: ["en", "tc", "unknown"][packed >> 4 & 3],
+            edition: ['en', 'tc', 'unknown'][packed >> 4 & 3],
             en: fit(0),
             tc: fit(2),
             key: packed >> 8 & 0xFFFF,
@@ -51,9 +51,9 @@ function TessalyCore(module) {
             return null;
         module.onConversionStep = onStep || null;
         try {
-            const edition = source === "en" ? EDITION_EN : EDITION_TC;
+            const edition = source === 'en' ? EDITION_EN : EDITION_TC;
             if (module._TessalyConvertSave(pointer, bytes.length, edition) !== 1)
-                throw new Error("the core refused to convert " + bytes.length + " bytes");
+                throw new Error('the core refused to convert ' + bytes.length + ' bytes');
             // Memory may have grown during the call: take the current view.
             return module.HEAPU8.slice(pointer, pointer + bytes.length);
         } finally {
@@ -65,5 +65,5 @@ function TessalyCore(module) {
     return {check, convert};
 }
 
-if (typeof module !== "undefined" && module.exports)
+if (typeof module !== 'undefined' && module.exports)
     module.exports = {TessalyCore};

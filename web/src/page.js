@@ -8,35 +8,33 @@ const PROGRESS_DELAY_MS = 200;
 const $ = (id) => document.getElementById(id);
 
 const state = {
-    lang: "en",
-    version: "",
-    save: null,       // {file, name, size, check}; check is the worker's, or {tooLarge: true}
-    busy: null,       // {stage, name, done, total}
+    lang: 'en',
+    version: '',
+    save: null,  // {file, name, size, check}; check is the worker's, or {tooLarge: true}
+    busy: null,  // {stage, name, done, total}
     progressShown: false,
-    result: null,     // {source, url, size}
-    error: null,      // [name of the message in texts.errors, its arguments...]
+    result: null,  // {source, url, size}
+    error: null,   // [name of the message in texts.errors, its arguments...]
 };
 let operation = 0;  // the newest operation; what older ones come back with is dropped
 let progressTimer = 0;
 
 // Chinese for a browser whose language is Chinese, English otherwise.
 function browserLanguage() {
-    const language = (navigator.languages && navigator.languages[0]) || navigator.language || "";
-    return language.toLowerCase().startsWith("zh") ? "zh" : "en";
+    const language = (navigator.languages && navigator.languages[0]) || navigator.language || '';
+    return language.toLowerCase().startsWith('zh') ? 'zh' : 'en';
 }
 
 // Fills an element with text whose backquoted parts are paths, and whose line breaks stay.
 function setRich(element, text) {
     element.replaceChildren();
-    text.split("`").forEach((part, index) => {
-        const lines = part.split("\n");
+    text.split('`').forEach((part, index) => {
+        const lines = part.split('\n');
         lines.forEach((line, lineIndex) => {
             if (lineIndex > 0)
-                element.append(document.createElement("br"));
+                element.append(document.createElement('br'));
             if (index % 2 === 1) {
-                const code = document.createElement("code");
-                code.textContent = line;
-                element.append(code);
+                element.append(codeElement(line));
             } else if (line) {
                 element.append(line);
             }
@@ -44,20 +42,54 @@ function setRich(element, text) {
     });
 }
 
-// "1.2 MB (1,234,567 bytes)", or "21 bytes" below a kilobyte.
-function formatSize(size, t) {
-    const exact = t.bytes(size.toLocaleString("en-US"));
+// A path or file name; a long path may break after its separators, and nowhere else.
+function codeElement(text) {
+    const code = document.createElement('code');
+    const pieces = text.split(/(?<=[\\/])/);
+    if (pieces.length === 1)
+        code.className = 'name';
+    pieces.forEach((piece, index) => {
+        if (index > 0)
+            code.append(document.createElement('wbr'));
+        code.append(piece);
+    });
+    return code;
+}
+
+// The edition's save folders on Windows and under Proton, each with `file` appended when given.
+function folderList(t, edition, file) {
+    const list = document.createElement('dl');
+    list.className = 'folders';
+    for (const place of ['windows', 'proton']) {
+        const term = document.createElement('dt');
+        term.textContent = t[place];
+        const folder = SAVE_FOLDERS[edition][place];
+        const description = document.createElement('dd');
+        description.append(
+            codeElement(file ? folder + (place === 'windows' ? '\\' : '/') + file : folder));
+        list.append(term, description);
+    }
+    return list;
+}
+
+// "1.2 MB", or "21 bytes" below a kilobyte.
+function formatShortSize(size, t) {
     if (size < 1024)
-        return exact;
-    const units = ["KB", "MB", "GB"];
+        return t.bytes(size.toLocaleString('en-US'));
+    const units = ['KB', 'MB', 'GB'];
     let value = size / 1024;
     let unit = 0;
     while (value >= 1024 && unit < units.length - 1) {
         value /= 1024;
         ++unit;
     }
-    const shown = value < 10 ? value.toFixed(1) : Math.round(value).toString();
-    return t.sizeWithBytes(`${shown} ${units[unit]}`, exact);
+    return `${value < 10 ? value.toFixed(1) : Math.round(value)} ${units[unit]}`;
+}
+
+// "1.2 MB (1,234,567 bytes)", or "21 bytes" below a kilobyte.
+function formatSize(size, t) {
+    const exact = t.bytes(size.toLocaleString('en-US'));
+    return size < 1024 ? exact : t.sizeWithBytes(formatShortSize(size, t), exact);
 }
 
 // ---- The worker, started from the copy of its script that the page carries.
@@ -67,8 +99,8 @@ let nextRequest = 1;
 const pending = new Map();  // request id -> {resolve, reject, onStep}
 
 function startWorker() {
-    const source = $("tessaly-worker").textContent;
-    const url = URL.createObjectURL(new Blob([source], {type: "text/javascript"}));
+    const source = $('tessaly-worker').textContent;
+    const url = URL.createObjectURL(new Blob([source], {type: 'text/javascript'}));
     worker = new Worker(url);
     URL.revokeObjectURL(url);
     worker.onmessage = (event) => {
@@ -76,7 +108,7 @@ function startWorker() {
         const request = pending.get(message.id);
         if (!request)
             return;
-        if (message.kind === "step") {
+        if (message.kind === 'step') {
             request.onStep(message.done, message.total);
             return;
         }
@@ -85,7 +117,7 @@ function startWorker() {
     };
     worker.onerror = (event) => {
         event.preventDefault();
-        const failure = {kind: "failed", reason: "start", detail: event.message || "worker error"};
+        const failure = {kind: 'failed', reason: 'start', detail: event.message || 'worker error'};
         for (const request of pending.values())
             request.resolve(failure);
         pending.clear();
@@ -128,7 +160,8 @@ function readFile(file, current) {
         const reader = new FileReader();
         reader.onprogress = (event) => {
             if (current === operation && event.lengthComputable)
-                setBusy({stage: "reading", name: file.name, done: event.loaded, total: event.total});
+                setBusy(
+                    {stage: 'reading', name: file.name, done: event.loaded, total: event.total});
         };
         reader.onload = () => resolve(reader.result);
         reader.onerror = () => reject(reader.error);
@@ -144,14 +177,16 @@ function fail(error) {
 
 function readError(file, error) {
     const t = TEXTS[state.lang];
-    const changed = error && error.name === "NotReadableError";
-    return ["read", file.name, changed ? t.errors.changed : String(error && error.message || error)];
+    const changed = error && error.name === 'NotReadableError';
+    return [
+        'read', file.name, changed ? t.errors.changed : String(error && error.message || error)
+    ];
 }
 
 function workerError(answer, name) {
-    if (answer.reason === "memory")
-        return ["memory", name];
-    return [answer.reason === "start" ? "worker" : "crash", answer.detail];
+    if (answer.reason === 'memory')
+        return ['memory', name];
+    return [answer.reason === 'start' ? 'worker' : 'crash', answer.detail];
 }
 
 async function chooseFile(file) {
@@ -164,7 +199,7 @@ async function chooseFile(file) {
         setBusy(null);
         return;
     }
-    setBusy({stage: "reading", name: file.name, done: 0, total: file.size});
+    setBusy({stage: 'reading', name: file.name, done: 0, total: file.size});
     let buffer;
     try {
         buffer = await readFile(file, current);
@@ -175,42 +210,40 @@ async function chooseFile(file) {
     }
     if (current !== operation)
         return;
-    setBusy({stage: "checking"});
-    const answer = await askWorker({kind: "check", buffer}, [buffer]);
+    setBusy({stage: 'checking'});
+    const answer = await askWorker({kind: 'check', buffer}, [buffer]);
     if (current !== operation)
         return;
-    if (answer.kind !== "checked")
+    if (answer.kind !== 'checked')
         return fail(workerError(answer, file.name));
     if (answer.result.noMemory)
-        return fail(["memory", file.name]);
+        return fail(['memory', file.name]);
     state.save.check = answer.result;
     setBusy(null);
     const suggested = suggestedSource(answer.result);
     if (suggested)
-        $(suggested === "en" ? "en-to-tc" : "tc-to-en").focus();
+        $(suggested === 'en' ? 'en-to-tc' : 'tc-to-en').focus();
 }
 
 // The source edition whose button fits the checked save, or null.
 function suggestedSource(check) {
-    return check && (check.edition === "en" || check.edition === "tc") ? check.edition : null;
+    return check && (check.edition === 'en' || check.edition === 'tc') ? check.edition : null;
 }
 
-function convertible(check) {
-    return Boolean(check && check.edition);
-}
+function convertible(check) { return Boolean(check && check.edition); }
 
 // Asks the player a Yes/No question in the page; No is the default, and Esc answers No.
 function ask(text) {
     const t = TEXTS[state.lang];
-    const dialog = $("question");
-    $("question-text").textContent = text;
-    $("question-yes").textContent = t.question.yes;
-    $("question-no").textContent = t.question.no;
-    dialog.returnValue = "";
+    const dialog = $('question');
+    $('question-text').textContent = text;
+    $('question-yes').textContent = t.question.yes;
+    $('question-no').textContent = t.question.no;
+    dialog.returnValue = '';
     return new Promise((resolve) => {
-        dialog.addEventListener("close", () => resolve(dialog.returnValue === "yes"), {once: true});
+        dialog.addEventListener('close', () => resolve(dialog.returnValue === 'yes'), {once: true});
         dialog.showModal();
-        $("question-no").focus();
+        $('question-no').focus();
     });
 }
 
@@ -220,7 +253,7 @@ function questionFor(save, source) {
     if (fit.checksum && fit.checkByte)
         return null;
     const t = TEXTS[state.lang];
-    const other = source === "en" ? "tc" : "en";
+    const other = source === 'en' ? 'tc' : 'en';
     const otherFit = save.check[other];
     if (otherFit.checksum && otherFit.checkByte)
         return t.question.otherEdition(save.name, t.edition[source], t.edition[other]);
@@ -237,7 +270,7 @@ async function convert(source) {
     const current = ++operation;
     clearResult();
     state.error = null;
-    setBusy({stage: "reading", name: save.name, done: 0, total: save.size});
+    setBusy({stage: 'reading', name: save.name, done: 0, total: save.size});
     let buffer;
     try {
         buffer = await readFile(save.file, current);
@@ -248,21 +281,21 @@ async function convert(source) {
     }
     if (current !== operation)
         return;
-    setBusy({stage: "converting", done: 0, total: 4});
-    const answer = await askWorker({kind: "convert", buffer, source}, [buffer], (done, total) => {
+    setBusy({stage: 'converting', done: 0, total: 4});
+    const answer = await askWorker({kind: 'convert', buffer, source}, [buffer], (done, total) => {
         if (current === operation)
-            setBusy({stage: "converting", done, total});
+            setBusy({stage: 'converting', done, total});
     });
     if (current !== operation)
         return;
-    if (answer.kind !== "converted")
+    if (answer.kind !== 'converted')
         return fail(workerError(answer, save.name));
-    setBusy({stage: "preparing"});
-    const blob = new Blob([answer.buffer], {type: "application/octet-stream"});
+    setBusy({stage: 'preparing'});
+    const blob = new Blob([answer.buffer], {type: 'application/octet-stream'});
     state.result = {source, url: URL.createObjectURL(blob), size: blob.size};
     setBusy(null);
-    $("result").scrollIntoView({block: "nearest"});
-    $("download").focus();
+    $('result').scrollIntoView({block: 'nearest'});
+    $('download').focus();
 }
 
 function clearResult() {
@@ -276,112 +309,104 @@ function clearResult() {
 function renderStatic(t) {
     document.documentElement.lang = t.htmlLang;
     document.title = t.title;
-    $("tagline").textContent = t.tagline;
-    $("privacy").textContent = t.privacy;
-    $("close-game").textContent = t.closeGame;
-    setRich($("drop-title"), t.dropTitle);
-    $("choose-file").textContent = t.chooseFile;
-    $("where-title").textContent = t.whereTitle;
-    const where = $("where-body");
+    $('tagline').textContent = t.tagline;
+    $('privacy').textContent = t.privacy;
+    $('close-game').textContent = t.closeGame;
+    setRich($('drop-title'), t.dropTitle);
+    $('choose-file').textContent = t.chooseFile;
+    $('where-title').textContent = t.whereTitle;
+    const where = $('where-body');
     where.replaceChildren();
-    for (const edition of ["en", "tc"]) {
-        const heading = document.createElement("h3");
+    for (const edition of ['en', 'tc']) {
+        const heading = document.createElement('h3');
         heading.textContent = t.edition[edition];
-        const list = document.createElement("dl");
-        for (const place of ["windows", "proton"]) {
-            const term = document.createElement("dt");
-            term.textContent = t[place];
-            const path = document.createElement("dd");
-            setRich(path, "`" + SAVE_FOLDERS[edition][place] + (place === "windows" ? "\\" : "/") +
-                              "save.dat`");
-            list.append(term, path);
-        }
-        where.append(heading, list);
+        where.append(heading, folderList(t, edition, 'save.dat'));
     }
-    const note = document.createElement("p");
-    note.className = "note";
+    const note = document.createElement('p');
+    note.className = 'note';
     setRich(note, t.protonNote);
     where.append(note);
-    for (const [id, source] of [["en-to-tc", "en"], ["tc-to-en", "tc"]]) {
+    for (const [id, source] of [['en-to-tc', 'en'], ['tc-to-en', 'tc']]) {
         $(`${id}-sub`).textContent = t.buttonSub[source];
         $(`${id}-badge`).textContent = t.suggested;
     }
-    $("download").textContent = t.download;
-    $("footer").textContent = t.footer($("footer").dataset.version);
-    $("lang-zh").setAttribute("aria-pressed", String(state.lang === "zh"));
-    $("lang-en").setAttribute("aria-pressed", String(state.lang === "en"));
+    $('download').textContent = t.download;
+    $('footer').textContent = t.footer($('footer').dataset.version);
+    $('lang-zh').setAttribute('aria-pressed', String(state.lang === 'zh'));
+    $('lang-en').setAttribute('aria-pressed', String(state.lang === 'en'));
 }
 
 function verdictOf(check) {
     if (check.tooLarge)
-        return "tooLarge";
+        return 'tooLarge';
     if (check.tooShort)
-        return "tooShort";
-    if (check.edition === "en" || check.edition === "tc")
+        return 'tooShort';
+    if (check.edition === 'en' || check.edition === 'tc')
         return check.edition;
     const both = check.en.checksum && check.en.checkByte && check.tc.checksum && check.tc.checkByte;
-    return both ? "both" : "unknown";
+    return both ? 'both' : 'unknown';
 }
 
 function renderSave(t) {
     const save = state.save;
-    $("save-info").hidden = !save;
+    $('save-info').hidden = !save;
     const suggested = save ? suggestedSource(save.check) : null;
-    for (const [id, source] of [["en-to-tc", "en"], ["tc-to-en", "tc"]]) {
+    for (const [id, source] of [['en-to-tc', 'en'], ['tc-to-en', 'tc']]) {
         const button = $(id);
         button.disabled = !save || !convertible(save.check) || Boolean(state.busy);
-        button.classList.toggle("suggested", suggested === source);
+        button.classList.toggle('suggested', suggested === source);
         $(`${id}-badge`).hidden = suggested !== source;
     }
     if (!save)
         return;
-    $("file-name").textContent = t.fileName(save.name);
-    $("file-size").textContent = t.fileSize(formatSize(save.size, t));
+    $('file-name').textContent = t.fileName(save.name);
+    $('file-size').textContent = t.fileSize(formatSize(save.size, t));
     const verdict = save.check ? verdictOf(save.check) : null;
-    $("verdict").textContent = verdict ? t.verdict[verdict] : "";
-    $("verdict").className = "verdict " + (verdict ? `verdict-${verdict}` : "");
-    $("suggestion").hidden = !suggested;
+    $('verdict').textContent = verdict ? t.verdict[verdict] : '';
+    $('verdict').className = 'verdict ' + (verdict ? `verdict-${verdict}` : '');
+    $('suggestion').hidden = !suggested;
     if (suggested)
-        $("suggestion").textContent =
-            t.suggestion($(suggested === "en" ? "en-to-tc" : "tc-to-en").querySelector(".caption")
-                             .textContent);
+        $('suggestion').textContent = t.suggestion(
+            $(suggested === 'en' ? 'en-to-tc' : 'tc-to-en').querySelector('.caption').textContent);
 }
 
 function renderProgress(t) {
     const busy = state.busy;
-    document.body.dataset.busy = busy ? busy.stage : "";
-    $("progress").hidden = !(busy && state.progressShown);
+    document.body.dataset.busy = busy ? busy.stage : '';
+    $('progress').hidden = !(busy && state.progressShown);
     if (!busy)
         return;
-    const bar = $("progress-bar");
+    const bar = $('progress-bar');
     if (busy.total) {
         bar.max = busy.total;
         bar.value = busy.done;
     } else {
-        bar.removeAttribute("value");
+        bar.removeAttribute('value');
     }
     const texts = t.progress;
-    $("progress-text").textContent =
-        busy.stage === "reading" ? texts.reading(busy.name)
-        : busy.stage === "converting" ? texts.converting(Math.min(busy.done + 1, busy.total),
-                                                         busy.total)
-        : texts[busy.stage];
+    $('progress-text').textContent = busy.stage === 'reading' ?
+        texts.reading(busy.name) :
+        busy.stage === 'converting' ?
+        texts.converting(Math.min(busy.done + 1, busy.total), busy.total) :
+        texts[busy.stage];
 }
 
 function renderResult(t) {
     const result = state.result;
-    $("result").hidden = !result;
+    $('result').hidden = !result;
     if (!result)
         return;
-    const target = result.source === "en" ? "tc" : "en";
-    $("result-title").textContent = t.resultTitle;
-    $("result-text").textContent = t.resultText(t.edition[target], formatSize(result.size, t));
-    $("download").href = result.url;
-    const steps = $("steps");
+    const target = result.source === 'en' ? 'tc' : 'en';
+    $('result-title').textContent = t.resultTitle;
+    $('result-text').textContent = t.resultText(t.edition[target], formatShortSize(result.size, t));
+    $('download').href = result.url;
+    const steps = $('steps');
     steps.replaceChildren();
-    for (const step of t.steps(t.edition[target], SAVE_FOLDERS[target])) {
-        const item = document.createElement("li");
-        setRich(item, step);
+    for (const step of t.steps(t.edition[target])) {
+        const item = document.createElement('li');
+        setRich(item, step.text || step);
+        if (step.folders)
+            item.append(folderList(t, target, null));
         steps.append(item);
     }
 }
@@ -393,9 +418,9 @@ function render() {
     renderProgress(t);
     renderResult(t);
     const error = state.error;
-    $("error").hidden = !error;
+    $('error').hidden = !error;
     if (error)
-        $("error").textContent = t.errors[error[0]](...error.slice(1));
+        $('error').textContent = t.errors[error[0]](...error.slice(1));
 }
 
 // ---- Wiring.
@@ -406,38 +431,38 @@ function setLanguage(lang) {
 }
 
 function hasFiles(event) {
-    return event.dataTransfer && Array.from(event.dataTransfer.types || []).includes("Files");
+    return event.dataTransfer && Array.from(event.dataTransfer.types || []).includes('Files');
 }
 
 function wire() {
-    $("lang-zh").addEventListener("click", () => setLanguage("zh"));
-    $("lang-en").addEventListener("click", () => setLanguage("en"));
-    $("file-input").addEventListener("change", (event) => {
+    $('lang-zh').addEventListener('click', () => setLanguage('zh'));
+    $('lang-en').addEventListener('click', () => setLanguage('en'));
+    $('file-input').addEventListener('change', (event) => {
         const file = event.target.files[0];
-        event.target.value = "";
+        event.target.value = '';
         if (file)
             chooseFile(file);
     });
-    $("en-to-tc").addEventListener("click", () => convert("en"));
-    $("tc-to-en").addEventListener("click", () => convert("tc"));
+    $('en-to-tc').addEventListener('click', () => convert('en'));
+    $('tc-to-en').addEventListener('click', () => convert('tc'));
     // A save dropped anywhere on the page is taken, so that a near miss does not make the
     // browser open the file in place of the page.
-    const zone = $("drop-zone");
-    for (const type of ["dragenter", "dragover"]) {
+    const zone = $('drop-zone');
+    for (const type of ['dragenter', 'dragover']) {
         window.addEventListener(type, (event) => {
             if (!hasFiles(event))
                 return;
             event.preventDefault();
-            event.dataTransfer.dropEffect = "copy";
-            zone.classList.add("dragging");
+            event.dataTransfer.dropEffect = 'copy';
+            zone.classList.add('dragging');
         });
     }
-    window.addEventListener("dragleave", (event) => {
+    window.addEventListener('dragleave', (event) => {
         if (!event.relatedTarget)
-            zone.classList.remove("dragging");
+            zone.classList.remove('dragging');
     });
-    window.addEventListener("drop", (event) => {
-        zone.classList.remove("dragging");
+    window.addEventListener('drop', (event) => {
+        zone.classList.remove('dragging');
         if (!hasFiles(event))
             return;
         event.preventDefault();

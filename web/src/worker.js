@@ -14,7 +14,7 @@ function failure(id, error) {
     // A core that aborted cannot be used again: the next request starts a new one.
     corePromise = null;
     const memory = error instanceof RangeError || /memory|OOM/i.test(String(error));
-    return {id, kind: "failed", reason: memory ? "memory" : "crash", detail: String(error)};
+    return {id, kind: 'failed', reason: memory ? 'memory' : 'crash', detail: String(error)};
 }
 
 self.onmessage = async (event) => {
@@ -24,21 +24,21 @@ self.onmessage = async (event) => {
         api = await core();
     } catch (error) {
         corePromise = null;
-        self.postMessage({id, kind: "failed", reason: "start", detail: String(error)});
+        self.postMessage({id, kind: 'failed', reason: 'start', detail: String(error)});
         return;
     }
     try {
         const bytes = new Uint8Array(buffer);
-        if (kind === "check") {
-            self.postMessage({id, kind: "checked", result: api.check(bytes)});
-        } else if (kind === "convert") {
-            const step = (done, total) => self.postMessage({id, kind: "step", done, total});
+        if (kind === 'check') {
+            self.postMessage({id, kind: 'checked', result: api.check(bytes)});
+        } else if (kind === 'convert') {
+            const step = (done, total) => self.postMessage({id, kind: 'step', done, total});
             const converted = api.convert(bytes, source, step);
             if (converted === null)
-                self.postMessage({id, kind: "failed", reason: "memory"});
+                self.postMessage({id, kind: 'failed', reason: 'memory'});
             else
-                self.postMessage({id, kind: "converted", buffer: converted.buffer},
-                                 [converted.buffer]);
+                self.postMessage(
+                    {id, kind: 'converted', buffer: converted.buffer}, [converted.buffer]);
         }
     } catch (error) {
         self.postMessage(failure(id, error));
