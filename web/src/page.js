@@ -9,7 +9,6 @@ const $ = (id) => document.getElementById(id);
 
 const state = {
     lang: 'en',
-    version: '',
     save: null,  // {file, name, size, check}; check is the worker's, or {tooLarge: true}
     busy: null,  // {stage, name, done, total}
     progressShown: false,
@@ -45,13 +44,14 @@ function setRich(element, text) {
 // A path or file name; a long path may break after its separators, and nowhere else.
 function codeElement(text) {
     const code = document.createElement('code');
-    const pieces = text.split(/(?<=[\\/])/);
+    // Separators are kept as pieces of their own: "a/b" gives "a", "/", "b".
+    const pieces = text.split(/([\\/])/);
     if (pieces.length === 1)
         code.className = 'name';
     pieces.forEach((piece, index) => {
-        if (index > 0)
-            code.append(document.createElement('wbr'));
         code.append(piece);
+        if (index % 2 === 1)
+            code.append(document.createElement('wbr'));
     });
     return code;
 }
@@ -223,6 +223,14 @@ async function chooseFile(file) {
     const suggested = suggestedSource(answer.result);
     if (suggested)
         $(suggested === 'en' ? 'en-to-tc' : 'tc-to-en').focus();
+}
+
+// A dropped folder (the save folder itself, most likely) is not read as a file.
+function refuseFolder(name) {
+    ++operation;
+    clearResult();
+    state.save = null;
+    fail(['folder', name]);
 }
 
 // The source edition whose button fits the checked save, or null.
@@ -467,7 +475,11 @@ function wire() {
             return;
         event.preventDefault();
         const file = event.dataTransfer.files[0];
-        if (file)
+        const item = event.dataTransfer.items && event.dataTransfer.items[0];
+        const entry = item && item.webkitGetAsEntry ? item.webkitGetAsEntry() : null;
+        if (file && entry && entry.isDirectory)
+            refuseFolder(file.name);
+        else if (file)
             chooseFile(file);
     });
 }

@@ -29,9 +29,8 @@ const TEXTS = {
         edition: {en: '英文版', tc: '繁中版'},
         windows: 'Windows（“文档”文件夹里）',
         proton: 'Steam Deck 或 Linux（Proton）',
-        protonNote:
-            '`…` 是 Steam 库文件夹，例如 `~/.local/share/Steam`；`<appid>` 是游戏在 Steam 上的编号。' +
-            '在文件选择窗口里按 Ctrl+H 可以显示隐藏文件夹。',
+        protonNote: '`…` 是 Steam 库文件夹，例如 `~/.local/share/Steam`；' +
+            '`<appid>` 是游戏在 Steam 上的编号。在文件选择窗口里按 Ctrl+H 可以显示隐藏文件夹。',
         buttonSub: {en: 'EN → TC', tc: 'TC → EN'},
         suggested: '推荐',
         fileName: (name) => `文件：${name}`,
@@ -64,22 +63,27 @@ const TEXTS = {
             preparing: '正在准备下载…',
         },
         resultTitle: '转换完成！',
-        resultText: (edition, size) =>
-            `${edition}的 save.dat 已经准备好（${size}）。下载后按下面的步骤放进游戏的存档文件夹：`,
+        resultText: (edition, size) => `${edition}的 save.dat 已经准备好（${size}）。` +
+            '下载后按下面的步骤放进游戏的存档文件夹：',
         download: '下载 save.dat',
-        steps: (edition) =>
-            ['关闭游戏。',
-             {text: `打开${edition}的存档文件夹：`, folders: true},
-             '把那里原有的 `save.dat` 先改名为 `save.dat.bak`，这样旧存档就保留下来了。',
-             '把下载的 `save.dat` 放进这个文件夹。如果浏览器把它存成了 `save (1).dat` 之类的名字，请改回 `save.dat`。',
-             '启动游戏，立即读档试试。如有问题，删除新的 `save.dat`，再把 `save.dat.bak` 改回 `save.dat`。',
-],
+        steps(edition) {
+            return [
+                '关闭游戏。',
+                {text: `打开${edition}的存档文件夹：`, folders: true},
+                '把那里原有的 `save.dat` 先改名为 `save.dat.bak`，这样旧存档就保留下来了。',
+                '把下载的 `save.dat` 放进这个文件夹。' +
+                    '如果浏览器把它存成了 `save (1).dat` 之类的名字，请改回 `save.dat`。',
+                '启动游戏，立即读档试试。' +
+                    '如有问题，删除新的 `save.dat`，再把 `save.dat.bak` 改回 `save.dat`。',
+            ];
+        },
         errors: {
             read: (name, reason) => `无法读取 ${name}：${reason}。请重新选择这个文件。`,
             changed: '文件在选择之后被修改或移走了',
             memory: (name) => `浏览器的内存不够处理 ${name}。请关闭其他标签页后再试。`,
             worker: (reason) => `转换程序无法在这个浏览器里启动：${reason}`,
             crash: (reason) => `转换程序出错了：${reason}。请重新选择文件再试。`,
+            folder: (name) => `${name} 是一个文件夹。请打开它，把里面的 save.dat 拖进来。`,
         },
         footer: (version) => `Tessaly ${version} · 不联网，不上传`,
     },
@@ -87,8 +91,8 @@ const TEXTS = {
         htmlLang: 'en',
         title: 'Tessaly: save converter for Vantarra',
         tagline: 'Moves a Vantarra save between the English and the Traditional Chinese edition',
-        privacy:
-            'Everything happens inside this page: your save never leaves your computer, and no network is needed.',
+        privacy: 'Everything happens inside this page: your save never leaves your computer, ' +
+            'and no network is needed.',
         closeGame: 'Do not use it while the game is running!',
         dropTitle: 'Drop your save `save.dat` here',
         chooseFile: 'Choose a save file…',
@@ -96,9 +100,8 @@ const TEXTS = {
         edition: {en: 'English edition (EN)', tc: 'Traditional Chinese edition (TC)'},
         windows: 'Windows',
         proton: 'Steam Deck or Linux (Proton)',
-        protonNote:
-            '`…` is your Steam library folder, for example `~/.local/share/Steam`; `<appid>` is the game\'s Steam app id. ' +
-            'In the file picker, Ctrl+H shows hidden folders.',
+        protonNote: '`…` is your Steam library folder, for example `~/.local/share/Steam`; ' +
+            '`<appid>` is the game\'s Steam app id. In the file picker, Ctrl+H shows hidden folders.',
         buttonSub: {en: 'English → Traditional Chinese', tc: 'Traditional Chinese → English'},
         suggested: 'Suggested',
         fileName: (name) => `File: ${name}`,
@@ -108,8 +111,8 @@ const TEXTS = {
         verdict: {
             en: 'A whole save of the English edition (EN).',
             tc: 'A whole save of the Traditional Chinese edition (TC).',
-            both:
-                'This file fits both editions, so its edition cannot be told. Choose the direction yourself.',
+            both: 'This file fits both editions, so its edition cannot be told. ' +
+                'Choose the direction yourself.',
             unknown: 'Not a whole save: the file is damaged, or not a save of this game.',
             tooShort: 'Not a save of this game: the file has fewer than 5 bytes.',
             tooLarge: 'Not a save of this game: the file is 4 GiB or larger.',
@@ -120,9 +123,8 @@ const TEXTS = {
                 `${name} is a whole save of the ${other}, not of the ${source}. ` +
                 'Perhaps you meant the other button?\n\n' +
                 `Convert it as a save of the ${source} all the same?`,
-            damaged: (name, source) =>
-                `${name} is not a whole save of the ${
-                    source}: it is damaged, or not a save of this game.\n\n` +
+            damaged: (name, source) => `${name} is not a whole save of the ${source}: ` +
+                'it is damaged, or not a save of this game.\n\n' +
                 'Convert it all the same? The converted save gets freshly computed check values.',
             yes: 'Yes',
             no: 'No',
@@ -134,16 +136,20 @@ const TEXTS = {
             preparing: 'Preparing the download…',
         },
         resultTitle: 'Converted!',
-        resultText: (edition, size) => `save.dat for the ${edition} is ready (${
-            size}). Download it and put it in the game's save folder:`,
+        resultText: (edition, size) => `save.dat for the ${edition} is ready (${size}). ` +
+            'Download it and put it in the game\'s save folder:',
         download: 'Download save.dat',
-        steps: (edition) =>
-            ['Close the game.',
-             {text: `Open the save folder of the ${edition}:`, folders: true},
-             'Keep the save that is there: rename its `save.dat` to `save.dat.bak`.',
-             'Move the downloaded `save.dat` into that folder. If your browser named it `save (1).dat` or the like, rename it to `save.dat`.',
-             'Start the game and load the save at once. If anything is wrong, delete the new `save.dat` and rename `save.dat.bak` back to `save.dat`.',
-],
+        steps(edition) {
+            return [
+                'Close the game.',
+                {text: `Open the save folder of the ${edition}:`, folders: true},
+                'Keep the save that is there: rename its `save.dat` to `save.dat.bak`.',
+                'Move the downloaded `save.dat` into that folder. ' +
+                    'If your browser named it `save (1).dat` or the like, rename it to `save.dat`.',
+                'Start the game and load the save at once. If anything is wrong, ' +
+                    'delete the new `save.dat` and rename `save.dat.bak` back to `save.dat`.',
+            ];
+        },
         errors: {
             read: (name, reason) =>
                 `${name} could not be read: ${reason}. Please choose the file again.`,
@@ -152,6 +158,7 @@ const TEXTS = {
                 `The browser has not enough memory for ${name}. Close other tabs and try again.`,
             worker: (reason) => `The converter could not start in this browser: ${reason}`,
             crash: (reason) => `The converter failed: ${reason}. Choose the file again and retry.`,
+            folder: (name) => `${name} is a folder. Open it and drop the save.dat inside.`,
         },
         footer: (version) => `Tessaly ${version} · offline, nothing uploaded`,
     },

@@ -6,8 +6,10 @@
 
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
+const http = require('node:http');
 const path = require('node:path');
 const {after, before, describe, test} = require('node:test');
+const {pathToFileURL} = require('node:url');
 
 const {SaveFixtures} = require('./save_fixtures.js');
 const {
@@ -23,6 +25,7 @@ const {
 } = require('./page_driver.js');
 
 const PAGE = path.resolve(process.env.TESSALY_PAGE || 'build-web/web/Tessaly.html');
+const PAGE_URL = pathToFileURL(PAGE).href;
 const CLI = process.env.TESSALY_CLI || 'build/tools/cli/tessaly-cli';
 const OUT = path.resolve(process.env.TESSALY_WEB_E2E_OUT || 'build-web/e2e');
 
@@ -45,7 +48,9 @@ async function download(page) {
     const got = await arrived;
     assert.equal(got.state, 'completed');
     assert.equal(got.name, 'save.dat');
-    return fs.readFileSync(got.file);
+    const bytes = fs.readFileSync(got.file);
+    fs.rmSync(got.file);
+    return bytes;
 }
 
 function assertSameBytes(actual, expected, what) {
@@ -53,10 +58,11 @@ function assertSameBytes(actual, expected, what) {
     assert.ok(actual.equals(expected), `${what}: the bytes differ from tessaly-cli's`);
 }
 
-// Nothing fetched from anywhere, and no script error on the page or in its worker.
+// Nothing fetched but the page itself, and no script error on the page or in its worker.
 function assertClean(page) {
-    const outside = page.record.requests.filter((url) => !/^(file|blob|data):/.test(url));
-    assert.deepEqual(outside, [], 'requests that leave the machine');
+    const outside = page.record.requests.filter(
+        (url) => url !== page.record.pageUrl && !/^(blob|data):/.test(url));
+    assert.deepEqual(outside, [], 'requests beyond the page');
     assert.deepEqual(page.record.errors, [], 'script errors');
 }
 
@@ -82,7 +88,7 @@ describe('the page in Chromium', () => {
 
     test(
         'an EN save picked in an English browser converts as tessaly-cli converts it', async () => {
-            const page = await openPage(browser, PAGE, 'en-US');
+            const page = await openPage(browser, PAGE_URL, 'en-US');
             assert.equal(
                 await page.$eval('#close-game', (e) => e.textContent),
                 'Do not use it while the game is running!');
@@ -126,7 +132,7 @@ describe('the page in Chromium', () => {
         });
 
     test('a TC save dropped on the page converts to EN as tessaly-cli converts it', async () => {
-        const page = await openPage(browser, PAGE, 'en-GB');
+        const page = await openPage(browser, PAGE_URL, 'en-GB');
         const {taken, view} = await dropFile(page, files.tc);
         assert.ok(taken, 'the page takes the drop');
         assert.equal(view.fileSize, 'Size: 68 KB (70,001 bytes)');
@@ -150,7 +156,7 @@ describe('the page in Chromium', () => {
     test(
         'a save of the other edition asks first: No is the default, Yes converts all the same',
         async () => {
-            const page = await openPage(browser, PAGE, 'en-US');
+            const page = await openPage(browser, PAGE_URL, 'en-US');
             await pickFile(page, files.tc);
             const expected = {
                 text:
@@ -187,7 +193,7 @@ describe('the page in Chromium', () => {
     test(
         'in a Chinese browser every message is Chinese, and the switch turns the page to English and back',
         async () => {
-            const page = await openPage(browser, PAGE, 'zh-CN');
+            const page = await openPage(browser, PAGE_URL, 'zh-CN');
             const text = (id) => page.$eval(`#${id}`, (e) => e.textContent);
             assert.equal(await text('close-game'), '不要在游戏运行的时候使用!');
             assert.equal(await page.$eval('html', (e) => e.lang), 'zh-CN');
@@ -254,14 +260,51 @@ describe('the page in Chromium', () => {
             assert.equal(
                 await text('verdict'), 'Not a save of this game: the file has fewer than 5 bytes.');
             assert.equal(await text('file-size'), 'Size: 3 bytes');
+
+            // Its layout counts a save's length in 32 bits; the page does not read such a file.
+            const huge = path.join(OUT, 'saves', 'huge.dat');
+            fs.closeSync(fs.openSync(huge, 'w'));
+            fs.truncateSync(huge, 2 ** 32);
+            const tooLarge = await pickFile(page, huge);
+            assert.equal(tooLarge.fileSize, 'Size: 4.0 GB (4,294,967,296 bytes)');
+            assert.equal(tooLarge.verdict, 'Not a save of this game: the file is 4 GiB or larger.');
+            assert.deepEqual([tooLarge.enToTc.enabled, tooLarge.tcToEn.enabled], [false, false]);
+            await page.click('#lang-zh');
+            assert.equal(await text('verdict'), '这不是这个游戏的存档：文件达到或超过 4 GiB。');
+            fs.rmSync(huge);
             assertClean(page);
             await page.close();
         });
 
+    test('served by a static host, the page converts as it does from disk', async () => {
+        // The one file, and nothing else, from a server on the loopback address.
+        const html = fs.readFileSync(PAGE);
+        const server = http.createServer((request, response) => {
+            const found = request.url === '/Tessaly.html';
+            response.writeHead(found ? 200 : 404, {'Content-Type': 'text/html; charset=utf-8'});
+            response.end(found ? html : '');
+        });
+        await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+        try {
+            const url = `http://127.0.0.1:${server.address().port}/Tessaly.html`;
+            const page = await openPage(browser, url, 'zh-TW');
+            const view = await pickFile(page, files.tc);
+            assert.equal(view.verdict, '这是繁中版的完整存档。');
+            await page.click('#tc-to-en');
+            assert.ok((await waitForResult(page)).shown);
+            assertSameBytes(
+                await download(page), saves.convertWithCli(files.tc, 'tc-to-en'), 'over http');
+            assertClean(page);
+            await page.close();
+        } finally {
+            server.close();
+        }
+    });
+
     test(
         'a save changed on disk after it was picked is not converted, and the page says why',
         async () => {
-            const page = await openPage(browser, PAGE, 'en-US');
+            const page = await openPage(browser, PAGE_URL, 'en-US');
             const changing = saves.file('changing-save.dat', fs.readFileSync(files.en));
             assert.equal(
                 (await pickFile(page, changing)).verdict,
@@ -282,7 +325,7 @@ describe('the page in Chromium', () => {
 
     test('a save of 128 MiB converts in the page while it shows how far it is', async () => {
         const big = saves.wholeSave('big-save.dat', 'en', 128 * 1024 * 1024 + 7, 3);
-        const page = await openPage(browser, PAGE, 'en-US');
+        const page = await openPage(browser, PAGE_URL, 'en-US');
         // Every progress text the page shows, in order, each once.
         await page.evaluate(() => {
             window.progressSeen = [];
@@ -308,6 +351,7 @@ describe('the page in Chromium', () => {
         assert.ok(steps.length > 0, `a conversion's progress was shown: ${seen.join(' | ')}`);
         assertSameBytes(
             await download(page), saves.convertWithCli(big, 'en-to-tc'), '128 MiB EN to TC');
+        fs.rmSync(big);
         assertClean(page);
         await page.close();
     });

@@ -4,7 +4,6 @@
 
 const fs = require('node:fs');
 const path = require('node:path');
-const {pathToFileURL} = require('node:url');
 const puppeteer = require('puppeteer-core');
 
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
@@ -64,9 +63,9 @@ class DownloadCatcher {
     unclaimed() { return this.done.length; }
 }
 
-// Opens the page from disk in a tab whose browser language is `language`; it records every
-// request, every script error and every console error the page makes.
-async function openPage(browser, pagePath, language) {
+// Opens the page (a file: or http: address) in a tab whose browser language is `language`; it
+// records every request, every script error and every console error the page makes.
+async function openPage(browser, pageUrl, language) {
     const page = await browser.newPage();
     await page.setViewport({width: 900, height: 1000});
     await page.evaluateOnNewDocument((lang) => {
@@ -84,7 +83,8 @@ async function openPage(browser, pagePath, language) {
         if (message.type() === 'error')
             record.errors.push('worker: ' + message.text());
     }));
-    await page.goto(pathToFileURL(pagePath).href, {waitUntil: 'load'});
+    await page.goto(pageUrl, {waitUntil: 'load'});
+    record.pageUrl = pageUrl;
     page.record = record;
     return page;
 }

@@ -46,7 +46,9 @@ class SaveFixtures {
             stdio: ['ignore', 'ignore', 'pipe'],
             env: {...process.env, HOME: folder, XDG_STATE_HOME: folder}
         });
-        return fs.readFileSync(target);
+        const bytes = fs.readFileSync(target);
+        fs.rmSync(folder, {recursive: true});
+        return bytes;
     }
 
     // A whole save of the edition ("en" or "tc"): noise converted by the command line, which
@@ -54,9 +56,13 @@ class SaveFixtures {
     wholeSave(name, edition, length, seed) {
         const raw = this.file(`${name}.noise`, noise(length, seed));
         const tc = this.convertWithCli(raw, 'en-to-tc');
+        fs.rmSync(raw);
         if (edition === 'tc')
             return this.file(name, tc);
-        return this.file(name, this.convertWithCli(this.file(`${name}.tc`, tc), 'tc-to-en'));
+        const tcFile = this.file(`${name}.tc`, tc);
+        const en = this.convertWithCli(tcFile, 'tc-to-en');
+        fs.rmSync(tcFile);
+        return this.file(name, en);
     }
 }
 
