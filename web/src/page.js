@@ -96,7 +96,7 @@ function formatSize(size, t) {
 
 let worker = null;
 let nextRequest = 1;
-const pending = new Map();  // request id -> {resolve, reject, onStep}
+const pending = new Map();  // request id -> {resolve, onStep}
 
 function startWorker() {
     const source = $('tessaly-worker').textContent;
@@ -175,12 +175,12 @@ function fail(error) {
     setBusy(null);
 }
 
+// A file the browser cannot read any more has mostly been saved again, or moved, since it was
+// picked.
 function readError(file, error) {
-    const t = TEXTS[state.lang];
-    const changed = error && error.name === 'NotReadableError';
-    return [
-        'read', file.name, changed ? t.errors.changed : String(error && error.message || error)
-    ];
+    if (error && error.name === 'NotReadableError')
+        return ['changed', file.name];
+    return ['read', file.name, String((error && error.message) || error)];
 }
 
 function workerError(answer, name) {
@@ -289,7 +289,7 @@ async function convert(source) {
     }
     if (current !== operation)
         return;
-    setBusy({stage: 'converting', done: 0, total: 4});
+    setBusy({stage: 'converting'});
     const answer = await askWorker({kind: 'convert', buffer, source}, [buffer], (done, total) => {
         if (current === operation)
             setBusy({stage: 'converting', done, total});
@@ -391,12 +391,14 @@ function renderProgress(t) {
     } else {
         bar.removeAttribute('value');
     }
+    // The step under way, counting from 1, once the core has said how many there are.
     const texts = t.progress;
-    $('progress-text').textContent = busy.stage === 'reading' ?
-        texts.reading(busy.name) :
-        busy.stage === 'converting' ?
-        texts.converting(Math.min(busy.done + 1, busy.total), busy.total) :
-        texts[busy.stage];
+    let text = texts[busy.stage];
+    if (busy.stage === 'reading')
+        text = texts.reading(busy.name);
+    else if (busy.stage === 'converting')
+        text = texts.converting(busy.total ? Math.min(busy.done + 1, busy.total) : 0, busy.total);
+    $('progress-text').textContent = text;
 }
 
 function renderResult(t) {

@@ -59,7 +59,8 @@ const TEXTS = {
         progress: {
             reading: (name) => `正在读取 ${name}…`,
             checking: '正在检查存档…',
-            converting: (done, total) => `正在转换…（第 ${done}/${total} 步）`,
+            converting: (done, total) =>
+                (total ? `正在转换…（第 ${done}/${total} 步）` : '正在转换…'),
             preparing: '正在准备下载…',
         },
         resultTitle: '转换完成！',
@@ -79,7 +80,7 @@ const TEXTS = {
         },
         errors: {
             read: (name, reason) => `无法读取 ${name}：${reason}。请重新选择这个文件。`,
-            changed: '文件在选择之后被修改或移走了',
+            changed: (name) => `无法读取 ${name}：它在选择之后被修改或移走了。请重新选择这个文件。`,
             memory: (name) => `浏览器的内存不够处理 ${name}。请关闭其他标签页后再试。`,
             worker: (reason) => `转换程序无法在这个浏览器里启动：${reason}`,
             crash: (reason) => `转换程序出错了：${reason}。请重新选择文件再试。`,
@@ -132,7 +133,8 @@ const TEXTS = {
         progress: {
             reading: (name) => `Reading ${name}…`,
             checking: 'Checking the save…',
-            converting: (done, total) => `Converting… (step ${done} of ${total})`,
+            converting: (done, total) =>
+                (total ? `Converting… (step ${done} of ${total})` : 'Converting…'),
             preparing: 'Preparing the download…',
         },
         resultTitle: 'Converted!',
@@ -153,7 +155,9 @@ const TEXTS = {
         errors: {
             read: (name, reason) =>
                 `${name} could not be read: ${reason}. Please choose the file again.`,
-            changed: 'the file was changed or moved after it was chosen',
+            changed: (name) =>
+                `${name} could not be read: the file was changed or moved after it ` +
+                'was chosen. Please choose the file again.',
             memory: (name) =>
                 `The browser has not enough memory for ${name}. Close other tabs and try again.`,
             worker: (reason) => `The converter could not start in this browser: ${reason}`,
