@@ -2,8 +2,18 @@
 # Builds Tessaly.exe and starts it under Wine. With no X display, it runs in a virtual one (Xvfb),
 # writes a screenshot of the main window to build-windows/tessaly-run.png and closes again.
 # With arguments, builds and runs the command-line tool instead: scripts/run.sh en-to-tc A B
+# scripts/run.sh web builds the browser page and prints where it is.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+if [ "${1:-}" = web ]; then
+  bash scripts/install-deps.sh web
+  cmake --preset web -G Ninja >/dev/null
+  cmake --build --preset web -j "$(nproc)"
+  echo "The page is built; open it in a browser (it works from disk, offline):"
+  echo "  file://$PWD/build-web/web/Tessaly.html"
+  exit 0
+fi
 
 if [ $# -gt 0 ]; then
   bash scripts/install-deps.sh native

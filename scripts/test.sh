@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs every test: the native suite, the same suite under ASan and UBSan, a short run of each
-# fuzzer, the Windows build with its suite under Wine, and Tessaly.exe end to end under Wine.
+# Runs every test: the native suite, the same suite under ASan and UBSan, the browser page (its
+# core under node, the page end to end in Chromium), a short run of each fuzzer, the Windows build
+# with its suite under Wine, and Tessaly.exe end to end under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,6 +12,15 @@ echo "== native build and tests"
 cmake --preset default -G Ninja >/dev/null
 cmake --build --preset default -j "$jobs"
 ctest --preset default -j "$jobs"
+
+echo "== the browser page: its core in WebAssembly under node, then the page in Chromium"
+cmake --preset web -G Ninja >/dev/null
+cmake --build --preset web -j "$jobs"
+ctest --preset web -j "$jobs"
+(cd web/tests && npm ci --no-audit --no-fund)
+# The page's conversions are compared with what the native tessaly-cli built above writes.
+TESSALY_PAGE=build-web/web/Tessaly.html TESSALY_CLI=build/tools/cli/tessaly-cli \
+  TESSALY_WEB_E2E_OUT=build-web/e2e node --test web/tests/page.test.js
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset asan -G Ninja >/dev/null
