@@ -257,7 +257,9 @@ TEST(HostileInput, EachEndsBoundedWithItsMessage) {
         TempDir dir;
         const Command command = row.make(dir.path());
         const BoundedRun ended = test::RunBounded(command, kMemoryLimit, kWatchdogSeconds);
-        ASSERT_EQ(ended.strDeath, "") << row.what;
+        EXPECT_EQ(ended.strDeath, "");
+        if (!ended.strDeath.empty())
+            continue;
         EXPECT_EQ(ended.run.code, row.code) << ended.run.err;
         for (const std::string& expected : row.expected)
             EXPECT_NE((ended.run.out + ended.run.err).find(expected), std::string::npos)
