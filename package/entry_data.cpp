@@ -52,7 +52,9 @@ PackageFault InflateMasked(CFile& file, const PackageEntry& entry, uint32_t dwCa
     if (!stream.Ready())
         return packageInflateFailed;
     std::vector<unsigned char> in(std::min(kBlockSize, entry.dwPackedSize));
-    std::vector<unsigned char> out(kBlockSize);
+    // One byte more than the capacity is enough to see a stream that makes too much.
+    const auto outSize = static_cast<uint32_t>(std::min<uint64_t>(kBlockSize, dwCapacity + 1ull));
+    std::vector<unsigned char> out(outSize);
     uint32_t left = entry.dwPackedSize;
     bool bFirst = true;
     for (;;) {
@@ -74,14 +76,14 @@ PackageFault InflateMasked(CFile& file, const PackageEntry& entry, uint32_t dwCa
             stream->avail_in = n;
         }
         stream->next_out = out.data();
-        stream->avail_out = kBlockSize;
+        stream->avail_out = outSize;
         const int result = inflate(stream.get(), Z_NO_FLUSH);
         // Z_BUF_ERROR only says that the input ran out; anything else but progress is a fault,
         // Z_NEED_DICT included (uncompress, too, takes no dictionary).
         if (result != Z_OK && result != Z_STREAM_END &&
             !(result == Z_BUF_ERROR && stream->avail_in == 0))
             return packageInflateFailed;
-        const uint32_t made = kBlockSize - stream->avail_out;
+        const uint32_t made = outSize - stream->avail_out;
         const uint32_t room = dwCapacity - *pdwProduced;
         if (made != 0)
             sink(out.data(), std::min(made, room));

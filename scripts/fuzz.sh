@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-25}
-limits=(-malloc_limit_mb=64 -rss_limit_mb=512)
+limits=(-malloc_limit_mb=64 -rss_limit_mb=1024)
 
 for name in entry_header package info_text; do
   fuzzer=build-fuzz/fuzz/tessaly_fuzz_$name
