@@ -84,6 +84,29 @@ Bytes Deflated(const Bytes& content) {
     return out;
 }
 
+// A zlib stream of n zero bytes, made a block at a time: the test holds no more than the stream.
+Bytes DeflatedZeros(uint64_t n) {
+    z_stream z{};
+    EXPECT_EQ(deflateInit(&z, Z_BEST_COMPRESSION), Z_OK);
+    const Bytes zeros(1 << 16, 0);
+    Bytes out;
+    unsigned char buffer[1 << 16];
+    int result = Z_OK;
+    while (result != Z_STREAM_END) {
+        if (z.avail_in == 0 && n != 0) {
+            z.next_in = const_cast<unsigned char*>(zeros.data());
+            z.avail_in = static_cast<uInt>(std::min<uint64_t>(n, zeros.size()));
+            n -= z.avail_in;
+        }
+        z.next_out = buffer;
+        z.avail_out = sizeof buffer;
+        result = deflate(&z, n == 0 ? Z_FINISH : Z_NO_FLUSH);
+        out.insert(out.end(), buffer, buffer + (sizeof buffer - z.avail_out));
+    }
+    deflateEnd(&z);
+    return out;
+}
+
 Bytes Concat(Bytes a, const Bytes& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -241,7 +264,7 @@ TEST(HostileInput, EachEndsBoundedWithItsMessage) {
           "}"}},
         {"a compressed entry that truly inflates to 96 MiB: extract -o /dev/null",
          [&](const fs::path& dir) -> Command {
-             const Bytes stream = Deflated(Bytes(size_t{96} << 20, 0));
+             const Bytes stream = DeflatedZeros(uint64_t{96} << 20);
              WriteFileBytes(dir / "p.pkg", Concat(Header(static_cast<uint32_t>(stream.size()),
                                                          uint32_t{96} << 20, METHOD_MASKED_ZLIB, a),
                                                   stream));
