@@ -84,11 +84,11 @@ PackageFault InflateMasked(CFile& file, const PackageEntry& entry, uint32_t dwCa
             !(result == Z_BUF_ERROR && stream->avail_in == 0))
             return packageInflateFailed;
         const uint32_t made = outSize - stream->avail_out;
-        const uint32_t room = dwCapacity - *pdwProduced;
-        if (made != 0)
-            sink(out.data(), std::min(made, room));
-        *pdwProduced += std::min(made, room);
-        if (made > room)
+        const uint32_t passed = std::min(made, dwCapacity - *pdwProduced);
+        if (passed != 0)
+            sink(out.data(), passed);
+        *pdwProduced += passed;
+        if (made > passed)
             return packageInflateFailed;
         // Bytes stored after the end of the stream are not looked at, as uncompress leaves them.
         if (result == Z_STREAM_END)
