@@ -12,7 +12,8 @@
 
 namespace {
 
-// Entries claiming more than this are not unpacked: the fuzzer looks for faults, not for memory.
+// Entries claiming more than this are streamed but not extracted into a buffer of their size: the
+// buffer would be the fuzzer's memory, not the reader's, which fuzz.sh's limits watch.
 constexpr uint32_t kMaxExtract = 1 << 20;
 
 const std::string& FilePath() {
@@ -61,12 +62,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();
     for (uint32_t i = 0; i < reader.m_nCount && i < 64; ++i) {
         const uint32_t capacity = reader.m_entries[i].dwSize;
+        // Streamed: the blocks add up to what is reported, never to more than the size.
+        uint64_t total = 0;
+        uint32_t produced = 0;
+        const int streamed = reader.StreamEntry(
+            static_cast<int>(i), [&](const unsigned char*, uint32_t n) { total += n; }, &produced);
+        if (total != produced || produced > capacity ||
+            (streamed == 1 && reader.m_entries[i].dwSize != capacity))
+            __builtin_trap();
+        if (tessaly::CheckEntry(reader.m_entries[i]) != tessaly::packageOk) {
+            if (streamed != 0 || produced != 0)
+                __builtin_trap();
+        }
         if (capacity > kMaxExtract)
             continue;
         // Exactly the room the entry asks for, so that any write beyond it is caught.
         std::vector<unsigned char> destination(capacity);
-        if (reader.ExtractEntry(static_cast<int>(i), destination.data()) == 1 &&
-            reader.m_entries[i].dwSize > capacity)
+        const int extracted = reader.ExtractEntry(static_cast<int>(i), destination.data());
+        if (extracted != streamed || (extracted == 1 && reader.m_entries[i].dwSize != produced))
             __builtin_trap();
     }
     std::vector<unsigned char> untouched(8, 0xCC);

@@ -1,7 +1,5 @@
 #include "package/package_reader.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -10,6 +8,12 @@
 namespace tessaly {
 
 namespace {
+
+// The table may take this much memory whatever the package, and this much more for each byte
+// scanned: a crafted file of tiny headers (one byte can be a whole entry) then ends its scan with
+// a fault instead of growing the table to a hundred times its own size.
+constexpr uint64_t kTableAllowance = 1 << 20;
+constexpr uint64_t kTableBytesPerFileByte = 8;
 
 uint32_t ReadWord(const unsigned char* p) {
     return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
@@ -50,62 +54,38 @@ class FileCloser {
     CFile& m_file;
 };
 
+// The memory one more row takes in the table: the row, as much again for the room a growing
+// vector keeps spare, and the two texts. An estimate that errs high.
+uint64_t TableFootprint(const PackageEntry& entry) {
+    return 2 * sizeof(PackageEntry) +
+           (entry.strName.capacity() + entry.strFolder.capacity() + 2) * sizeof(char16_t);
+}
+
 }  // namespace
-
-const char* PackageFaultText(PackageFault fault) {
-    switch (fault) {
-        case packageOk:
-            return "no fault";
-        case packageCannotOpen:
-            return "the file cannot be opened";
-        case packageBadHeader:
-            return "an entry header is malformed";
-        case packageNameUnterminated:
-            return "an entry name has no terminating zero";
-        case packageFolderUnterminated:
-            return "an entry folder has no terminating zero";
-        case packageDataPastEnd:
-            return "an entry's data run past the end of the file";
-        case packageNoSuchEntry:
-            return "no such entry";
-        case packageSizeMismatch:
-            return "a stored entry's packed size differs from its size";
-        case packageShortStream:
-            return "a compressed entry holds fewer than 4 bytes";
-        case packageUnknownMethod:
-            return "an entry has an unknown storage method";
-        case packageShortRead:
-            return "an entry's data could not be read whole";
-        case packageInflateFailed:
-            return "an entry's data do not inflate to its size";
-    }
-    return "unknown fault";
-}
-
-PackageFault CheckEntry(const PackageEntry& entry) {
-    switch (entry.dwMethod) {
-        case METHOD_STORED:
-            return entry.dwPackedSize == entry.dwSize ? packageOk : packageSizeMismatch;
-        case METHOD_MASKED_ZLIB:
-            return entry.dwPackedSize >= 4 ? packageOk : packageShortStream;
-        default:
-            return packageUnknownMethod;
-    }
-}
 
 int CPackageReader::Open(const WString& strPath, uint32_t dwStartOffset) {
     m_strPath = strPath;
     m_nCount = 0;
     m_entries.clear();
     m_dwLength = 0;
+    m_openKind = SpecialFile::none;
     m_scanFault = packageOk;
     m_dwScanFaultOffset = 0;
-    if (!m_file.Open(strPath, CFile::modeRead))
+    if (!OpenRegularFile(m_file, strPath, &m_openKind))
         return 0;
     FileCloser closer(m_file);
 
-    const uint32_t length = static_cast<uint32_t>(m_file.GetLength());
+    const uint64_t fileLength = m_file.GetLength();
+    if (fileLength > UINT32_MAX) {
+        m_scanFault = packageTooLarge;
+        m_file.Close();
+        return 1;
+    }
+    const auto length = static_cast<uint32_t>(fileLength);
     m_dwLength = length;
+    const uint64_t budget =
+        kTableAllowance + kTableBytesPerFileByte * (length - std::min(dwStartOffset, length));
+    uint64_t used = 0;
     std::vector<unsigned char> readBuffer(kEntryHeaderSize);
     std::vector<unsigned char> header(kEntryHeaderSize);
     uint32_t position = dwStartOffset;
@@ -123,11 +103,14 @@ int CPackageReader::Open(const WString& strPath, uint32_t dwStartOffset) {
             m_scanFault = packageNameUnterminated;
         } else if (!ReadField(&header[kEntryFolderOffset], kEntryFolderUnits, &entry.strFolder)) {
             m_scanFault = packageFolderUnterminated;
+        } else if (used + TableFootprint(entry) > budget) {
+            m_scanFault = packageTooManyEntries;
         }
         if (m_scanFault != packageOk) {
             m_dwScanFaultOffset = position;
             break;
         }
+        used += TableFootprint(entry);
         uint32_t* words[] = {&entry.dwTag1,      &entry.dwTag2,       &entry.dwReserved1,
                              &entry.dwReserved2, &entry.dwPackedSize, &entry.dwSize,
                              &entry.dwMethod,    &entry.dwMask};
@@ -163,49 +146,43 @@ int CPackageReader::FindEntry(const WString& strName) const {
 }
 
 int CPackageReader::ExtractEntry(int nIndex, unsigned char* pDestination) {
+    unsigned char* pNext = pDestination;
+    const auto copy = [&pNext](const unsigned char* pBlock, uint32_t dwLength) {
+        std::memcpy(pNext, pBlock, dwLength);
+        pNext += dwLength;
+    };
+    uint32_t produced = 0;
+    if (!StreamEntry(nIndex, copy, &produced))
+        return 0;
+    m_entries[static_cast<size_t>(nIndex)].dwSize = produced;
+    return 1;
+}
+
+int CPackageReader::StreamEntry(int nIndex, const ContentSink& sink, uint32_t* pdwProduced) {
+    *pdwProduced = 0;
     if (nIndex < 0 || static_cast<uint32_t>(nIndex) >= m_nCount ||
         static_cast<size_t>(nIndex) >= m_entries.size()) {
         m_extractFault = packageNoSuchEntry;
         return 0;
     }
-    PackageEntry& entry = m_entries[static_cast<size_t>(nIndex)];
+    const PackageEntry& entry = m_entries[static_cast<size_t>(nIndex)];
     m_extractFault = CheckEntry(entry);
     if (m_extractFault != packageOk)
         return 0;
-    if (!m_file.Open(m_strPath, CFile::modeRead)) {
-        m_extractFault = packageCannotOpen;
+    if (!OpenRegularFile(m_file, m_strPath, &m_openKind)) {
+        m_extractFault = m_openKind == SpecialFile::none ? packageCannotOpen : packageNotAFile;
         return 0;
     }
     FileCloser closer(m_file);
-    // Checked before allocating, so that a malformed size cannot ask for gigabytes.
     if (uint64_t{entry.dwDataOffset} + entry.dwPackedSize > m_file.GetLength()) {
         m_extractFault = packageDataPastEnd;
         return 0;
     }
     m_file.Seek(entry.dwDataOffset, CFile::begin);
-    std::vector<unsigned char> data(entry.dwPackedSize);
-    const uint32_t got = m_file.Read(data.data(), entry.dwPackedSize);
+    // The content goes on a block at a time: memory stays small whatever the entry declares.
+    m_extractFault = UnpackEntryData(m_file, entry, entry.dwSize, sink, pdwProduced);
     m_file.Close();
-    if (got != entry.dwPackedSize) {
-        m_extractFault = packageShortRead;
-        return 0;
-    }
-
-    if (entry.dwMethod == METHOD_STORED) {
-        if (entry.dwSize != 0)
-            std::memcpy(pDestination, data.data(), entry.dwSize);
-        return 1;
-    }
-    const uint32_t word = ReadWord(data.data()) ^ entry.dwMask;
-    for (int i = 0; i < 4; ++i)
-        data[static_cast<size_t>(i)] = static_cast<unsigned char>(word >> (8 * i));
-    uLongf produced = entry.dwSize;
-    if (uncompress(pDestination, &produced, data.data(), entry.dwPackedSize) != Z_OK) {
-        m_extractFault = packageInflateFailed;
-        return 0;
-    }
-    entry.dwSize = static_cast<uint32_t>(produced);
-    return 1;
+    return m_extractFault == packageOk ? 1 : 0;
 }
 
 }  // namespace tessaly

@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <system_error>
 
 #include "package/package_reader.h"
 #include "tests/test_support.h"
@@ -15,6 +16,7 @@ using test::Bytes;
 using test::TempDir;
 using test::Wide;
 using test::WriteFileBytes;
+namespace fs = std::filesystem;
 
 // One entry as a test lays it out: header words, texts, stored data.
 struct RawEntry {
@@ -260,6 +262,9 @@ TEST_F(PackageReaderTest, RefusesEntriesItCannotUnpackAndWritesNothing) {
         if (c.fault != packageInflateFailed) {
             EXPECT_EQ(out, Bytes(64, 0xCC));
         }
+        // Whatever an unpack that fails has written, nothing lies past the entry's size.
+        const uint32_t size = c.index >= 0 && c.index < 5 ? c.dwSizeAfter : 0;
+        EXPECT_EQ(Bytes(out.begin() + size, out.end()), Bytes(64 - size, 0xCC));
         if (c.fault != packageNoSuchEntry) {
             EXPECT_EQ(m_reader.m_entries[static_cast<size_t>(c.index)].dwSize, c.dwSizeAfter);
         }
@@ -327,6 +332,137 @@ TEST_F(PackageReaderTest, SecondOpenReplacesTheTable) {
     EXPECT_EQ(m_reader.FindEntry(u"a"), -1);
     EXPECT_EQ(m_reader.FindEntry(u"c"), 0);
     EXPECT_EQ(m_reader.ExtractEntry(1, nullptr), 0);
+}
+
+TEST_F(PackageReaderTest, StreamsContentLargerThanABlockInOrder) {
+    Bytes content(300000);
+    for (size_t i = 0; i < content.size(); ++i)
+        content[i] = static_cast<unsigned char>((i * 2654435761u) >> 13);
+    const uint32_t mask = 0x0BADCAFE;
+    ASSERT_EQ(m_reader.Open(Write(Package({{u"s", u"", content},
+                                           {u"z", u"", MaskedStream(content, mask),
+                                            METHOD_MASKED_ZLIB, 400000, UINT32_MAX, mask}})),
+                            0),
+              1);
+    for (int index : {0, 1}) {
+        SCOPED_TRACE(index);
+        Bytes joined;
+        size_t blocks = 0;
+        uint32_t produced = 0;
+        ASSERT_EQ(m_reader.StreamEntry(
+                      index,
+                      [&](const unsigned char* p, uint32_t n) {
+                          joined.insert(joined.end(), p, p + n);
+                          ++blocks;
+                      },
+                      &produced),
+                  1);
+        EXPECT_EQ(produced, content.size());
+        EXPECT_EQ(joined, content);
+        EXPECT_GT(blocks, 1u);  // handed on in pieces, not held whole
+        // Streaming leaves the declared size alone; ExtractEntry sets it to the length made.
+        EXPECT_EQ(m_reader.m_entries[static_cast<size_t>(index)].dwSize,
+                  index == 0 ? 300000u : 400000u);
+    }
+}
+
+TEST_F(PackageReaderTest, CompressedSizeIsBoundedByZlibsLargestRatio) {
+    // 4 stored bytes can inflate to at most 4 * 1032 = 4128 bytes.
+    PackageEntry entry{};
+    entry.dwMethod = METHOD_MASKED_ZLIB;
+    entry.dwPackedSize = 4;
+    const std::pair<uint32_t, PackageFault> cases[] = {
+        {0, packageOk},
+        {4128, packageOk},
+        {4129, packageSizeImplausible},
+        {UINT32_MAX, packageSizeImplausible},
+    };
+    for (const auto& [size, fault] : cases) {
+        entry.dwSize = size;
+        EXPECT_EQ(CheckEntry(entry), fault) << size;
+    }
+    // 4161790 * 1032 = 4294967280 lies just below 2^32 - 1; one stored byte more and every
+    // 32-bit size is within reach.
+    entry.dwSize = UINT32_MAX;
+    entry.dwPackedSize = 4161790;
+    EXPECT_EQ(CheckEntry(entry), packageSizeImplausible);
+    entry.dwPackedSize = 4161791;
+    EXPECT_EQ(CheckEntry(entry), packageOk);
+
+    // The densest stream zlib makes, 4 MiB of zeros at level 9, is let through and unpacked.
+    const Bytes zeros(4 << 20, 0);
+    uLongf n = compressBound(static_cast<uLong>(zeros.size()));
+    Bytes stream(n);
+    ASSERT_EQ(compress2(stream.data(), &n, zeros.data(), static_cast<uLong>(zeros.size()), 9),
+              Z_OK);
+    stream.resize(n);
+    ASSERT_EQ(m_reader.Open(Write(Package({{u"z", u"", stream, METHOD_MASKED_ZLIB,
+                                            static_cast<uint32_t>(zeros.size())}})),
+                            0),
+              1);
+    Bytes out(zeros.size(), 0xCC);
+    ASSERT_EQ(m_reader.ExtractEntry(0, out.data()), 1) << PackageFaultText(m_reader.m_extractFault);
+    EXPECT_EQ(out, zeros);
+}
+
+TEST_F(PackageReaderTest, TableOfTinyEntriesStaysWithinASmallMultipleOfTheFile) {
+    // The end byte alone is a whole entry header: empty name, no data.
+    const WString few = Write(Bytes(1000, 0x00), "few.pkg");
+    ASSERT_EQ(m_reader.Open(few, 0), 1);
+    EXPECT_EQ(m_reader.m_nCount, 1000u);
+    EXPECT_EQ(m_reader.m_scanFault, packageOk);
+    EXPECT_EQ(m_reader.m_entries[999].dwHeaderOffset, 999u);
+
+    const size_t length = 3000000;
+    ASSERT_EQ(m_reader.Open(Write(Bytes(length, 0x00), "many.pkg"), 0), 1);
+    EXPECT_EQ(m_reader.m_scanFault, packageTooManyEntries);
+    EXPECT_EQ(m_reader.m_dwScanFaultOffset, m_reader.m_nCount);  // one byte per entry
+    ASSERT_GT(m_reader.m_nCount, 1000u);
+    EXPECT_LT(m_reader.m_nCount, length);
+    uint64_t memory = m_reader.m_entries.capacity() * sizeof(PackageEntry);
+    for (const PackageEntry& e : m_reader.m_entries)
+        memory += (e.strName.capacity() + e.strFolder.capacity()) * sizeof(char16_t);
+    EXPECT_LE(memory, 16 * length + (2 << 20));
+}
+
+TEST_F(PackageReaderTest, RefusesWhatIsNoRegularFileWithoutReadingIt) {
+#ifdef _WIN32
+    const WString device = u"NUL";
+#else
+    const WString device = u"/dev/null";
+#endif
+    const std::pair<WString, SpecialFile> cases[] = {
+        {Wide(m_dir.path()), SpecialFile::folder},
+        {device, SpecialFile::device},
+    };
+    for (const auto& [path, kind] : cases) {
+        SCOPED_TRACE(Utf8FromWide(path));
+        EXPECT_EQ(m_reader.Open(path, 0), 0);
+        EXPECT_EQ(m_reader.m_openKind, kind);
+        EXPECT_EQ(m_reader.m_nCount, 0u);
+    }
+    // A package replaced by a folder between Open and ExtractEntry.
+    const WString path = Write(Package({{u"a", u"", Text("1")}}));
+    ASSERT_EQ(m_reader.Open(path, 0), 1);
+    fs::remove(m_dir / "p.pkg");
+    fs::create_directory(m_dir / "p.pkg");
+    Bytes out(4, 0xCC);
+    EXPECT_EQ(m_reader.ExtractEntry(0, out.data()), 0);
+    EXPECT_EQ(m_reader.m_extractFault, packageNotAFile);
+    EXPECT_EQ(m_reader.m_openKind, SpecialFile::folder);
+    EXPECT_EQ(out, Bytes(4, 0xCC));
+}
+
+TEST_F(PackageReaderTest, FileOfFourGibibytesOrMoreIsNoPackage) {
+    // A package that fits in the low 32 bits of the length, behind 4 GiB of zeros.
+    const WString path = Write(Package({{u"a", u"", Text("1")}}));
+    std::error_code ec;
+    fs::resize_file(m_dir / "p.pkg", (uint64_t{1} << 32) + 100, ec);  // sparse: no space taken
+    if (ec)
+        GTEST_SKIP() << "cannot make a sparse file of 4 GiB: " << ec.message();
+    ASSERT_EQ(m_reader.Open(path, 0), 1);
+    EXPECT_EQ(m_reader.m_nCount, 0u);
+    EXPECT_EQ(m_reader.m_scanFault, packageTooLarge);
 }
 
 }  // namespace

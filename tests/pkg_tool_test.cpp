@@ -113,10 +113,14 @@ TEST(PkgTool, ListsTheTableAsTextAndJson) {
     r = RunPkg({u"list", Wide(dir / "p.pkg")});
     ASSERT_EQ(r.code, 0);
     EXPECT_EQ(r.out, "index\tmethod\tpacked\tsize\toffset\tname\n0\t0\t5\t5\t0\tq\"d\\ab.txt\n");
-    // From an offset past the only entry: an empty table.
+    // From an offset past the only entry there is not even a first header: not a package.
     r = RunPkg({u"list", Wide(dir / "p.pkg"), u"--json", u"--offset", u"1000"});
-    EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.out, "[]\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("not a package: nothing at offset 1000 of a file of " +
+                         std::to_string(e.dwDataOffset + 5) + " bytes"),
+              std::string::npos)
+        << r.err;
 }
 
 TEST(PkgTool, ExitCodesForFaultsAndUsage) {

@@ -241,5 +241,44 @@ TEST_F(FakeHome, ConversionWithoutPathsUsesTheOnlySaveAndTheTargetBesideIt) {
     EXPECT_EQ(Content(alice / (std::string(kEn) + ".bak")), std::string(en.begin(), en.end()));
 }
 
+TEST_F(FakeHome, FolderInASavesPlaceIsListedAndSkipped) {
+    fs::remove(alice / kEn);
+    fs::create_directories(alice / kEn / "inside");
+    const Result r = RunCli({u"locate"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.out.find("EN save  " + (alice / kEn).string() + "\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(", skipped: a folder, not a save file; it was not read\n"),
+              std::string::npos)
+        << r.out;
+    // No save to convert: a conversion still sees alice's place as empty.
+    int seen = 0;
+    for (const SaveLocation& location : LocateSaves(Roots())) {
+        if (location.strPath == Wide(alice / kEn)) {
+            ++seen;
+            EXPECT_FALSE(location.bExists);
+            EXPECT_TRUE(location.bOccupied);
+        }
+    }
+    EXPECT_EQ(seen, 1);
+}
+
+TEST_F(FakeHome, ControlCharactersInALibraryPathAreEscapedInText) {
+    // A libraryfolders.vdf written to forge a row and colour the terminal: the newline as the
+    // format's escape \n, the escape byte as it is.
+    const fs::path library = dir / "lib\nEN save  forged\x1b[1m";
+    const std::string inVdf = (dir / "lib\\nEN save  forged\x1b[1m").string();
+    const std::string printed = (dir / "lib\\nEN save  forged\\u001b[1m").string();
+    PutFile(library / "steamapps/compatdata/7/pfx/drive_c/users/steamuser/Documents" / kEn,
+            MakeSave(EDITION_EN, 99, 1, 1));
+    const std::string vdf = "\"libraryfolders\" { \"0\" { \"path\" \"" + inVdf + "\" } }";
+    PutFile(steam / "steamapps/libraryfolders.vdf", Bytes(vdf.begin(), vdf.end()));
+    const Result r = RunCli({u"locate"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.out.find("EN save  " + printed + "/steamapps/compatdata/7/"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(r.out.find("\nEN save  forged"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tessaly::cli

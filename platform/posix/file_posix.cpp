@@ -46,18 +46,6 @@ CFileException::Cause FileErrorCauseFromOsError(int32_t lOsError) {
     }
 }
 
-namespace {
-
-// True when nothing is at the path, or a regular file (a link to one included).
-bool IsRegularOrMissing(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        return true;
-    return S_ISREG(st.st_mode) || S_ISDIR(st.st_mode);
-}
-
-}  // namespace
-
 CFile::~CFile() {
     Abort();
 }
@@ -84,13 +72,13 @@ bool CFile::Open(const WString& strPath, unsigned nOpenFlags, CFileException* pE
     }
     if (nOpenFlags & modeNoFollow)
         flags |= O_NOFOLLOW;
+    // Writing into an existing name may go to a device or pipe (an output to /dev/null or
+    // stdout); reading and creating new files are for regular files only.
+    const bool anyKind = (nOpenFlags & modeWrite) && !(nOpenFlags & modeCreateNew);
     CFileException::Cause cause = CFileException::none;
     int32_t error = 0;
     if (path.empty()) {
         error = ENOENT;
-    } else if ((flags & O_TRUNC) != 0 && !IsRegularOrMissing(path)) {
-        // Truncating opens write before they can look; a device or FIFO is refused by name first.
-        cause = CFileException::notAFile;
     } else {
         const int fd = ::open(path.c_str(), flags, 0666);
         if (fd < 0) {
@@ -108,7 +96,7 @@ bool CFile::Open(const WString& strPath, unsigned nOpenFlags, CFileException* pE
             } else if (S_ISDIR(st.st_mode)) {
                 // Windows refuses to open a folder as a file; do the same so both behave alike.
                 error = EISDIR;
-            } else if (!S_ISREG(st.st_mode)) {
+            } else if (!anyKind && !S_ISREG(st.st_mode)) {
                 cause = CFileException::notAFile;
             } else {
                 ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);

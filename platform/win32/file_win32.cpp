@@ -81,11 +81,14 @@ bool CFile::Open(const WString& strPath, unsigned nOpenFlags, CFileException* pE
     DWORD flags = FILE_ATTRIBUTE_NORMAL;
     if (nOpenFlags & modeNoFollow)
         flags |= FILE_FLAG_OPEN_REPARSE_POINT;
+    // Writing into an existing name may go to a device (an output to NUL); reading and creating
+    // new files are for regular files only.
+    const bool anyKind = write && !(nOpenFlags & modeCreateNew);
     CFileException::Cause cause = CFileException::none;
     int32_t error = 0;
     // A device name (NUL, COM1, \\.\...) opens something that is no file; look before opening.
     const DWORD attributes = ::GetFileAttributesW(AsWide(strPath));
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DEVICE)) {
+    if (!anyKind && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DEVICE)) {
         cause = CFileException::notAFile;
     } else {
         // Share mode 0: while the game holds a save, the step fails instead of racing it.
@@ -97,7 +100,7 @@ bool CFile::Open(const WString& strPath, unsigned nOpenFlags, CFileException* pE
                 cause = CFileException::fileExists;
         } else {
             BY_HANDLE_FILE_INFORMATION info{};
-            if (::GetFileType(h) != FILE_TYPE_DISK) {
+            if (!anyKind && ::GetFileType(h) != FILE_TYPE_DISK) {
                 cause = CFileException::notAFile;
             } else if ((nOpenFlags & modeNoFollow) && ::GetFileInformationByHandle(h, &info) &&
                        (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {

@@ -1,11 +1,12 @@
 // tessaly-cli check SAVE [--json]: the edition a save belongs to and whether it is whole.
+#include <cstdint>
 #include <cstdio>
-#include <new>
 
-#include "platform/file_exception.h"
 #include "tools/cli/cli.h"
 #include "tools/cli/commands.h"
+#include "tools/cli/save_reading.h"
 #include "tools/cli/text_format.h"
+#include "tools/common/printable_text.h"
 
 namespace tessaly::cli {
 
@@ -46,16 +47,18 @@ int RunCheck(const std::vector<WString>& args, std::ostream& out, std::ostream& 
     if (split.positional.size() != 1)
         return UsageError(err, "check takes one SAVE");
     const WString& path = split.positional[0];
-    SaveCheck check;
-    try {
-        check = CheckSaveFile(path);
-    } catch (const CFileException& e) {
-        err << ConsoleText(e.GetErrorMessage()) << "\n";
-        return kExitFailed;
-    } catch (const std::bad_alloc&) {
-        err << ConsoleText(u"内存不足，无法读入 " + path + u"。") << "\n";
+    // Any length a save can have is read; what is not a regular file is not opened for reading.
+    const SaveReading reading = ReadAndCheckSave(path, UINT64_MAX);
+    if (reading.outcome == SaveReading::notAFile) {
+        err << PrintableText(path) << ": " << SpecialFileText(reading.kind)
+            << ", not a save file: it was not read\n";
         return kExitFailed;
     }
+    if (reading.outcome != SaveReading::checked) {
+        err << reading.strError << "\n";
+        return kExitFailed;
+    }
+    const SaveCheck& check = reading.check;
     if (split.bJson) {
         out << "{\"path\":" << JsonString(Utf8FromWide(path)) << ",\"length\":" << check.dwLength
             << ",\"key\":" << check.wKey << ",\"edition\":\"" << EditionKey(check.edition)

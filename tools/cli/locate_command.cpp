@@ -1,15 +1,19 @@
 // tessaly-cli locate [--json]: the saves found, where they are and what they hold.
-#include <new>
-
-#include "platform/file_exception.h"
 #include "platform/file_system.h"
 #include "tools/cli/cli.h"
 #include "tools/cli/commands.h"
+#include "tools/cli/save_reading.h"
 #include "tools/cli/text_format.h"
+#include "tools/common/printable_text.h"
 
 namespace tessaly::cli {
 
 namespace {
+
+// Saves longer than this are listed but not read: no save of the game comes near it, and a
+// crafted file (sparse, or a link to a huge one) would otherwise cost its length in memory.
+constexpr uint64_t kMaxCheckedLength = uint64_t{64} << 20;
+constexpr const char* kMaxCheckedText = "64 MiB";
 
 // What locate reports of one save that exists.
 struct FoundSave {
@@ -17,8 +21,26 @@ struct FoundSave {
     uint64_t nSize = 0;
     std::string strModified;  // ISO 8601, UTC; empty when unknown
     CheckedEdition edition = CheckedEdition::Unknown;
-    std::string strProblem;  // why it could not be checked; empty when it was
+    std::string strNote;    // why it was not checked; empty when it was
+    bool bSkipped = false;  // no save file at all: a folder, FIFO or device in its place
 };
+
+// Why a save was not checked, as locate says it.
+std::string NoteOn(const SaveReading& reading) {
+    switch (reading.outcome) {
+        case SaveReading::checked:
+            break;
+        case SaveReading::notAFile:
+            return std::string("skipped: ") + SpecialFileText(reading.kind) +
+                   ", not a save file; it was not read";
+        case SaveReading::tooLarge:
+            return std::string("not checked: longer than the ") + kMaxCheckedText +
+                   " that locate reads of a save (tessaly-cli check reads it whole)";
+        case SaveReading::failed:
+            return "cannot be checked: " + reading.strError;
+    }
+    return {};
+}
 
 // Size, time and verdict of one save; a save that cannot be read is still listed, with why.
 FoundSave Examine(const SaveLocation& location) {
@@ -28,21 +50,19 @@ FoundSave Examine(const SaveLocation& location) {
     int64_t seconds = 0;
     if (QueryFileModifiedTime(location.strPath, &seconds))
         found.strModified = Iso8601Utc(seconds);
-    try {
-        found.edition = CheckSaveFile(location.strPath).edition;
-    } catch (const CFileException& e) {
-        found.strProblem = ConsoleText(e.GetErrorMessage());
-    } catch (const std::bad_alloc&) {
-        found.strProblem = "not enough memory to read it";
-    }
+    const SaveReading reading = ReadAndCheckSave(location.strPath, kMaxCheckedLength);
+    if (reading.outcome == SaveReading::checked)
+        found.edition = reading.check.edition;
+    found.strNote = NoteOn(reading);
+    found.bSkipped = reading.outcome == SaveReading::notAFile;
     return found;
 }
 
-// The saves that exist, in search order.
+// The saves that exist, and what stands in the place of one, in search order.
 std::vector<FoundSave> ExamineAll(const std::vector<SaveLocation>& locations) {
     std::vector<FoundSave> found;
     for (const SaveLocation& location : locations) {
-        if (location.bExists)
+        if (location.bOccupied)
             found.push_back(Examine(location));
     }
     return found;
@@ -55,8 +75,8 @@ const char* ShortKey(Edition edition) {
 
 // What the save holds, pointing out a save of the other edition at this edition's place.
 std::string Holds(const FoundSave& found) {
-    if (!found.strProblem.empty())
-        return "cannot be checked: " + found.strProblem;
+    if (!found.strNote.empty())
+        return found.strNote;
     const Edition expected = found.location->expected;
     switch (found.edition) {
         case CheckedEdition::En:
@@ -82,32 +102,39 @@ void PrintJson(const std::vector<FoundSave>& saves, std::ostream& out) {
             << "\",\"path\":" << JsonString(Utf8FromWide(found.location->strPath))
             << ",\"size\":" << found.nSize << ",\"modified\":"
             << (found.strModified.empty() ? "null" : JsonString(found.strModified))
-            << ",\"edition\":\"" << EditionKey(found.edition) << "\"}";
+            << ",\"edition\":\"" << EditionKey(found.edition) << "\"";
+        if (!found.strNote.empty())
+            out << ",\"note\":" << JsonString(found.strNote);
+        out << "}";
     }
     out << "]\n";
 }
 
-}  // namespace
-
-void PrintLocatedSaves(const std::vector<SaveLocation>& locations, std::ostream& out) {
-    const std::vector<FoundSave> saves = ExamineAll(locations);
+// The text form: one block each, or why there is none.
+void PrintText(const std::vector<FoundSave>& saves, size_t nLocations, std::ostream& out) {
     if (saves.empty()) {
         // Tells a prefix that was not found from a prefix without saves.
-        if (locations.empty())
+        if (nLocations == 0)
             out << "No save was found: there is no documents folder to look in (no Wine or "
                    "Proton prefix was found).\n";
         else
-            out << "No save was found in the " << locations.size() / 2
+            out << "No save was found in the " << nLocations / 2
                 << " documents folder(s) looked in.\n";
         return;
     }
     for (const FoundSave& found : saves) {
         out << (found.location->expected == EDITION_EN ? "EN save  " : "TC save  ")
-            << Utf8FromWide(found.location->strPath) << "\n         " << found.nSize
+            << PrintableText(found.location->strPath) << "\n         " << found.nSize
             << " bytes, modified "
             << (found.strModified.empty() ? "at an unknown time" : found.strModified) << ", "
             << Holds(found) << "\n";
     }
+}
+
+}  // namespace
+
+void PrintLocatedSaves(const std::vector<SaveLocation>& locations, std::ostream& out) {
+    PrintText(ExamineAll(locations), locations.size(), out);
 }
 
 int RunLocate(const std::vector<WString>& args, const SearchRoots& roots, std::ostream& out,
@@ -118,14 +145,17 @@ int RunLocate(const std::vector<WString>& args, const SearchRoots& roots, std::o
     if (!split.positional.empty())
         return UsageError(err, "locate takes no paths");
     const std::vector<SaveLocation> locations = LocateSaves(roots);
-    bool any = false;
-    for (const SaveLocation& location : locations)
-        any = any || location.bExists;
+    const std::vector<FoundSave> saves = ExamineAll(locations);
     if (split.bJson)
-        PrintJson(ExamineAll(locations), out);
+        PrintJson(saves, out);
     else
-        PrintLocatedSaves(locations, out);
-    return any ? kExitOk : kExitFailed;
+        PrintText(saves, locations.size(), out);
+    // Found: a save file, whatever it holds; a folder or FIFO in a save's place is none.
+    for (const FoundSave& found : saves) {
+        if (!found.bSkipped)
+            return kExitOk;
+    }
+    return kExitFailed;
 }
 
 }  // namespace tessaly::cli

@@ -7,6 +7,7 @@
 #include "convert/save_paths.h"
 #include "platform/file.h"
 #include "platform/file_system.h"
+#include "platform/regular_file.h"
 #include "platform/user_folders.h"
 #include "tools/cli/library_folders.h"
 
@@ -51,8 +52,11 @@ std::vector<WString> SortedNames(const WString& strFolder) {
 std::vector<std::string> ReadLibraryFolders(const WString& strSteamRoot) {
     const WString path = Join(strSteamRoot, u"steamapps/libraryfolders.vdf");
     try {
+        // A FIFO or device in its place would block or never end: such a file is not read.
         CFile file;
-        file.OpenOrThrow(path, CFile::modeRead);
+        SpecialFile kind = SpecialFile::none;
+        if (!OpenRegularFile(file, path, &kind))
+            return {};
         const uint64_t length = std::min<uint64_t>(file.GetLength(), kMaxLibraryFileSize);
         std::string text(static_cast<size_t>(length), '\0');
         text.resize(file.Read(text.data(), static_cast<uint32_t>(length)));
@@ -143,8 +147,9 @@ std::vector<SaveLocation> LocateSaves(const SearchRoots& roots) {
             uint64_t size = 0;
             const bool exists = QueryFileSize(path, &size);
             const size_t slash = path.find_last_of(windows ? u"\\" : u"/");
-            locations.push_back(
-                {edition, path, i, exists, exists || PathExists(path.substr(0, slash))});
+            locations.push_back({edition, path, i, exists,
+                                 exists || PathExists(path.substr(0, slash)),
+                                 exists || PathExists(path)});
         }
     }
     return locations;

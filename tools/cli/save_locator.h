@@ -28,6 +28,7 @@ struct SaveLocation {
     size_t nFolder;  // the documents folder it lies in: locations of one folder share it
     bool bExists;    // a file is there
     bool bFolderExists = bExists;  // the folder the save goes in: the edition has run here
+    bool bOccupied = bExists;      // something is there: a file, or a folder in the save's place
 };
 
 // The documents folders to look in, each once (by its resolved path), in this order: the

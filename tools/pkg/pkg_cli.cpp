@@ -7,7 +7,9 @@
 #include "package/info_list.h"
 #include "package/package_reader.h"
 #include "platform/file.h"
+#include "platform/regular_file.h"
 #include "tools/common/json_string.h"
+#include "tools/common/printable_text.h"
 #include "tools/pkg/package_writer.h"
 
 namespace tessaly::pkg {
@@ -87,12 +89,28 @@ bool Split(const std::vector<WString>& args, const std::vector<WString>& allowed
     return true;
 }
 
+// An input file that is refused before it is read, and why.
+struct InputRefused {
+    WString strPath;
+    std::string strWhy;
+};
+
+std::string NotAFileText(SpecialFile kind) {
+    return std::string(SpecialFileText(kind)) + ", not a regular file: it was not read";
+}
+
 std::vector<unsigned char> ReadWholeFile(const WString& strPath) {
     CFile file;
-    file.OpenOrThrow(strPath, CFile::modeRead);
+    SpecialFile kind = SpecialFile::none;
+    CFileException error(CFileException::none, CFileException::opOpen, strPath);
+    if (!OpenRegularFile(file, strPath, &kind, &error)) {
+        if (kind != SpecialFile::none)
+            throw InputRefused{strPath, NotAFileText(kind)};
+        throw error;
+    }
     const uint64_t length = file.GetLength();
     if (length >= UINT32_MAX)
-        throw CFileException(CFileException::saveTooLarge, CFileException::opRead, strPath);
+        throw InputRefused{strPath, "4 GiB or larger, more than a package entry can hold"};
     std::vector<unsigned char> bytes(static_cast<size_t>(length));
     bytes.resize(file.Read(bytes.data(), static_cast<uint32_t>(bytes.size())));
     file.Close();
@@ -116,19 +134,47 @@ std::string Json(const WString& text) {
 }
 
 int Fault(std::ostream& err, const WString& strPath, const std::string& what) {
-    err << "tessaly-pkg: " << Utf8FromWide(strPath) << ": " << what << "\n";
+    err << "tessaly-pkg: " << PrintableText(strPath) << ": " << what << "\n";
     return kExitFault;
-}
-
-int OpenPackage(CPackageReader& reader, const CommandLine& line, std::ostream& err) {
-    if (!reader.Open(line.operands[0], line.dwOffset))
-        return Fault(err, line.operands[0], PackageFaultText(packageCannotOpen));
-    return kExitOk;
 }
 
 std::string ScanFaultText(const CPackageReader& reader) {
     return std::string(PackageFaultText(reader.m_scanFault)) + " (entry at offset " +
            std::to_string(reader.m_dwScanFaultOffset) + ")";
+}
+
+// Why a file that opened holds no entry at all.
+std::string NotAPackageText(const CPackageReader& reader, uint32_t dwOffset) {
+    const std::string what = "not a package: ";
+    if (reader.m_scanFault == packageTooLarge)
+        return what + PackageFaultText(packageTooLarge);
+    if (reader.m_dwLength == 0)
+        return what + "the file is empty";
+    if (dwOffset >= reader.m_dwLength)
+        return what + "nothing at offset " + std::to_string(dwOffset) + " of a file of " +
+               std::to_string(reader.m_dwLength) + " bytes";
+    return what + "no valid entry header at offset " + std::to_string(dwOffset) + " (" +
+           PackageFaultText(reader.m_scanFault) + ")";
+}
+
+// Opens the package for list and extract: a file that cannot be read, or that holds not even a
+// first entry, is a fault.
+int OpenPackage(CPackageReader& reader, const CommandLine& line, std::ostream& err) {
+    const WString& path = line.operands[0];
+    if (!reader.Open(path, line.dwOffset))
+        return Fault(err, path,
+                     reader.m_openKind != SpecialFile::none
+                         ? NotAFileText(reader.m_openKind)
+                         : std::string(PackageFaultText(packageCannotOpen)));
+    if (reader.m_nCount == 0)
+        return Fault(err, path, NotAPackageText(reader, line.dwOffset));
+    return kExitOk;
+}
+
+std::string ExtractFaultText(const CPackageReader& reader) {
+    if (reader.m_extractFault == packageNotAFile)
+        return NotAFileText(reader.m_openKind);
+    return PackageFaultText(reader.m_extractFault);
 }
 
 int Pack(const CommandLine& line, std::ostream& err) {
@@ -157,7 +203,7 @@ int List(const CommandLine& line, std::ostream& out, std::ostream& err) {
         const PackageEntry& e = reader.m_entries[i];
         if (!line.bJson) {
             out << i << '\t' << e.dwMethod << '\t' << e.dwPackedSize << '\t' << e.dwSize << '\t'
-                << e.dwHeaderOffset << '\t' << Utf8FromWide(e.strFolder + e.strName) << "\n";
+                << e.dwHeaderOffset << '\t' << PrintableText(e.strFolder + e.strName) << "\n";
             continue;
         }
         out << (i ? ",\n " : "\n ") << "{\"index\": " << i << ", \"name\": " << Json(e.strName)
@@ -166,7 +212,7 @@ int List(const CommandLine& line, std::ostream& out, std::ostream& err) {
             << ", \"reserved2\": " << e.dwReserved2 << ", \"packed_size\": " << e.dwPackedSize
             << ", \"size\": " << e.dwSize << ", \"method\": " << e.dwMethod
             << ", \"mask\": " << e.dwMask << ", \"header_offset\": " << e.dwHeaderOffset
-            << ", \"data_offset\": " << e.dwDataOffset << ", \"span\": " << e.dwSpan << "}";
+            << ", \"data_offset\": " << e.dwDataOffset << ", \"span\": " << EntrySpan(e) << "}";
     }
     if (line.bJson)
         out << (reader.m_nCount ? "\n]\n" : "]\n");
@@ -190,25 +236,31 @@ int Extract(const CommandLine& line, std::ostream& out, std::ostream& err) {
         return code;
     const int index = reader.FindEntry(line.operands[1]);
     if (index < 0) {
-        std::string what = "no entry named \"" + Utf8FromWide(line.operands[1]) + "\"";
+        std::string what = "no entry named \"" + PrintableText(line.operands[1]) + "\"";
         if (reader.m_scanFault != packageOk)
             what += "; " + ScanFaultText(reader);
         return Fault(err, line.operands[0], what);
     }
-    std::vector<unsigned char> content;
-    try {
-        content.resize(reader.m_entries[static_cast<size_t>(index)].dwSize);
-    } catch (const std::bad_alloc&) {
-        return Fault(err, line.operands[0], "the entry's size is too large to unpack");
+    // A first pass only checks that the entry unpacks whole, so that nothing is written of an
+    // entry that fails half way; neither pass holds more than a block of it.
+    uint32_t produced = 0;
+    if (!reader.StreamEntry(
+            index, [](const unsigned char*, uint32_t) {}, &produced))
+        return Fault(err, line.operands[0], ExtractFaultText(reader));
+    if (line.bHasOutput) {
+        CFile file;
+        file.OpenOrThrow(line.strOutput, CFile::modeWrite | CFile::modeCreate);
+        const auto write = [&file](const unsigned char* p, uint32_t n) { file.Write(p, n); };
+        if (!reader.StreamEntry(index, write, &produced))
+            return Fault(err, line.operands[0], ExtractFaultText(reader));
+        file.Close();
+    } else {
+        const auto write = [&out](const unsigned char* p, uint32_t n) {
+            out.write(reinterpret_cast<const char*>(p), static_cast<std::streamsize>(n));
+        };
+        if (!reader.StreamEntry(index, write, &produced))
+            return Fault(err, line.operands[0], ExtractFaultText(reader));
     }
-    if (!reader.ExtractEntry(index, content.data()))
-        return Fault(err, line.operands[0], PackageFaultText(reader.m_extractFault));
-    content.resize(reader.m_entries[static_cast<size_t>(index)].dwSize);
-    if (line.bHasOutput)
-        WriteWholeFile(line.strOutput, content);
-    else
-        out.write(reinterpret_cast<const char*>(content.data()),
-                  static_cast<std::streamsize>(content.size()));
     return kExitOk;
 }
 
@@ -282,6 +334,8 @@ int Run(const std::vector<WString>& args, std::ostream& out, std::ostream& err) 
     } catch (const CFileException& e) {
         err << "tessaly-pkg: " << e.what() << "\n";
         return kExitFault;
+    } catch (const InputRefused& refused) {
+        return Fault(err, refused.strPath, refused.strWhy);
     } catch (const std::bad_alloc&) {
         err << "tessaly-pkg: out of memory\n";
         return kExitFault;

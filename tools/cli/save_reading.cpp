@@ -1,0 +1,49 @@
+#include "tools/cli/save_reading.h"
+
+#include <memory>
+#include <new>
+
+#include "convert/save_file.h"
+#include "platform/file.h"
+#include "tools/cli/text_format.h"
+
+namespace tessaly::cli {
+
+SaveReading ReadAndCheckSave(const WString& strPath, uint64_t nMaxLength) {
+    SaveReading reading;
+    try {
+        CFile file;
+        CFileException error(CFileException::none, CFileException::opOpen, strPath);
+        if (!OpenRegularFile(file, strPath, &reading.kind, &error)) {
+            if (reading.kind != SpecialFile::none) {
+                reading.outcome = SaveReading::notAFile;
+                return reading;
+            }
+            throw error;
+        }
+        reading.nLength = file.GetLength();
+        if (reading.nLength > nMaxLength) {
+            reading.outcome = SaveReading::tooLarge;
+            return reading;
+        }
+        CheckSaveLength(strPath, reading.nLength);
+        const auto dwLength = static_cast<uint32_t>(reading.nLength);
+        std::unique_ptr<unsigned char[]> save(new (std::nothrow) unsigned char[dwLength]);
+        if (!save)
+            throw CFileException(CFileException::outOfMemory, CFileException::opRead, strPath);
+        if (file.Read(save.get(), dwLength) != dwLength)
+            throw CFileException(CFileException::endOfFile, CFileException::opRead, strPath);
+        file.Close();
+        reading.check = CheckSave(save.get(), dwLength);
+        reading.outcome = SaveReading::checked;
+    } catch (const CFileException& e) {
+        reading.strError = ConsoleText(e.GetErrorMessage());
+    } catch (const std::bad_alloc&) {
+        reading.strError =
+            ConsoleText(CFileException(CFileException::outOfMemory, CFileException::opRead, strPath)
+                            .GetErrorMessage());
+    }
+    return reading;
+}
+
+}  // namespace tessaly::cli
