@@ -1,23 +1,19 @@
 #include "tools/cli/text_format.h"
 
 #include <cstdio>
+#include <ctime>
 
 namespace tessaly::cli {
 
-std::string ConsoleText(const WString& text) {
-    std::string utf8 = Utf8FromWide(text);
-    std::string out;
-    out.reserve(utf8.size());
-    for (size_t i = 0; i < utf8.size(); ++i) {
-        if (utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n')
-            continue;
-        out.push_back(utf8[i]);
-    }
-    return out;
-}
+namespace {
 
-std::string Iso8601Utc(int64_t seconds) {
-    // Days to civil date after H. Hinnant's algorithm: eras of 400 years from 0000-03-01.
+// A date and time of day of the proleptic Gregorian calendar.
+struct CivilTime {
+    int64_t year, month, day, hour, minute, second;
+};
+
+// Days to civil date after H. Hinnant's algorithm: eras of 400 years from 0000-03-01.
+CivilTime CivilFromSeconds(int64_t seconds) {
     int64_t days = seconds / 86400;
     int64_t rest = seconds % 86400;
     if (rest < 0) {
@@ -33,12 +29,70 @@ std::string Iso8601Utc(int64_t seconds) {
     const int64_t day = doy - (153 * mp + 2) / 5 + 1;
     const int64_t month = mp < 10 ? mp + 3 : mp - 9;
     const int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+    return {year, month, day, rest / 3600, rest / 60 % 60, rest % 60};
+}
+
+// The inverse: seconds since 1970-01-01 00:00 of a civil date and time.
+int64_t SecondsFromCivil(const CivilTime& t) {
+    const int64_t y = t.year - (t.month <= 2 ? 1 : 0);
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (t.month > 2 ? t.month - 3 : t.month + 9) + 2) / 5 + t.day - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    const int64_t days = era * 146097 + doe - 719468;
+    return days * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
+}
+
+// "YYYY-MM-DD", the separator, "hh:mm:ss".
+std::string DateAndTime(const CivilTime& t, char separator) {
     char text[64];
-    std::snprintf(text, sizeof text, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lldZ",
-                  static_cast<long long>(year), static_cast<long long>(month),
-                  static_cast<long long>(day), static_cast<long long>(rest / 3600),
-                  static_cast<long long>(rest / 60 % 60), static_cast<long long>(rest % 60));
+    std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld%c%02lld:%02lld:%02lld",
+                  static_cast<long long>(t.year), static_cast<long long>(t.month),
+                  static_cast<long long>(t.day), separator, static_cast<long long>(t.hour),
+                  static_cast<long long>(t.minute), static_cast<long long>(t.second));
     return text;
+}
+
+}  // namespace
+
+std::string ConsoleText(const WString& text) {
+    std::string utf8 = Utf8FromWide(text);
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        if (utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n')
+            continue;
+        out.push_back(utf8[i]);
+    }
+    return out;
+}
+
+std::string Iso8601Utc(int64_t seconds) {
+    return DateAndTime(CivilFromSeconds(seconds), 'T') + "Z";
+}
+
+std::string TimeWithOffset(int64_t seconds, int32_t nOffsetSeconds) {
+    const int32_t minutes = (nOffsetSeconds < 0 ? -nOffsetSeconds : nOffsetSeconds) / 60;
+    char offset[16];
+    std::snprintf(offset, sizeof offset, " %c%02d:%02d", nOffsetSeconds < 0 ? '-' : '+',
+                  static_cast<int>(minutes / 60), static_cast<int>(minutes % 60));
+    return DateAndTime(CivilFromSeconds(seconds + nOffsetSeconds), ' ') + offset;
+}
+
+std::string LocalTime(int64_t seconds) {
+    const std::time_t time = static_cast<std::time_t>(seconds);
+    std::tm local{};
+#ifdef _WIN32
+    const bool converted = localtime_s(&local, &time) == 0;
+#else
+    const bool converted = localtime_r(&time, &local) != nullptr;
+#endif
+    if (!converted)
+        return TimeWithOffset(seconds, 0);
+    // The offset is what the local calendar fields are ahead of UTC.
+    const CivilTime fields = {local.tm_year + 1900LL, local.tm_mon + 1LL, local.tm_mday,
+                              local.tm_hour,          local.tm_min,       local.tm_sec};
+    return TimeWithOffset(seconds, static_cast<int32_t>(SecondsFromCivil(fields) - seconds));
 }
 
 }  // namespace tessaly::cli
