@@ -1,8 +1,11 @@
-// Entry point of tessaly-cli: hands the arguments, as UTF-16, to the command runner.
+// Entry point of tessaly-cli: picks the player's language, then hands the arguments, as UTF-16,
+// to the command runner.
 #include <iostream>
 #include <vector>
 
 #include "tools/cli/cli.h"
+#include "tools/cli/language.h"
+#include "tools/cli/paste_command.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -10,6 +13,10 @@
 int wmain(int argc, wchar_t** argv) {
     // Messages are UTF-8; without this the console shows the Chinese texts as mojibake.
     ::SetConsoleOutputCP(CP_UTF8);
+    tessaly::cli::SetLanguage(tessaly::cli::DetectLanguage());
+    if (argc > 0)
+        tessaly::cli::SetInvokedAs(
+            tessaly::Utf8FromWide(reinterpret_cast<const char16_t*>(argv[0])));
     std::vector<tessaly::WString> args;
     for (int i = 1; i < argc; ++i)
         args.emplace_back(reinterpret_cast<const char16_t*>(argv[i]));
@@ -17,6 +24,9 @@ int wmain(int argc, wchar_t** argv) {
 }
 #else
 int main(int argc, char** argv) {
+    tessaly::cli::SetLanguage(tessaly::cli::DetectLanguage());
+    if (argc > 0)
+        tessaly::cli::SetInvokedAs(argv[0]);
     std::vector<tessaly::WString> args;
     for (int i = 1; i < argc; ++i)
         args.push_back(tessaly::WideFromUtf8(argv[i]));
