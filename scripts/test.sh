@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test: the native suite, the same suite under ASan and UBSan, the browser page (its
 # core under node, the page end to end in Chromium), a short run of each fuzzer, the Windows build
-# with its suite under Wine, and Tessaly.exe end to end under Wine.
+# with its suite under Wine, Tessaly.exe end to end under Wine, and the release downloads.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -53,3 +53,6 @@ ctest --preset windows -j "$jobs"
 
 echo "== Tessaly.exe end to end under Wine (fresh prefix, virtual display)"
 bash tests/wine/run-e2e.sh build-windows build/tools/cli/tessaly-cli build-windows/e2e
+
+echo "== release downloads: made twice, the same bytes; their files; the Linux tool on its own"
+bash tests/release/release_test.sh

@@ -6,6 +6,7 @@
 #include "tests/codec_vectors.h"
 #include "tests/save_fixtures.h"
 #include "tools/cli/cli.h"
+#include "tools/cli/paste_command.h"
 #include "tools/cli/text_format.h"
 
 namespace tessaly {
@@ -134,10 +135,22 @@ TEST(Cli, CheckPrintsTheVerdictAsJson) {
 TEST(Cli, CheckPrintsTheVerdictAsText) {
     TempDir dir;
     WriteFileBytes(dir / "tc.dat", test::LongestVector().storedTc);
-    const CliResult r = RunCli({u"check", Wide(dir / "tc.dat")});
+    CliResult r = RunCli({u"check", Wide(dir / "tc.dat")});
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.out, (dir / "tc.dat").u8string() +
-                         ": a whole save of the Traditional Chinese edition (TC)\n"
+    const std::string verdict =
+        "This is a whole save of the Traditional Chinese edition (TC).\n"
+        "To play it in the English edition (EN), convert it with:\n"
+        "  tessaly-cli tc-to-en " +
+        cli::ShellQuote((dir / "tc.dat").u8string()) +
+        " EN_SAVE\n"
+        "where EN_SAVE is the save of the English edition (EN) to write (tessaly-cli locate "
+        "shows where it is).\n";
+    EXPECT_EQ(r.out, verdict);
+    // The fields behind it only when asked for.
+    r = RunCli({u"check", u"--verbose", Wide(dir / "tc.dat")});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, verdict +
+                         "Details:\n"
                          "  length 21 bytes, key 0xBEEF\n"
                          "  EN layer: checksum does not match, check byte matches\n"
                          "  TC layer: checksum matches, check byte matches\n");
@@ -149,10 +162,11 @@ TEST(Cli, CheckOfAFileThatCannotBeASave) {
     CliResult r = RunCli({u"check", Wide(dir / "short.dat"), u"--json"});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, (dir / "short.dat").u8string() + " 不是有效的存档：文件不足 5 字节。\n");
+    EXPECT_EQ(r.err, (dir / "short.dat").u8string() +
+                         " is not a valid save: the file is shorter than 5 bytes.\n");
     r = RunCli({u"check", Wide(dir / "none.dat")});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, "没有找到 " + (dir / "none.dat").u8string() + "。\n");
+    EXPECT_EQ(r.err, (dir / "none.dat").u8string() + " was not found.\n");
 }
 
 TEST(Cli, RestoreTwiceReturnsToWhereItWas) {
@@ -221,8 +235,9 @@ TEST(Cli, UsageErrorsExitTwo) {
 TEST(Cli, HelpAndVersion) {
     CliResult r = RunCli({u"--help"});
     EXPECT_EQ(r.code, 0);
-    for (const char* command : {"en-to-tc [--force] [SOURCE TARGET]", "check SAVE [--json]",
-                                "locate [--json]", "restore TARGET"})
+    for (const char* command :
+         {"en-to-tc [--force] [SOURCE TARGET]", "check [--verbose] [--json] SAVE",
+          "locate [--json]", "restore TARGET", "COMMAND --help"})
         EXPECT_NE(r.out.find(command), std::string::npos) << command;
     r = RunCli({u"--version"});
     EXPECT_EQ(r.code, 0);
@@ -245,6 +260,26 @@ TEST(CliText, UtcTimesInIso8601) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(cli::Iso8601Utc(c.seconds), c.text) << c.seconds;
+}
+
+// Expected times from Python's datetime with a fixed offset (timezone(timedelta(...))).
+TEST(CliText, TimesAtAnOffsetFromUtc) {
+    const struct {
+        int64_t seconds;
+        int32_t offset;
+        const char* text;
+    } cases[] = {
+        {1614834367, 0, "2021-03-04 05:06:07 +00:00"},
+        {1614834367, 8 * 3600, "2021-03-04 13:06:07 +08:00"},
+        {1614834367, -5 * 3600, "2021-03-04 00:06:07 -05:00"},
+        {1614816000, 8 * 3600, "2021-03-04 08:00:00 +08:00"},
+        {1614808800, 8 * 3600 + 45 * 60, "2021-03-04 06:45:00 +08:45"},
+        {0, -(3 * 3600 + 30 * 60), "1969-12-31 20:30:00 -03:30"},
+        {951782400, -3600, "2000-02-28 23:00:00 -01:00"},
+        {951868799, 14 * 3600, "2000-03-01 13:59:59 +14:00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cli::TimeWithOffset(c.seconds, c.offset), c.text) << c.seconds << " " << c.offset;
 }
 
 TEST(CliText, JsonStringsEscapeQuotesBackslashesAndControls) {

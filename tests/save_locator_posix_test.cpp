@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/time.h>
 
+#include <cstdlib>
 #include <sstream>
 
 #include "tests/save_fixtures.h"
 #include "tools/cli/cli.h"
+#include "tools/cli/language.h"
+#include "tools/cli/paste_command.h"
 #include "tools/cli/save_locator.h"
 
 namespace tessaly::cli {
@@ -22,6 +25,14 @@ namespace fs = std::filesystem;
 constexpr char kEn[] = "Morkessa/Skyreach/Savedata/save.dat";
 constexpr char kTc[] = "Morkessa/Vantarra TC/Savedata/save.dat";
 constexpr int64_t kMarch2021 = 1614834367;  // 2021-03-04T05:06:07Z
+
+// The paths of the folders, in order.
+std::vector<WString> Paths(const std::vector<SearchFolder>& folders) {
+    std::vector<WString> paths;
+    for (const SearchFolder& folder : folders)
+        paths.push_back(folder.strPath);
+    return paths;
+}
 
 void SetModified(const fs::path& path, int64_t seconds) {
     const timeval times[2] = {{static_cast<time_t>(seconds), 0}, {static_cast<time_t>(seconds), 0}};
@@ -53,7 +64,7 @@ class FakeHome : public testing::Test {
                                 steam.string() + "\"\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" +
                                 (dir / "gone").string() +
                                 "\"\n\t}\n\t\"2\"\n\t{\n\t\t\"path\"\t\t\"" +
-                                (dir / "library2").string() + "\"\n\t}\n}\n";
+                                (dir / "Steam Library's 2").string() + "\"\n\t}\n}\n";
         PutFile(steam / "steamapps/libraryfolders.vdf", Bytes(vdf.begin(), vdf.end()));
         for (const fs::path& save :
              {bob / kTc, alice / kEn, app1001 / kEn, app1001 / kTc, app3003 / kTc})
@@ -88,13 +99,17 @@ class FakeHome : public testing::Test {
     fs::path app1001Seen =
         home / ".steam/steam/steamapps/compatdata/1001/pfx/drive_c/users/steamuser/Documents";
     fs::path app3003 =
-        dir / "library2/steamapps/compatdata/3003/pfx/drive_c/users/steamuser/Documents";
+        dir / "Steam Library's 2/steamapps/compatdata/3003/pfx/drive_c/users/steamuser/Documents";
 };
 
 TEST_F(FakeHome, EveryPrefixIsFoundOnceInSearchOrder) {
-    const std::vector<WString> expected = {Wide(bob), Wide(wine / "drive_c/users/Public/Documents"),
-                                           Wide(alice), Wide(app1001Seen), Wide(app3003)};
-    EXPECT_EQ(FindDocumentsFolders(Roots()), expected);
+    const std::vector<SearchFolder> expected = {
+        {Wide(bob), FolderPlace::WinePrefix, u""},
+        {Wide(wine / "drive_c/users/Public/Documents"), FolderPlace::WinePrefix, u""},
+        {Wide(alice), FolderPlace::WinePrefix, u""},
+        {Wide(app1001Seen), FolderPlace::SteamApp, u"1001"},
+        {Wide(app3003), FolderPlace::SteamApp, u"3003"}};
+    EXPECT_TRUE(FindDocumentsFolders(Roots()) == expected);
 
     const std::vector<SaveLocation> found = LocateSaves(Roots());
     ASSERT_EQ(found.size(), 10u);
@@ -103,8 +118,11 @@ TEST_F(FakeHome, EveryPrefixIsFoundOnceInSearchOrder) {
         SCOPED_TRACE(i);
         EXPECT_EQ(found[i].nFolder, i / 2);
         EXPECT_EQ(found[i].expected, i % 2 ? EDITION_TC : EDITION_EN);
-        EXPECT_EQ(found[i].strPath, expected[i / 2] + u"/" + WideFromUtf8(i % 2 ? kTc : kEn));
+        EXPECT_EQ(found[i].strPath,
+                  expected[i / 2].strPath + u"/" + WideFromUtf8(i % 2 ? kTc : kEn));
         EXPECT_EQ(found[i].bExists, exists[i]);
+        EXPECT_EQ(found[i].place, expected[i / 2].place);
+        EXPECT_EQ(found[i].strSteamApp, expected[i / 2].strSteamApp);
     }
 }
 
@@ -114,7 +132,7 @@ TEST_F(FakeHome, WinePrefixNamedTwiceAndNoSteamAreFine) {
     SearchRoots roots;
     roots.strHome = Wide(home);
     roots.strWinePrefix = Wide(home / "./.wine");
-    EXPECT_EQ(FindDocumentsFolders(roots),
+    EXPECT_EQ(Paths(FindDocumentsFolders(roots)),
               (std::vector<WString>{Wide(home / "./.wine/drive_c/users/Public/Documents"),
                                     Wide(home / "./.wine/drive_c/users/alice/Documents")}));
     roots.strHome.clear();
@@ -135,7 +153,7 @@ TEST_F(FakeHome, DocumentsLinkedToOneFolderAreFoundOnce) {
         fs::create_directories(prefix / "drive_c/users/me");
         fs::create_directory_symlink(shared, prefix / "drive_c/users/me/Documents");
     }
-    EXPECT_EQ(FindDocumentsFolders(Roots()),
+    EXPECT_EQ(Paths(FindDocumentsFolders(Roots())),
               (std::vector<WString>{Wide(dir / "prefix2/drive_c/users/me/Documents")}));
     WString source, target;
     EXPECT_EQ(ChooseSavePair(LocateSaves(Roots()), ConversionDirection::EnToTc, &source, &target),
@@ -159,18 +177,119 @@ TEST_F(FakeHome, LocateListsEachSaveWithItsVerdictAsJson) {
     EXPECT_EQ(r.err, "");
 }
 
-TEST_F(FakeHome, LocateTellsAMisplacedSaveInText) {
+// The language for the scope, English again afterwards.
+class ScopedLanguage {
+  public:
+    explicit ScopedLanguage(Language language) { SetLanguage(language); }
+    ~ScopedLanguage() { SetLanguage(Language::English); }
+};
+
+// One save as locate prints it.
+std::string Block(const std::string& heading, const fs::path& path, const std::string& size,
+                  const std::string& verdict) {
+    return heading + "\n  " + path.string() + "\n  " + size + "\n  " + verdict + "\n";
+}
+
+// Every save with the place it is in, its size, its local time and what it holds; a save of the
+// other edition at a place is pointed out.
+TEST_F(FakeHome, LocateTellsWhereEachSaveIsAndWhatItHolds) {
+    const test::ScopedTimeZone china("CST-8");
+    const std::string time = "2021-03-04 13:06:07 +08:00";
+    {
+        const Result r = RunCli({u"locate"});
+        EXPECT_EQ(r.code, 0);
+        const std::string tc = "Save of the Traditional Chinese edition (TC)";
+        const std::string en = "Save of the English edition (EN)";
+        const std::string wine = ", in a Wine prefix:";
+        const std::string app = ", in the Proton prefix of Steam app ";
+        const std::string whole = "a whole save of this edition";
+        EXPECT_EQ(
+            r.out,
+            Block(tc + wine, bob / kTc, "300 bytes, modified " + time, whole) + "\n" +
+                Block(en + wine, alice / kEn, "301 bytes, modified " + time, whole) + "\n" +
+                Block(en + app + "1001:", app1001Seen / kEn, "302 bytes, modified " + time, whole) +
+                "\n" +
+                Block(tc + app + "1001:", app1001Seen / kTc, "303 bytes, modified " + time,
+                      "not a whole save of either edition") +
+                "\n" +
+                Block(tc + app + "3003:", app3003 / kTc, "304 bytes, modified " + time,
+                      "holds a save of the English edition (EN), NOT of the Traditional "
+                      "Chinese edition (TC) as its place says"));
+        EXPECT_EQ(r.err, "");
+    }
+    const ScopedLanguage chinese(Language::Chinese);
     const Result r = RunCli({u"locate"});
     EXPECT_EQ(r.code, 0);
-    EXPECT_NE(r.out.find("TC save  " + (app3003 / kTc).string() +
-                         "\n         304 bytes, modified 2021-03-04T05:06:07Z, holds a save of "
-                         "the English edition (EN), NOT of the Traditional Chinese edition (TC)"),
-              std::string::npos)
-        << r.out;
-    EXPECT_NE(r.out.find("303 bytes, modified 2021-03-04T05:06:07Z, not a whole save of either "
-                         "edition"),
-              std::string::npos)
-        << r.out;
+    const std::string whole = "是这个版本的完整存档";
+    EXPECT_EQ(r.out, Block("繁体中文版（TC）存档，位于 Wine 前缀：", bob / kTc,
+                           "300 字节，修改于 " + time, whole) +
+                         "\n" +
+                         Block("英文版（EN）存档，位于 Wine 前缀：", alice / kEn,
+                               "301 字节，修改于 " + time, whole) +
+                         "\n" +
+                         Block("英文版（EN）存档，位于 Steam 应用 1001 的 Proton 前缀：",
+                               app1001Seen / kEn, "302 字节，修改于 " + time, whole) +
+                         "\n" +
+                         Block("繁体中文版（TC）存档，位于 Steam 应用 1001 的 Proton 前缀：",
+                               app1001Seen / kTc, "303 字节，修改于 " + time,
+                               "不是任何一个版本的完整存档") +
+                         "\n" +
+                         Block("繁体中文版（TC）存档，位于 Steam 应用 3003 的 Proton 前缀：",
+                               app3003 / kTc, "304 字节，修改于 " + time,
+                               "其中是英文版（EN）的存档，而不是按位置应有的繁体中文版（TC）存档"));
+}
+
+// The two editions as two Steam apps, each in its own prefix: a conversion needs both paths, and
+// locate (and a conversion without paths) gives the commands to paste, which convert.
+TEST_F(FakeHome, SavesInTwoPrefixesComeWithTheCommandsToPaste) {
+    fs::remove_all(dir / "prefix2");
+    fs::remove(alice / kEn);
+    fs::remove(app1001 / kTc);
+    PutFile(app3003 / kTc, MakeSave(EDITION_TC, 304, 0x090A, 5));
+    SetInvokedAs(TESSALY_CLI);
+    const std::string en = (app1001Seen / kEn).string();
+    const std::string tc = (app3003 / kTc).string();
+    // The library's name holds a space and a single quote, which ends the quoted text, stands
+    // escaped, and quoting goes on.
+    std::string quotedTc = "'" + tc + "'";
+    quotedTc.replace(quotedTc.find("'s 2"), 1, "'\\''");
+    const std::string enToTc = TESSALY_CLI " en-to-tc '" + en + "' " + quotedTc;
+    const std::string tcToEn = TESSALY_CLI " tc-to-en " + quotedTc + " '" + en + "'";
+    Result r = RunCli({u"locate"});
+    EXPECT_EQ(r.code, 0);
+    const std::string commands =
+        "\nThe saves of the two editions are in different prefixes, so a conversion needs both\n"
+        "paths. Paste the command for the direction you want:\n"
+        "from the English edition (EN) to the Traditional Chinese edition (TC):\n  " +
+        enToTc + "\nfrom the Traditional Chinese edition (TC) to the English edition (EN):\n  " +
+        tcToEn + "\n";
+    ASSERT_GE(r.out.size(), commands.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - commands.size()), commands) << r.out;
+
+    r = RunCli({u"en-to-tc"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err.rfind("tessaly-cli: a save of the target edition was found, but not beside "
+                          "the source save; give SOURCE and TARGET.\n",
+                          0),
+              0u)
+        << r.err;
+    EXPECT_NE(r.err.find(commands), std::string::npos) << r.err;
+
+    {
+        const ScopedLanguage chinese(Language::Chinese);
+        r = RunCli({u"locate"});
+        const std::string zh =
+            "\n两个版本的存档位于不同的前缀，转换时需要给出两个路径。请粘贴所需方向的命令：\n"
+            "从英文版（EN）转换为繁体中文版（TC）：\n  " +
+            enToTc + "\n从繁体中文版（TC）转换为英文版（EN）：\n  " + tcToEn + "\n";
+        EXPECT_NE(r.out.find(zh), std::string::npos) << r.out;
+    }
+
+    // Pasted into the shell, the command converts: the EN save's progress, enciphered for TC.
+    EXPECT_EQ(std::system((enToTc + " >/dev/null").c_str()), 0);
+    const Bytes expected = MakeSave(EDITION_TC, 302, 0x0506, 3);
+    EXPECT_EQ(Content(app3003 / kTc), std::string(expected.begin(), expected.end()));
+    SetInvokedAs("tessaly-cli");
 }
 
 TEST_F(FakeHome, NoSaveFoundExitsOne) {
@@ -182,7 +301,7 @@ TEST_F(FakeHome, NoSaveFoundExitsOne) {
     fs::remove_all(app1001);
     fs::remove(alice / kEn);
     fs::remove_all(dir / "prefix2");
-    fs::remove_all(dir / "library2");
+    fs::remove_all(dir / "Steam Library's 2");
     const Result r = RunCli({u"locate"});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out, "No save was found in the 2 documents folder(s) looked in.\n");
@@ -205,7 +324,7 @@ TEST_F(FakeHome, ConversionWithoutPathsAsksWhenTheSavesAreNotClear) {
 TEST_F(FakeHome, ConversionWithoutPathsUsesTheOnlySaveAndTheTargetBesideIt) {
     // Left: alice's EN save in ~/.wine, and in app 1001 the damaged TC save alone.
     fs::remove_all(dir / "prefix2");
-    fs::remove_all(dir / "library2");
+    fs::remove_all(dir / "Steam Library's 2");
     fs::remove(app1001 / kEn);
     Result r = RunCli({u"en-to-tc"});
     EXPECT_EQ(r.code, 2);
@@ -246,8 +365,8 @@ TEST_F(FakeHome, FolderInASavesPlaceIsListedAndSkipped) {
     fs::create_directories(alice / kEn / "inside");
     const Result r = RunCli({u"locate"});
     EXPECT_EQ(r.code, 0);
-    EXPECT_NE(r.out.find("EN save  " + (alice / kEn).string() + "\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find(", skipped: a folder, not a save file; it was not read\n"),
+    EXPECT_NE(r.out.find("\n  " + (alice / kEn).string() + "\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n  skipped: a folder, not a save file; it was not read\n"),
               std::string::npos)
         << r.out;
     // No save to convert: a conversion still sees alice's place as empty.
@@ -274,7 +393,7 @@ TEST_F(FakeHome, ControlCharactersInALibraryPathAreEscapedInText) {
     PutFile(steam / "steamapps/libraryfolders.vdf", Bytes(vdf.begin(), vdf.end()));
     const Result r = RunCli({u"locate"});
     EXPECT_EQ(r.code, 0);
-    EXPECT_NE(r.out.find("EN save  " + printed + "/steamapps/compatdata/7/"), std::string::npos)
+    EXPECT_NE(r.out.find("\n  " + printed + "/steamapps/compatdata/7/"), std::string::npos)
         << r.out;
     EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
     EXPECT_EQ(r.out.find("\nEN save  forged"), std::string::npos);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -57,6 +58,51 @@ class HistoryInTemporaryFolder : public ::testing::Environment {
 
 fs::path TempDir::operator/(const std::string& utf8Name) const {
     return m_path / fs::u8path(utf8Name);
+}
+
+namespace {
+
+// Reads TZ again: the C library reads it once, not at every conversion.
+void ReadTimeZone() {
+#ifdef _WIN32
+    _tzset();
+#else
+    tzset();
+#endif
+}
+
+// Sets or, for nullptr, removes a variable of this process's environment.
+void PutEnv(const std::string& strName, const char* szValue) {
+#ifdef _WIN32
+    _putenv_s(strName.c_str(), szValue ? szValue : "");
+#else
+    if (szValue)
+        setenv(strName.c_str(), szValue, 1);
+    else
+        unsetenv(strName.c_str());
+#endif
+}
+
+}  // namespace
+
+ScopedEnv::ScopedEnv(const char* szName, const char* szValue) : m_strName(szName) {
+    const char* old = std::getenv(szName);
+    m_bWasSet = old != nullptr;
+    m_strOldValue = old ? old : "";
+    PutEnv(m_strName, szValue);
+}
+
+ScopedEnv::~ScopedEnv() {
+    PutEnv(m_strName, m_bWasSet ? m_strOldValue.c_str() : nullptr);
+}
+
+ScopedTimeZone::ScopedTimeZone(const char* szTz) : m_tz(std::in_place, "TZ", szTz) {
+    ReadTimeZone();
+}
+
+ScopedTimeZone::~ScopedTimeZone() {
+    m_tz.reset();
+    ReadTimeZone();
 }
 
 WString Wide(const fs::path& path) {

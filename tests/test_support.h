@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,32 @@ class TempDir {
 
   private:
     fs::path m_path;
+};
+
+// Sets an environment variable, or unsets it for nullptr, until the end of the scope.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* szName, const char* szValue);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    std::string m_strName;
+    bool m_bWasSet;
+    std::string m_strOldValue;
+};
+
+// The local time zone, a POSIX TZ string such as "CST-8", for the scope.
+class ScopedTimeZone {
+  public:
+    explicit ScopedTimeZone(const char* szTz);
+    ~ScopedTimeZone();
+    ScopedTimeZone(const ScopedTimeZone&) = delete;
+    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+  private:
+    std::optional<ScopedEnv> m_tz;
 };
 
 WString Wide(const fs::path& path);

@@ -61,10 +61,11 @@ def hexs(b):
     return ", ".join("0x%02X" % v for v in b)
 
 
-for n in (5, 6, 7, 8, 9, 10, 11, 12, 13, 21):
-    m = middle(n)
-    print(f"// L = {n}")
-    print(f"middle  {{{hexs(m)}}}")
-    print(f"storedEn {{{hexs(encode(m, EN))}}}")
-    print(f"storedTc {{{hexs(encode(m, TC))}}}")
-    print(f"plain   {{{hexs(inner(m))}}}")
+if __name__ == "__main__":
+    for n in (5, 6, 7, 8, 9, 10, 11, 12, 13, 21):
+        m = middle(n)
+        print(f"// L = {n}")
+        print(f"middle  {{{hexs(m)}}}")
+        print(f"storedEn {{{hexs(encode(m, EN))}}}")
+        print(f"storedTc {{{hexs(encode(m, TC))}}}")
+        print(f"plain   {{{hexs(inner(m))}}}")

@@ -1,9 +1,13 @@
-// tessaly-cli check SAVE [--json]: the edition a save belongs to and whether it is whole.
+// tessaly-cli check SAVE [--verbose] [--json]: the edition a save belongs to, whether it is
+// whole, and what the player can do with it.
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 
 #include "tools/cli/cli.h"
 #include "tools/cli/commands.h"
+#include "tools/cli/messages.h"
+#include "tools/cli/paste_command.h"
 #include "tools/cli/save_reading.h"
 #include "tools/cli/text_format.h"
 #include "tools/common/printable_text.h"
@@ -12,24 +16,45 @@ namespace tessaly::cli {
 
 namespace {
 
-// The first line of the text output: what the save is.
-const char* Verdict(const SaveCheck& check) {
-    switch (check.edition) {
-        case CheckedEdition::En:
-            return "a whole save of the English edition (EN)";
-        case CheckedEdition::Tc:
-            return "a whole save of the Traditional Chinese edition (TC)";
-        case CheckedEdition::Unknown:
-            break;
+// What the save is and what to do with it, in the player's words.
+void PrintVerdict(const SaveCheck& check, const std::string& path, std::ostream& out) {
+    if (check.edition == CheckedEdition::Unknown) {
+        if (check.en.Whole() && check.tc.Whole()) {
+            out << Msg(MessageId::CheckFitsBoth) << "\n";
+            return;
+        }
+        out << Msg(MessageId::CheckNeither) << "\n"
+            << Msg(MessageId::CheckRestoreHint) << "\n  " << PasteCommand("restore", {path})
+            << "\n";
+        return;
     }
-    if (check.en.Whole() && check.tc.Whole())
-        return "fits both editions: its edition cannot be told";
-    return "not a whole save of either edition: damaged, or not a save of this game";
+    const bool en = check.edition == CheckedEdition::En;
+    const Edition other = en ? EDITION_TC : EDITION_EN;
+    const std::string target = en ? "TC_SAVE" : "EN_SAVE";
+    out << Msg(MessageId::CheckWhole, {EditionName(en ? EDITION_EN : EDITION_TC)}) << "\n"
+        << Msg(MessageId::CheckConvertWith, {EditionName(other)}) << "\n  "
+        << PasteCommand(en ? "en-to-tc" : "tc-to-en", {path}) << " " << target << "\n"
+        << Msg(MessageId::CheckTargetPlaceholder, {target, EditionName(other)}) << "\n";
 }
 
 // One field's result in words.
-const char* Matches(bool b) {
-    return b ? "matches" : "does not match";
+std::string Matches(bool b) {
+    return Msg(b ? MessageId::Matches : MessageId::DoesNotMatch);
+}
+
+// The fields behind the verdict.
+void PrintDetails(const SaveCheck& check, std::ostream& out) {
+    char key[8];
+    std::snprintf(key, sizeof key, "0x%04X", static_cast<unsigned>(check.wKey));
+    out << Msg(MessageId::CheckDetails) << "\n  "
+        << Msg(MessageId::CheckLengthAndKey, {std::to_string(check.dwLength), key}) << "\n";
+    for (const Edition edition : {EDITION_EN, EDITION_TC}) {
+        const OuterLayerFit& fit = check.Fit(edition);
+        out << "  "
+            << Msg(MessageId::CheckLayer, {edition == EDITION_EN ? "EN" : "TC",
+                                           Matches(fit.bChecksum), Matches(fit.bCheckByte)})
+            << "\n";
+    }
 }
 
 // {"checksum":...,"check_byte":...} of one edition.
@@ -41,11 +66,11 @@ std::string FitJson(const OuterLayerFit& fit) {
 }  // namespace
 
 int RunCheck(const std::vector<WString>& args, std::ostream& out, std::ostream& err) {
-    const Arguments split = SplitArguments(args, true, false);
+    const Arguments split = SplitArguments(args, true, false, true);
     if (!split.strUnknownOption.empty())
-        return UsageError(err, "check does not take " + split.strUnknownOption);
+        return UsageError(err, Msg(MessageId::OptionNotTaken, {"check", split.strUnknownOption}));
     if (split.positional.size() != 1)
-        return UsageError(err, "check takes one SAVE");
+        return UsageError(err, Msg(MessageId::CheckTakesOneSave));
     const WString& path = split.positional[0];
     // Any length a save can have is read; what is not a regular file is not opened for reading.
     const SaveReading reading = ReadAndCheckSave(path, UINT64_MAX);
@@ -64,14 +89,9 @@ int RunCheck(const std::vector<WString>& args, std::ostream& out, std::ostream& 
             << ",\"key\":" << check.wKey << ",\"edition\":\"" << EditionKey(check.edition)
             << "\",\"en\":" << FitJson(check.en) << ",\"tc\":" << FitJson(check.tc) << "}\n";
     } else {
-        char key[8];
-        std::snprintf(key, sizeof key, "0x%04X", static_cast<unsigned>(check.wKey));
-        out << Utf8FromWide(path) << ": " << Verdict(check) << "\n"
-            << "  length " << check.dwLength << " bytes, key " << key << "\n"
-            << "  EN layer: checksum " << Matches(check.en.bChecksum) << ", check byte "
-            << Matches(check.en.bCheckByte) << "\n"
-            << "  TC layer: checksum " << Matches(check.tc.bChecksum) << ", check byte "
-            << Matches(check.tc.bCheckByte) << "\n";
+        PrintVerdict(check, Utf8FromWide(path), out);
+        if (split.bVerbose)
+            PrintDetails(check, out);
     }
     return check.edition == CheckedEdition::Unknown ? kExitFailed : kExitOk;
 }

@@ -16,9 +16,11 @@ struct Arguments {
     std::vector<WString> positional;
     bool bJson = false;
     bool bForce = false;
+    bool bVerbose = false;
     std::string strUnknownOption;  // the first "--..." the command does not take; empty if none
 };
-Arguments SplitArguments(const std::vector<WString>& args, bool bTakesJson, bool bTakesForce);
+Arguments SplitArguments(const std::vector<WString>& args, bool bTakesJson, bool bTakesForce,
+                         bool bTakesVerbose = false);
 
 // Prints the problem and the usage to err; returns kExitUsage.
 int UsageError(std::ostream& err, const std::string& problem);

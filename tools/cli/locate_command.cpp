@@ -1,7 +1,11 @@
 // tessaly-cli locate [--json]: the saves found, where they are and what they hold.
+#include <initializer_list>
+
 #include "platform/file_system.h"
 #include "tools/cli/cli.h"
 #include "tools/cli/commands.h"
+#include "tools/cli/messages.h"
+#include "tools/cli/paste_command.h"
 #include "tools/cli/save_reading.h"
 #include "tools/cli/text_format.h"
 #include "tools/common/printable_text.h"
@@ -19,7 +23,8 @@ constexpr const char* kMaxCheckedText = "64 MiB";
 struct FoundSave {
     const SaveLocation* location = nullptr;
     uint64_t nSize = 0;
-    std::string strModified;  // ISO 8601, UTC; empty when unknown
+    bool bModifiedKnown = false;
+    int64_t nModified = 0;  // seconds since 1970-01-01 00:00 UTC
     CheckedEdition edition = CheckedEdition::Unknown;
     std::string strNote;    // why it was not checked; empty when it was
     bool bSkipped = false;  // no save file at all: a folder, FIFO or device in its place
@@ -47,9 +52,7 @@ FoundSave Examine(const SaveLocation& location) {
     FoundSave found;
     found.location = &location;
     QueryFileSize(location.strPath, &found.nSize);
-    int64_t seconds = 0;
-    if (QueryFileModifiedTime(location.strPath, &seconds))
-        found.strModified = Iso8601Utc(seconds);
+    found.bModifiedKnown = QueryFileModifiedTime(location.strPath, &found.nModified);
     const SaveReading reading = ReadAndCheckSave(location.strPath, kMaxCheckedLength);
     if (reading.outcome == SaveReading::checked)
         found.edition = reading.check.edition;
@@ -83,14 +86,97 @@ std::string Holds(const FoundSave& found) {
         case CheckedEdition::Tc: {
             const Edition held = found.edition == CheckedEdition::En ? EDITION_EN : EDITION_TC;
             if (held == expected)
-                return std::string("holds a whole save of ") + EditionName(held);
-            return std::string("holds a save of ") + EditionName(held) + ", NOT of " +
-                   EditionName(expected) + " as its place says";
+                return Msg(MessageId::LocateHoldsWhole);
+            return Msg(MessageId::LocateHoldsOther, {EditionName(held), EditionName(expected)});
         }
         case CheckedEdition::Unknown:
             break;
     }
-    return "not a whole save of either edition";
+    return Msg(MessageId::LocateHoldsNeither);
+}
+
+// The edition the save's place belongs to, and the prefix or Steam app that holds it.
+std::string Heading(const SaveLocation& location) {
+    const std::string edition = EditionName(location.expected);
+    switch (location.place) {
+        case FolderPlace::WinePrefix:
+            return Msg(MessageId::LocateSaveInWine, {edition});
+        case FolderPlace::SteamApp:
+            return Msg(MessageId::LocateSaveInSteamApp,
+                       {edition, Utf8FromWide(location.strSteamApp)});
+        case FolderPlace::System:
+            break;
+    }
+    return Msg(MessageId::LocateSaveIn, {edition});
+}
+
+// One save as the player reads it: whose it is, where, how large and how old, what it holds.
+void PrintSave(const FoundSave& found, std::ostream& out) {
+    const std::string size = std::to_string(found.nSize);
+    out << Heading(*found.location) << "\n  " << PrintableText(found.location->strPath) << "\n  "
+        << (found.bModifiedKnown
+                ? Msg(MessageId::LocateSizeAndTime, {size, LocalTime(found.nModified)})
+                : Msg(MessageId::LocateSizeUnknownTime, {size}))
+        << "\n  " << Holds(found) << "\n";
+}
+
+// The save that a conversion in this direction would write: the one target save when there is
+// one, else the one place of the target edition whose folder exists; null when it is not clear.
+const SaveLocation* TargetOf(const std::vector<SaveLocation>& locations, Edition target) {
+    const SaveLocation* save = nullptr;
+    const SaveLocation* folder = nullptr;
+    size_t saves = 0, folders = 0;
+    for (const SaveLocation& location : locations) {
+        if (location.expected != target)
+            continue;
+        if (location.bExists) {
+            save = &location;
+            ++saves;
+        }
+        if (location.bFolderExists) {
+            folder = &location;
+            ++folders;
+        }
+    }
+    if (saves)
+        return saves == 1 ? save : nullptr;
+    return folders == 1 ? folder : nullptr;
+}
+
+// The one save of the edition; null when there is none or more than one.
+const SaveLocation* OnlySave(const std::vector<SaveLocation>& locations, Edition edition) {
+    const SaveLocation* only = nullptr;
+    for (const SaveLocation& location : locations) {
+        if (location.expected != edition || !location.bExists)
+            continue;
+        if (only)
+            return nullptr;
+        only = &location;
+    }
+    return only;
+}
+
+// When a conversion without paths cannot pair the saves because they lie in different
+// prefixes, the commands with both paths, for each direction that has its source.
+void PrintPasteCommands(const std::vector<SaveLocation>& locations, std::ostream& out) {
+    bool headed = false;
+    for (const ConversionDirection direction :
+         {ConversionDirection::EnToTc, ConversionDirection::TcToEn}) {
+        const Edition source = SourceEdition(direction);
+        const Edition target = TargetEdition(direction);
+        const SaveLocation* from = OnlySave(locations, source);
+        const SaveLocation* to = TargetOf(locations, target);
+        if (!from || !to || from->nFolder == to->nFolder)
+            continue;
+        if (!headed)
+            out << "\n" << Msg(MessageId::LocateDifferentPrefixes) << "\n";
+        headed = true;
+        out << Msg(MessageId::LocatePasteDirection, {EditionName(source), EditionName(target)})
+            << "\n  "
+            << PasteCommand(direction == ConversionDirection::EnToTc ? "en-to-tc" : "tc-to-en",
+                            {Utf8FromWide(from->strPath), Utf8FromWide(to->strPath)})
+            << "\n";
+    }
 }
 
 // One line, an array of objects, for scripts.
@@ -101,7 +187,7 @@ void PrintJson(const std::vector<FoundSave>& saves, std::ostream& out) {
         out << (i ? "," : "") << "{\"expected_edition\":\"" << ShortKey(found.location->expected)
             << "\",\"path\":" << JsonString(Utf8FromWide(found.location->strPath))
             << ",\"size\":" << found.nSize << ",\"modified\":"
-            << (found.strModified.empty() ? "null" : JsonString(found.strModified))
+            << (found.bModifiedKnown ? JsonString(Iso8601Utc(found.nModified)) : "null")
             << ",\"edition\":\"" << EditionKey(found.edition) << "\"";
         if (!found.strNote.empty())
             out << ",\"note\":" << JsonString(found.strNote);
@@ -110,46 +196,44 @@ void PrintJson(const std::vector<FoundSave>& saves, std::ostream& out) {
     out << "]\n";
 }
 
-// The text form: one block each, or why there is none.
-void PrintText(const std::vector<FoundSave>& saves, size_t nLocations, std::ostream& out) {
+// The text form: one block each, or why there is none, then the commands to paste.
+void PrintText(const std::vector<FoundSave>& saves, const std::vector<SaveLocation>& locations,
+               std::ostream& out) {
     if (saves.empty()) {
         // Tells a prefix that was not found from a prefix without saves.
-        if (nLocations == 0)
-            out << "No save was found: there is no documents folder to look in (no Wine or "
-                   "Proton prefix was found).\n";
+        if (locations.empty())
+            out << Msg(MessageId::LocateNoPrefix) << "\n";
         else
-            out << "No save was found in the " << nLocations / 2
-                << " documents folder(s) looked in.\n";
+            out << Msg(MessageId::LocateNoneFound, {std::to_string(locations.size() / 2)}) << "\n";
         return;
     }
-    for (const FoundSave& found : saves) {
-        out << (found.location->expected == EDITION_EN ? "EN save  " : "TC save  ")
-            << PrintableText(found.location->strPath) << "\n         " << found.nSize
-            << " bytes, modified "
-            << (found.strModified.empty() ? "at an unknown time" : found.strModified) << ", "
-            << Holds(found) << "\n";
+    for (size_t i = 0; i < saves.size(); ++i) {
+        out << (i ? "\n" : "");
+        PrintSave(saves[i], out);
     }
+    PrintPasteCommands(locations, out);
 }
 
 }  // namespace
 
 void PrintLocatedSaves(const std::vector<SaveLocation>& locations, std::ostream& out) {
-    PrintText(ExamineAll(locations), locations.size(), out);
+    PrintText(ExamineAll(locations), locations, out);
 }
 
 int RunLocate(const std::vector<WString>& args, const SearchRoots& roots, std::ostream& out,
               std::ostream& err) {
     const Arguments split = SplitArguments(args, true, false);
     if (!split.strUnknownOption.empty())
-        return UsageError(err, "locate does not take " + split.strUnknownOption);
+        return UsageError(err, Msg(MessageId::OptionNotTaken, {"locate", split.strUnknownOption}));
     if (!split.positional.empty())
-        return UsageError(err, "locate takes no paths");
+        return UsageError(err, Msg(MessageId::LocateTakesNoPaths));
     const std::vector<SaveLocation> locations = LocateSaves(roots);
+    // Each save is read once, for the text and the JSON alike.
     const std::vector<FoundSave> saves = ExamineAll(locations);
     if (split.bJson)
         PrintJson(saves, out);
     else
-        PrintText(saves, locations.size(), out);
+        PrintText(saves, locations, out);
     // Found: a save file, whatever it holds; a folder or FIFO in a save's place is none.
     for (const FoundSave& found : saves) {
         if (!found.bSkipped)

@@ -1,8 +1,11 @@
-// Entry point of tessaly-cli: hands the arguments, as UTF-16, to the command runner.
+// Entry point of tessaly-cli: picks the player's language, then hands the arguments, as UTF-16,
+// to the command runner.
 #include <iostream>
 #include <vector>
 
 #include "tools/cli/cli.h"
+#include "tools/cli/language.h"
+#include "tools/cli/paste_command.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -10,6 +13,10 @@
 int wmain(int argc, wchar_t** argv) {
     // Messages are UTF-8; without this the console shows the Chinese texts as mojibake.
     ::SetConsoleOutputCP(CP_UTF8);
+    tessaly::cli::SetLanguage(tessaly::cli::DetectLanguage());
+    if (argc > 0)
+        tessaly::cli::SetInvokedAs(
+            tessaly::Utf8FromWide(reinterpret_cast<const char16_t*>(argv[0])));
     std::vector<tessaly::WString> args;
     for (int i = 1; i < argc; ++i)
         args.emplace_back(reinterpret_cast<const char16_t*>(argv[i]));
@@ -22,6 +29,9 @@ int main(int argc, char** argv) {
     // A write past the file-size limit then fails with EFBIG and is reported, instead of the
     // process dying silently half-way.
     std::signal(SIGXFSZ, SIG_IGN);
+    tessaly::cli::SetLanguage(tessaly::cli::DetectLanguage());
+    if (argc > 0)
+        tessaly::cli::SetInvokedAs(argv[0]);
     std::vector<tessaly::WString> args;
     for (int i = 1; i < argc; ++i) {
         // Paths are byte strings here; one that is not UTF-8 would reach the system mangled.

@@ -67,34 +67,38 @@ std::vector<std::string> ReadLibraryFolders(const WString& strSteamRoot) {
 }
 
 // Collects folders once each, by the resolved path, keeping the first name seen.
+template <typename Folder>
 class FolderSet {
   public:
-    bool Add(const WString& strPath) {
+    bool Add(const Folder& folder) {
         WString resolved;
-        if (!ResolvePath(strPath, &resolved) || !m_seen.insert(resolved).second)
+        if (!ResolvePath(PathOf(folder), &resolved) || !m_seen.insert(resolved).second)
             return false;
-        m_folders.push_back(strPath);
+        m_folders.push_back(folder);
         return true;
     }
-    const std::vector<WString>& Folders() const { return m_folders; }
+    const std::vector<Folder>& Folders() const { return m_folders; }
 
   private:
+    static const WString& PathOf(const WString& strPath) { return strPath; }
+    static const WString& PathOf(const SearchFolder& folder) { return folder.strPath; }
+
     std::set<WString> m_seen;
-    std::vector<WString> m_folders;
+    std::vector<Folder> m_folders;
 };
 
 // Every user of a prefix may have a Documents folder; Wine makes one per user plus Public.
-void AddWinePrefix(const WString& strPrefix, FolderSet* pDocuments) {
+void AddWinePrefix(const WString& strPrefix, FolderSet<SearchFolder>* pDocuments) {
     if (strPrefix.empty())
         return;
     const WString users = Join(strPrefix, u"drive_c/users");
     for (const WString& user : SortedNames(users))
-        pDocuments->Add(Join(Join(users, user), u"Documents"));
+        pDocuments->Add({Join(Join(users, user), u"Documents"), FolderPlace::WinePrefix, {}});
 }
 
 // Each Steam root and the libraries it lists, once each, roots first.
 std::vector<WString> SteamLibraries(const WString& strHome) {
-    FolderSet libraries;
+    FolderSet<WString> libraries;
     if (strHome.empty())
         return {};
     for (const char16_t* root : kSteamRoots) {
@@ -118,17 +122,18 @@ SearchRoots SystemSearchRoots() {
     return roots;
 }
 
-std::vector<WString> FindDocumentsFolders(const SearchRoots& roots) {
+std::vector<SearchFolder> FindDocumentsFolders(const SearchRoots& roots) {
     if (!roots.strDocuments.empty())
-        return {roots.strDocuments};
-    FolderSet documents;
+        return {{roots.strDocuments, FolderPlace::System, {}}};
+    FolderSet<SearchFolder> documents;
     AddWinePrefix(roots.strWinePrefix, &documents);
     if (!roots.strHome.empty())
         AddWinePrefix(Join(roots.strHome, u".wine"), &documents);
     for (const WString& library : SteamLibraries(roots.strHome)) {
         const WString compat = Join(library, u"steamapps/compatdata");
         for (const WString& app : SortedNames(compat))
-            documents.Add(Join(Join(compat, app), u"pfx/drive_c/users/steamuser/Documents"));
+            documents.Add({Join(Join(compat, app), u"pfx/drive_c/users/steamuser/Documents"),
+                           FolderPlace::SteamApp, app});
     }
     return documents.Folders();
 }
@@ -140,16 +145,17 @@ std::vector<SaveLocation> LocateSaves(const SearchRoots& roots) {
     const WString suffixEn = windows ? WString(kSaveSuffixEn) : PosixSuffix(kSaveSuffixEn);
     const WString suffixTc = windows ? WString(kSaveSuffixTc) : PosixSuffix(kSaveSuffixTc);
     std::vector<SaveLocation> locations;
-    const std::vector<WString> folders = FindDocumentsFolders(roots);
+    const std::vector<SearchFolder> folders = FindDocumentsFolders(roots);
     for (size_t i = 0; i < folders.size(); ++i) {
         for (const Edition edition : {EDITION_EN, EDITION_TC}) {
-            const WString path = folders[i] + (edition == EDITION_EN ? suffixEn : suffixTc);
+            const WString path = folders[i].strPath + (edition == EDITION_EN ? suffixEn : suffixTc);
             uint64_t size = 0;
             const bool exists = QueryFileSize(path, &size);
             const size_t slash = path.find_last_of(windows ? u"\\" : u"/");
             locations.push_back({edition, path, i, exists,
                                  exists || PathExists(path.substr(0, slash)),
-                                 exists || PathExists(path)});
+                                 exists || PathExists(path), folders[i].place,
+                                 folders[i].strSteamApp});
         }
     }
     return locations;

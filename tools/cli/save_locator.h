@@ -21,6 +21,24 @@ struct SearchRoots {
 // folder and $WINEPREFIX.
 SearchRoots SystemSearchRoots();
 
+// What holds a documents folder.
+enum class FolderPlace {
+    System,      // the documents folder of this system (Windows)
+    WinePrefix,  // a Wine prefix
+    SteamApp     // the Proton prefix of one Steam app
+};
+
+// One documents folder to look in.
+struct SearchFolder {
+    WString strPath;
+    FolderPlace place = FolderPlace::System;
+    WString strSteamApp{};  // the app id, for FolderPlace::SteamApp
+
+    bool operator==(const SearchFolder& other) const {
+        return strPath == other.strPath && place == other.place && strSteamApp == other.strSteamApp;
+    }
+};
+
 // One place where a save of an edition belongs.
 struct SaveLocation {
     Edition expected;  // the edition whose save this path is
@@ -29,11 +47,13 @@ struct SaveLocation {
     bool bExists;    // a file is there
     bool bFolderExists = bExists;  // the folder the save goes in: the edition has run here
     bool bOccupied = bExists;      // something is there: a file, or a folder in the save's place
+    FolderPlace place = FolderPlace::System;  // what holds the documents folder
+    WString strSteamApp{};                    // its app id, for FolderPlace::SteamApp
 };
 
 // The documents folders to look in, each once (by its resolved path), in this order: the
 // documents folder, or $WINEPREFIX, ~/.wine, then the Proton prefixes of every Steam library.
-std::vector<WString> FindDocumentsFolders(const SearchRoots& roots);
+std::vector<SearchFolder> FindDocumentsFolders(const SearchRoots& roots);
 
 // Both editions' save paths, EN first, for each documents folder in order.
 std::vector<SaveLocation> LocateSaves(const SearchRoots& roots);

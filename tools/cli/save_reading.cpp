@@ -5,7 +5,7 @@
 
 #include "convert/save_file.h"
 #include "platform/file.h"
-#include "tools/cli/text_format.h"
+#include "tools/cli/file_error_text.h"
 
 namespace tessaly::cli {
 
@@ -37,11 +37,10 @@ SaveReading ReadAndCheckSave(const WString& strPath, uint64_t nMaxLength) {
         reading.check = CheckSave(save.get(), dwLength);
         reading.outcome = SaveReading::checked;
     } catch (const CFileException& e) {
-        reading.strError = ConsoleText(e.GetErrorMessage());
+        reading.strError = FileErrorText(e);
     } catch (const std::bad_alloc&) {
-        reading.strError =
-            ConsoleText(CFileException(CFileException::outOfMemory, CFileException::opRead, strPath)
-                            .GetErrorMessage());
+        reading.strError = FileErrorText(
+            CFileException(CFileException::outOfMemory, CFileException::opRead, strPath));
     }
     return reading;
 }

@@ -1,0 +1,103 @@
+// Every message of tessaly-cli in English and in Chinese, picked by the player's language.
+#pragma once
+
+#include <cstddef>
+#include <initializer_list>
+#include <string>
+
+#include "tools/cli/language.h"
+
+namespace tessaly::cli {
+
+// The messages; %1 to %9 in a text are the arguments of Msg, in that order.
+enum class MessageId {
+    // The command line
+    UsageHeading,
+    HelpOverview,
+    HelpConvert,  // %1 source edition, %2 target edition
+    HelpCheck,
+    HelpLocate,
+    HelpRestore,
+    HelpHistory,
+    NoCommand,
+    UnknownCommand,  // %1 the command
+    OptionNotTaken,  // %1 the command, %2 the option
+    CheckTakesOneSave,
+    LocateTakesNoPaths,
+    ConvertTakesTwoPaths,  // %1 the command
+    RestoreTakesOneTarget,
+    EditionEn,
+    EditionTc,
+    Matches,
+    DoesNotMatch,
+    // check
+    CheckWhole,              // %1 edition
+    CheckConvertWith,        // %1 the other edition
+    CheckTargetPlaceholder,  // %1 the placeholder in the command, %2 the other edition
+    CheckFitsBoth,
+    CheckNeither,
+    CheckRestoreHint,
+    CheckDetails,
+    CheckLengthAndKey,  // %1 length, %2 key
+    CheckLayer,         // %1 "EN" or "TC", %2 checksum, %3 check byte (Matches or DoesNotMatch)
+    // locate
+    LocateSaveIn,           // %1 edition
+    LocateSaveInWine,       // %1 edition
+    LocateSaveInSteamApp,   // %1 edition, %2 Steam app id
+    LocateSizeAndTime,      // %1 bytes, %2 local time
+    LocateSizeUnknownTime,  // %1 bytes
+    LocateHoldsWhole,
+    LocateHoldsOther,  // %1 the edition it holds, %2 the edition of its place
+    LocateHoldsNeither,
+    LocateCannotCheck,  // %1 why
+    LocateNoPrefix,
+    LocateNoneFound,  // %1 the number of documents folders
+    LocateDifferentPrefixes,
+    LocatePasteDirection,  // %1 source edition, %2 target edition
+    // Conversion
+    ConvertSwapped,   // %1 source path, %2 the edition it holds, %3 the source edition
+    ConvertNotWhole,  // %1 source path, %2 source edition, %3 checksum, %4 check byte
+    ConvertNothingChanged,
+    ConvertForced,      // %1 the problem
+    ConvertPickedSave,  // %1 "EN" or "TC", %2 path
+    ConvertNoSource,
+    ConvertSeveralSources,
+    ConvertTargetElsewhere,
+    ConvertNoTargetFolder,  // %1 target path
+    ConvertOutOfMemory,
+    ConversionComplete,
+    // restore
+    RestoreSwapped,            // %1 target, %2 backup
+    RestoreBackupMoved,        // %1 target, %2 backup
+    RestoreNoBackup,           // %1 backup
+    RestoreNotAFile,           // %1 path
+    RestoreSwapNameTaken,      // %1 the swap file
+    RestoreFailedUnchanged,    // %1 target, %2 backup
+    RestoreFailedTargetAside,  // %1 target, %2 backup, %3 the swap file
+    RestoreFailedBackupAside,  // %1 target, %2 backup, %3 the swap file
+    Count
+};
+
+// One message in both languages.
+struct Message {
+    MessageId id;
+    const char* szEnglish;
+    const char* szChinese;
+
+    // The text in the current language.
+    const char* Localized() const;
+};
+
+// The table, in MessageId order.
+extern const Message kMessages[static_cast<size_t>(MessageId::Count)];
+
+// The message in the current language.
+const char* Msg(MessageId id);
+// The message in the current language with %1, %2... replaced by the arguments.
+std::string Msg(MessageId id, std::initializer_list<std::string> args);
+
+// Replaces %1 to %9 by the arguments in one pass, so that an argument's own "%2" (a path may hold
+// one) stays as it is; a placeholder without an argument is left as it is.
+std::string FillPlaceholders(const std::string& text, std::initializer_list<std::string> args);
+
+}  // namespace tessaly::cli

@@ -1,0 +1,21 @@
+// Commands that the player can paste into the shell: the program as it was started, then the
+// command's words and quoted paths.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+
+namespace tessaly::cli {
+
+// A word quoted for this system's shell: in single quotes, each ' written as '\'' (POSIX); in
+// double quotes on Windows, where no path holds one.
+std::string ShellQuote(const std::string& utf8);
+
+// Remembers how the program was started (argv[0]), so that the commands it prints run the same
+// program: a path is kept, quoted where the shell needs it; a bare name becomes "tessaly-cli".
+void SetInvokedAs(const std::string& utf8Argv0);
+
+// The program, the command's words as they are, then each path quoted.
+std::string PasteCommand(const std::string& words, std::initializer_list<std::string> paths);
+
+}  // namespace tessaly::cli
