@@ -19,12 +19,12 @@ inline ConversionQuestions AnswerYes() {
     questions.convertWhileHeld = [](const WString&, const std::vector<FileHolder>&) {
         return true;
     };
+    questions.convertOverNewerTarget = [](int64_t, int64_t) { return true; };
     return questions;
 }
 
 // True when the conversion ran to its end.
-inline bool Converted(const WString& source, const WString& target,
-                      ConversionDirection direction) {
+inline bool Converted(const WString& source, const WString& target, ConversionDirection direction) {
     return ConvertSave(source, target, direction, AnswerYes()) == ConversionResult::Converted;
 }
 
@@ -36,7 +36,8 @@ inline CFileException ConversionError(const fs::path& source, const fs::path& ta
     } catch (const CFileException& e) {
         return e;
     } catch (const ConversionRefused& refusal) {
-        ADD_FAILURE() << "conversion of " << source << " refused: " << static_cast<int>(refusal.m_reason);
+        ADD_FAILURE() << "conversion of " << source
+                      << " refused: " << static_cast<int>(refusal.m_reason);
         return CFileException(CFileException::none, CFileException::opOpen, u"");
     }
     ADD_FAILURE() << "conversion of " << source << " succeeded";
