@@ -1,21 +1,21 @@
-// The two conversion buttons of the main window.
+// The command buttons of the main window: the two conversions and the restore.
 #include "app/globals.h"
 #include "app/main_dlg.h"
+#include "app/restore_dlg.h"
 #include "app/source_question.h"
+#include "app/target_question.h"
 #include "convert/conversion.h"
 #include "res/resource.h"
 #include "winui/message_box.h"
 
 // A CFileException leaves the handler before the completion message; the dialog layer reports it.
 void CMyTessalyDlg::OnBnClickedEnToTc() {
-    g_strSaveEn = GetDlgItemText(IDC_PATH_EN);
-    g_strSaveTc = GetDlgItemText(IDC_PATH_TC);
+    ReadPathFields();
     RunConversion(g_strSaveEn, g_strSaveTc, tessaly::ConversionDirection::EnToTc);
 }
 
 void CMyTessalyDlg::OnBnClickedTcToEn() {
-    g_strSaveEn = GetDlgItemText(IDC_PATH_EN);
-    g_strSaveTc = GetDlgItemText(IDC_PATH_TC);
+    ReadPathFields();
     RunConversion(g_strSaveTc, g_strSaveEn, tessaly::ConversionDirection::TcToEn);
 }
 
@@ -26,6 +26,9 @@ void CMyTessalyDlg::RunConversion(const tessaly::WString& strSource,
     questions.convertDoubtfulSource = [&](const tessaly::SaveCheck& check) {
         return AskToConvertDoubtfulSource(strSource, check, direction);
     };
+    questions.convertOverNewerTarget = [&](int64_t nSourceTime, int64_t nTargetTime) {
+        return AskToConvertOverNewerTarget(strSource, strTarget, nSourceTime, nTargetTime);
+    };
     try {
         if (tessaly::ConvertSave(strSource, strTarget, direction, questions) ==
             tessaly::ConversionResult::Declined)
@@ -35,4 +38,10 @@ void CMyTessalyDlg::RunConversion(const tessaly::WString& strSource,
         return;
     }
     winui::AfxMessageBox(tessaly::kCompletionMessage, MB_OK);
+}
+
+void CMyTessalyDlg::OnBnClickedRestore() {
+    ReadPathFields();
+    CRestoreDlg dlg(m_hWnd, g_strSaveEn, g_strSaveTc);
+    dlg.DoModal();
 }

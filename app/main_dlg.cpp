@@ -5,18 +5,10 @@
 #include "app/startup_steps.h"
 #include "convert/save_paths.h"
 #include "res/resource.h"
+#include "winui/resource_string.h"
 #include "winui/win_app.h"
 
 namespace {
-
-// The text of a string resource, or empty when there is none.
-std::wstring LoadStringResource(UINT nID) {
-    const wchar_t* pText = nullptr;
-    const int nLength =
-        ::LoadStringW(winui::AfxGetApp()->m_hInstance, nID, reinterpret_cast<LPWSTR>(&pText), 0);
-    return nLength > 0 && pText ? std::wstring(pText, static_cast<size_t>(nLength))
-                                : std::wstring();
-}
 
 // The record at nPosition, or null when the list is shorter.
 const tessaly::InfoRecord* InfoRecordAt(size_t nPosition) {
@@ -33,6 +25,7 @@ BOOL CMyTessalyDlg::OnInitDialog() {
     CDialogEx::OnInitDialog();
 
     AddAboutItem();
+    AddRestoreItem();
     ::SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     ::SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
 
@@ -49,6 +42,8 @@ BOOL CMyTessalyDlg::OnInitDialog() {
     g_strSaveTc = strDocuments + tessaly::kSaveSuffixTc;
     SetDlgItemText(IDC_PATH_EN, g_strSaveEn);
     SetDlgItemText(IDC_PATH_TC, g_strSaveTc);
+    // A file dropped on the window or on a field lands in a path field.
+    ::DragAcceptFiles(m_hWnd, TRUE);
     return TRUE;
 }
 
@@ -56,11 +51,20 @@ void CMyTessalyDlg::AddAboutItem() {
     const HMENU hSysMenu = ::GetSystemMenu(m_hWnd, FALSE);
     if (!hSysMenu)
         return;
-    const std::wstring strAboutMenu = LoadStringResource(IDS_ABOUTBOX);
+    const tessaly::WString strAboutMenu = winui::LoadResourceString(IDS_ABOUTBOX);
     if (strAboutMenu.empty())
         return;
     ::AppendMenuW(hSysMenu, MF_SEPARATOR, 0, nullptr);
-    ::AppendMenuW(hSysMenu, MF_STRING, IDM_ABOUTBOX, strAboutMenu.c_str());
+    ::AppendMenuW(hSysMenu, MF_STRING, IDM_ABOUTBOX,
+                  reinterpret_cast<const wchar_t*>(strAboutMenu.c_str()));
+}
+
+void CMyTessalyDlg::AddRestoreItem() {
+    const HMENU hSysMenu = ::GetSystemMenu(m_hWnd, FALSE);
+    const tessaly::WString strRestoreMenu = winui::LoadResourceString(IDS_RESTORE_ITEM);
+    if (hSysMenu && !strRestoreMenu.empty())
+        ::AppendMenuW(hSysMenu, MF_STRING, IDM_RESTORE,
+                      reinterpret_cast<const wchar_t*>(strRestoreMenu.c_str()));
 }
 
 void CMyTessalyDlg::ShowInfoTexts() {
@@ -82,9 +86,13 @@ BOOL CMyTessalyDlg::PreTranslateMessage(MSG* pMsg) {
 bool CMyTessalyDlg::OnMessage(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     switch (nMsg) {
         case WM_SYSCOMMAND:
-            if ((static_cast<UINT>(wParam) & 0xFFF0) != IDM_ABOUTBOX)
+            if ((static_cast<UINT>(wParam) & 0xFFF0) != IDM_ABOUTBOX &&
+                (static_cast<UINT>(wParam) & 0xFFF0) != IDM_RESTORE)
                 return false;  // Move, Close and the rest: the system's own handling
             OnSysCommand(static_cast<UINT>(wParam), lParam);
+            return true;
+        case WM_DROPFILES:
+            OnDropFiles(reinterpret_cast<HDROP>(wParam));
             return true;
         case WM_PAINT:
             return OnPaint();
@@ -100,6 +108,10 @@ bool CMyTessalyDlg::OnMessage(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT* 
                 OnBnClickedTcToEn();
                 return true;
             }
+            if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == IDC_RESTORE) {
+                OnBnClickedRestore();
+                return true;
+            }
             break;
         default:
             break;
@@ -111,6 +123,8 @@ void CMyTessalyDlg::OnSysCommand(UINT nID, LPARAM) {
     if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
         CAboutDlg dlgAbout;
         dlgAbout.DoModal();
+    } else if ((nID & 0xFFF0) == IDM_RESTORE) {
+        OnBnClickedRestore();
     }
 }
 

@@ -1,6 +1,10 @@
 // Tessaly's main window: the two save paths, the conversion buttons and the info texts.
 #pragma once
 
+#include <windows.h>
+// After windows.h, whose types it uses.
+#include <shellapi.h>
+
 #include "convert/conversion.h"
 #include "winui/dialog.h"
 
@@ -15,6 +19,8 @@ class CMyTessalyDlg : public winui::CDialogEx {
     // Convert the save named in one path field over the one named in the other.
     void OnBnClickedEnToTc();
     void OnBnClickedTcToEn();
+    // Opens the restore dialog for the saves named in the path fields.
+    void OnBnClickedRestore();
 
   protected:
     BOOL OnInitDialog() override;
@@ -26,8 +32,15 @@ class CMyTessalyDlg : public winui::CDialogEx {
     bool OnPaint();
     HICON OnQueryDragIcon();
     void AddAboutItem();
+    void AddRestoreItem();
     void ShowInfoTexts();
-    // Converts after asking about a doubtful source; refusals are shown, file errors raised.
+    // Reads both path fields into g_strSaveEn and g_strSaveTc without surrounding quotes and
+    // spaces; a field that had them shows the cleaned path too.
+    void ReadPathFields();
+    // Puts the first dropped file into the path field under the drop point, or the nearest one.
+    void OnDropFiles(HDROP hDrop);
+    // Converts after asking about a doubtful source or a newer target; refusals are shown, file
+    // errors raised.
     void RunConversion(const tessaly::WString& strSource, const tessaly::WString& strTarget,
                        tessaly::ConversionDirection direction);
 

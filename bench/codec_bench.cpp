@@ -96,6 +96,7 @@ void BM_ConvertCommand(benchmark::State& state) {
     // Random saves are no whole saves: converted as after a yes. The history stays in the folder.
     tessaly::ConversionQuestions yes;
     yes.convertDoubtfulSource = [](const tessaly::SaveCheck&) { return true; };
+    yes.convertOverNewerTarget = [](int64_t, int64_t) { return true; };
     tessaly::ConversionSettings settings;
     settings.strHistoryFolder = (dir / "history").u16string();
     for (auto _ : state)

@@ -78,6 +78,18 @@ void AskAboutHolders(const WString& strPath, const ConversionQuestions& question
         throw ConversionRefused(Refusal::HeldOpen, strPath, std::move(holders));
 }
 
+// False when the target was saved later than the source and the answer is no. Whole seconds: a
+// target written in the same second as its source is not taken for newer progress.
+bool AnswerAboutNewerTarget(const WString& strSource, const WString& strTarget,
+                            const ConversionQuestions& questions) {
+    int64_t nSourceTime = 0, nTargetTime = 0;
+    if (!QueryFileModifiedTime(strSource, &nSourceTime) ||
+        !QueryFileModifiedTime(strTarget, &nTargetTime) || nTargetTime <= nSourceTime)
+        return true;
+    return questions.convertOverNewerTarget &&
+           questions.convertOverNewerTarget(nSourceTime, nTargetTime);
+}
+
 // The target's present content into the history and into the backup beside it; an earlier
 // backup that holds another save goes into the history first, so that it is not lost either.
 void KeepTarget(const WString& strTarget, const WString& strBackup, const WString& strCommand,
@@ -144,6 +156,8 @@ ConversionResult ConvertSave(const WString& strSource, const WString& strTarget,
         return ConversionResult::Declined;
     AskAboutHolders(strSource, questions);
     AskAboutHolders(strTarget, questions);
+    if (targetExists && !AnswerAboutNewerTarget(strSource, strTarget, questions))
+        return ConversionResult::Declined;
 
     CBackupHistory history(settings.strHistoryFolder);
     if (targetExists)

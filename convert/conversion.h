@@ -64,6 +64,9 @@ struct ConversionQuestions {
     // Other processes hold the source or the target open (Linux: a game under Wine or Proton).
     std::function<bool(const WString& strPath, const std::vector<FileHolder>& holders)>
         convertWhileHeld;
+    // The target was saved later than the source (modification times, seconds since 1970 UTC):
+    // the conversion may replace newer progress with older.
+    std::function<bool(int64_t nSourceTime, int64_t nTargetTime)> convertOverNewerTarget;
 };
 
 // Where a command keeps replaced saves; empty means the user's default history.
@@ -77,7 +80,8 @@ enum class ConversionResult {
     Declined,  // a question was answered no; nothing was changed
 };
 
-// Converts strSource over strTarget: reads and checks the whole source before anything changes,
+// Converts strSource over strTarget: reads and checks the whole source before anything changes
+// (asking when it is doubtful, when another process holds a save, or when the target is newer),
 // keeps the target's content in the backup history, copies it to the backup beside it, writes
 // the plain form to the temporary file, swaps the converted save in with one rename and deletes
 // the temporary file. Raises ConversionRefused, or CFileException naming the file that failed;

@@ -2,9 +2,12 @@
 #pragma once
 
 #define IDM_ABOUTBOX 0x0010
+// Outside 16 to 31, which all open the About box.
+#define IDM_RESTORE 0x0030
 #define IDD_ABOUTBOX 100
 #define IDS_ABOUTBOX 101
 #define IDD_MAIN_DIALOG 102
+#define IDD_RESTORE_DIALOG 103
 #define IDR_MAINFRAME 128
 #define IDR_INFO_PACKAGE 131
 
@@ -17,6 +20,23 @@
 #define IDC_LABEL_TC 1008
 #define IDC_LINK_NOTE 1009
 #define IDC_TC_TO_EN 1010
+#define IDC_RESTORE 1011
+#define IDC_KEPT_LIST 1012
+#define IDC_KEPT_NOTE 1013
+
+// Texts of the restore item and its dialog.
+#define IDS_RESTORE_ITEM 201
+#define IDS_KEPT_COLUMN_FIELD 202
+#define IDS_KEPT_COLUMN_EDITION 203
+#define IDS_KEPT_COLUMN_TIME 204
+#define IDS_KEPT_COLUMN_SIZE 205
+#define IDS_KEPT_COLUMN_COMMAND 206
+#define IDS_KEPT_NOTE 207
+#define IDS_KEPT_NONE 208
+#define IDS_RESTORE_QUESTION 209
+#define IDS_RESTORE_QUESTION_NO_SAVE 210
+#define IDS_RESTORE_DONE 211
+#define IDS_RESTORE_DONE_NO_SAVE 212
 
 // The link control's address is the string of the same id.
 #define IDS_FORUM_LINK_URL IDC_FORUM_LINK

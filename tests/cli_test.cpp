@@ -1,8 +1,10 @@
 // tessaly-cli's commands: what they print, their exit codes and the files they leave.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
 
+#include "platform/file_system.h"
 #include "tests/codec_vectors.h"
 #include "tests/save_fixtures.h"
 #include "tools/cli/cli.h"
@@ -330,6 +332,31 @@ TEST(Cli, SourceThatIsTheTargetsBackupIsRefusedAndNothingChanges) {
               std::string::npos)
         << r.err;
     EXPECT_EQ(ReadFileBytes(dir / "tc.dat.bak"), en);
+}
+
+}  // namespace
+}  // namespace tessaly
+
+namespace tessaly {
+namespace {
+
+// A target saved later than its source: the command warns with both times and converts.
+TEST(Cli, NewerTargetIsNamedWithBothTimesAndConverted) {
+    TempDir dir;
+    WriteFileBytes(dir / "en.dat", test::LongestVector().storedEn);
+    WriteFileBytes(dir / "tc.dat", test::MakeSave(EDITION_TC, 48, 0x4321, 2));
+    fs::last_write_time(dir / "tc.dat",
+                        fs::last_write_time(dir / "en.dat") + std::chrono::hours(2));
+    int64_t nSource = 0;
+    ASSERT_TRUE(QueryFileModifiedTime(Wide(dir / "en.dat"), &nSource));
+
+    const CliResult r = RunCli({u"en-to-tc", Wide(dir / "en.dat"), Wide(dir / "tc.dat")});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, kCompletion);
+    for (const std::string& part : {(dir / "tc.dat").u8string(), cli::Iso8601Local(nSource),
+                                    cli::Iso8601Local(nSource + 7200)})
+        EXPECT_NE(r.err.find(part), std::string::npos) << part << " in " << r.err;
+    EXPECT_EQ(ReadFileBytes(dir / "tc.dat"), test::LongestVector().storedTc);
 }
 
 }  // namespace

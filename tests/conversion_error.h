@@ -19,6 +19,7 @@ inline ConversionQuestions AnswerYes() {
     questions.convertWhileHeld = [](const WString&, const std::vector<FileHolder>&) {
         return true;
     };
+    questions.convertOverNewerTarget = [](int64_t, int64_t) { return true; };
     return questions;
 }
 

@@ -203,9 +203,11 @@ TEST(ShippedPackage, IsDeterministicAndHoldsTheInfoText) {
     EXPECT_NE(list.m_records[2].strText4.find(u"EN"), WString::npos);
     EXPECT_NE(list.m_records[2].strText5.find(u"TC"), WString::npos);
     const WString& usage = list.m_records[3].strText5;
-    for (const char16_t* needle : {u"\\Morkessa\\Skyreach\\Savedata\\save.dat",
-                                   u"\\Morkessa\\Vantarra TC\\Savedata\\save.dat", u"save.dat.bak",
-                                   u"EN→TC", u"TC→EN", u"\r\n"})
+    // The buttons by their captions, where replaced saves are kept, how to get one back, and
+    // what to do about Steam Cloud.
+    for (const char16_t* needle :
+         {u"“英文版 转 繁中版”", u"“繁中版 转 英文版”", u"“还原存档…”", u"save.dat.bak",
+          u"%LOCALAPPDATA%\\Tessaly\\backups", u"Steam", u"\r\n"})
         EXPECT_NE(usage.find(needle), WString::npos) << Utf8FromWide(needle);
 }
 

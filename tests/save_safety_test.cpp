@@ -2,12 +2,14 @@
 // ends with every save that was there still to be had.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <map>
 
 #include "convert/backup_history.h"
 #include "convert/conversion.h"
 #include "convert/restore.h"
+#include "platform/file_system.h"
 #include "tests/conversion_error.h"
 #include "tests/save_fixtures.h"
 
@@ -79,6 +81,70 @@ TEST(SaveSafety, SaveOfTheOtherEditionIsDeclinedWithoutAYesAndNothingChanges) {
     after.erase("tc.dat.lock");
     EXPECT_EQ(after, before);
     EXPECT_TRUE(CBackupHistory().List(Wide(f.tc)).empty());
+}
+
+TEST(SaveSafety, TargetSavedLaterThanTheSourceIsAskedAboutWithBothTimes) {
+    // Target time relative to the source's, in seconds; whether the question comes.
+    struct Case {
+        const char* what;
+        int nTargetLater;
+        bool bAsked;
+    };
+    const Case cases[] = {
+        {"target an hour newer", 3600, true},
+        {"target two seconds newer", 2, true},
+        {"target saved in the same second", 0, false},
+        {"target older", -3600, false},
+    };
+    for (const Case& c : cases) {
+        for (const bool bAnswer : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (bAnswer ? ", yes" : ", no"));
+            SaveFolder f;
+            fs::last_write_time(f.tc,
+                                fs::last_write_time(f.en) + std::chrono::seconds(c.nTargetLater));
+            int64_t nSourceTime = 0;
+            ASSERT_TRUE(QueryFileModifiedTime(Wide(f.en), &nSourceTime));
+            const auto before = f.Files();
+            int nAsked = 0;
+            ConversionQuestions questions;
+            questions.convertOverNewerTarget = [&](int64_t nSource, int64_t nTarget) {
+                ++nAsked;
+                EXPECT_EQ(nSource, nSourceTime);
+                EXPECT_EQ(nTarget - nSource, c.nTargetLater);
+                return bAnswer;
+            };
+            const ConversionResult result =
+                ConvertSave(Wide(f.en), Wide(f.tc), ConversionDirection::EnToTc, questions);
+            EXPECT_EQ(nAsked, c.bAsked ? 1 : 0);
+            if (c.bAsked && !bAnswer) {
+                EXPECT_EQ(result, ConversionResult::Declined);
+                auto after = f.Files();
+                after.erase("tc.dat.lock");
+                EXPECT_EQ(after, before);
+                EXPECT_TRUE(CBackupHistory().List(Wide(f.tc)).empty());
+            } else {
+                EXPECT_EQ(result, ConversionResult::Converted);
+                EXPECT_EQ(CheckSaveFile(Wide(f.tc)).edition, CheckedEdition::Tc);
+                ASSERT_EQ(CBackupHistory().List(Wide(f.tc)).size(), 1u);
+                EXPECT_EQ(ReadFileBytes(CBackupHistory().List(Wide(f.tc))[0].strPath), f.tcSave);
+            }
+        }
+    }
+}
+
+TEST(SaveSafety, NewerTargetWithoutAnAnswerIsDeclinedAndAMissingTargetAsksNothing) {
+    SaveFolder f;
+    fs::last_write_time(f.tc, fs::last_write_time(f.en) + std::chrono::hours(1));
+    EXPECT_EQ(
+        ConvertSave(Wide(f.en), Wide(f.tc), ConversionDirection::EnToTc, ConversionQuestions()),
+        ConversionResult::Declined);
+    EXPECT_EQ(ReadFileBytes(f.tc), f.tcSave);
+
+    const fs::path fresh = f.dir / "fresh.dat";
+    EXPECT_EQ(
+        ConvertSave(Wide(f.en), Wide(fresh), ConversionDirection::EnToTc, ConversionQuestions()),
+        ConversionResult::Converted);
+    EXPECT_EQ(CheckSaveFile(Wide(fresh)).edition, CheckedEdition::Tc);
 }
 
 TEST(SaveSafety, PathsThatWouldLoseASaveAreRefusedBeforeAnythingChanges) {

@@ -77,8 +77,9 @@ INT_PTR CDialogEx::DoModal() {
         hOwner = pApp->m_pMainWnd->GetSafeHwnd();
     if (hOwner)
         hOwner = ::GetAncestor(hOwner, GA_ROOT);
-    const bool bOwnerDisabled = hOwner && ::IsWindowEnabled(hOwner);
-    if (bOwnerDisabled)
+    m_hOwner = hOwner;
+    m_bOwnerDisabled = hOwner && ::IsWindowEnabled(hOwner);
+    if (m_bOwnerDisabled)
         ::EnableWindow(hOwner, FALSE);
 
     m_bEndModal = false;
@@ -110,23 +111,35 @@ INT_PTR CDialogEx::DoModal() {
             }
         }
     }
-    // The owner comes back before this window goes, so that activation returns to it.
-    if (bOwnerDisabled)
-        ::EnableWindow(hOwner, TRUE);
-    if (hOwner && ::GetActiveWindow() == m_hWnd)
-        ::SetActiveWindow(hOwner);
+    ReturnToOwner();
     if (m_hWnd)
         ::DestroyWindow(m_hWnd);
+    m_hOwner = nullptr;
     return m_nModalResult;
 }
 
 void CDialogEx::EndDialog(INT_PTR nResult) {
     m_nModalResult = nResult;
     m_bEndModal = true;
-    if (m_hWnd)
-        ::ShowWindow(m_hWnd, SW_HIDE);
+    ReturnToOwner();
     // Wakes the modal loop, which may be waiting in GetMessage.
     ::PostMessageW(m_hWnd, WM_NULL, 0, 0);
+}
+
+void CDialogEx::ReturnToOwner() {
+    // The owner comes back before this window goes: a window hidden while its owner is disabled
+    // hands the activation to some other program's window, or to none.
+    if (m_bOwnerDisabled) {
+        ::EnableWindow(m_hOwner, TRUE);
+        m_bOwnerDisabled = false;
+    }
+    if (!m_hWnd || !::IsWindowVisible(m_hWnd))
+        return;
+    const bool bActive = ::GetActiveWindow() == m_hWnd;
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
+                   SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+    if (bActive && m_hOwner)
+        ::SetActiveWindow(m_hOwner);
 }
 
 BOOL CDialogEx::PreTranslateMessage(MSG* pMsg) {

@@ -52,7 +52,11 @@ class CDialogEx {
     INT_PTR Dispatch(UINT nMsg, WPARAM wParam, LPARAM lParam);
     void AttachReadyMadeControls();
     void CenterWindow();
+    // Enables the owner again, hides this window and gives the owner the activation it had.
+    void ReturnToOwner();
 
+    HWND m_hOwner = nullptr;
+    bool m_bOwnerDisabled = false;  // DoModal disabled m_hOwner, which is not enabled again yet
     bool m_bEndModal = false;
     INT_PTR m_nModalResult = -1;
     std::vector<std::unique_ptr<CSubclassedControl>> m_controls;

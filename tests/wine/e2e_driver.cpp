@@ -3,6 +3,9 @@
 //   tessaly-e2e-driver ui EXE INFO_TEXTS      caption, controls, paths, info texts, keys, About
 //   tessaly-e2e-driver convert EXE EN TC      EN->TC by button 1002, then TC->EN by button 1010
 //   tessaly-e2e-driver errors EXE EN TC       a missing source and a locked target
+//   tessaly-e2e-driver restore EXE            every kept save of the default paths put back
+//   tessaly-e2e-driver newer EXE EN TC        quoted paths; a target newer than its source
+//   tessaly-e2e-driver drop EXE PATH...       files dropped on the fields and the window
 //   tessaly-e2e-driver show EXE               starts it and prints the window's rectangle
 //   tessaly-e2e-driver point ID               prints the screen centre of a control of the window
 //   tessaly-e2e-driver close                  closes the running main window and waits for its end
@@ -12,10 +15,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "tests/wine/driver_support.h"
+#include "tests/wine/drop_hook.h"
+#include "tests/wine/remote_list_view.h"
 
 using namespace e2e;
 
@@ -23,6 +29,12 @@ namespace {
 
 const std::wstring kCaption = L"《Vantarra》 PC 存档转换工具             by Quillet";
 const std::wstring kAboutCaption = L"关于 Tessaly";
+const std::wstring kRestoreCaption = L"还原存档";
+const std::wstring kRestoreItem = L"还原存档…";
+constexpr UINT kRestoreCommand = 0x30;
+constexpr int kRestoreButton = 1011;
+constexpr int kKeptList = 1012;
+constexpr int kKeptColumns = 5;
 const std::wstring kCompletion = L"转换完成！\r\n请立即进游戏尝试读取，如有问题请立即还原！";
 constexpr int kStaticId = 0xFFFF;
 
@@ -51,6 +63,8 @@ const ExpectedControl kControls[] = {
     {1008, L"Edit", nullptr, 29, 87, 105, 14, kReadOnlyLine, ES_MULTILINE},
     {1009, L"Edit", nullptr, 95, 222, 105, 14, kReadOnlyLine, ES_MULTILINE},
     {1010, L"Button", L"繁中版 转 英文版", 111, 162, 77, 34, WS_TABSTOP, BS_DEFPUSHBUTTON},
+    // Added after the designed controls, in the free band between the buttons and the link.
+    {kRestoreButton, L"Button", L"还原存档…", 20, 203, 64, 14, WS_TABSTOP, BS_DEFPUSHBUTTON},
 };
 
 struct Running {
@@ -68,6 +82,14 @@ std::wstring Hex(DWORD_PTR v) {
     wchar_t sz[32];
     std::swprintf(sz, 32, L"0x%llX", static_cast<unsigned long long>(v));
     return sz;
+}
+
+// The driver's own folder, with a trailing backslash: its hook library lies beside it.
+std::wstring DriverFolder() {
+    wchar_t sz[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, sz, MAX_PATH);
+    std::wstring strPath = sz;
+    return strPath.substr(0, strPath.find_last_of(L"\\/") + 1);
 }
 
 std::wstring TempFolder() {
@@ -123,13 +145,13 @@ void Close(Running& run) {
     ::CloseHandle(run.pi.hProcess);
 }
 
-// A message box of the process other than the main window, once it has appeared.
-HWND WaitForBox(const Running& run, DWORD dwTimeoutMs = 15000) {
+// A message box of the process other than the main window (and hOther), once it has appeared.
+HWND WaitForBox(const Running& run, HWND hOther = nullptr, DWORD dwTimeoutMs = 15000) {
     HWND hBox = nullptr;
     WaitFor(
         [&] {
             for (HWND h : TopWindows(run.pi.dwProcessId))
-                if (h != run.hMain && ClassName(h) == L"#32770") {
+                if (h != run.hMain && h != hOther && ClassName(h) == L"#32770") {
                     hBox = h;
                     return true;
                 }
@@ -382,23 +404,84 @@ void CheckDefaultPaths(HWND hMain) {
              strTc + L"\"");
 }
 
+// The menu item's text at a position.
+std::wstring MenuItemText(HMENU hMenu, int nPosition) {
+    wchar_t szText[128] = {};
+    ::GetMenuStringW(hMenu, static_cast<UINT>(nPosition), szText, 128, MF_BYPOSITION);
+    return szText;
+}
+
 void CheckSystemMenu(HWND hMain) {
     const HMENU hMenu = ::GetSystemMenu(hMain, FALSE);
     const int nCount = hMenu ? ::GetMenuItemCount(hMenu) : -1;
-    if (nCount < 2) {
+    if (nCount < 3) {
         Note(L"the system menu cannot be read from another process here; skipped");
         return;
     }
-    wchar_t szText[128] = {};
-    ::GetMenuStringW(hMenu, static_cast<UINT>(nCount - 1), szText, 128, MF_BYPOSITION);
-    if (::GetMenuItemID(hMenu, nCount - 1) != 16 || std::wstring(szText) != L"关于 Tessaly(&A)...")
-        Fail(L"the system menu's last item is \"" + std::wstring(szText) + L"\"");
+    // A separator, the About item, then the restore item.
+    if (::GetMenuItemID(hMenu, nCount - 2) != 16 ||
+        MenuItemText(hMenu, nCount - 2) != L"关于 Tessaly(&A)...")
+        Fail(L"the system menu's item before the last is \"" + MenuItemText(hMenu, nCount - 2) +
+             L"\"");
+    if (::GetMenuItemID(hMenu, nCount - 1) != kRestoreCommand ||
+        MenuItemText(hMenu, nCount - 1) != kRestoreItem)
+        Fail(L"the system menu's last item is \"" + MenuItemText(hMenu, nCount - 1) + L"\"");
     MENUITEMINFOW mii{};
     mii.cbSize = sizeof(mii);
     mii.fMask = MIIM_FTYPE;
-    ::GetMenuItemInfoW(hMenu, static_cast<UINT>(nCount - 2), TRUE, &mii);
+    ::GetMenuItemInfoW(hMenu, static_cast<UINT>(nCount - 3), TRUE, &mii);
     if (!(mii.fType & MFT_SEPARATOR))
         Fail(L"no separator before the About item");
+}
+
+LRESULT Ask(HWND hWnd, UINT nMsg, WPARAM wParam = 0, LPARAM lParam = 0) {
+    DWORD_PTR result = 0;
+    ::SendMessageTimeoutW(hWnd, nMsg, wParam, lParam, SMTO_ABORTIFHUNG, 5000, &result);
+    return static_cast<LRESULT>(result);
+}
+
+// Every info text shows whole at the window's size: the multi-line field 1003 is not scrolled and
+// its last line ends above its bottom; each one-line field shows its text up to its last
+// character. Positions come from the fields themselves (EM_POSFROMCHAR), in their own font.
+void CheckInfoTextsFit(HWND hMain) {
+    const HWND hInfo = ::GetDlgItem(hMain, 1003);
+    RECT rcInfo;
+    ::GetClientRect(hInfo, &rcInfo);
+    const auto nLines = static_cast<int>(Ask(hInfo, EM_GETLINECOUNT));
+    const auto nLength = static_cast<int>(Ask(hInfo, WM_GETTEXTLENGTH));
+    if (Ask(hInfo, EM_GETFIRSTVISIBLELINE) != 0)
+        Fail(L"field 1003 is scrolled");
+    if (nLines >= 2 && nLength > 0) {
+        const int nTop0 = HIWORD(Ask(hInfo, EM_POSFROMCHAR, 0));
+        const int nTop1 = HIWORD(Ask(hInfo, EM_POSFROMCHAR, Ask(hInfo, EM_LINEINDEX, 1)));
+        const int nLastTop = HIWORD(Ask(hInfo, EM_POSFROMCHAR, nLength - 1));
+        const int nBottom = nLastTop + (nTop1 - nTop0);
+        Note(L"field 1003: " + std::to_wstring(nLines) + L" lines, the last ends at " +
+             std::to_wstring(nBottom) + L" of " + std::to_wstring(rcInfo.bottom));
+        if (nTop1 <= nTop0 || nBottom > rcInfo.bottom)
+            Fail(L"field 1003's text does not fit: " + std::to_wstring(nLines) + L" lines end at " +
+                 std::to_wstring(nBottom) + L", the field at " + std::to_wstring(rcInfo.bottom));
+    }
+    for (int nId : {1006, 1008, 1009}) {
+        const HWND hField = ::GetDlgItem(hMain, nId);
+        RECT rc;
+        ::GetClientRect(hField, &rc);
+        const auto n = static_cast<int>(Ask(hField, WM_GETTEXTLENGTH));
+        if (n == 0)
+            continue;
+        // Just past the last character; where the system gives nothing there, the last
+        // character's start plus the width of the one before it.
+        auto nEnd = static_cast<int>(Ask(hField, EM_POSFROMCHAR, n));
+        int nRight = nEnd == -1 ? -1 : static_cast<short>(LOWORD(nEnd));
+        if (nRight <= 0 && n >= 2) {
+            const int nLast = static_cast<short>(LOWORD(Ask(hField, EM_POSFROMCHAR, n - 1)));
+            nRight =
+                nLast + (nLast - static_cast<short>(LOWORD(Ask(hField, EM_POSFROMCHAR, n - 2))));
+        }
+        if (Ask(hField, EM_GETFIRSTVISIBLELINE) != 0 || nRight > rc.right)
+            Fail(L"field " + std::to_wstring(nId) + L"'s text ends at " + std::to_wstring(nRight) +
+                 L", the field at " + std::to_wstring(rc.right));
+    }
 }
 
 // True while the main window is up, enabled, and no other window of the program is open.
@@ -411,7 +494,7 @@ bool OnlyMainWindow(const Running& run) {
 void CheckKeys(const Running& run) {
     const HWND hMain = run.hMain;
     // The filter covers the whole window: keys aimed at any control, or at the window itself.
-    const int targets[] = {1002, 1003, 1004, 1005, 1006, 1010, 0};
+    const int targets[] = {1002, 1003, 1004, 1005, 1006, 1010, kRestoreButton, 0};
     for (int nId : targets) {
         const HWND hTarget = nId ? ::GetDlgItem(hMain, nId) : hMain;
         for (WPARAM vk : {VK_ESCAPE, VK_RETURN}) {
@@ -497,6 +580,14 @@ int RunUi(const std::wstring& strExe, const std::wstring& strInfoFile) {
         Fail(L"caption \"" + WindowText(run.hMain) + L"\"");
     CheckWindowAndControls(run.hMain);
     CheckInfoTexts(run.hMain, strInfoFile);
+    CheckInfoTextsFit(run.hMain);
+    // The usage text names the push buttons by the captions they have.
+    for (int nId : {1002, 1010, kRestoreButton}) {
+        const std::wstring strCaption = WindowText(::GetDlgItem(run.hMain, nId));
+        if (WindowText(::GetDlgItem(run.hMain, 1003)).find(L"“" + strCaption + L"”") ==
+            std::wstring::npos)
+            Fail(L"the usage text does not name the button \"" + strCaption + L"\"");
+    }
     CheckDefaultPaths(run.hMain);
     CheckSystemMenu(run.hMain);
 
@@ -525,14 +616,25 @@ int RunUi(const std::wstring& strExe, const std::wstring& strInfoFile) {
     return Passed() ? 0 : 1;
 }
 
-// When hBox asks whether to convert a doubtful source: checks that it warns with No as the
-// default, answers, and hands back the box that follows a yes (null after a no).
-HWND AnswerDoubtfulSource(const Running& run, HWND hBox, bool bYes) {
-    if (!hBox || BoxText(hBox).find(L"仍要转换吗？") == std::wstring::npos)
-        return hBox;
+// The marks of the two questions before a conversion.
+const wchar_t kDoubtfulSourceMark[] = L"仍要转换吗？";
+const wchar_t kNewerTargetMark[] = L"目标存档比源存档新";
+
+bool IsNewerTargetQuestion(HWND hBox) {
+    return hBox && BoxText(hBox).find(kNewerTargetMark) != std::wstring::npos;
+}
+
+bool IsDoubtfulSourceQuestion(HWND hBox) {
+    return hBox && !IsNewerTargetQuestion(hBox) &&
+           BoxText(hBox).find(kDoubtfulSourceMark) != std::wstring::npos;
+}
+
+// Checks that a question warns with No as the default, answers it, and hands back the box that
+// follows a yes (null after a no).
+HWND AnswerWarning(const Running& run, HWND hBox, bool bYes) {
     Note(L"question: " + BoxText(hBox));
     if (!BoxHasIcon(hBox, IDI_EXCLAMATION))
-        Fail(L"the question about the source does not show the warning icon");
+        Fail(L"the question does not show the warning icon");
     // Wine marks the default button by its style and the focus rather than by DM_GETDEFID.
     DWORD_PTR defaultId = 0;
     ::SendMessageTimeoutW(hBox, DM_GETDEFID, 0, 0, SMTO_ABORTIFHUNG, 5000, &defaultId);
@@ -551,11 +653,24 @@ HWND AnswerDoubtfulSource(const Running& run, HWND hBox, bool bYes) {
     return bYes ? WaitForBox(run) : nullptr;
 }
 
+// When hBox asks whether to convert a doubtful source: answers it (see AnswerWarning); any
+// other box is handed back as it is.
+HWND AnswerDoubtfulSource(const Running& run, HWND hBox, bool bYes) {
+    return IsDoubtfulSourceQuestion(hBox) ? AnswerWarning(run, hBox, bYes) : hBox;
+}
+
+// Answers yes to the questions before a conversion (a doubtful source, a newer target) and hands
+// back the box that follows them.
+HWND AnswerQuestionsYes(const Running& run, HWND hBox) {
+    hBox = AnswerDoubtfulSource(run, hBox, true);
+    return IsNewerTargetQuestion(hBox) ? AnswerWarning(run, hBox, true) : hBox;
+}
+
 // Runs one conversion by its button, a doubtful source converted after a yes, and expects the
 // completion box.
 void ConvertByButton(const Running& run, int nButton) {
     Click(run.hMain, nButton);
-    const HWND hBox = AnswerDoubtfulSource(run, WaitForBox(run), true);
+    const HWND hBox = AnswerQuestionsYes(run, WaitForBox(run));
     if (!hBox) {
         Fail(L"no message box after button " + std::to_wstring(nButton));
         return;
@@ -588,7 +703,7 @@ int RunConvert(const std::wstring& strExe, const std::wstring& strEn, const std:
 // Clicks a button and expects a file-error box whose text holds every given part.
 void ExpectFileError(const Running& run, int nButton, const std::vector<std::wstring>& parts) {
     Click(run.hMain, nButton);
-    const HWND hBox = AnswerDoubtfulSource(run, WaitForBox(run), true);
+    const HWND hBox = AnswerQuestionsYes(run, WaitForBox(run));
     if (!hBox) {
         Fail(L"no error box after button " + std::to_wstring(nButton));
         return;
@@ -624,6 +739,15 @@ std::string FileContent(const std::wstring& strPath) {
     return content;
 }
 
+// After an answer no: no box follows, and the target is as it was, without a backup.
+void ExpectNothingChanged(const Running& run, const std::wstring& strTarget,
+                          const std::string& before) {
+    if (!WaitFor([&] { return OnlyMainWindow(run); }))
+        Fail(L"a box followed the answer no");
+    if (FileContent(strTarget) != before || FileContent(strTarget + L".bak") != "absent")
+        Fail(L"the answer no changed the target or made a backup");
+}
+
 int RunErrors(const std::wstring& strExe, const std::wstring& strEn, const std::wstring& strTc) {
     Running run;
     if (!Start(strExe, &run))
@@ -634,13 +758,10 @@ int RunErrors(const std::wstring& strExe, const std::wstring& strEn, const std::
     const std::string before = FileContent(strTc);
     Click(run.hMain, 1002);
     const HWND hQuestion = WaitForBox(run);
-    if (!hQuestion || BoxText(hQuestion).find(L"仍要转换吗？") == std::wstring::npos)
+    if (!IsDoubtfulSourceQuestion(hQuestion))
         Fail(L"no question about the doubtful source");
     AnswerDoubtfulSource(run, hQuestion, false);
-    if (!WaitFor([&] { return OnlyMainWindow(run); }))
-        Fail(L"a box followed the answer no");
-    if (FileContent(strTc) != before || FileContent(strTc + L".bak") != "absent")
-        Fail(L"the answer no changed the target or made a backup");
+    ExpectNothingChanged(run, strTc, before);
     Note(L"No to the question changed nothing");
 
     // A source that does not exist.
@@ -661,6 +782,341 @@ int RunErrors(const std::wstring& strExe, const std::wstring& strEn, const std::
     }
     // Once the target is free again the same window converts.
     ConvertByButton(run, 1002);
+    Close(run);
+    return Passed() ? 0 : 1;
+}
+
+// The restore dialog of the process, once it has appeared.
+HWND WaitForRestoreDialog(const Running& run) {
+    HWND hDialog = nullptr;
+    WaitFor([&] {
+        const auto found = TopWindows(run.pi.dwProcessId, kRestoreCaption.c_str());
+        hDialog = found.empty() ? nullptr : found[0];
+        return hDialog != nullptr;
+    });
+    return hDialog;
+}
+
+using Rows = std::vector<std::vector<std::wstring>>;
+
+Rows KeptRows(const Running& run, HWND hDialog) {
+    return ListViewRows(run.pi.hProcess, ::GetDlgItem(hDialog, kKeptList), kKeptColumns);
+}
+
+std::wstring RowsText(const Rows& rows) {
+    std::wstring text;
+    for (const auto& row : rows) {
+        text += L"\n   ";
+        for (const auto& cell : row)
+            text += L" | " + cell;
+    }
+    return text;
+}
+
+// The first row of the field ("EN", "TC", "EN（.bak）"...) whose size and command column read
+// as given (an empty command matches any); -1 when there is none.
+int FindRow(const Rows& rows, const std::wstring& strField, size_t nSize,
+            const std::wstring& strCommand) {
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].size() == kKeptColumns && rows[i][0] == strField &&
+            rows[i][3] == std::to_wstring(nSize) &&
+            (strCommand.empty() || rows[i][4] == strCommand))
+            return static_cast<int>(i);
+    return -1;
+}
+
+// Selects a row of the restore dialog, presses Enter and answers the question; after a yes,
+// checks the box that says what was restored where. The question must name strSave.
+void RestoreRow(const Running& run, HWND hDialog, int nRow, const std::wstring& strSave,
+                bool bYes) {
+    const HWND hList = ::GetDlgItem(hDialog, kKeptList);
+    if (nRow < 0 || !SelectListViewRow(run.pi.hProcess, hList, nRow)) {
+        Fail(L"cannot select row " + std::to_wstring(nRow) + L" of the kept saves");
+        return;
+    }
+    Key(hList, VK_RETURN);
+    const HWND hQuestion = WaitForBox(run, hDialog);
+    if (!hQuestion) {
+        Fail(L"Enter in the list of kept saves asked nothing");
+        return;
+    }
+    const std::wstring strQuestion = BoxText(hQuestion);
+    Note(L"restore question: " + strQuestion);
+    if (strQuestion.find(strSave) == std::wstring::npos ||
+        strQuestion.find(L"被替换的存档也会先保留下来") == std::wstring::npos)
+        Fail(L"the restore question does not name " + strSave + L" and say that it is kept");
+    ::PostMessageW(hQuestion, WM_COMMAND, MAKEWPARAM(bYes ? IDYES : IDNO, BN_CLICKED), 0);
+    if (!WaitFor([&] { return !::IsWindow(hQuestion) || !::IsWindowVisible(hQuestion); }))
+        Fail(L"the restore question did not close");
+    if (!bYes)
+        return;
+    const HWND hDone = WaitForBox(run, hDialog);
+    const std::wstring strDone = hDone ? BoxText(hDone) : std::wstring();
+    if (strDone.find(L"已还原") == std::wstring::npos ||
+        strDone.find(strSave) == std::wstring::npos)
+        Fail(L"after the restore the box reads \"" + strDone + L"\"");
+    if (hDone)
+        DismissBox(hDone);
+}
+
+// The default paths hold an EN save, a TC save and an EN backup that the history does not
+// know. Each kept save is put back from the restore dialog, opened by the button and from the
+// system menu; each save it replaces appears in the list.
+int RunRestore(const std::wstring& strExe) {
+    Running run;
+    if (!Start(strExe, &run))
+        return 1;
+    const std::wstring strEn = WindowText(::GetDlgItem(run.hMain, 1005));
+    const std::wstring strTc = WindowText(::GetDlgItem(run.hMain, 1007));
+    const std::string a = FileContent(strEn), b = FileContent(strTc),
+                      c = FileContent(strEn + L".bak");
+    if (a == "absent" || b == "absent" || c == "absent") {
+        Fail(L"the saves of the default paths are not there");
+        Close(run);
+        return 1;
+    }
+
+    // By the button: the list has the focus; the backup is the only kept save.
+    Click(run.hMain, kRestoreButton);
+    HWND hDialog = WaitForRestoreDialog(run);
+    if (!hDialog) {
+        Fail(L"the restore button opened no dialog");
+        Close(run);
+        return 1;
+    }
+    if (::IsWindowEnabled(run.hMain))
+        Fail(L"the main window stays enabled under the restore dialog");
+    GUITHREADINFO gui{};
+    gui.cbSize = sizeof(gui);
+    if (::GetGUIThreadInfo(run.pi.dwThreadId, &gui) &&
+        gui.hwndFocus != ::GetDlgItem(hDialog, kKeptList))
+        Fail(L"the focus does not start on the list of kept saves");
+    Rows rows = KeptRows(run, hDialog);
+    Note(L"kept saves:" + RowsText(rows));
+    if (rows.size() != 1 || FindRow(rows, L"EN（.bak）", c.size(), L"") != 0)
+        Fail(L"the list should hold the EN backup alone:" + RowsText(rows));
+    RestoreRow(run, hDialog, 0, strEn, true);
+    if (FileContent(strEn) != c)
+        Fail(L"the EN backup was not put back");
+    rows = KeptRows(run, hDialog);
+    Note(L"kept saves:" + RowsText(rows));
+    const int nReplaced = FindRow(rows, L"EN", a.size(), L"还原");
+    if (nReplaced != 0)
+        Fail(L"the replaced EN save is not the newest kept save:" + RowsText(rows));
+
+    // The save that the restore replaced comes back the same way; No first changes nothing.
+    RestoreRow(run, hDialog, nReplaced, strEn, false);
+    if (FileContent(strEn) != c)
+        Fail(L"the answer no changed the EN save");
+    RestoreRow(run, hDialog, nReplaced, strEn, true);
+    if (FileContent(strEn) != a)
+        Fail(L"the kept EN save was not put back");
+    rows = KeptRows(run, hDialog);
+    Note(L"kept saves:" + RowsText(rows));
+    if (FindRow(rows, L"EN", c.size(), L"还原") != 0)
+        Fail(L"the EN save that the second restore replaced is not listed first:" + RowsText(rows));
+
+    // Esc closes the dialog (the main window's filter is the main window's only), and the main
+    // window is the active one again.
+    Key(::GetDlgItem(hDialog, kKeptList), VK_ESCAPE);
+    if (!WaitFor([&] { return OnlyMainWindow(run); }))
+        Fail(L"Esc did not close the restore dialog");
+    if (!WaitFor([&] {
+            return ::GetGUIThreadInfo(run.pi.dwThreadId, &gui) && gui.hwndActive == run.hMain;
+        }))
+        Fail(L"the main window is not active after the restore dialog closed");
+
+    // A conversion replaces the TC save; the system menu's item brings it back.
+    ConvertByButton(run, 1002);
+    ::PostMessageW(run.hMain, WM_SYSCOMMAND, kRestoreCommand, 0);
+    hDialog = WaitForRestoreDialog(run);
+    if (!hDialog) {
+        Fail(L"the system menu's restore item opened no dialog");
+        Close(run);
+        return 1;
+    }
+    rows = KeptRows(run, hDialog);
+    Note(L"kept saves:" + RowsText(rows));
+    const int nTc = FindRow(rows, L"TC", b.size(), L"英文版 转 繁中版");
+    if (nTc < 0)
+        Fail(L"the TC save that the conversion replaced is not listed:" + RowsText(rows));
+    const std::string converted = FileContent(strTc);
+    RestoreRow(run, hDialog, nTc, strTc, true);
+    if (FileContent(strTc) != b)
+        Fail(L"the TC save from before the conversion was not put back");
+    rows = KeptRows(run, hDialog);
+    if (FindRow(rows, L"TC", converted.size(), L"还原") != 0)
+        Fail(L"the converted TC save that the restore replaced is not listed first:" +
+             RowsText(rows));
+    // The close box goes the way of Esc.
+    ::PostMessageW(hDialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    if (!WaitFor([&] { return OnlyMainWindow(run); }))
+        Fail(L"the restore dialog did not close");
+    Close(run);
+    return Passed() ? 0 : 1;
+}
+
+// A moment as the player reads it: the local time of the file's last change.
+std::wstring LocalModifiedTime(const std::wstring& strPath) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    FILETIME local{};
+    SYSTEMTIME st{};
+    if (!::GetFileAttributesExW(strPath.c_str(), GetFileExInfoStandard, &data) ||
+        !::FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) ||
+        !::FileTimeToSystemTime(&local, &st))
+        return L"?";
+    wchar_t sz[32];
+    std::swprintf(sz, 32, L"%04u-%02u-%02u %02u:%02u:%02u", st.wYear, st.wMonth, st.wDay, st.wHour,
+                  st.wMinute, st.wSecond);
+    return sz;
+}
+
+// EN and TC are whole saves of their editions, TC saved later than EN. The paths are typed as
+// "Copy as path" gives them. EN to TC asks about the newer target: No changes nothing, Yes
+// converts. Then TC to EN, over an older target, asks nothing.
+int RunNewer(const std::wstring& strExe, const std::wstring& strEn, const std::wstring& strTc) {
+    Running run;
+    if (!Start(strExe, &run))
+        return 1;
+    TypeInto(run.hMain, 1005, L"  \"" + strEn + L"\" ");
+    TypeInto(run.hMain, 1007, L"\"" + strTc + L"\"");
+    const std::string before = FileContent(strTc);
+    const std::wstring strEnTime = LocalModifiedTime(strEn), strTcTime = LocalModifiedTime(strTc);
+
+    Click(run.hMain, 1002);
+    HWND hBox = WaitForBox(run);
+    if (!IsNewerTargetQuestion(hBox)) {
+        Fail(L"no question about the newer target; the box reads \"" +
+             (hBox ? BoxText(hBox) : std::wstring()) + L"\"");
+    } else {
+        const std::wstring strText = BoxText(hBox);
+        for (const std::wstring& part : {strTc, strEn, strTcTime, strEnTime})
+            if (strText.find(part) == std::wstring::npos)
+                Fail(L"the question about the newer target lacks \"" + part + L"\"");
+        if (strText.find(strTcTime) > strText.find(strEnTime))
+            Fail(L"the question gives the times in the wrong places");
+        AnswerWarning(run, hBox, false);
+    }
+    ExpectNothingChanged(run, strTc, before);
+    // The command read the fields without the quotes and spaces, and shows what it read.
+    if (WindowText(::GetDlgItem(run.hMain, 1005)) != strEn ||
+        WindowText(::GetDlgItem(run.hMain, 1007)) != strTc)
+        Fail(L"the path fields read \"" + WindowText(::GetDlgItem(run.hMain, 1005)) + L"\" and \"" +
+             WindowText(::GetDlgItem(run.hMain, 1007)) + L"\"");
+    Note(L"No to the newer target changed nothing");
+
+    TypeInto(run.hMain, 1005, L"\"" + strEn + L"\"");
+    Click(run.hMain, 1002);
+    hBox = WaitForBox(run);
+    if (!IsNewerTargetQuestion(hBox))
+        Fail(L"the newer target was not asked about again");
+    else
+        hBox = AnswerWarning(run, hBox, true);
+    if (!hBox || BoxText(hBox) != kCompletion)
+        Fail(L"Yes to the newer target did not convert");
+    if (hBox)
+        DismissBox(hBox);
+
+    // The EN save is older than the TC save now: nothing looks wrong, nothing is asked.
+    Click(run.hMain, 1010);
+    hBox = WaitForBox(run);
+    if (!hBox || BoxText(hBox) != kCompletion)
+        Fail(L"a conversion that looks right showed \"" + (hBox ? BoxText(hBox) : std::wstring()) +
+             L"\" first");
+    if (hBox)
+        DismissBox(hBox);
+    Close(run);
+    return Passed() ? 0 : 1;
+}
+
+// Drops the files, made inside Tessaly.exe by the hook, at a point of the main window's client
+// area.
+bool Drop(const Running& run, POINT pt, const std::vector<std::wstring>& paths) {
+    std::wstring list;
+    for (const std::wstring& path : paths)
+        list += path + L'\0';
+    list += L'\0';
+    const DWORD nBytes = static_cast<DWORD>(sizeof(DROPFILES) + list.size() * sizeof(wchar_t));
+    const HANDLE hMemory = ::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                                nBytes, e2e::kDropMemoryName);
+    if (!hMemory)
+        return false;
+    if (auto* pDrop = static_cast<DROPFILES*>(::MapViewOfFile(hMemory, FILE_MAP_WRITE, 0, 0, 0))) {
+        *pDrop = DROPFILES{sizeof(DROPFILES), pt, FALSE, TRUE};
+        std::memcpy(pDrop + 1, list.data(), list.size() * sizeof(wchar_t));
+        ::UnmapViewOfFile(pDrop);
+    }
+    ::PostMessageW(run.hMain, ::RegisterWindowMessageW(e2e::kDropRequestMessage), 0, nBytes);
+    Settle(run.hMain);
+    ::CloseHandle(hMemory);
+    return true;
+}
+
+// The centre of a control, or a point beside it, in the main window's client coordinates.
+POINT PointOf(HWND hMain, int nId, int dx = 0, int dy = 0) {
+    RECT rc;
+    ::GetWindowRect(::GetDlgItem(hMain, nId), &rc);
+    ::MapWindowPoints(nullptr, hMain, reinterpret_cast<POINT*>(&rc), 2);
+    return POINT{(rc.left + rc.right) / 2 + dx, (rc.top + rc.bottom) / 2 + dy};
+}
+
+// Files dropped on a path field land in it; dropped elsewhere on the window, in the nearest
+// field; of several files, the first.
+int RunDrop(const std::wstring& strExe, const std::wstring& strDirectory,
+            const std::vector<std::wstring>& paths) {
+    Running run;
+    if (!Start(strExe, &run))
+        return 1;
+    if (!(::GetWindowLongW(run.hMain, GWL_EXSTYLE) & WS_EX_ACCEPTFILES))
+        Fail(L"the main window does not accept dropped files");
+    const HMODULE hHook = ::LoadLibraryW((strDirectory + L"tessaly-e2e-drop.dll").c_str());
+    const auto pProc = hHook ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(
+                                   ::GetProcAddress(hHook, e2e::kDropHookName)))
+                             : nullptr;
+    const HHOOK hHookHandle =
+        pProc ? ::SetWindowsHookExW(WH_GETMESSAGE, pProc, hHook, run.pi.dwThreadId) : nullptr;
+    if (!hHookHandle) {
+        Fail(L"cannot hook Tessaly.exe for the drops");
+        Close(run);
+        return 1;
+    }
+    const HWND hEn = ::GetDlgItem(run.hMain, 1005), hTc = ::GetDlgItem(run.hMain, 1007);
+    RECT rcEn, rcTc;
+    ::GetWindowRect(hEn, &rcEn);
+    ::GetWindowRect(hTc, &rcTc);
+    const struct {
+        const wchar_t* what;
+        POINT pt;
+        size_t nFirst;  // the path dropped first, of those given
+        HWND hField;
+    } cases[] = {
+        {L"on the TC field", PointOf(run.hMain, 1007), 0, hTc},
+        {L"on the EN field", PointOf(run.hMain, 1005), 1, hEn},
+        {L"on the EN field's browse button",
+         PointOf(run.hMain, 1005, (rcEn.right - rcEn.left) / 2 - 4), 0, hEn},
+        {L"on the warning above both fields", PointOf(run.hMain, 1005, 0, -80), 1, hEn},
+        {L"on the TC field's label, nearest the TC field", PointOf(run.hMain, 1008), 0, hTc},
+        {L"on the info text below", PointOf(run.hMain, 1003), 1, hTc},
+        {L"just below the TC field", PointOf(run.hMain, 1007, 0, rcTc.bottom - rcTc.top), 0, hTc},
+    };
+    for (const auto& c : cases) {
+        TypeInto(run.hMain, 1005, L"en");
+        TypeInto(run.hMain, 1007, L"tc");
+        const std::wstring strWanted = paths[c.nFirst % paths.size()];
+        std::vector<std::wstring> dropped = {strWanted};
+        dropped.push_back(paths[(c.nFirst + 1) % paths.size()]);
+        Drop(run, c.pt, dropped);
+        const HWND hOther = c.hField == hEn ? hTc : hEn;
+        if (WindowText(c.hField) != strWanted ||
+            WindowText(hOther) != (hOther == hEn ? L"en" : L"tc"))
+            Fail(std::wstring(L"a drop ") + c.what + L": the fields read \"" + WindowText(hEn) +
+                 L"\" and \"" + WindowText(hTc) + L"\"");
+        else
+            Note(std::wstring(L"a drop ") + c.what + L" filled its field");
+    }
+    if (!OnlyMainWindow(run))
+        Fail(L"a drop opened a window");
+    ::UnhookWindowsHookEx(hHookHandle);
     Close(run);
     return Passed() ? 0 : 1;
 }
@@ -714,12 +1170,20 @@ int wmain(int argc, wchar_t** argv) {
         return RunConvert(argv[2], argv[3], argv[4]);
     if (strCommand == L"errors" && argc == 5)
         return RunErrors(argv[2], argv[3], argv[4]);
+    if (strCommand == L"restore" && argc == 3)
+        return RunRestore(argv[2]);
+    if (strCommand == L"newer" && argc == 5)
+        return RunNewer(argv[2], argv[3], argv[4]);
+    if (strCommand == L"drop" && argc >= 4)
+        return RunDrop(argv[2], DriverFolder(), std::vector<std::wstring>(argv + 3, argv + argc));
     if (strCommand == L"show" && argc == 3)
         return RunShow(argv[2]);
     if (strCommand == L"point" && argc == 3)
         return RunPoint(std::stoi(argv[2]));
     if (strCommand == L"close" && argc == 2)
         return RunClose();
-    std::fputs("usage: tessaly-e2e-driver ui|convert|errors|show|point|close ...\n", stderr);
+    std::fputs(
+        "usage: tessaly-e2e-driver ui|convert|errors|restore|newer|drop|show|point|close ...\n",
+        stderr);
     return 2;
 }

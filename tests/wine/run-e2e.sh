@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end tests of Tessaly.exe under Wine in a virtual X display, each run in a fresh Wine
 # prefix: the window and its controls, keys, the About box, a conversion each way checked byte
-# for byte against tessaly-cli, file errors, and a screenshot of the main window.
+# for byte against tessaly-cli, file errors, restoring kept saves, the question about a newer
+# target, quoted and dropped paths, and screenshots of the main window and the restore dialog.
 # Usage: tests/wine/run-e2e.sh [WINDOWS_BUILD_DIR [NATIVE_TESSALY_CLI [OUTPUT_DIR]]]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -34,6 +35,11 @@ wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 printf '#!/bin/sh\necho "$1" >>"%s/opened-urls"\n' "$work" >"$work/record-url"
 chmod +x "$work/record-url"
 wine reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /d "$work/record-url" /f >/dev/null 2>&1
+# Wine links the documents folder to the home folder; the saves of the default paths stay in the
+# prefix instead.
+docs=$WINEPREFIX/drive_c/users/$(id -un)/Documents
+if [ -L "$docs" ]; then rm "$docs"; fi
+mkdir -p "$docs"
 # The programs below must meet a new Wine session, one that uses the virtual display.
 wineserver -w
 
@@ -107,6 +113,57 @@ same "$errs/tc.dat" "$work/expect/errors-tc" "conversion after the errors"
 # The held target was created empty by the holder; its backup is that empty file.
 [ -f "$errs/tc.dat.bak" ] && [ ! -s "$errs/tc.dat.bak" ] || fail "backup of the held target"
 
+# Every kept save put back from the window. The default paths hold an EN save, a TC save saved
+# earlier, and an EN backup from before there was a history, each a whole save of its edition
+# (made by tessaly-cli from random bytes); the driver checks each restore.
+en_dir="$docs/Morkessa/Skyreach/Savedata"
+tc_dir="$docs/Morkessa/Vantarra TC/Savedata"
+mkdir -p "$en_dir" "$tc_dir"
+for save in en:2100:tc-to-en tc:1900:en-to-tc en-bak:1300:tc-to-en; do
+  IFS=: read -r name size command <<<"$save"
+  head -c "$size" /dev/urandom >"$work/expect/restore-random-$name"
+  "$cli" "$command" --force "$work/expect/restore-random-$name" "$work/expect/restore-$name" >/dev/null
+done
+cp "$work/expect/restore-en" "$en_dir/save.dat"
+cp "$work/expect/restore-tc" "$tc_dir/save.dat"
+cp "$work/expect/restore-en-bak" "$en_dir/save.dat.bak"
+touch -d '-2 hours' "$tc_dir/save.dat"
+touch -d '-3 hours' "$en_dir/save.dat.bak"
+run_driver restore "$(winpath "$exe")"
+starts=$((starts + 1))
+same "$en_dir/save.dat" "$work/expect/restore-en" "EN save after the restores"
+same "$tc_dir/save.dat" "$work/expect/restore-tc" "TC save after the restores"
+
+# Paths typed with quotes around them, and a target saved later than its source: No changes
+# nothing, Yes converts; then the other way, over an older target, nothing is asked. Both saves
+# are whole saves of their editions (made by tessaly-cli from random bytes).
+newer=$drive_c/e2e-newer
+mkdir -p "$newer"
+head -c 1500 /dev/urandom >"$work/expect/newer-random-en"
+head -c 1400 /dev/urandom >"$work/expect/newer-random-tc"
+"$cli" tc-to-en --force "$work/expect/newer-random-en" "$work/expect/newer-en" >/dev/null
+"$cli" en-to-tc --force "$work/expect/newer-random-tc" "$work/expect/newer-tc0" >/dev/null
+"$cli" en-to-tc "$work/expect/newer-en" "$work/expect/newer-tc1" >/dev/null
+"$cli" tc-to-en "$work/expect/newer-tc1" "$work/expect/newer-en2" >/dev/null
+cp "$work/expect/newer-en" "$newer/en.dat"
+cp "$work/expect/newer-tc0" "$newer/tc.dat"
+touch -d '2025-03-01 10:00:00' "$newer/en.dat"
+touch -d '2025-03-01 12:30:00' "$newer/tc.dat"
+run_driver newer "$(winpath "$exe")" 'C:\e2e-newer\en.dat' 'C:\e2e-newer\tc.dat'
+starts=$((starts + 1))
+while IFS='|' read -r file expected what; do
+  same "$newer/$file" "$work/expect/$expected" "$what"
+done <<'END'
+tc.dat|newer-tc1|EN to TC over the newer target
+tc.dat.bak|newer-tc0|backup of the newer target
+en.dat|newer-en2|TC to EN over the older target
+en.dat.bak|newer-en|backup of the older target
+END
+
+# Files dropped on the fields and the window, the drop made inside the program by a hook.
+run_driver drop "$(winpath "$exe")" 'C:\拖放 e2e\一.dat' 'D:\x y\two.dat'
+starts=$((starts + 1))
+
 # The screenshot, for a person to look at.
 echo "-- screenshot"
 # Into a file: the program started by the driver keeps the driver's output open while it runs.
@@ -145,10 +202,29 @@ if timeout 120 wine "$driver" show "$(winpath "$exe")" >"$work/geometry"; then
   [ "$(opens)" -eq $((after_click + 1)) ] || fail "Space on the link opened its address"
   [ "$(wc -l <"$work/opened-urls")" -eq "$(opens)" ] || fail "the link opened another address"
 
-  # The About box from the system menu, by the keyboard.
+  # The restore dialog from the system menu's last item, by the keyboard: it lists the saves
+  # that the restores above kept; Esc closes it.
   xdotool key --window "$main_id" alt+space
   sleep 0.5
   xdotool key --window "$main_id" Up Return
+  restore_id=
+  for _ in $(seq 50); do restore_id=$(xdotool search --name '^还原存档$' | head -n1) && [ -n "$restore_id" ] && break; sleep 0.1; done
+  if [ -n "$restore_id" ]; then
+    sleep 0.5
+    eval "$(xdotool getwindowgeometry --shell "$restore_id")"
+    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out/tessaly-restore.png"
+    echo "screenshot: $out/tessaly-restore.png"
+    xdotool key --window "$restore_id" Escape 2>/dev/null || true
+    sleep 1
+    ! xdotool search --name '^还原存档$' >/dev/null || fail "Esc did not close the restore dialog"
+  else
+    fail "the system menu's last item did not open the restore dialog"
+  fi
+
+  # The About box from the system menu's item before the last, by the keyboard.
+  xdotool key --window "$main_id" alt+space
+  sleep 0.5
+  xdotool key --window "$main_id" Up Up Return
   about_id=
   for _ in $(seq 50); do about_id=$(xdotool search --name '关于 Tessaly' | head -n1) && [ -n "$about_id" ] && break; sleep 0.1; done
   if [ -n "$about_id" ]; then
@@ -159,7 +235,7 @@ if timeout 120 wine "$driver" show "$(winpath "$exe")" >"$work/geometry"; then
     sleep 1
     ! xdotool search --name '关于 Tessaly' >/dev/null || fail "Enter did not close the About box"
   else
-    fail "the system menu's last item did not open the About box"
+    fail "the system menu's item before the last did not open the About box"
   fi
   timeout 60 wine "$driver" close || fail "closing the window for the screenshot"
 else

@@ -99,6 +99,14 @@ int RunConvert(ConversionDirection direction, const std::vector<WString>& args,
                 << "; converting all the same (--force).\n";
         return split.bForce;
     };
+    questions.convertOverNewerTarget = [&](int64_t nSourceTime, int64_t nTargetTime) {
+        err << "tessaly-cli: warning: " << Utf8FromWide(target) << " (saved "
+            << Iso8601Local(nTargetTime) << ") is newer than " << Utf8FromWide(source) << " (saved "
+            << Iso8601Local(nSourceTime)
+            << "): newer progress may be replaced by older; the replaced save is kept in the "
+               "backup history. Converting.\n";
+        return true;
+    };
     try {
         if (ConvertSave(source, target, direction, questions) == ConversionResult::Declined)
             return kExitFailed;

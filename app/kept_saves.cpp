@@ -1,0 +1,105 @@
+#include "app/kept_saves.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "convert/conversion.h"
+#include "convert/save_buffer.h"
+#include "convert/save_check.h"
+#include "convert/sha256.h"
+#include "platform/file.h"
+#include "platform/file_exception.h"
+#include "platform/file_system.h"
+#include "platform/path_names.h"
+
+namespace {
+
+using tessaly::WString;
+
+// The backup beside the save as a row; false when there is no backup file. Its content is read
+// for its edition and its name in the history; when it cannot be read it is listed all the same,
+// by its size alone.
+bool BackupRow(tessaly::Edition field, const WString& strSave, KeptSaveRow* pRow,
+               std::string* pContentName) {
+    const WString strBackup = strSave + tessaly::kBackupSuffix;
+    if (tessaly::QueryPathKind(strBackup) != tessaly::PathKind::File)
+        return false;
+    tessaly::KeptSave kept;
+    kept.strPath = strBackup;
+    kept.strTarget = strBackup;
+    tessaly::QueryFileSize(strBackup, &kept.nSize);
+    tessaly::QueryFileModifiedTime(strBackup, &kept.nTime);
+    pContentName->clear();
+    try {
+        tessaly::CFile file;
+        file.OpenOrThrow(strBackup, tessaly::CFile::modeRead);
+        const std::vector<unsigned char> bytes = tessaly::ReadWholeFile(file);
+        file.Close();
+        kept.nSize = bytes.size();
+        if (bytes.size() >= tessaly::kMinSaveLength)
+            kept.edition =
+                tessaly::CheckSave(bytes.data(), static_cast<uint32_t>(bytes.size())).edition;
+        // The history names each kept file by its content's digest.
+        *pContentName = tessaly::Sha256Hex(bytes.data(), bytes.size()) + ".sav";
+    } catch (const tessaly::CFileException&) {
+    }
+    *pRow = KeptSaveRow{field, strSave, kept, KeptOrigin::BackupFile};
+    return true;
+}
+
+// The history's records of the field's save and of its backup, in the history's order, then its
+// backup file. The save's own records are listed whole; those of the backup and the backup file
+// only when their content is not listed for the field already.
+// Each row goes with its place in the history (newest 0); a backup file's comes after them all.
+using PlacedRow = std::pair<size_t, KeptSaveRow>;
+
+void AddRowsOf(tessaly::Edition field, const WString& strSave,
+               const std::vector<tessaly::KeptSave>& history, std::vector<PlacedRow>* pRows) {
+    const WString strTarget = tessaly::AbsoluteSavePath(strSave);
+    const WString strBackupTarget = tessaly::AbsoluteSavePath(strSave + tessaly::kBackupSuffix);
+    const auto nameOf = [](const tessaly::KeptSave& kept) {
+        return tessaly::Utf8FromWide(tessaly::FileNameOf(kept.strPath));
+    };
+    std::set<std::string> listed;
+    for (const tessaly::KeptSave& kept : history)
+        if (kept.strTarget == strTarget)
+            listed.insert(nameOf(kept));
+    for (size_t i = 0; i < history.size(); ++i) {
+        const tessaly::KeptSave& kept = history[i];
+        if (kept.strTarget == strTarget)
+            pRows->emplace_back(i, KeptSaveRow{field, strSave, kept, KeptOrigin::History});
+        else if (kept.strTarget == strBackupTarget && listed.insert(nameOf(kept)).second)
+            pRows->emplace_back(i, KeptSaveRow{field, strSave, kept, KeptOrigin::HistoryOfBackup});
+    }
+    KeptSaveRow backup;
+    std::string strContentName;
+    if (BackupRow(field, strSave, &backup, &strContentName) && !listed.count(strContentName))
+        pRows->emplace_back(history.size(), backup);
+}
+
+}  // namespace
+
+std::vector<KeptSaveRow> ListKeptSaves(const WString& strSaveEn, const WString& strSaveTc,
+                                       const WString& strHistoryFolder) {
+    // The whole history, newest first: it orders the records of one second across both saves.
+    const std::vector<tessaly::KeptSave> history = tessaly::CBackupHistory(strHistoryFolder).List();
+    std::vector<PlacedRow> placed;
+    if (!strSaveEn.empty())
+        AddRowsOf(tessaly::EDITION_EN, strSaveEn, history, &placed);
+    // Both fields naming one save: its kept saves are listed once.
+    if (!strSaveTc.empty() && (strSaveEn.empty() || tessaly::AbsoluteSavePath(strSaveTc) !=
+                                                        tessaly::AbsoluteSavePath(strSaveEn)))
+        AddRowsOf(tessaly::EDITION_TC, strSaveTc, history, &placed);
+    // Equal times keep the history's order, backup files after the history's records.
+    std::stable_sort(placed.begin(), placed.end(), [](const PlacedRow& a, const PlacedRow& b) {
+        return a.second.kept.nTime != b.second.kept.nTime
+                   ? a.second.kept.nTime > b.second.kept.nTime
+                   : a.first < b.first;
+    });
+    std::vector<KeptSaveRow> rows;
+    for (PlacedRow& row : placed)
+        rows.push_back(std::move(row.second));
+    return rows;
+}

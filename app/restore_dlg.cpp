@@ -1,0 +1,163 @@
+#include "app/restore_dlg.h"
+
+#include <commctrl.h>
+
+#include <string>
+#include <utility>
+
+#include "app/local_time_text.h"
+#include "app/source_question.h"
+#include "convert/conversion.h"
+#include "convert/restore.h"
+#include "platform/file_system.h"
+#include "platform/path_names.h"
+#include "res/resource.h"
+#include "winui/message_box.h"
+#include "winui/resource_string.h"
+
+namespace {
+
+using tessaly::WString;
+
+WString FieldLabel(const KeptSaveRow& row) {
+    const WString strField = row.field == tessaly::EDITION_EN ? u"EN" : u"TC";
+    return row.origin == KeptOrigin::History ? strField : strField + u"（.bak）";
+}
+
+WString EditionLabel(tessaly::CheckedEdition edition) {
+    switch (edition) {
+        case tessaly::CheckedEdition::En:
+            return u"英文版";
+        case tessaly::CheckedEdition::Tc:
+            return u"繁中版";
+        case tessaly::CheckedEdition::Unknown:
+            break;
+    }
+    return u"无法识别";
+}
+
+WString CommandLabel(const KeptSaveRow& row) {
+    if (row.origin == KeptOrigin::BackupFile)
+        return u"备份文件 " + tessaly::FileNameOf(row.kept.strPath);
+    const WString& strCommand = row.kept.strCommand;
+    if (strCommand == tessaly::DirectionName(tessaly::ConversionDirection::EnToTc))
+        return u"英文版 转 繁中版";
+    if (strCommand == tessaly::DirectionName(tessaly::ConversionDirection::TcToEn))
+        return u"繁中版 转 英文版";
+    if (strCommand == u"restore")
+        return u"还原";
+    return strCommand;
+}
+
+WString Number(uint64_t n) {
+    const std::string digits = std::to_string(n);
+    return WString(digits.begin(), digits.end());
+}
+
+// The dialog-unit width of a column in pixels.
+int ColumnWidth(HWND hDlg, int nDialogUnits) {
+    RECT rc{0, 0, nDialogUnits, 0};
+    ::MapDialogRect(hDlg, &rc);
+    return rc.right;
+}
+
+}  // namespace
+
+CRestoreDlg::CRestoreDlg(HWND hParent, WString strSaveEn, WString strSaveTc)
+    : CDialogEx(IDD_RESTORE_DIALOG, hParent),
+      m_strSaveEn(std::move(strSaveEn)),
+      m_strSaveTc(std::move(strSaveTc)) {}
+
+BOOL CRestoreDlg::OnInitDialog() {
+    CDialogEx::OnInitDialog();
+    m_list.Attach(GetDlgItem(IDC_KEPT_LIST));
+    AddColumns();
+    FillList();
+    return TRUE;  // the list, first in the tab order, takes the focus
+}
+
+void CRestoreDlg::AddColumns() {
+    // Widths in dialog units; together they fill the list's 426 less its scroll bar.
+    m_list.AddColumn(winui::LoadResourceString(IDS_KEPT_COLUMN_FIELD), ColumnWidth(m_hWnd, 52));
+    m_list.AddColumn(winui::LoadResourceString(IDS_KEPT_COLUMN_EDITION), ColumnWidth(m_hWnd, 68));
+    m_list.AddColumn(winui::LoadResourceString(IDS_KEPT_COLUMN_TIME), ColumnWidth(m_hWnd, 94));
+    m_list.AddColumn(winui::LoadResourceString(IDS_KEPT_COLUMN_SIZE), ColumnWidth(m_hWnd, 60),
+                     true);
+    m_list.AddColumn(winui::LoadResourceString(IDS_KEPT_COLUMN_COMMAND), ColumnWidth(m_hWnd, 136));
+}
+
+void CRestoreDlg::FillList() {
+    m_list.DeleteAllRows();
+    m_rows.clear();
+    try {
+        m_rows = ListKeptSaves(m_strSaveEn, m_strSaveTc);
+    } catch (...) {
+        // The history could not be read: said in a box, and the list stays empty.
+        winui::ReportException(std::current_exception());
+    }
+    for (const KeptSaveRow& row : m_rows)
+        m_list.AddRow({FieldLabel(row), EditionLabel(row.kept.edition),
+                       LocalTimeText(row.kept.nTime), Number(row.kept.nSize), CommandLabel(row)});
+    SetDlgItemText(IDC_KEPT_NOTE,
+                   winui::LoadResourceString(m_rows.empty() ? IDS_KEPT_NONE : IDS_KEPT_NOTE));
+    if (!m_rows.empty())
+        m_list.SelectRow(0);
+    UpdateRestoreButton();
+}
+
+void CRestoreDlg::UpdateRestoreButton() {
+    ::EnableWindow(GetDlgItem(IDOK), m_list.GetSelectedRow() >= 0);
+}
+
+void CRestoreDlg::OnOK() {
+    RestoreSelected();
+}
+
+void CRestoreDlg::RestoreSelected() {
+    const int nRow = m_list.GetSelectedRow();
+    if (nRow < 0 || static_cast<size_t>(nRow) >= m_rows.size())
+        return;
+    const KeptSaveRow row = m_rows[static_cast<size_t>(nRow)];
+    const bool bReplaces = tessaly::PathExists(row.strSave);
+    const std::initializer_list<WString> details = {LocalTimeText(row.kept.nTime), FieldLabel(row),
+                                                    EditionLabel(row.kept.edition),
+                                                    Number(row.kept.nSize), row.strSave};
+    const WString strQuestion = winui::FormatText(
+        winui::LoadResourceString(bReplaces ? IDS_RESTORE_QUESTION : IDS_RESTORE_QUESTION_NO_SAVE),
+        details);
+    if (winui::AfxMessageBox(strQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    // The save is copied over the field's save, whether it comes from the history or is the
+    // backup beside it: the field's save is kept in the history first and then replaced in one
+    // step, so no moment leaves it missing, and a backup stays where it is. Swapping the save
+    // with its backup instead would go through a third name, where a cut-short run would leave
+    // the save for the player to find by hand.
+    try {
+        tessaly::RestoreKeptSave(row.kept.strPath, row.strSave);
+    } catch (const tessaly::ConversionRefused& refusal) {
+        winui::AfxMessageBox(RefusalMessage(refusal), MB_OK | MB_ICONSTOP);
+        return;
+    }
+    winui::AfxMessageBox(
+        winui::FormatText(
+            winui::LoadResourceString(bReplaces ? IDS_RESTORE_DONE : IDS_RESTORE_DONE_NO_SAVE),
+            details),
+        MB_OK | MB_ICONINFORMATION);
+    FillList();
+    ::SetFocus(m_list.GetSafeHwnd());
+}
+
+bool CRestoreDlg::OnMessage(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    if (nMsg == WM_NOTIFY) {
+        const auto* pHeader = reinterpret_cast<const NMHDR*>(lParam);
+        if (pHeader->idFrom == IDC_KEPT_LIST) {
+            if (pHeader->code == LVN_ITEMCHANGED)
+                UpdateRestoreButton();
+            else if (pHeader->code == NM_DBLCLK &&
+                     reinterpret_cast<const NMITEMACTIVATE*>(lParam)->iItem >= 0)
+                RestoreSelected();
+        }
+        return false;
+    }
+    return CDialogEx::OnMessage(nMsg, wParam, lParam, pResult);
+}
