@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, the Debian packages that building and testing need and that are missing.
-# Usage: install-deps.sh [native] [windows] [wine] [fuzz] [bench]
+# Usage: install-deps.sh [native] [windows] [wine] [fuzz] [web] [bench]
 #        (no argument: everything the tests need; bench only when named)
 set -euo pipefail
 
 groups=("$@")
-[ ${#groups[@]} -gt 0 ] || groups=(native windows wine fuzz)
+[ ${#groups[@]} -gt 0 ] || groups=(native windows wine fuzz web)
 
 packages=()
 for group in "${groups[@]}"; do
@@ -14,6 +14,7 @@ for group in "${groups[@]}"; do
     windows) packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev googletest zip) ;;
     wine) packages+=(wine wine64 xvfb xdotool x11-utils imagemagick fonts-wqy-microhei) ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    web) packages+=(emscripten nodejs cmake ninja-build googletest) ;;
     bench) packages+=(hyperfine) ;;
     *) echo "install-deps.sh: unknown group '$group'" >&2; exit 2 ;;
   esac

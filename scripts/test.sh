@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test: the native suite, the same suite under ASan and UBSan, a short run of each
-# fuzzer, the Windows build with its suite under Wine, and Tessaly.exe end to end under Wine.
+# fuzzer, the WebAssembly build with its codec tests under node, the Windows build with its suite
+# under Wine, and Tessaly.exe end to end under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,6 +22,13 @@ echo "== fuzzers: replay the corpora, then fuzz each for a short time"
 cmake --preset fuzz -G Ninja >/dev/null
 cmake --build --preset fuzz -j "$jobs"
 bash scripts/fuzz.sh 25
+
+echo "== WebAssembly build (emscripten): the portable core, its codec tests under node"
+# Debian's emscripten finds its own node modules only there.
+export NODE_PATH=/usr/share/nodejs
+cmake --preset web -G Ninja >/dev/null
+cmake --build --preset web -j "$jobs"
+ctest --preset web -j "$jobs"
 
 echo "== Windows build: imports and hardening of every exe, then the tests under Wine"
 cmake --preset windows -G Ninja >/dev/null
