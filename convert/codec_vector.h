@@ -1,8 +1,8 @@
 // The vector that the codec's kernel works on: kSize bytes seen as lanes of 32, 16 or 8 bits.
 // Written once over the compiler's vector extension; the compiler lowers every operation to the
 // instructions of the instruction set that the including source file targets (SSE4.1, AVX2,
-// AVX-512, WebAssembly SIMD128, or the base one). Isa makes each instance a type of its own, so
-// that no two instruction sets ever share a compiled function.
+// AVX-512, WebAssembly SIMD128, or the base one). Isa, a tag, makes each instance a type of its
+// own, so that no two instruction sets ever share a compiled function.
 //
 // Included by convert/codec_kernel.h only, inside its instruction set's target region.
 #pragma once
@@ -47,6 +47,7 @@ class SimdVector {
     }
     static TESSALY_VECTOR_OP SimdVector Splat32(uint32_t x) { return SimdVector(Lanes32{} + x); }
 
+    // Bitwise, then lane by lane with wrap-around: the generator's and the sums' arithmetic.
     TESSALY_VECTOR_OP SimdVector operator^(SimdVector b) const {
         return SimdVector(m_lanes ^ b.m_lanes);
     }
