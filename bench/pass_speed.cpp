@@ -1,12 +1,13 @@
 // Speed of each codec pass of the named implementations ("reference" for the straightforward
 // passes; all that this CPU runs when none is named), in GB/s on buffers of 1 MiB and 64 MiB.
-// Plain standard C++, so that the same measurement runs natively and as WebAssembly under node.
+// Standard C++ but for node's processor clock, so that the same measurement runs natively and as
+// WebAssembly under node.
 // One line a measurement: implementation, pass, buffer length, GB/s.
 #include <algorithm>
-#include <ctime>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <random>
 #include <string>
 #include <vector>
