@@ -44,6 +44,27 @@ constexpr uint32_t kChecksumSums = 4;
 // Groups of four inner state vectors, each group one vector of keystream bytes.
 constexpr uint32_t kInnerGroups = 2;
 
+// One step of every lane's generator, x -> A*x + C. A and C are read back at run time: a
+// multiplier known when compiling is turned into shifts and adds where the instruction set has no
+// 32-bit multiply, which costs more than emulating it, and a WebAssembly engine was seen to
+// recompute a jump that is plain arithmetic inside the loop that uses it.
+template <class V>
+class VectorStep {
+  public:
+    explicit VectorStep(LcgStep step) {
+        volatile uint32_t multiplier = step.dwMultiplier;
+        volatile uint32_t increment = step.dwIncrement;
+        m_mul = V::Splat32(multiplier);
+        m_inc = V::Splat32(increment);
+    }
+
+    V Apply(V x) const { return x.MulLow32(m_mul).Add32(m_inc); }
+
+  private:
+    V m_mul;
+    V m_inc;
+};
+
 template <class V>
 void OuterPass(unsigned char* pBuffer, uint32_t dwLength, OuterConstants constants) {
     constexpr uint32_t kBlock = V::kWords * kOuterChains;  // words per round
@@ -57,15 +78,13 @@ void OuterPass(unsigned char* pBuffer, uint32_t dwLength, OuterConstants constan
 #pragma GCC unroll 16
         for (uint32_t c = 0; c < kOuterChains; ++c)
             state[c] = V::FromWords(first + V::kWords * c);
-        const LcgStep jump = JumpStep(step, kBlock);
-        const V mul = V::Splat32(jump.dwMultiplier);
-        const V inc = V::Splat32(jump.dwIncrement);
+        const VectorStep<V> jump(JumpStep(step, kBlock));
         unsigned char* p = pBuffer + 4;
         for (; words - done >= kBlock; done += kBlock, p += 4 * kBlock) {
 #pragma GCC unroll 16
             for (uint32_t c = 0; c < kOuterChains; ++c) {
                 (V::Load(p + V::kBytes * c) ^ state[c]).Store(p + V::kBytes * c);
-                state[c] = state[c].MulLow32(mul).Add32(inc);
+                state[c] = jump.Apply(state[c]);
             }
         }
     }
@@ -114,12 +133,7 @@ void InnerPass(unsigned char* pBuffer, uint32_t dwLength) {
                 state[g][r] = V::FromWords(arranged);
             }
         }
-        const LcgStep jump = JumpStep(step, kBlock);
-        // Read back at run time: a multiplier known when compiling is turned into shifts and adds
-        // where the instruction set has no 32-bit multiply, which costs more than emulating it.
-        volatile uint32_t multiplier = jump.dwMultiplier;
-        const V mul = V::Splat32(multiplier);
-        const V inc = V::Splat32(jump.dwIncrement);
+        const VectorStep<V> jump(JumpStep(step, kBlock));
         const V lowBytes = V::Splat32(0x00FF00FFu);
         // The bytes' sum is wanted modulo 256 only, so byte lanes that wrap keep it.
         V sums = V::Splat32(0);
@@ -138,7 +152,7 @@ void InnerPass(unsigned char* pBuffer, uint32_t dwLength) {
                 sums = sums.Add8(out);
 #pragma GCC unroll 4
                 for (uint32_t r = 0; r < 4; ++r)
-                    state[g][r] = state[g][r].MulLow32(mul).Add32(inc);
+                    state[g][r] = jump.Apply(state[g][r]);
             }
         }
         sum = sums.SumOfBytes();
