@@ -141,8 +141,7 @@ void InnerPass(unsigned char* pBuffer, uint32_t dwLength) {
         for (; n - done >= kBlock; done += kBlock, p += kBlock) {
 #pragma GCC unroll 16
             for (uint32_t g = 0; g < kInnerGroups; ++g) {
-                // 16-bit lanes 2e and 2e + 1: bits 16-31 of the states of vectors 0 and 1 (2 and
-                // 3).
+                // 16-bit lanes 2e, 2e + 1: bits 16-31 of lane e of vectors 0, 1 (2, 3).
                 const V k01 = V::BlendOdd16(state[g][0].ShiftRight32(16), state[g][1]);
                 const V k23 = V::BlendOdd16(state[g][2].ShiftRight32(16), state[g][3]);
                 // The low byte of every 16-bit lane, interleaved.
