@@ -52,8 +52,9 @@ const PassUnderTest kPasses[] = {
 };
 
 const tessaly::CodecImplementation kReference{
-    "reference", [] { return true; }, tessaly::reference::OuterPass, tessaly::reference::Checksum,
-    tessaly::reference::InnerPass};
+    {tessaly::reference::OuterPass, tessaly::reference::Checksum, tessaly::reference::InnerPass},
+    "reference",
+    [] { return true; }};
 
 void BM_Pass(benchmark::State& state, const PassUnderTest& pass,
              const tessaly::CodecImplementation& codec) {

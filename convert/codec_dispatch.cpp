@@ -1,9 +1,6 @@
 #include "convert/codec_dispatch.h"
 
-#include "convert/codec_avx2.h"
-#include "convert/codec_avx512.h"
-#include "convert/codec_portable.h"
-#include "convert/codec_sse41.h"
+#include "convert/codec_instances.h"
 
 namespace tessaly {
 
@@ -13,18 +10,43 @@ bool Always() {
     return true;
 }
 
-const CodecImplementation kImplementations[] = {
-    {"portable", Always, portable::OuterPass, portable::Checksum, portable::InnerPass},
 #if TESSALY_CODEC_X86
-    {"sse4.1", sse41::Supported, sse41::OuterPass, sse41::Checksum, sse41::InnerPass},
-    {"avx2", avx2::Supported, avx2::OuterPass, avx2::Checksum, avx2::InnerPass},
-    {"avx512", avx512::Supported, avx512::OuterPass, avx512::Checksum, avx512::InnerPass},
+bool HasSse41() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("sse4.1");
+}
+
+bool HasAvx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+
+bool HasAvx512() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+}
 #endif
-};
+
+const CodecImplementation* Implementations(size_t* pCount) {
+    static const CodecImplementation implementations[] = {
+        {PortablePasses(), "portable", Always},
+#if TESSALY_CODEC_X86
+        {Sse41Passes(), "sse4.1", HasSse41},
+        {Avx2Passes(), "avx2", HasAvx2},
+        {Avx512Passes(), "avx512", HasAvx512},
+#endif
+#if TESSALY_CODEC_WASM
+        // A module with SIMD128 code only loads where SIMD128 runs: nothing to test here.
+        {Simd128Passes(), "simd128", Always},
+#endif
+    };
+    *pCount = sizeof implementations / sizeof implementations[0];
+    return implementations;
+}
 
 const CodecImplementation& ChooseCodec() {
-    const CodecImplementation* chosen = &kImplementations[0];
-    for (const CodecImplementation& implementation : kImplementations)
+    const CodecImplementation* chosen = AllCodecImplementations().begin();
+    for (const CodecImplementation& implementation : AllCodecImplementations())
         if (implementation.pfnSupported())
             chosen = &implementation;
     return *chosen;
@@ -33,7 +55,9 @@ const CodecImplementation& ChooseCodec() {
 }  // namespace
 
 CodecImplementationList AllCodecImplementations() {
-    return {kImplementations, sizeof kImplementations / sizeof kImplementations[0]};
+    size_t count = 0;
+    const CodecImplementation* first = Implementations(&count);
+    return {first, count};
 }
 
 const CodecImplementation& ActiveCodec() {

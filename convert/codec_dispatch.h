@@ -10,12 +10,16 @@
 namespace tessaly {
 
 // One set of passes, all giving the same bytes as the reference passes.
-struct CodecImplementation {
-    const char* pszName;     // instruction set: "portable", "sse4.1", "avx2", "avx512"
-    bool (*pfnSupported)();  // whether this CPU can run the passes
+struct CodecPasses {
     void (*pfnOuterPass)(unsigned char* pBuffer, uint32_t dwLength, OuterConstants constants);
     uint16_t (*pfnChecksum)(const unsigned char* pBuffer, uint32_t dwLength);
     void (*pfnInnerPass)(unsigned char* pBuffer, uint32_t dwLength);
+};
+
+// The passes built for one instruction set.
+struct CodecImplementation : CodecPasses {
+    const char* pszName;     // "portable", "sse4.1", "avx2", "avx512", "simd128"
+    bool (*pfnSupported)();  // whether this CPU can run the passes
 };
 
 // Every implementation built in, the portable one first, then from slowest to fastest.

@@ -32,4 +32,10 @@ constexpr LcgStep JumpStep(LcgStep step, uint64_t nCount) {
     return result;
 }
 
+// The nCount states that follow seed, into pStates: the starting states of nCount lanes.
+inline void FirstStates(LcgStep step, uint32_t seed, uint32_t* pStates, uint32_t nCount) {
+    for (uint32_t i = 0; i < nCount; ++i)
+        pStates[i] = seed = step.Apply(seed);
+}
+
 }  // namespace tessaly

@@ -1,5 +1,5 @@
-// One-state-at-a-time pieces of the passes over part of a buffer, from a given state: the heads
-// and tails that the lane and vector passes leave over.
+// One-state-at-a-time pieces of the passes over part of a buffer, from a given state: the tails
+// that the vector passes leave over.
 #pragma once
 
 #include <cstdint>
@@ -36,15 +36,6 @@ inline void StoreWord32(unsigned char* p, uint32_t v) {
     p[2] = static_cast<unsigned char>(v >> 16);
     p[3] = static_cast<unsigned char>(v >> 24);
 #endif
-}
-
-inline uint64_t LoadWord64(const unsigned char* p) {
-    return LoadWord32(p) | (static_cast<uint64_t>(LoadWord32(p + 4)) << 32);
-}
-
-inline void StoreWord64(unsigned char* p, uint64_t v) {
-    StoreWord32(p, static_cast<uint32_t>(v));
-    StoreWord32(p + 4, static_cast<uint32_t>(v >> 32));
 }
 
 // XORs nWords words at pWords with the word keystream whose state before the first is dwState.

@@ -15,10 +15,11 @@ for group in "${groups[@]}"; do
     wine) packages+=(wine wine64 xvfb xdotool x11-utils imagemagick fonts-wqy-microhei) ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
     web)
-      # The page's build (emscripten brings clang, lld, binaryen and node) and its tests in
+      # The page's build (emscripten brings clang, lld, binaryen and node), the core's tests under
+      # node (GoogleTest built from its sources) and the page's tests in
       # Chromium (npm for puppeteer-core). A Node.js from elsewhere may bring its own npm, which
       # Debian's npm package would conflict with.
-      packages+=(cmake ninja-build python3 emscripten nodejs chromium fonts-wqy-microhei)
+      packages+=(cmake ninja-build python3 emscripten nodejs googletest chromium fonts-wqy-microhei)
       command -v npm >/dev/null || packages+=(npm) ;;
     bench) packages+=(hyperfine) ;;
     *) echo "install-deps.sh: unknown group '$group'" >&2; exit 2 ;;

@@ -14,6 +14,8 @@ cmake --build --preset default -j "$jobs"
 ctest --preset default -j "$jobs"
 
 echo "== the browser page: its core in WebAssembly under node, then the page in Chromium"
+# Debian's emscripten finds its own node modules only there.
+export NODE_PATH=/usr/share/nodejs
 cmake --preset web -G Ninja >/dev/null
 cmake --build --preset web -j "$jobs"
 ctest --preset web -j "$jobs"

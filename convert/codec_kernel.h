@@ -1,0 +1,179 @@
+// The codec's passes written once, over the vector type V of one instruction set: independent
+// jump-ahead states side by side in the vector's 32-bit lanes (n steps of the generator are one
+// step x -> A*x + C). Each instance is one source file that names its instruction set and then
+// includes this header:
+//
+//   #define TESSALY_KERNEL_TARGET "avx2"
+//   #include "convert/codec_kernel.h"
+//
+// The kernel's functions then carry that target, and only they: what the header includes comes
+// before the target region, so that no inline function shared with other source files is ever
+// compiled for an instruction set that the CPU may lack. Without TESSALY_KERNEL_TARGET the kernel
+// is built for the base instruction set.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+#include "convert/codec_constants.h"
+#include "convert/codec_dispatch.h"
+#include "convert/codec_lcg.h"
+#include "convert/codec_scalar.h"
+
+#define TESSALY_KERNEL_PRAGMA_TEXT(text) _Pragma(#text)
+#define TESSALY_KERNEL_PRAGMA(text) TESSALY_KERNEL_PRAGMA_TEXT(text)
+
+#if defined(TESSALY_KERNEL_TARGET) && defined(__clang__)
+TESSALY_KERNEL_PRAGMA(clang attribute push(__attribute__((target(TESSALY_KERNEL_TARGET))),
+                                           apply_to = function))
+#elif defined(TESSALY_KERNEL_TARGET)
+#pragma GCC push_options
+TESSALY_KERNEL_PRAGMA(GCC target(TESSALY_KERNEL_TARGET))
+#endif
+
+#include "convert/codec_vector.h"
+
+namespace tessaly::kernel {
+
+// Independent vectors of outer states, to hide the multiply's latency.
+constexpr uint32_t kOuterChains = 8;
+// Sums kept apart by the checksum, for the same reason.
+constexpr uint32_t kChecksumSums = 4;
+// Groups of four inner state vectors, each group one vector of keystream bytes.
+constexpr uint32_t kInnerGroups = 2;
+
+// One step of every lane's generator, x -> A*x + C. A and C are read back at run time: a
+// multiplier known when compiling is turned into shifts and adds where the instruction set has no
+// 32-bit multiply, which costs more than emulating it, and a WebAssembly engine was seen to
+// recompute a jump that is plain arithmetic inside the loop that uses it.
+template <class V>
+class VectorStep {
+  public:
+    explicit VectorStep(LcgStep step) {
+        volatile uint32_t multiplier = step.dwMultiplier;
+        volatile uint32_t increment = step.dwIncrement;
+        m_mul = V::Splat32(multiplier);
+        m_inc = V::Splat32(increment);
+    }
+
+    V Apply(V x) const { return x.MulLow32(m_mul).Add32(m_inc); }
+
+  private:
+    V m_mul;
+    V m_inc;
+};
+
+template <class V>
+void OuterPass(unsigned char* pBuffer, uint32_t dwLength, OuterConstants constants) {
+    constexpr uint32_t kBlock = V::kWords * kOuterChains;  // words per round
+    const uint32_t words = (dwLength - 4) / 4;
+    uint32_t done = 0;
+    if (words >= kBlock) {
+        const LcgStep step{constants.dwMultiplier, constants.dwIncrement};
+        uint32_t first[kBlock];
+        FirstStates(step, scalar::LoadKey(pBuffer), first, kBlock);
+        V state[kOuterChains];
+#pragma GCC unroll 16
+        for (uint32_t c = 0; c < kOuterChains; ++c)
+            state[c] = V::FromWords(first + V::kWords * c);
+        const VectorStep<V> jump(JumpStep(step, kBlock));
+        unsigned char* p = pBuffer + 4;
+        for (; words - done >= kBlock; done += kBlock, p += 4 * kBlock) {
+#pragma GCC unroll 16
+            for (uint32_t c = 0; c < kOuterChains; ++c) {
+                (V::Load(p + V::kBytes * c) ^ state[c]).Store(p + V::kBytes * c);
+                state[c] = jump.Apply(state[c]);
+            }
+        }
+    }
+    scalar::OuterRest(pBuffer, dwLength, constants, done);
+}
+
+template <class V>
+uint16_t Checksum(const unsigned char* pBuffer, uint32_t dwLength) {
+    constexpr uint32_t kBlock = V::kBytes / 2 * kChecksumSums;  // 16-bit words per round
+    const uint32_t words = (dwLength - 4) / 2;
+    const unsigned char* p = pBuffer + 4;
+    V sums[kChecksumSums];
+#pragma GCC unroll 8
+    for (uint32_t c = 0; c < kChecksumSums; ++c)
+        sums[c] = V::Splat32(0);
+    uint32_t done = 0;
+    for (; words - done >= kBlock; done += kBlock, p += 2 * kBlock) {
+#pragma GCC unroll 8
+        for (uint32_t c = 0; c < kChecksumSums; ++c)
+            sums[c] = sums[c].Add16(V::Load(p + V::kBytes * c));
+    }
+    const V total = sums[0].Add16(sums[1]).Add16(sums[2].Add16(sums[3]));
+    return static_cast<uint16_t>(total.SumOfLanes16() + scalar::SumWords16(p, words - done));
+}
+
+template <class V>
+void InnerPass(unsigned char* pBuffer, uint32_t dwLength) {
+    // Each group of four state vectors gives one vector of keystream bytes: lane e of vector r
+    // holds the state of byte 4e + kBytePosition[r], so that two blends, which work lane by lane,
+    // put the bytes in order.
+    constexpr uint32_t kBlock = V::kBytes * kInnerGroups;  // bytes per round
+    const uint32_t n = dwLength - 5;
+    uint32_t done = 0;
+    uint32_t sum = 0;
+    if (n >= kBlock) {
+        const LcgStep step{kInnerMultiplier, kInnerIncrement};
+        uint32_t first[kBlock];
+        FirstStates(step, kInnerSeed, first, kBlock);
+        constexpr uint32_t kBytePosition[4] = {0, 2, 1, 3};
+        V state[kInnerGroups][4];
+        for (uint32_t g = 0; g < kInnerGroups; ++g) {
+            for (uint32_t r = 0; r < 4; ++r) {
+                uint32_t arranged[V::kWords];
+                for (uint32_t e = 0; e < V::kWords; ++e)
+                    arranged[e] = first[V::kBytes * g + 4 * e + kBytePosition[r]];
+                state[g][r] = V::FromWords(arranged);
+            }
+        }
+        const VectorStep<V> jump(JumpStep(step, kBlock));
+        const V lowBytes = V::Splat32(0x00FF00FFu);
+        // The bytes' sum is wanted modulo 256 only, so byte lanes that wrap keep it.
+        V sums = V::Splat32(0);
+        unsigned char* p = pBuffer + 4;
+        for (; n - done >= kBlock; done += kBlock, p += kBlock) {
+#pragma GCC unroll 16
+            for (uint32_t g = 0; g < kInnerGroups; ++g) {
+                // 16-bit lanes 2e, 2e + 1: bits 16-31 of lane e of vectors 0, 1 (2, 3).
+                const V k01 = V::BlendOdd16(state[g][0].ShiftRight32(16), state[g][1]);
+                const V k23 = V::BlendOdd16(state[g][2].ShiftRight32(16), state[g][3]);
+                // The low byte of every 16-bit lane, interleaved.
+                const V key = (k01 & lowBytes) | k23.ShiftLeft16(8);
+                const V out = V::Load(p + V::kBytes * g) ^ key;
+                out.Store(p + V::kBytes * g);
+                sums = sums.Add8(out);
+#pragma GCC unroll 4
+                for (uint32_t r = 0; r < 4; ++r)
+                    state[g][r] = jump.Apply(state[g][r]);
+            }
+        }
+        sum = sums.SumOfBytes();
+    }
+    scalar::InnerRest(pBuffer, dwLength, done, sum);
+}
+
+}  // namespace tessaly::kernel
+
+#if defined(TESSALY_KERNEL_TARGET) && defined(__clang__)
+#pragma clang attribute pop
+#elif defined(TESSALY_KERNEL_TARGET)
+#pragma GCC pop_options
+#endif
+
+namespace tessaly::kernel {
+
+// The instance's passes; outside the target region, since the table of implementations is built
+// on every CPU.
+template <class V>
+CodecPasses Passes() {
+    return {OuterPass<V>, Checksum<V>, InnerPass<V>};
+}
+
+}  // namespace tessaly::kernel
