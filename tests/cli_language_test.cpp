@@ -237,8 +237,8 @@ constexpr char kUsageEn[] =
     "  tessaly-cli tc-to-en [--force] [SOURCE TARGET]\n"
     "  tessaly-cli check [--verbose] [--json] SAVE\n"
     "  tessaly-cli locate [--json]\n"
-    "  tessaly-cli restore TARGET [--from KEPT]\n"
-    "  tessaly-cli history [TARGET] [--json]\n"
+    "  tessaly-cli restore TARGET|en|tc [--from KEPT]\n"
+    "  tessaly-cli history [TARGET|en|tc] [--json]\n"
     "  tessaly-cli COMMAND --help\n"
     "  tessaly-cli --help | --version\n";
 
@@ -486,8 +486,12 @@ TEST(CliMessages, HelpForEveryCommand) {
          "Tells which edition SAVE belongs to, whether it is whole, and what to do with it.\n",
          "说明 SAVE 属于哪个版本、是否完整，以及该怎么处理。\n"},
         {"locate", "locate [--json]", "Finds the saves of both editions", "查找两个版本的存档"},
-        {"restore", "restore TARGET [--from KEPT]", "Undoes the last conversion into TARGET",
-         "撤销最近一次写入 TARGET 的转换"},
+        {"restore", "restore TARGET|en|tc [--from KEPT]",
+         "TARGET may be en or tc: the save of that edition that tessaly-cli locate finds",
+         "TARGET 可以写成 en 或 tc：即 tessaly-cli locate 找到的该版本存档"},
+        {"history", "history [TARGET|en|tc] [--json]",
+         "Lists the saves that conversions and restores replaced, newest first",
+         "列出被转换或还原替换掉的存档，最新的在前"},
     };
     TempDir dir;
     const WString missing = Wide(dir / "missing.dat");

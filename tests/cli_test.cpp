@@ -37,7 +37,10 @@ std::string Text(const Bytes& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-constexpr char kCompletion[] = "转换完成！\n请立即进游戏尝试读取，如有问题请立即还原！\n";
+// In English; the Chinese text is the window's (cli_language_test).
+constexpr char kCompletion[] =
+    "Conversion complete!\n"
+    "Load the save in the game right away, and if anything is wrong, restore it at once!\n";
 
 TEST(Cli, ConvertsBothWaysAndPrintsCompletion) {
     TempDir dir;
@@ -58,7 +61,7 @@ TEST(Cli, FileErrorGoesToStderrWithExitOne) {
     const CliResult r = RunCli({u"tc-to-en", Wide(dir / "none.dat"), Wide(dir / "en.dat")});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "没有找到 " + (dir / "none.dat").u8string() + "。\n");
+    EXPECT_EQ(r.err, (dir / "none.dat").u8string() + " was not found.\n");
     EXPECT_FALSE(fs::exists(dir / "en.dat"));
 }
 

@@ -347,7 +347,8 @@ TEST_F(FakeHome, ConversionWithoutPathsUsesTheOnlySaveAndTheTargetBesideIt) {
     r = RunCli({u"en-to-tc"});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "EN save: " + (alice / kEn).string() + "\nTC save: " + (alice / kTc).string() +
-                         "\n转换完成！\n请立即进游戏尝试读取，如有问题请立即还原！\n");
+                         "\nConversion complete!\nLoad the save in the game right away, and if "
+                         "anything is wrong, restore it at once!\n");
     // The same middle form, enciphered for the other edition.
     const Bytes tc = MakeSave(EDITION_TC, 301, 0x0304, 2);
     EXPECT_EQ(Content(alice / kTc), std::string(tc.begin(), tc.end()));
