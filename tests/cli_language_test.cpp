@@ -252,8 +252,9 @@ std::string UsageZh() {
 // A folder of saves for the commands, and the expected texts with its paths filled in:
 // <P:name> the path of a file in it, <Q:name> that path quoted for the shell, <W> the EN save
 // in its documents folder, <WT> the TC save's place there, <T> the EN save's local time, <U> the
-// usage in the case's language, <H> the backup history's folder, <K:name> the newest save kept
-// from that file in the history and <KT:name> its local time.
+// usage in the case's language, <H> the backup history's folder, <A:name> the absolute path that
+// the history records for a file in the folder, <K:name> the newest save kept from that file in
+// the history and <KT:name> its local time.
 class SaveFolder {
   public:
     SaveFolder() {
@@ -303,6 +304,8 @@ class SaveFolder {
                 out += Utf8FromWide(m_documents + kSaveSuffixTc);
             } else if (token == "H") {
                 out += Utf8FromWide(CBackupHistory().Folder());
+            } else if (token.rfind("A:", 0) == 0) {
+                out += Utf8FromWide(AbsoluteSavePath(Wide(m_dir / token.substr(2))));
             } else if (token.rfind("K:", 0) == 0 || token.rfind("KT:", 0) == 0) {
                 const size_t colon = token.find(':');
                 const std::vector<KeptSave> kept =
@@ -766,12 +769,12 @@ TEST(CliMessages, ConversionRestoreAndHistorySpeakThePlayersLanguage) {
          {"history", "<P:tc.dat>"},
          false,
          0,
-         "<KT:tc.dat>  en-to-tc replaced <P:tc.dat>\n"
+         "<KT:tc.dat>  en-to-tc replaced <A:tc.dat>\n"
          "    kept: <K:tc.dat>\n"
          "    a save of the Traditional Chinese edition (TC), 21 bytes\n"
          "To bring one back: tessaly-cli restore TARGET --from KEPT\n",
          "",
-         "<KT:tc.dat>  en-to-tc 替换了 <P:tc.dat>\n"
+         "<KT:tc.dat>  en-to-tc 替换了 <A:tc.dat>\n"
          "    保存为：<K:tc.dat>\n"
          "    繁体中文版（TC）存档，21 字节\n"
          "要取回其中一个：tessaly-cli restore TARGET --from KEPT\n",
@@ -780,12 +783,12 @@ TEST(CliMessages, ConversionRestoreAndHistorySpeakThePlayersLanguage) {
          {"history", "<P:r.dat>"},
          false,
          0,
-         "<KT:r.dat>  restore replaced <P:r.dat>\n"
+         "<KT:r.dat>  restore replaced <A:r.dat>\n"
          "    kept: <K:r.dat>\n"
          "    not a whole save of either edition, 3 bytes\n"
          "To bring one back: tessaly-cli restore TARGET --from KEPT\n",
          "",
-         "<KT:r.dat>  restore 替换了 <P:r.dat>\n"
+         "<KT:r.dat>  restore 替换了 <A:r.dat>\n"
          "    保存为：<K:r.dat>\n"
          "    不是任何一个版本的完整存档，3 字节\n"
          "要取回其中一个：tessaly-cli restore TARGET --from KEPT\n",
