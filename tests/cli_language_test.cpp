@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "convert/backup_history.h"
 #include "convert/conversion.h"
 #include "convert/save_paths.h"
 #include "platform/file_system.h"
@@ -15,6 +16,7 @@
 #include "tools/cli/language.h"
 #include "tools/cli/messages.h"
 #include "tools/cli/paste_command.h"
+#include "tools/cli/refusal_text.h"
 #include "tools/cli/text_format.h"
 
 namespace tessaly::cli {
@@ -237,8 +239,8 @@ constexpr char kUsageEn[] =
     "  tessaly-cli tc-to-en [--force] [SOURCE TARGET]\n"
     "  tessaly-cli check [--verbose] [--json] SAVE\n"
     "  tessaly-cli locate [--json]\n"
-    "  tessaly-cli restore TARGET [--from KEPT]\n"
-    "  tessaly-cli history [TARGET] [--json]\n"
+    "  tessaly-cli restore TARGET|en|tc [--from KEPT]\n"
+    "  tessaly-cli history [TARGET|en|tc] [--json]\n"
     "  tessaly-cli COMMAND --help\n"
     "  tessaly-cli --help | --version\n";
 
@@ -249,7 +251,10 @@ std::string UsageZh() {
 
 // A folder of saves for the commands, and the expected texts with its paths filled in:
 // <P:name> the path of a file in it, <Q:name> that path quoted for the shell, <W> the EN save
-// in its documents folder, <T> that save's local time, <U> the usage in the case's language.
+// in its documents folder, <WT> the TC save's place there, <T> the EN save's local time, <U> the
+// usage in the case's language, <H> the backup history's folder, <A:name> the absolute path that
+// the history records for a file in the folder, <K:name> the newest save kept from that file in
+// the history and <KT:name> its local time.
 class SaveFolder {
   public:
     SaveFolder() {
@@ -259,6 +264,18 @@ class SaveFolder {
         damaged[7] ^= 0x20;
         test::WriteFileBytes(m_dir / "bad.dat", damaged);
         test::WriteFileBytes(m_dir / "short.dat", {1, 2, 3, 4});
+        // For restore: a converted save and its backup; a backup alone; a folder in a save's
+        // place; a save whose swap name is taken.
+        test::WriteFileBytes(m_dir / "r.dat", {'n', 'e', 'w'});
+        test::WriteFileBytes(m_dir / "r.dat.bak", {'o', 'l', 'd'});
+        test::WriteFileBytes(m_dir / "gone.dat.bak", {'o', 'l', 'd'});
+        fs::create_directory(m_dir / "folder.dat");
+        test::WriteFileBytes(m_dir / "folder.dat.bak", {'o', 'l', 'd'});
+        for (const char* name : {"s.dat", "s.dat.bak", "s.dat.swap"})
+            test::WriteFileBytes(m_dir / name, {'s'});
+        // A whole EN save under the names of a target's backup and temporary file.
+        test::WriteFileBytes(m_dir / "t.dat.bak", test::LongestVector().storedEn);
+        test::WriteFileBytes(m_dir / "t.dat.qordata", test::LongestVector().storedEn);
         m_documents = Wide(m_dir / "documents");
         // On POSIX systems the suffix's backslashes are part of one file name: it is found all
         // the same, as the documents folder of Windows is looked in with them.
@@ -283,6 +300,19 @@ class SaveFolder {
             const WString save = m_documents + kSaveSuffixEn;
             if (token == "W") {
                 out += Utf8FromWide(save);
+            } else if (token == "WT") {
+                out += Utf8FromWide(m_documents + kSaveSuffixTc);
+            } else if (token == "H") {
+                out += Utf8FromWide(CBackupHistory().Folder());
+            } else if (token.rfind("A:", 0) == 0) {
+                out += Utf8FromWide(AbsoluteSavePath(Wide(m_dir / token.substr(2))));
+            } else if (token.rfind("K:", 0) == 0 || token.rfind("KT:", 0) == 0) {
+                const size_t colon = token.find(':');
+                const std::vector<KeptSave> kept =
+                    CBackupHistory().List(Wide(m_dir / token.substr(colon + 1)));
+                EXPECT_FALSE(kept.empty()) << token;
+                if (!kept.empty())
+                    out += colon == 1 ? Utf8FromWide(kept[0].strPath) : Iso8601Local(kept[0].nTime);
             } else if (token == "T") {
                 int64_t seconds = 0;
                 EXPECT_TRUE(QueryFileModifiedTime(save, &seconds));
@@ -465,6 +495,398 @@ TEST(CliMessages, CommandsSpeakThePlayersLanguage) {
     }
 }
 
+// What a conversion, a restore and the history print, refusals and file errors included, in
+// English and in Chinese; each case in a folder of its own, after the command in before (when
+// there is one) has run.
+TEST(CliMessages, ConversionRestoreAndHistorySpeakThePlayersLanguage) {
+    const char* const kCompletionEn =
+        "Conversion complete!\n"
+        "Load the save in the game right away, and if anything is wrong, restore it at once!\n";
+    const char* const kCompletionZh = "转换完成！\n请立即进游戏尝试读取，如有问题请立即还原！\n";
+    const char* const kNoPrefixEn =
+        "No save was found: there is no documents folder to look in (no Wine or Proton prefix "
+        "was found).\n";
+    const char* const kNoPrefixZh =
+        "没有找到存档：没有可以查找的“文档”文件夹（没有找到 Wine 或 Proton 前缀）。\n";
+    const struct {
+        std::vector<std::string> before;
+        std::vector<std::string> args;
+        bool bDocuments;  // looks for saves in the folder's documents folder
+        int code;
+        std::string outEn, errEn, outZh, errZh;
+    } cases[] = {
+        // Conversions
+        {{},
+         {"en-to-tc", "<P:en.dat>", "<P:new.dat>"},
+         false,
+         0,
+         kCompletionEn,
+         "",
+         kCompletionZh,
+         ""},
+        {{},
+         {"tc-to-en", "<P:en.dat>", "<P:new.dat>"},
+         false,
+         1,
+         "",
+         "tessaly-cli: <P:en.dat> is a save of the English edition (EN), not of the Traditional "
+         "Chinese edition (TC): are SOURCE and TARGET swapped?\n"
+         "Nothing was changed. To convert it all the same, add --force.\n",
+         "",
+         "tessaly-cli: <P:en.dat> 是英文版（EN）的存档，不是繁体中文版（TC）的存档：SOURCE 和 "
+         "TARGET 是否写反了？\n"
+         "没有做任何改动。如果仍要转换，请加上 --force。\n"},
+        // The sums of the flipped bit as check --verbose reports them (the save check's model).
+        {{},
+         {"en-to-tc", "--force", "<P:bad.dat>", "<P:new.dat>"},
+         false,
+         0,
+         kCompletionEn,
+         "tessaly-cli: <P:bad.dat> is not a whole save of the English edition (EN) (checksum does "
+         "not match, check byte does not match); converting it all the same (--force).\n",
+         kCompletionZh,
+         "tessaly-cli: <P:bad.dat> 不是英文版（EN）的完整存档（校验和不符，校验字节不符）；"
+         "仍然照样转换（--force）。\n"},
+        {{},
+         {"tc-to-en", "<P:none.dat>", "<P:new.dat>"},
+         false,
+         1,
+         "",
+         "<P:none.dat> was not found.\n",
+         "",
+         "没有找到 <P:none.dat>。\n"},
+        {{},
+         {"en-to-tc", "<P:short.dat>", "<P:new.dat>"},
+         false,
+         1,
+         "",
+         "<P:short.dat> is not a valid save: the file is shorter than 5 bytes.\n",
+         "",
+         "<P:short.dat> 不是有效的存档：文件不足 5 字节。\n"},
+        {{},
+         {"en-to-tc", "<P:en.dat>", "<P:folder.dat>"},
+         false,
+         1,
+         "",
+         "The backup could not be made; the target save was not changed. Access to "
+         "<P:folder.dat> was denied.\n",
+         "",
+         "无法创建备份，目标存档未被改动。拒绝访问 <P:folder.dat>。\n"},
+        {{},
+         {"en-to-tc", "<P:t.dat.bak>", "<P:t.dat>"},
+         false,
+         1,
+         "",
+         "tessaly-cli: the source is the target's backup <P:t.dat.bak>, which the conversion "
+         "replaces. To bring it back, use 'tessaly-cli restore TARGET'; to convert it, copy it "
+         "elsewhere first. Nothing was changed.\n",
+         "",
+         "tessaly-cli: 源存档是目标的备份 <P:t.dat.bak>，转换会替换它。要还原它，请用"
+         "“tessaly-cli restore TARGET”；要转换它，请先把它复制到别处。没有做任何改动。\n"},
+        {{},
+         {"en-to-tc", "<P:t.dat.qordata>", "<P:t.dat>"},
+         false,
+         1,
+         "",
+         "tessaly-cli: the source is the target's temporary file <P:t.dat.qordata>, which the "
+         "conversion replaces and deletes; copy it elsewhere first. Nothing was changed.\n",
+         "",
+         "tessaly-cli: 源存档是目标的临时文件 <P:t.dat.qordata>，转换会替换并删除它；"
+         "请先把它复制到别处。没有做任何改动。\n"},
+        {{},
+         {"en-to-tc", "<P:en.dat>", "<P:none/new.dat>"},
+         false,
+         1,
+         "",
+         "tessaly-cli: the target's folder <P:none> does not exist. Nothing was changed.\n",
+         "",
+         "tessaly-cli: 目标所在的文件夹 <P:none> 不存在。没有做任何改动。\n"},
+        {{},
+         {"en-to-tc", "", "<P:new.dat>"},
+         false,
+         1,
+         "",
+         "tessaly-cli: the source path is empty. Nothing was changed.\n",
+         "",
+         "tessaly-cli: 源路径为空。没有做任何改动。\n"},
+        {{},
+         {"en-to-tc", "<P:en.dat>"},
+         false,
+         2,
+         "",
+         "tessaly-cli: en-to-tc takes SOURCE and TARGET, or no paths\n<U>",
+         "",
+         "tessaly-cli: en-to-tc 需要 SOURCE 和 TARGET 两个路径，或者不给路径\n<U>"},
+        {{},
+         {"tc-to-en", "--json", "<P:tc.dat>", "<P:new.dat>"},
+         false,
+         2,
+         "",
+         "tessaly-cli: tc-to-en does not take --json\n<U>",
+         "",
+         "tessaly-cli: tc-to-en 不接受 --json\n<U>"},
+        {{},
+         {"en-to-tc"},
+         false,
+         2,
+         "",
+         std::string("tessaly-cli: no save of the source edition was found; give SOURCE and "
+                     "TARGET.\n") +
+             kNoPrefixEn,
+         "",
+         std::string("tessaly-cli: 没有找到源版本的存档；请给出 SOURCE 和 TARGET。\n") +
+             kNoPrefixZh},
+        {{},
+         {"en-to-tc"},
+         true,
+         2,
+         "",
+         "tessaly-cli: there is no folder for <WT>: start that edition once in the same prefix so "
+         "that it makes its folder, or give SOURCE and TARGET.\n"
+         "Save of the English edition (EN):\n"
+         "  <W>\n"
+         "  40 bytes, modified <T>\n"
+         "  a whole save of this edition\n",
+         "",
+         "tessaly-cli: <WT> 所在的文件夹不存在：请先在同一个前缀中运行一次该版本的游戏，"
+         "让它建立文件夹；或者给出 SOURCE 和 TARGET。\n"
+         "英文版（EN）存档：\n"
+         "  <W>\n"
+         "  40 字节，修改于 <T>\n"
+         "  是这个版本的完整存档\n"},
+        // Restores
+        {{},
+         {"restore", "<P:r.dat>"},
+         false,
+         0,
+         "Restored: <P:r.dat> holds the save from <P:r.dat.bak>, and <P:r.dat.bak> the save it "
+         "replaced (also kept in 'tessaly-cli history').\n"
+         "Run restore again to go back.\n",
+         "",
+         "已还原：<P:r.dat> 现在是原来 <P:r.dat.bak> 中的存档，<P:r.dat.bak> 是被它替换的存档"
+         "（它也保存在“tessaly-cli history”中）。\n"
+         "再运行一次 restore 即可换回。\n",
+         ""},
+        {{},
+         {"restore", "<P:gone.dat>"},
+         false,
+         0,
+         "Restored: there was no <P:gone.dat>; <P:gone.dat.bak> was renamed to it.\n"
+         "There is no backup now.\n",
+         "",
+         "已还原：原来没有 <P:gone.dat>；已把 <P:gone.dat.bak> 改名为它。\n现在没有备份了。\n",
+         ""},
+        {{},
+         {"restore", "<P:en.dat>"},
+         false,
+         1,
+         "",
+         "tessaly-cli: there is no backup <P:en.dat.bak> to restore. Nothing was changed.\n",
+         "",
+         "tessaly-cli: 没有可以还原的备份 <P:en.dat.bak>。没有做任何改动。\n"},
+        {{},
+         {"restore", "<P:folder.dat>"},
+         false,
+         1,
+         "",
+         "tessaly-cli: <P:folder.dat> is not a file (a folder?). Nothing was changed.\n",
+         "",
+         "tessaly-cli: <P:folder.dat> 不是文件（是文件夹吗？）。没有做任何改动。\n"},
+        {{},
+         {"restore", "<P:s.dat>"},
+         false,
+         1,
+         "",
+         "tessaly-cli: <P:s.dat.swap> already exists: it may be left from a restore that was cut "
+         "short and hold a save. Look at it, move it away, then run restore again. Nothing was "
+         "changed.\n",
+         "",
+         "tessaly-cli: <P:s.dat.swap> 已经存在：它可能是一次中断的还原留下的，其中可能有存档。"
+         "请查看它并把它移走，然后再运行 restore。没有做任何改动。\n"},
+        {{},
+         {"restore", "<P:r.dat>", "--from", "<P:en.dat>"},
+         false,
+         0,
+         "Restored: <P:r.dat> holds the save from <P:en.dat>.\n"
+         "The save it replaced is kept too: 'tessaly-cli history' lists it.\n",
+         "",
+         "已还原：<P:r.dat> 现在是 <P:en.dat> 中的存档。\n"
+         "被它替换的存档也已保存：“tessaly-cli history”会列出它。\n",
+         ""},
+        {{},
+         {"restore", "--from", "<P:none.dat>", "<P:r.dat>"},
+         false,
+         1,
+         "",
+         "<P:none.dat> was not found.\n",
+         "",
+         "没有找到 <P:none.dat>。\n"},
+        {{},
+         {"restore", "<P:none/r.dat>", "--from", "<P:en.dat>"},
+         false,
+         1,
+         "",
+         "tessaly-cli: the target's folder <P:none> does not exist. Nothing was changed.\n",
+         "",
+         "tessaly-cli: 目标所在的文件夹 <P:none> 不存在。没有做任何改动。\n"},
+        {{},
+         {"restore", "<P:r.dat>", "--from"},
+         false,
+         2,
+         "",
+         "tessaly-cli: --from takes one KEPT save\n<U>",
+         "",
+         "tessaly-cli: --from 需要一个 KEPT 存档\n<U>"},
+        {{},
+         {"restore", "<P:r.dat>", "<P:s.dat>"},
+         false,
+         2,
+         "",
+         "tessaly-cli: restore takes one TARGET\n<U>",
+         "",
+         "tessaly-cli: restore 需要一个 TARGET\n<U>"},
+        {{},
+         {"restore", "--force", "<P:r.dat>"},
+         false,
+         2,
+         "",
+         "tessaly-cli: restore does not take --force\n<U>",
+         "",
+         "tessaly-cli: restore 不接受 --force\n<U>"},
+        {{},
+         {"restore", "tc"},
+         false,
+         2,
+         "",
+         std::string("tessaly-cli: no save of the Traditional Chinese edition (TC) was found; give "
+                     "the save's path in place of tc.\n") +
+             kNoPrefixEn,
+         "",
+         std::string("tessaly-cli: 没有找到繁体中文版（TC）的存档；请给出存档的路径来代替 tc。\n") +
+             kNoPrefixZh},
+        // The history
+        {{"en-to-tc", "<P:en.dat>", "<P:tc.dat>"},
+         {"history", "<P:tc.dat>"},
+         false,
+         0,
+         "<KT:tc.dat>  en-to-tc replaced <A:tc.dat>\n"
+         "    kept: <K:tc.dat>\n"
+         "    a save of the Traditional Chinese edition (TC), 21 bytes\n"
+         "To bring one back: tessaly-cli restore TARGET --from KEPT\n",
+         "",
+         "<KT:tc.dat>  en-to-tc 替换了 <A:tc.dat>\n"
+         "    保存为：<K:tc.dat>\n"
+         "    繁体中文版（TC）存档，21 字节\n"
+         "要取回其中一个：tessaly-cli restore TARGET --from KEPT\n",
+         ""},
+        {{"restore", "<P:r.dat>", "--from", "<P:en.dat>"},
+         {"history", "<P:r.dat>"},
+         false,
+         0,
+         "<KT:r.dat>  restore replaced <A:r.dat>\n"
+         "    kept: <K:r.dat>\n"
+         "    not a whole save of either edition, 3 bytes\n"
+         "To bring one back: tessaly-cli restore TARGET --from KEPT\n",
+         "",
+         "<KT:r.dat>  restore 替换了 <A:r.dat>\n"
+         "    保存为：<K:r.dat>\n"
+         "    不是任何一个版本的完整存档，3 字节\n"
+         "要取回其中一个：tessaly-cli restore TARGET --from KEPT\n",
+         ""},
+        {{},
+         {"history", "<P:en.dat>"},
+         false,
+         0,
+         "No save replaced at <P:en.dat> is kept in <H>.\n",
+         "",
+         "<H> 中没有在 <P:en.dat> 被替换的存档。\n",
+         ""},
+        {{},
+         {"history", "<P:en.dat>", "<P:tc.dat>"},
+         false,
+         2,
+         "",
+         "tessaly-cli: history takes at most one TARGET\n<U>",
+         "",
+         "tessaly-cli: history 最多接受一个 TARGET\n<U>"},
+        {{},
+         {"history", "--force"},
+         false,
+         2,
+         "",
+         "tessaly-cli: history does not take --force\n<U>",
+         "",
+         "tessaly-cli: history 不接受 --force\n<U>"},
+        {{},
+         {"history", "EN", "--json"},
+         false,
+         2,
+         "",
+         std::string("tessaly-cli: no save of the English edition (EN) was found; give the save's "
+                     "path in place of EN.\n") +
+             kNoPrefixEn,
+         "",
+         std::string("tessaly-cli: 没有找到英文版（EN）的存档；请给出存档的路径来代替 EN。\n") +
+             kNoPrefixZh},
+    };
+    for (const auto& c : cases) {
+        for (const Language language : {Language::English, Language::Chinese}) {
+            const bool zh = language == Language::Chinese;
+            const SaveFolder folder;
+            auto run = [&](const std::vector<std::string>& words, std::ostream& out,
+                           std::ostream& err) {
+                std::vector<WString> args;
+                for (const std::string& word : words)
+                    args.push_back(WideFromUtf8(folder.Expand(word, language)));
+                return cli::Run(args, out, err,
+                                c.bDocuments ? folder.DocumentsRoots() : SearchRoots{});
+            };
+            SCOPED_TRACE(testing::Message() << (zh ? "Chinese: " : "English: ") << c.args[0] << " "
+                                            << (c.args.size() > 1 ? c.args[1] : ""));
+            const PlayerLanguage set(language);
+            if (!c.before.empty()) {
+                std::ostringstream out, err;
+                ASSERT_EQ(run(c.before, out, err), 0) << err.str();
+            }
+            std::ostringstream out, err;
+            EXPECT_EQ(run(c.args, out, err), c.code);
+            EXPECT_EQ(out.str(), folder.Expand(zh ? c.outZh : c.outEn, language));
+            EXPECT_EQ(err.str(), folder.Expand(zh ? c.errZh : c.errEn, language));
+        }
+    }
+}
+
+// Why a conversion or restore would not start, as the command line says it: the refusals that a
+// run of the commands cannot easily bring about are here too.
+TEST(CliMessages, RefusalsInBothLanguages) {
+    const struct {
+        ConversionRefused refusal;
+        const char* english;
+        const char* chinese;
+    } cases[] = {
+        {{Refusal::EmptyPath, u"target"},
+         "the target path is empty. Nothing was changed.",
+         "目标路径为空。没有做任何改动。"},
+        {{Refusal::Busy, u"/s/tc.dat"},
+         "another conversion or restore of /s/tc.dat is running; try again when it has ended. "
+         "Nothing was changed.",
+         "另一个对 /s/tc.dat 的转换或还原正在进行；请等它结束后再试。没有做任何改动。"},
+        {{Refusal::HeldOpen, u"/s/tc.dat", {{4242, u"Vantarra.exe"}, {17, u"wineserver"}}},
+         "/s/tc.dat is open in Vantarra.exe (pid 4242), wineserver (pid 17). Close the game "
+         "first: while it runs it would overwrite the conversion at its next save. To go on all "
+         "the same, add --force. Nothing was changed.",
+         "/s/tc.dat 正被 Vantarra.exe（进程号 4242）、wineserver（进程号 17） 打开。请先退出游戏："
+         "游戏运行时，它下次存档会覆盖转换的结果。如果仍要继续，请加上 --force。没有做任何改动。"},
+    };
+    for (const auto& c : cases) {
+        for (const Language language : {Language::English, Language::Chinese}) {
+            const PlayerLanguage set(language);
+            EXPECT_EQ(RefusalText(c.refusal),
+                      language == Language::Chinese ? c.chinese : c.english);
+        }
+    }
+}
+
 // COMMAND --help (or -h), wherever it stands among the command's words: that command's usage
 // and what it does, in the player's language, and nothing is run.
 TEST(CliMessages, HelpForEveryCommand) {
@@ -486,8 +908,12 @@ TEST(CliMessages, HelpForEveryCommand) {
          "Tells which edition SAVE belongs to, whether it is whole, and what to do with it.\n",
          "说明 SAVE 属于哪个版本、是否完整，以及该怎么处理。\n"},
         {"locate", "locate [--json]", "Finds the saves of both editions", "查找两个版本的存档"},
-        {"restore", "restore TARGET [--from KEPT]", "Undoes the last conversion into TARGET",
-         "撤销最近一次写入 TARGET 的转换"},
+        {"restore", "restore TARGET|en|tc [--from KEPT]",
+         "TARGET may be en or tc: the save of that edition that tessaly-cli locate finds",
+         "TARGET 可以写成 en 或 tc：即 tessaly-cli locate 找到的该版本存档"},
+        {"history", "history [TARGET|en|tc] [--json]",
+         "Lists the saves that conversions and restores replaced, newest first",
+         "列出被转换或还原替换掉的存档，最新的在前"},
     };
     TempDir dir;
     const WString missing = Wide(dir / "missing.dat");

@@ -1,10 +1,19 @@
-// The parts of tessaly-cli that follow the POSIX environment: local times from TZ, and commands
-// quoted for the shell.
+// The parts of tessaly-cli that follow the POSIX environment: local times from TZ, commands
+// quoted for the shell, arguments as bytes, and a game under Wine holding its save open.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 
+#include "tests/save_fixtures.h"
 #include "tests/test_support.h"
+#include "tools/cli/cli.h"
+#include "tools/cli/language.h"
 #include "tools/cli/paste_command.h"
 #include "tools/cli/text_format.h"
 
@@ -75,6 +84,103 @@ TEST(PasteCommand, RunsTheProgramAsItWasStarted) {
         EXPECT_EQ(PasteCommand("check", {"/a b"}), c.command);
     }
     SetInvokedAs("tessaly-cli");
+}
+
+int ExitCodeOf(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+// Runs the tessaly-cli program with raw byte arguments and only LC_ALL in its environment.
+test::ProgramRun RunProgram(const std::vector<std::string>& args, const char* szLcAll) {
+    const std::vector<std::string> environment = {std::string("LC_ALL=") + szLcAll};
+    return test::RunProgram(TESSALY_CLI, args, &environment);
+}
+
+TEST(CliPosix, ArgumentThatIsNotUtf8IsRefusedInThePlayersLanguage) {
+    test::TempDir dir;
+    const std::string latin1 = (dir / "").string() + "sp\xE9l.dat";  // "spél" in Latin-1
+    const auto english = RunProgram({"check", latin1}, "en_GB.UTF-8");
+    EXPECT_EQ(english.nExitCode, 2);
+    EXPECT_EQ(english.strErr,
+              "tessaly-cli: argument 2 is not valid UTF-8; rename the file or folder (a name in "
+              "UTF-8) and try again. Nothing was changed.\n");
+    const auto chinese = RunProgram({"en-to-tc", latin1, "tc.dat"}, "zh_TW.UTF-8");
+    EXPECT_EQ(chinese.nExitCode, 2);
+    EXPECT_EQ(chinese.strErr,
+              "tessaly-cli: 第 2 个参数不是有效的 UTF-8；请把该文件或文件夹改用 UTF-8 名称后重试。"
+              "没有做任何改动。\n");
+}
+
+// The game under Wine holding the target open: named with its process id in the player's
+// language; nothing changes without --force, and with it the conversion goes on.
+TEST(CliPosix, ProcessHoldingTheTargetIsNamedInThePlayersLanguage) {
+    test::TempDir dir;
+    test::PutFile(dir / "en.dat", test::MakeSave(EDITION_EN, 100, 0x1234, 1));
+    // A target for each language: a forced conversion puts a new file in the held one's place.
+    const test::Bytes held = test::MakeSave(EDITION_TC, 100, 0x4321, 2);
+    test::PutFile(dir / "en.tc.dat", held);
+    test::PutFile(dir / "zh.tc.dat", held);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        const int en = open((dir / "en.tc.dat").c_str(), O_RDONLY);
+        const int zh = open((dir / "zh.tc.dat").c_str(), O_RDONLY);
+        (void)!write(ready[1], "x", 1);
+        pause();
+        _exit(en >= 0 && zh >= 0 ? 0 : 1);
+    }
+    char c;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    // The name the system gives the process, as a game under Wine would have its own.
+    std::string name;
+    std::getline(std::ifstream("/proc/" + std::to_string(holder) + "/comm"), name);
+    const std::string process = name + " (pid " + std::to_string(holder) + ")";
+    const std::string processZh = name + "（进程号 " + std::to_string(holder) + "）";
+    const std::string en = (dir / "en.tc.dat").string();
+    const std::string zh = (dir / "zh.tc.dat").string();
+    const struct {
+        const char* lcAll;
+        const char* target;
+        std::string refused, forced, completion;
+    } cases[] = {
+        {"en_US.UTF-8", "en.tc.dat",
+         "tessaly-cli: " + en + " is open in " + process +
+             ". Close the game first: while it runs it would overwrite the conversion at its next "
+             "save. To go on all the same, add --force. Nothing was changed.\n",
+         "tessaly-cli: " + en + " is open in " + process + "; converting all the same (--force).\n",
+         "Conversion complete!\nLoad the save in the game right away, and if anything is wrong, "
+         "restore it at once!\n"},
+        {"zh_CN.UTF-8", "zh.tc.dat",
+         "tessaly-cli: " + zh + " 正被 " + processZh +
+             " 打开。请先退出游戏：游戏运行时，它下次存档会覆盖转换的结果。如果仍要继续，"
+             "请加上 --force。没有做任何改动。\n",
+         "tessaly-cli: " + zh + " 正被 " + processZh + " 打开；仍然照样转换（--force）。\n",
+         "转换完成！\n请立即进游戏尝试读取，如有问题请立即还原！\n"},
+    };
+    for (const auto& l : cases) {
+        SCOPED_TRACE(l.lcAll);
+        const test::ScopedEnv lcAll("LC_ALL", l.lcAll);
+        SetLanguage(DetectLanguage());
+        const WString source = test::Wide(dir / "en.dat");
+        const WString target = test::Wide(dir / l.target);
+        std::ostringstream out, err;
+        EXPECT_EQ(cli::Run({u"en-to-tc", source, target}, out, err, SearchRoots{}), kExitFailed);
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(err.str(), l.refused);
+        EXPECT_EQ(test::Content(dir / l.target), std::string(held.begin(), held.end()));
+        std::ostringstream forcedOut, forcedErr;
+        EXPECT_EQ(cli::Run({u"en-to-tc", u"--force", source, target}, forcedOut, forcedErr,
+                           SearchRoots{}),
+                  kExitOk);
+        EXPECT_EQ(forcedErr.str(), l.forced);
+        EXPECT_EQ(forcedOut.str(), l.completion);
+    }
+    SetLanguage(Language::English);
+    kill(holder, SIGKILL);
+    ExitCodeOf(holder);
 }
 
 }  // namespace

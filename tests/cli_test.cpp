@@ -9,6 +9,7 @@
 #include "tests/save_fixtures.h"
 #include "tools/cli/cli.h"
 #include "tools/cli/paste_command.h"
+#include "tools/cli/save_argument.h"
 #include "tools/cli/text_format.h"
 
 namespace tessaly {
@@ -39,7 +40,10 @@ std::string Text(const Bytes& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-constexpr char kCompletion[] = "转换完成！\n请立即进游戏尝试读取，如有问题请立即还原！\n";
+// In English; the Chinese text is the window's (cli_language_test).
+constexpr char kCompletion[] =
+    "Conversion complete!\n"
+    "Load the save in the game right away, and if anything is wrong, restore it at once!\n";
 
 TEST(Cli, ConvertsBothWaysAndPrintsCompletion) {
     TempDir dir;
@@ -60,7 +64,7 @@ TEST(Cli, FileErrorGoesToStderrWithExitOne) {
     const CliResult r = RunCli({u"tc-to-en", Wide(dir / "none.dat"), Wide(dir / "en.dat")});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "没有找到 " + (dir / "none.dat").u8string() + "。\n");
+    EXPECT_EQ(r.err, (dir / "none.dat").u8string() + " was not found.\n");
     EXPECT_FALSE(fs::exists(dir / "en.dat"));
 }
 
@@ -244,6 +248,38 @@ TEST(Cli, HelpAndVersion) {
     r = RunCli({u"--version"});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, "tessaly-cli 1.0.0.1\n");
+}
+
+// The words that stand for an edition's save: its short name in any case, nothing longer.
+TEST(Cli, EditionNamesForRestoreAndHistory) {
+    const struct {
+        const char16_t* word;
+        bool bEdition;
+        Edition edition;
+    } cases[] = {
+        {u"en", true, EDITION_EN},    {u"EN", true, EDITION_EN},
+        {u"eN", true, EDITION_EN},    {u"tc", true, EDITION_TC},
+        {u"Tc", true, EDITION_TC},    {u"TC", true, EDITION_TC},
+        {u"e", false, EDITION_EN},    {u"enn", false, EDITION_EN},
+        {u"./en", false, EDITION_EN}, {u"", false, EDITION_EN},
+        {u"tw", false, EDITION_EN},   {u"english", false, EDITION_EN},
+        {u"ｅｎ", false, EDITION_EN}, {u"en.dat", false, EDITION_EN},
+    };
+    for (const auto& c : cases) {
+        Edition edition =
+            c.bEdition ? (c.edition == EDITION_EN ? EDITION_TC : EDITION_EN) : EDITION_EN;
+        EXPECT_EQ(cli::EditionFromName(c.word, &edition), c.bEdition) << Utf8FromWide(c.word);
+        if (c.bEdition) {
+            EXPECT_EQ(edition, c.edition) << Utf8FromWide(c.word);
+        }
+    }
+    // A file named like an edition is given as a path.
+    TempDir dir;
+    WriteFileBytes(dir / "tc", {'n', 'e', 'w'});
+    WriteFileBytes(dir / "tc.bak", {'o', 'l', 'd'});
+    const CliResult r = RunCli({u"restore", Wide(dir / "tc")});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(Content(dir / "tc"), "old");
 }
 
 // Expected times from Python's datetime, seconds counted from 1970-01-01 UTC.

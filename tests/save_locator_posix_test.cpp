@@ -6,11 +6,13 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "convert/backup_history.h"
 #include "tests/save_fixtures.h"
 #include "tools/cli/cli.h"
 #include "tools/cli/language.h"
 #include "tools/cli/paste_command.h"
 #include "tools/cli/save_locator.h"
+#include "tools/cli/text_format.h"
 
 namespace tessaly::cli {
 namespace {
@@ -347,7 +349,8 @@ TEST_F(FakeHome, ConversionWithoutPathsUsesTheOnlySaveAndTheTargetBesideIt) {
     r = RunCli({u"en-to-tc"});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "EN save: " + (alice / kEn).string() + "\nTC save: " + (alice / kTc).string() +
-                         "\n转换完成！\n请立即进游戏尝试读取，如有问题请立即还原！\n");
+                         "\nConversion complete!\nLoad the save in the game right away, and if "
+                         "anything is wrong, restore it at once!\n");
     // The same middle form, enciphered for the other edition.
     const Bytes tc = MakeSave(EDITION_TC, 301, 0x0304, 2);
     EXPECT_EQ(Content(alice / kTc), std::string(tc.begin(), tc.end()));
@@ -397,6 +400,122 @@ TEST_F(FakeHome, ControlCharactersInALibraryPathAreEscapedInText) {
         << r.out;
     EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
     EXPECT_EQ(r.out.find("\nEN save  forged"), std::string::npos);
+}
+
+// restore and history given an edition's name of which more than one save was found: none is
+// picked, the saves are listed to pick from, and nothing changes.
+TEST_F(FakeHome, EditionNameWithSeveralSavesIsNotPicked) {
+    Result r = RunCli({u"restore", u"tc"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("tessaly-cli: more than one save of the Traditional Chinese edition (TC) "
+                          "was found; give the path of the one you mean in place of tc.\n",
+                          0),
+              0u)
+        << r.err;
+    // The saves found are listed, to pick one from.
+    for (const fs::path& save : {bob / kTc, app1001Seen / kTc, app3003 / kTc})
+        EXPECT_NE(r.err.find("\n  " + save.string() + "\n"), std::string::npos) << r.err;
+    EXPECT_EQ(Content(bob / (std::string(kTc) + ".bak")), "absent");
+
+    const ScopedLanguage chinese(Language::Chinese);
+    r = RunCli({u"history", u"En", u"--json"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("tessaly-cli: 找到了不止一个英文版（EN）的存档；请给出所指存档的路径来"
+                          "代替 En。\n",
+                          0),
+              0u)
+        << r.err;
+    EXPECT_NE(r.err.find("\n  " + (alice / kEn).string() + "\n"), std::string::npos) << r.err;
+}
+
+// The only save of an edition is the one its name stands for, wherever the other edition's save
+// lies: restore swaps it with its backup, history lists what was kept from it.
+TEST_F(FakeHome, EditionNameStandsForTheOnlySaveOfTheEdition) {
+    // Left: alice's EN save in ~/.wine, and in app 1001 the damaged TC save alone, with a backup.
+    fs::remove_all(dir / "prefix2");
+    fs::remove_all(dir / "Steam Library's 2");
+    fs::remove(app1001 / kEn);
+    const std::string backup = std::string(kTc) + ".bak";
+    const Bytes old = MakeSave(EDITION_TC, 120, 0x1111, 9);
+    PutFile(app1001 / backup, old);
+    const std::string tc = (app1001Seen / kTc).string();
+    const std::string history = Utf8FromWide(CBackupHistory().Folder());
+
+    Result r = RunCli({u"history", u"TC"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "TC save: " + tc + "\nNo save replaced at " + tc + " is kept in " + history + ".\n");
+
+    const std::string damaged = Content(app1001 / kTc);
+    r = RunCli({u"restore", u"tc"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "TC save: " + tc + "\nRestored: " + tc + " holds the save from " + tc +
+                         ".bak, and " + tc +
+                         ".bak the save it replaced (also kept in 'tessaly-cli history').\n"
+                         "Run restore again to go back.\n");
+    EXPECT_EQ(Content(app1001 / kTc), std::string(old.begin(), old.end()));
+    EXPECT_EQ(Content(app1001 / backup), damaged);
+
+    // The history keeps the save by its path with the links resolved.
+    r = RunCli({u"history", u"tc", u"--json"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("[\n {\"path\": ", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("\"target\": " + JsonString((app1001 / kTc).string()) +
+                         ", \"edition\": \"unknown\", \"size\": 303, "),
+              std::string::npos)
+        << r.out;
+
+    const ScopedLanguage chinese(Language::Chinese);
+    r = RunCli({u"restore", u"tC"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("TC 存档：" + tc + "\n已还原：" + tc, 0), 0u) << r.out;
+    EXPECT_EQ(Content(app1001 / kTc), damaged);
+    r = RunCli({u"restore", u"en", u"--from", Wide(app1001 / backup)});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "EN 存档：" + (alice / kEn).string() + "\n已还原：" + (alice / kEn).string() +
+                         " 现在是 " + (app1001 / backup).string() +
+                         " 中的存档。\n被它替换的存档也已保存：“tessaly-cli history”会列出它。\n");
+    EXPECT_EQ(Content(alice / kEn), std::string(old.begin(), old.end()));
+}
+
+// No save of the edition: its name stands for where the conversion without paths would write it,
+// when it can tell; otherwise it says why and lists what was found.
+TEST_F(FakeHome, EditionNameWithoutASaveIsWhereTheConversionWritesIt) {
+    // Left: alice's EN save alone; the TC edition has never run in ~/.wine.
+    fs::remove_all(dir / "prefix2");
+    fs::remove_all(dir / "Steam Library's 2");
+    fs::remove_all(app1001);
+    Result r = RunCli({u"restore", u"tc"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err,
+              "tessaly-cli: no save of the Traditional Chinese edition (TC) was found; give the "
+              "save's path in place of tc.\n"
+              "Save of the English edition (EN), in a Wine prefix:\n  " +
+                  (alice / kEn).string() + "\n  301 bytes, modified " + LocalTime(kMarch2021) +
+                  "\n  a whole save of this edition\n");
+
+    // The save was deleted and its backup left: the backup comes back in its place.
+    const Bytes old = MakeSave(EDITION_TC, 120, 0x1111, 9);
+    PutFile(alice / (std::string(kTc) + ".bak"), old);
+    const std::string tc = (alice / kTc).string();
+    r = RunCli({u"restore", u"tc"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "TC save: " + tc + "\nRestored: there was no " + tc + "; " + tc +
+                         ".bak was renamed to it.\nThere is no backup now.\n");
+    EXPECT_EQ(Content(alice / kTc), std::string(old.begin(), old.end()));
+
+    // A conversion without paths, then the edition's name: the same save, put back.
+    r = RunCli({u"en-to-tc"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(Content(alice / kTc), std::string(old.begin(), old.end()));
+    r = RunCli({u"restore", u"tc"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("TC save: " + tc + "\nRestored: " + tc + " holds the save from ", 0), 0u)
+        << r.out;
+    EXPECT_EQ(Content(alice / kTc), std::string(old.begin(), old.end()));
 }
 
 }  // namespace

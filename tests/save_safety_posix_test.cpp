@@ -231,19 +231,7 @@ namespace {
 
 // Runs tessaly-cli with raw byte arguments; its exit code.
 int RunCliBinary(const std::vector<std::string>& args) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        std::vector<char*> argv{const_cast<char*>(TESSALY_CLI)};
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(null, 2);
-        execv(TESSALY_CLI, argv.data());
-        _exit(127);
-    }
-    return ExitCodeOf(pid);
+    return test::RunProgram(TESSALY_CLI, args).nExitCode;
 }
 
 TEST(SaveSafetyPosix, PathThatIsNotUtf8IsRefusedNotMangled) {

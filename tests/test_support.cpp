@@ -9,6 +9,12 @@
 #include <random>
 #include <stdexcept>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 namespace tessaly::test {
 
 TempDir::TempDir() {
@@ -123,5 +129,46 @@ void WriteFileBytes(const fs::path& path, const Bytes& bytes) {
     if (!out)
         throw std::runtime_error("cannot write " + path.u8string());
 }
+
+#ifndef _WIN32
+ProgramRun RunProgram(const char* szPath, const std::vector<std::string>& args,
+                      const std::vector<std::string>* pEnvironment) {
+    int errPipe[2];
+    if (pipe(errPipe) != 0)
+        throw std::runtime_error("cannot make a pipe");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::vector<char*> argv{const_cast<char*>(szPath)};
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(errPipe[1], 2);
+        close(errPipe[0]);
+        if (pEnvironment) {
+            std::vector<char*> envp;
+            for (const std::string& e : *pEnvironment)
+                envp.push_back(const_cast<char*>(e.c_str()));
+            envp.push_back(nullptr);
+            execve(szPath, argv.data(), envp.data());
+        } else {
+            execv(szPath, argv.data());
+        }
+        _exit(127);
+    }
+    close(errPipe[1]);
+    ProgramRun run{-1, {}};
+    char buffer[512];
+    ssize_t n;
+    while ((n = read(errPipe[0], buffer, sizeof buffer)) > 0)
+        run.strErr.append(buffer, static_cast<size_t>(n));
+    close(errPipe[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.nExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    return run;
+}
+#endif
 
 }  // namespace tessaly::test

@@ -58,4 +58,17 @@ WString Wide(const fs::path& path);
 Bytes ReadFileBytes(const fs::path& path);
 void WriteFileBytes(const fs::path& path, const Bytes& bytes);
 
+#ifndef _WIN32
+// What a program that RunProgram ran came to.
+struct ProgramRun {
+    int nExitCode;  // minus the signal's number when a signal ended it
+    std::string strErr;
+};
+
+// Runs the program at szPath with raw byte arguments, in this process's environment or, when
+// pEnvironment is given, in that one only ("NAME=value" each); its stdout is dropped.
+ProgramRun RunProgram(const char* szPath, const std::vector<std::string>& args,
+                      const std::vector<std::string>* pEnvironment = nullptr);
+#endif
+
 }  // namespace tessaly::test

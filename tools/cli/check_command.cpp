@@ -6,6 +6,7 @@
 
 #include "tools/cli/cli.h"
 #include "tools/cli/commands.h"
+#include "tools/cli/file_error_text.h"
 #include "tools/cli/messages.h"
 #include "tools/cli/paste_command.h"
 #include "tools/cli/save_reading.h"
@@ -75,8 +76,8 @@ int RunCheck(const std::vector<WString>& args, std::ostream& out, std::ostream& 
     // Any length a save can have is read; what is not a regular file is not opened for reading.
     const SaveReading reading = ReadAndCheckSave(path, UINT64_MAX);
     if (reading.outcome == SaveReading::notAFile) {
-        err << PrintableText(path) << ": " << SpecialFileText(reading.kind)
-            << ", not a save file: it was not read\n";
+        err << Msg(MessageId::CheckNotAFile, {PrintableText(path), SpecialFileWords(reading.kind)})
+            << "\n";
         return kExitFailed;
     }
     if (reading.outcome != SaveReading::checked) {

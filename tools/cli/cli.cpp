@@ -25,8 +25,8 @@ constexpr CommandHelp kCommands[] = {
     {"tc-to-en", "tc-to-en [--force] [SOURCE TARGET]", MessageId::HelpConvert},
     {"check", "check [--verbose] [--json] SAVE", MessageId::HelpCheck},
     {"locate", "locate [--json]", MessageId::HelpLocate},
-    {"restore", "restore TARGET [--from KEPT]", MessageId::HelpRestore},
-    {"history", "history [TARGET] [--json]", MessageId::HelpHistory},
+    {"restore", "restore TARGET|en|tc [--from KEPT]", MessageId::HelpRestore},
+    {"history", "history [TARGET|en|tc] [--json]", MessageId::HelpHistory},
 };
 
 // "usage:" and one line for each command.
@@ -127,9 +127,9 @@ int Run(const std::vector<WString>& args, std::ostream& out, std::ostream& err,
     if (command == "locate")
         return RunLocate(rest, roots, out, err);
     if (command == "restore")
-        return RunRestore(rest, out, err);
+        return RunRestore(rest, roots, out, err);
     if (command == "history")
-        return RunHistory(rest, out, err);
+        return RunHistory(rest, roots, out, err);
     return UsageError(err, Msg(MessageId::UnknownCommand, {command}));
 }
 

@@ -33,8 +33,10 @@ int RunConvert(ConversionDirection direction, const std::vector<WString>& args,
                const SearchRoots& roots, std::ostream& out, std::ostream& err);
 int RunLocate(const std::vector<WString>& args, const SearchRoots& roots, std::ostream& out,
               std::ostream& err);
-int RunRestore(const std::vector<WString>& args, std::ostream& out, std::ostream& err);
-int RunHistory(const std::vector<WString>& args, std::ostream& out, std::ostream& err);
+int RunRestore(const std::vector<WString>& args, const SearchRoots& roots, std::ostream& out,
+               std::ostream& err);
+int RunHistory(const std::vector<WString>& args, const SearchRoots& roots, std::ostream& out,
+               std::ostream& err);
 
 // The located saves that exist, one block each, as locate prints them.
 void PrintLocatedSaves(const std::vector<SaveLocation>& locations, std::ostream& out);

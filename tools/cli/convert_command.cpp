@@ -5,6 +5,8 @@
 #include "platform/file_exception.h"
 #include "tools/cli/cli.h"
 #include "tools/cli/commands.h"
+#include "tools/cli/file_error_text.h"
+#include "tools/cli/messages.h"
 #include "tools/cli/refusal_text.h"
 #include "tools/cli/text_format.h"
 
@@ -27,28 +29,24 @@ std::string SourceProblem(const SaveCheck& check, const WString& strSource,
         return {};
     const std::string path = Utf8FromWide(strSource);
     if (check.Fit(other).Whole())
-        return path + " is a save of " + EditionName(other) + ", not of " + EditionName(source) +
-               ": are SOURCE and TARGET swapped?";
-    return path + " is not a whole save of " + EditionName(source) + " (checksum " +
-           (fit.bChecksum ? "matches" : "does not match") + ", check byte " +
-           (fit.bCheckByte ? "matches" : "does not match") + ")";
+        return Msg(MessageId::ConvertSwapped, {path, EditionName(other), EditionName(source)});
+    return Msg(MessageId::ConvertNotWhole,
+               {path, EditionName(source),
+                Msg(fit.bChecksum ? MessageId::Matches : MessageId::DoesNotMatch),
+                Msg(fit.bCheckByte ? MessageId::Matches : MessageId::DoesNotMatch)});
 }
 
 // Why the saves could not be picked, and what the player can do about it.
 std::string PairProblem(PairChoice choice, const WString& strTarget) {
     switch (choice) {
         case PairChoice::NoSource:
-            return "no save of the source edition was found; give SOURCE and TARGET";
+            return Msg(MessageId::ConvertNoSource);
         case PairChoice::SeveralSources:
-            return "more than one save of the source edition was found; give SOURCE and TARGET";
+            return Msg(MessageId::ConvertSeveralSources);
         case PairChoice::TargetElsewhere:
-            return "a save of the target edition was found, but not beside the source save; give "
-                   "SOURCE and TARGET";
+            return Msg(MessageId::ConvertTargetElsewhere);
         case PairChoice::NoTargetFolder:
-            return "there is no folder for " + Utf8FromWide(strTarget) +
-                   ": start that edition once in the same prefix so that it makes its folder, or "
-                   "give "
-                   "SOURCE and TARGET";
+            return Msg(MessageId::ConvertNoTargetFolder, {Utf8FromWide(strTarget)});
         case PairChoice::Chosen:
             break;
     }
@@ -62,7 +60,7 @@ int RunConvert(ConversionDirection direction, const std::vector<WString>& args,
     const Arguments split = SplitArguments(args, false, true);
     const std::string command = direction == ConversionDirection::EnToTc ? "en-to-tc" : "tc-to-en";
     if (!split.strUnknownOption.empty())
-        return UsageError(err, command + " does not take " + split.strUnknownOption);
+        return UsageError(err, Msg(MessageId::OptionNotTaken, {command, split.strUnknownOption}));
     WString source, target;
     if (split.positional.size() == 2) {
         source = split.positional[0];
@@ -71,56 +69,61 @@ int RunConvert(ConversionDirection direction, const std::vector<WString>& args,
         const std::vector<SaveLocation> locations = LocateSaves(roots);
         const PairChoice choice = ChooseSavePair(locations, direction, &source, &target);
         if (choice != PairChoice::Chosen) {
-            err << "tessaly-cli: " << PairProblem(choice, target) << ".\n";
+            err << "tessaly-cli: " << PairProblem(choice, target) << "\n";
             PrintLocatedSaves(locations, err);
             return kExitUsage;
         }
-        out << ShortName(SourceEdition(direction)) << " save: " << Utf8FromWide(source) << "\n"
-            << ShortName(TargetEdition(direction)) << " save: " << Utf8FromWide(target) << "\n";
+        out << Msg(MessageId::ConvertPickedSave,
+                   {ShortName(SourceEdition(direction)), Utf8FromWide(source)})
+            << "\n"
+            << Msg(MessageId::ConvertPickedSave,
+                   {ShortName(TargetEdition(direction)), Utf8FromWide(target)})
+            << "\n";
     } else {
-        return UsageError(err, command + " takes SOURCE and TARGET, or no paths");
+        return UsageError(err, Msg(MessageId::ConvertTakesTwoPaths, {command}));
     }
 
     ConversionQuestions questions;
     questions.convertDoubtfulSource = [&](const SaveCheck& check) {
         const std::string problem = SourceProblem(check, source, direction);
         if (!split.bForce) {
-            err << "tessaly-cli: " << problem
-                << "\nNothing was changed. To convert it all the same, add --force.\n";
+            err << "tessaly-cli: " << problem << "\n"
+                << Msg(MessageId::ConvertNothingChanged) << "\n";
             return false;
         }
-        err << "tessaly-cli: " << problem << "; converting it all the same (--force).\n";
+        err << "tessaly-cli: " << Msg(MessageId::ConvertForced, {problem}) << "\n";
         return true;
     };
     questions.convertWhileHeld = [&](const WString& strPath,
                                      const std::vector<FileHolder>& holders) {
         if (split.bForce)
-            err << "tessaly-cli: " << Utf8FromWide(strPath) << " is open in " << HolderList(holders)
-                << "; converting all the same (--force).\n";
+            err << "tessaly-cli: "
+                << Msg(MessageId::ConvertHeldForced, {Utf8FromWide(strPath), HolderList(holders)})
+                << "\n";
         return split.bForce;
     };
     questions.convertOverNewerTarget = [&](int64_t nSourceTime, int64_t nTargetTime) {
-        err << "tessaly-cli: warning: " << Utf8FromWide(target) << " (saved "
-            << Iso8601Local(nTargetTime) << ") is newer than " << Utf8FromWide(source) << " (saved "
-            << Iso8601Local(nSourceTime)
-            << "): newer progress may be replaced by older; the replaced save is kept in the "
-               "backup history. Converting.\n";
+        err << "tessaly-cli: "
+            << Msg(MessageId::ConvertNewerTarget,
+                   {Utf8FromWide(target), Iso8601Local(nTargetTime), Utf8FromWide(source),
+                    Iso8601Local(nSourceTime)})
+            << "\n";
         return true;
     };
     try {
         if (ConvertSave(source, target, direction, questions) == ConversionResult::Declined)
             return kExitFailed;
     } catch (const ConversionRefused& refusal) {
-        err << "tessaly-cli: " << RefusalText(refusal) << " Nothing was changed.\n";
+        err << "tessaly-cli: " << RefusalText(refusal) << "\n";
         return kExitFailed;
     } catch (const CFileException& e) {
-        err << ConsoleText(e.GetErrorMessage()) << "\n";
+        err << FileErrorText(e) << "\n";
         return kExitFailed;
     } catch (const std::bad_alloc&) {
-        err << ConsoleText(u"内存不足，转换未完成。") << "\n";
+        err << Msg(MessageId::ConvertOutOfMemory) << "\n";
         return kExitFailed;
     }
-    out << ConsoleText(kCompletionMessage) << "\n";
+    out << Msg(MessageId::ConversionComplete) << "\n";
     return kExitOk;
 }
 

@@ -63,4 +63,21 @@ std::string FileErrorText(const CFileException& e) {
     return text;
 }
 
+const char* SpecialFileWords(SpecialFile kind) {
+    switch (kind) {
+        case SpecialFile::folder:
+            return Msg(MessageId::KindFolder);
+        case SpecialFile::fifo:
+            return Msg(MessageId::KindFifo);
+        case SpecialFile::device:
+            return Msg(MessageId::KindDevice);
+        case SpecialFile::socket:
+            return Msg(MessageId::KindSocket);
+        case SpecialFile::none:
+        case SpecialFile::other:
+            break;
+    }
+    return Msg(MessageId::KindOther);
+}
+
 }  // namespace tessaly::cli

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/file_exception.h"
+#include "platform/regular_file.h"
 
 namespace tessaly::cli {
 
@@ -13,5 +14,9 @@ const char* EnglishFileErrorTemplate(CFileException::Cause cause);
 // The error as the console shows it (UTF-8, LF line ends): in Chinese the window's own text, in
 // English the same sentence from the English templates.
 std::string FileErrorText(const CFileException& e);
+
+// What stands at a path instead of a save file ("a folder", "文件夹"...), in the player's
+// language.
+const char* SpecialFileWords(SpecialFile kind);
 
 }  // namespace tessaly::cli

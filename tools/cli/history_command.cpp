@@ -1,8 +1,12 @@
-// tessaly-cli history [TARGET]: the saves that conversions and restores replaced, newest first.
+// tessaly-cli history [TARGET] [--json]: the saves that conversions and restores replaced, newest
+// first.
 #include "convert/backup_history.h"
 #include "platform/file_exception.h"
 #include "tools/cli/cli.h"
 #include "tools/cli/commands.h"
+#include "tools/cli/file_error_text.h"
+#include "tools/cli/messages.h"
+#include "tools/cli/save_argument.h"
 #include "tools/cli/text_format.h"
 
 namespace tessaly::cli {
@@ -22,39 +26,62 @@ void PrintJson(const std::vector<KeptSave>& kept, std::ostream& out) {
     out << (kept.empty() ? "]\n" : "\n]\n");
 }
 
+// What a kept save holds and its length.
+std::string Contents(const KeptSave& k) {
+    const std::string size = std::to_string(k.nSize);
+    switch (k.edition) {
+        case CheckedEdition::En:
+            return Msg(MessageId::HistoryEditionAndSize, {EditionName(EDITION_EN), size});
+        case CheckedEdition::Tc:
+            return Msg(MessageId::HistoryEditionAndSize, {EditionName(EDITION_TC), size});
+        case CheckedEdition::Unknown:
+            break;
+    }
+    return Msg(MessageId::HistoryNeitherAndSize, {size});
+}
+
 void PrintText(const std::vector<KeptSave>& kept, std::ostream& out) {
     for (const KeptSave& k : kept) {
-        out << Iso8601Local(k.nTime) << "  " << Utf8FromWide(k.strCommand) << " replaced "
-            << Utf8FromWide(k.strTarget) << "\n"
-            << "    kept: " << Utf8FromWide(k.strPath) << "\n"
-            << "    " << EditionKey(k.edition) << ", " << k.nSize << " bytes\n";
+        out << Msg(MessageId::HistoryReplaced,
+                   {Iso8601Local(k.nTime), Utf8FromWide(k.strCommand), Utf8FromWide(k.strTarget)})
+            << "\n    " << Msg(MessageId::HistoryKeptAs, {Utf8FromWide(k.strPath)}) << "\n    "
+            << Contents(k) << "\n";
     }
-    if (!kept.empty())
-        out << "To bring one back: tessaly-cli restore TARGET --from KEPT\n";
+    out << Msg(MessageId::HistoryBringBack) << "\n";
 }
 
 }  // namespace
 
-int RunHistory(const std::vector<WString>& args, std::ostream& out, std::ostream& err) {
+int RunHistory(const std::vector<WString>& args, const SearchRoots& roots, std::ostream& out,
+               std::ostream& err) {
     const Arguments split = SplitArguments(args, true, false);
     if (!split.strUnknownOption.empty())
-        return UsageError(err, "history does not take " + split.strUnknownOption);
+        return UsageError(err, Msg(MessageId::OptionNotTaken, {"history", split.strUnknownOption}));
     if (split.positional.size() > 1)
-        return UsageError(err, "history takes at most one TARGET");
+        return UsageError(err, Msg(MessageId::HistoryTakesOneTarget));
+    WString target;
+    // JSON stays one document: the picked save is not told there, its records name it.
+    if (!split.positional.empty() &&
+        !ResolveSaveArgument(split.positional[0], roots, split.bJson ? nullptr : &out, err,
+                             &target))
+        return kExitUsage;
     const CBackupHistory history;
     std::vector<KeptSave> kept;
     try {
-        kept = history.List(split.positional.empty() ? WString() : split.positional[0]);
+        kept = history.List(target);
     } catch (const CFileException& e) {
-        err << ConsoleText(e.GetErrorMessage()) << "\n";
+        err << FileErrorText(e) << "\n";
         return kExitFailed;
     }
+    const std::string folder = Utf8FromWide(history.Folder());
     if (split.bJson)
         PrintJson(kept, out);
-    else if (kept.empty())
-        out << "No saves are kept in " << Utf8FromWide(history.Folder()) << " yet.\n";
-    else
+    else if (!kept.empty())
         PrintText(kept, out);
+    else if (target.empty())
+        out << Msg(MessageId::HistoryNoneKept, {folder}) << "\n";
+    else
+        out << Msg(MessageId::HistoryNoneKeptFor, {Utf8FromWide(target), folder}) << "\n";
     return kExitOk;
 }
 

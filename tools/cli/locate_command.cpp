@@ -4,6 +4,7 @@
 #include "platform/file_system.h"
 #include "tools/cli/cli.h"
 #include "tools/cli/commands.h"
+#include "tools/cli/file_error_text.h"
 #include "tools/cli/messages.h"
 #include "tools/cli/paste_command.h"
 #include "tools/cli/save_reading.h"
@@ -36,13 +37,11 @@ std::string NoteOn(const SaveReading& reading) {
         case SaveReading::checked:
             break;
         case SaveReading::notAFile:
-            return std::string("skipped: ") + SpecialFileText(reading.kind) +
-                   ", not a save file; it was not read";
+            return Msg(MessageId::LocateSkipped, {SpecialFileWords(reading.kind)});
         case SaveReading::tooLarge:
-            return std::string("not checked: longer than the ") + kMaxCheckedText +
-                   " that locate reads of a save (tessaly-cli check reads it whole)";
+            return Msg(MessageId::LocateTooLong, {kMaxCheckedText});
         case SaveReading::failed:
-            return "cannot be checked: " + reading.strError;
+            return Msg(MessageId::LocateCannotCheck, {reading.strError});
     }
     return {};
 }

@@ -1,10 +1,12 @@
 // Entry point of tessaly-cli: picks the player's language, then hands the arguments, as UTF-16,
 // to the command runner.
 #include <iostream>
+#include <string>
 #include <vector>
 
 #include "tools/cli/cli.h"
 #include "tools/cli/language.h"
+#include "tools/cli/messages.h"
 #include "tools/cli/paste_command.h"
 
 #ifdef _WIN32
@@ -36,9 +38,10 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         // Paths are byte strings here; one that is not UTF-8 would reach the system mangled.
         if (!tessaly::IsValidUtf8(argv[i])) {
-            std::cerr << "tessaly-cli: argument " << i
-                      << " is not valid UTF-8; rename the file or folder (a name in UTF-8) and "
-                         "try again. Nothing was changed.\n";
+            std::cerr << "tessaly-cli: "
+                      << tessaly::cli::Msg(tessaly::cli::MessageId::ArgumentNotUtf8,
+                                           {std::to_string(i)})
+                      << "\n";
             return tessaly::cli::kExitUsage;
         }
         args.push_back(tessaly::WideFromUtf8(argv[i]));

@@ -26,10 +26,22 @@ enum class MessageId {
     LocateTakesNoPaths,
     ConvertTakesTwoPaths,  // %1 the command
     RestoreTakesOneTarget,
+    FromTakesOneKept,
+    HistoryTakesOneTarget,
+    ArgumentNotUtf8,  // %1 the argument's number
     EditionEn,
     EditionTc,
     Matches,
     DoesNotMatch,
+    // A save given by its edition's name
+    EditionNoSave,        // %1 edition, %2 the name given
+    EditionSeveralSaves,  // %1 edition, %2 the name given
+    // What stands where a save file should be
+    KindFolder,
+    KindFifo,
+    KindDevice,
+    KindSocket,
+    KindOther,
     // check
     CheckWhole,              // %1 edition
     CheckConvertWith,        // %1 the other edition
@@ -40,6 +52,7 @@ enum class MessageId {
     CheckDetails,
     CheckLengthAndKey,  // %1 length, %2 key
     CheckLayer,         // %1 "EN" or "TC", %2 checksum, %3 check byte (Matches or DoesNotMatch)
+    CheckNotAFile,      // %1 path, %2 what it is (Kind...)
     // locate
     LocateSaveIn,           // %1 edition
     LocateSaveInWine,       // %1 edition
@@ -50,6 +63,8 @@ enum class MessageId {
     LocateHoldsOther,  // %1 the edition it holds, %2 the edition of its place
     LocateHoldsNeither,
     LocateCannotCheck,  // %1 why
+    LocateSkipped,      // %1 what it is (Kind...)
+    LocateTooLong,      // %1 the length that locate reads
     LocateNoPrefix,
     LocateNoneFound,  // %1 the number of documents folders
     LocateDifferentPrefixes,
@@ -59,6 +74,8 @@ enum class MessageId {
     ConvertNotWhole,  // %1 source path, %2 source edition, %3 checksum, %4 check byte
     ConvertNothingChanged,
     ConvertForced,      // %1 the problem
+    ConvertHeldForced,  // %1 path, %2 the processes (HolderList)
+    ConvertNewerTarget,  // %1 target, %2 its time, %3 source, %4 its time
     ConvertPickedSave,  // %1 "EN" or "TC", %2 path
     ConvertNoSource,
     ConvertSeveralSources,
@@ -66,6 +83,17 @@ enum class MessageId {
     ConvertNoTargetFolder,  // %1 target path
     ConvertOutOfMemory,
     ConversionComplete,
+    // Why a conversion or restore would not start
+    RefusalEmptySource,
+    RefusalEmptyTarget,
+    RefusalSourceIsBackup,     // %1 the backup
+    RefusalSourceIsTemporary,  // %1 the temporary file
+    RefusalNoTargetFolder,     // %1 the folder
+    RefusalBusy,               // %1 target
+    RefusalHeldOpen,           // %1 path, %2 the processes (HolderList)
+    RefusalOther,
+    HolderProcess,  // %1 the program's name, %2 its process id
+    ListSeparator,
     // restore
     RestoreSwapped,            // %1 target, %2 backup
     RestoreBackupMoved,        // %1 target, %2 backup
@@ -75,6 +103,15 @@ enum class MessageId {
     RestoreFailedUnchanged,    // %1 target, %2 backup
     RestoreFailedTargetAside,  // %1 target, %2 backup, %3 the swap file
     RestoreFailedBackupAside,  // %1 target, %2 backup, %3 the swap file
+    RestoreFromKept,           // %1 target, %2 the kept save
+    // history
+    HistoryReplaced,        // %1 local time, %2 the command, %3 target
+    HistoryKeptAs,          // %1 the kept save
+    HistoryEditionAndSize,  // %1 edition, %2 bytes
+    HistoryNeitherAndSize,  // %1 bytes
+    HistoryBringBack,
+    HistoryNoneKept,     // %1 the history's folder
+    HistoryNoneKeptFor,  // %1 target, %2 the history's folder
     Count
 };
 

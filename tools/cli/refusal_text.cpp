@@ -1,13 +1,16 @@
 #include "tools/cli/refusal_text.h"
 
+#include "tools/cli/messages.h"
+
 namespace tessaly::cli {
 
 std::string HolderList(const std::vector<FileHolder>& holders) {
     std::string list;
     for (const FileHolder& holder : holders) {
         if (!list.empty())
-            list += ", ";
-        list += Utf8FromWide(holder.strName) + " (pid " + std::to_string(holder.nProcessId) + ")";
+            list += Msg(MessageId::ListSeparator);
+        list += Msg(MessageId::HolderProcess,
+                    {Utf8FromWide(holder.strName), std::to_string(holder.nProcessId)});
     }
     return list;
 }
@@ -16,25 +19,21 @@ std::string RefusalText(const ConversionRefused& refusal) {
     const std::string path = Utf8FromWide(refusal.m_strPath);
     switch (refusal.m_reason) {
         case Refusal::EmptyPath:
-            return "the " + path + " path is empty.";
+            // The path names the field that is empty.
+            return Msg(refusal.m_strPath == u"source" ? MessageId::RefusalEmptySource
+                                                      : MessageId::RefusalEmptyTarget);
         case Refusal::SourceIsBackup:
-            return "the source is the target's backup " + path +
-                   ", which the conversion replaces. To bring it back, use 'tessaly-cli restore "
-                   "TARGET'; to convert it, copy it elsewhere first.";
+            return Msg(MessageId::RefusalSourceIsBackup, {path});
         case Refusal::SourceIsTemporary:
-            return "the source is the target's temporary file " + path +
-                   ", which the conversion replaces and deletes; copy it elsewhere first.";
+            return Msg(MessageId::RefusalSourceIsTemporary, {path});
         case Refusal::NoTargetFolder:
-            return "the target's folder " + path + " does not exist.";
+            return Msg(MessageId::RefusalNoTargetFolder, {path});
         case Refusal::Busy:
-            return "another conversion or restore of " + path +
-                   " is running; try again when it has ended.";
+            return Msg(MessageId::RefusalBusy, {path});
         case Refusal::HeldOpen:
-            return path + " is open in " + HolderList(refusal.m_holders) +
-                   ". Close the game first: while it runs it would overwrite the conversion at "
-                   "its next save. To go on all the same, add --force.";
+            return Msg(MessageId::RefusalHeldOpen, {path, HolderList(refusal.m_holders)});
     }
-    return "the command was refused.";
+    return Msg(MessageId::RefusalOther);
 }
 
 }  // namespace tessaly::cli

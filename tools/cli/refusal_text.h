@@ -7,10 +7,11 @@
 
 namespace tessaly::cli {
 
-// One sentence or two naming the file and what to do, without the program's name.
+// A sentence or two naming the file and what to do, then that nothing was changed; without the
+// program's name, in the player's language.
 std::string RefusalText(const ConversionRefused& refusal);
 
-// "name (pid 123), other (pid 456)".
+// "name (pid 123), other (pid 456)", in the player's language.
 std::string HolderList(const std::vector<FileHolder>& holders);
 
 }  // namespace tessaly::cli

@@ -3,8 +3,10 @@
 #include "convert/restore.h"
 #include "tools/cli/cli.h"
 #include "tools/cli/commands.h"
+#include "tools/cli/file_error_text.h"
+#include "tools/cli/messages.h"
 #include "tools/cli/refusal_text.h"
-#include "tools/cli/text_format.h"
+#include "tools/cli/save_argument.h"
 
 namespace tessaly::cli {
 
@@ -15,21 +17,66 @@ int RestoreFromKept(const WString& strKept, const WString& strTarget, std::ostre
     try {
         RestoreKeptSave(strKept, strTarget);
     } catch (const ConversionRefused& refusal) {
-        err << "tessaly-cli: " << RefusalText(refusal) << " Nothing was changed.\n";
+        err << "tessaly-cli: " << RefusalText(refusal) << "\n";
         return kExitFailed;
     } catch (const CFileException& e) {
-        err << ConsoleText(e.GetErrorMessage()) << "\n";
+        err << FileErrorText(e) << "\n";
         return kExitFailed;
     }
-    out << "Restored: " << Utf8FromWide(strTarget) << " holds the save from "
-        << Utf8FromWide(strKept) << ".\n"
-        << "The save it replaced is kept too: 'tessaly-cli history' lists it.\n";
+    out << Msg(MessageId::RestoreFromKept, {Utf8FromWide(strTarget), Utf8FromWide(strKept)})
+        << "\n";
     return kExitOk;
+}
+
+// What the swap of TARGET and TARGET.bak came to, for the player.
+int ReportRestore(const RestoreResult& r, std::ostream& out, std::ostream& err) {
+    const std::string target = Utf8FromWide(r.strTarget);
+    const std::string backup = Utf8FromWide(r.strBackup);
+    const std::string swap = Utf8FromWide(r.strSwap);
+    if (r.error)
+        err << FileErrorText(*r.error) << "\n";
+    switch (r.outcome) {
+        case RestoreOutcome::Swapped:
+            out << Msg(MessageId::RestoreSwapped, {target, backup}) << "\n";
+            return kExitOk;
+        case RestoreOutcome::BackupMoved:
+            out << Msg(MessageId::RestoreBackupMoved, {target, backup}) << "\n";
+            return kExitOk;
+        case RestoreOutcome::NoBackup:
+            err << "tessaly-cli: " << Msg(MessageId::RestoreNoBackup, {backup}) << "\n";
+            break;
+        case RestoreOutcome::Busy:
+            err << "tessaly-cli: " << Msg(MessageId::RefusalBusy, {target}) << "\n";
+            break;
+        case RestoreOutcome::TargetNotAFile:
+            err << "tessaly-cli: " << Msg(MessageId::RestoreNotAFile, {target}) << "\n";
+            break;
+        case RestoreOutcome::BackupNotAFile:
+            err << "tessaly-cli: " << Msg(MessageId::RestoreNotAFile, {backup}) << "\n";
+            break;
+        case RestoreOutcome::SwapNameTaken:
+            err << "tessaly-cli: " << Msg(MessageId::RestoreSwapNameTaken, {swap}) << "\n";
+            break;
+        case RestoreOutcome::FailedUnchanged:
+            err << "tessaly-cli: " << Msg(MessageId::RestoreFailedUnchanged, {target, backup})
+                << "\n";
+            break;
+        case RestoreOutcome::FailedTargetAside:
+            err << "tessaly-cli: "
+                << Msg(MessageId::RestoreFailedTargetAside, {target, backup, swap}) << "\n";
+            break;
+        case RestoreOutcome::FailedBackupAside:
+            err << "tessaly-cli: "
+                << Msg(MessageId::RestoreFailedBackupAside, {target, backup, swap}) << "\n";
+            break;
+    }
+    return kExitFailed;
 }
 
 }  // namespace
 
-int RunRestore(const std::vector<WString>& args, std::ostream& out, std::ostream& err) {
+int RunRestore(const std::vector<WString>& args, const SearchRoots& roots, std::ostream& out,
+               std::ostream& err) {
     std::vector<WString> rest;
     WString kept;
     bool fromGiven = false;
@@ -39,71 +86,21 @@ int RunRestore(const std::vector<WString>& args, std::ostream& out, std::ostream
             continue;
         }
         if (fromGiven || i + 1 == args.size())
-            return UsageError(err, "--from takes one KEPT save");
+            return UsageError(err, Msg(MessageId::FromTakesOneKept));
         fromGiven = true;
         kept = args[++i];
     }
     const Arguments split = SplitArguments(rest, false, false);
     if (!split.strUnknownOption.empty())
-        return UsageError(err, "restore does not take " + split.strUnknownOption);
+        return UsageError(err, Msg(MessageId::OptionNotTaken, {"restore", split.strUnknownOption}));
     if (split.positional.size() != 1)
-        return UsageError(err, "restore takes one TARGET");
+        return UsageError(err, Msg(MessageId::RestoreTakesOneTarget));
+    WString target;
+    if (!ResolveSaveArgument(split.positional[0], roots, &out, err, &target))
+        return kExitUsage;
     if (fromGiven)
-        return RestoreFromKept(kept, split.positional[0], out, err);
-    const RestoreResult r = RestoreBackup(split.positional[0]);
-    const std::string target = Utf8FromWide(r.strTarget);
-    const std::string backup = Utf8FromWide(r.strBackup);
-    const std::string swap = Utf8FromWide(r.strSwap);
-    if (r.error)
-        err << ConsoleText(r.error->GetErrorMessage()) << "\n";
-    switch (r.outcome) {
-        case RestoreOutcome::Swapped:
-            out << "Restored: " << target << " holds the save from " << backup << ", and " << backup
-                << " the save it replaced (also kept in 'tessaly-cli history').\n"
-                << "Run restore again to go back.\n";
-            return kExitOk;
-        case RestoreOutcome::BackupMoved:
-            out << "Restored: there was no " << target << "; " << backup << " was renamed to it.\n"
-                << "There is no backup now.\n";
-            return kExitOk;
-        case RestoreOutcome::NoBackup:
-            err << "tessaly-cli: there is no backup " << backup
-                << " to restore. Nothing was changed.\n";
-            break;
-        case RestoreOutcome::Busy:
-            err << "tessaly-cli: another conversion or restore of " << target
-                << " is running; try again when it has ended. Nothing was changed.\n";
-            break;
-        case RestoreOutcome::TargetNotAFile:
-            err << "tessaly-cli: " << target
-                << " is not a file (a folder?). Nothing was changed.\n";
-            break;
-        case RestoreOutcome::BackupNotAFile:
-            err << "tessaly-cli: " << backup
-                << " is not a file (a folder?). Nothing was changed.\n";
-            break;
-        case RestoreOutcome::SwapNameTaken:
-            err << "tessaly-cli: " << swap
-                << " already exists: it may be left from a restore that was cut short and hold a "
-                   "save. Look at it, move it away, then run restore again. Nothing was changed.\n";
-            break;
-        case RestoreOutcome::FailedUnchanged:
-            err << "tessaly-cli: the restore failed; " << target << " and " << backup
-                << " are as they were.\n";
-            break;
-        case RestoreOutcome::FailedTargetAside:
-            err << "tessaly-cli: the restore failed half-way and could not be undone. Nothing is "
-                   "lost: the save that was "
-                << target << " is now " << swap << ", and " << backup << " is as it was. Rename "
-                << swap << " back to " << target << " to return to where you were.\n";
-            break;
-        case RestoreOutcome::FailedBackupAside:
-            err << "tessaly-cli: " << target << " holds the save from " << backup
-                << " now, but the save it replaced could not be renamed to " << backup
-                << " and is kept as " << swap << ". Nothing is lost.\n";
-            break;
-    }
-    return kExitFailed;
+        return RestoreFromKept(kept, target, out, err);
+    return ReportRestore(RestoreBackup(target), out, err);
 }
 
 }  // namespace tessaly::cli

@@ -152,10 +152,9 @@ std::vector<SaveLocation> LocateSaves(const SearchRoots& roots) {
             uint64_t size = 0;
             const bool exists = QueryFileSize(path, &size);
             const size_t slash = path.find_last_of(windows ? u"\\" : u"/");
-            locations.push_back({edition, path, i, exists,
-                                 exists || PathExists(path.substr(0, slash)),
-                                 exists || PathExists(path), folders[i].place,
-                                 folders[i].strSteamApp});
+            locations.push_back(
+                {edition, path, i, exists, exists || PathExists(path.substr(0, slash)),
+                 exists || PathExists(path), folders[i].place, folders[i].strSteamApp});
         }
     }
     return locations;
@@ -189,6 +188,31 @@ PairChoice ChooseSavePair(const std::vector<SaveLocation>& locations, Conversion
     *pSource = found->strPath;
     *pTarget = target->strPath;
     return target->bFolderExists ? PairChoice::Chosen : PairChoice::NoTargetFolder;
+}
+
+EditionSaveChoice ChooseEditionSave(const std::vector<SaveLocation>& locations, Edition edition,
+                                    WString* pPath) {
+    const SaveLocation* found = nullptr;
+    for (const SaveLocation& location : locations) {
+        if (location.expected != edition || !location.bExists)
+            continue;
+        if (found)
+            return EditionSaveChoice::SeveralSaves;
+        found = &location;
+    }
+    if (found) {
+        *pPath = found->strPath;
+        return EditionSaveChoice::Chosen;
+    }
+    // No save of it yet: where the conversion into this edition would put one, beside the only
+    // save of the other edition (a restore may still find a backup there, history a record).
+    const ConversionDirection into =
+        edition == EDITION_EN ? ConversionDirection::TcToEn : ConversionDirection::EnToTc;
+    WString source, target;
+    if (ChooseSavePair(locations, into, &source, &target) != PairChoice::Chosen)
+        return EditionSaveChoice::NoSave;
+    *pPath = target;
+    return EditionSaveChoice::Chosen;
 }
 
 }  // namespace tessaly::cli

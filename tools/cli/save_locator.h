@@ -74,4 +74,17 @@ enum class PairChoice {
 PairChoice ChooseSavePair(const std::vector<SaveLocation>& locations, ConversionDirection direction,
                           WString* pSource, WString* pTarget);
 
+// Why the save that an edition's name stands for (restore tc) could or could not be picked.
+enum class EditionSaveChoice {
+    Chosen,       // the one save of the edition, or where a conversion without paths writes it
+    NoSave,       // no save of the edition, and no place where a conversion would write one
+    SeveralSaves  // more than one save of the edition
+};
+
+// Picks the save that an edition's name stands for: the only save of the edition that was found,
+// which is the one a conversion without paths writes whenever it can pick its pair; when there
+// is none, the path that such a conversion would write. The path is set for Chosen only.
+EditionSaveChoice ChooseEditionSave(const std::vector<SaveLocation>& locations, Edition edition,
+                                    WString* pPath);
+
 }  // namespace tessaly::cli
