@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/file_system.h"
+#include "convert/backup_history.h"
 #include "tests/codec_vectors.h"
 #include "tests/save_fixtures.h"
 #include "tools/cli/cli.h"
@@ -393,6 +394,24 @@ TEST(Cli, NewerTargetIsNamedWithBothTimesAndConverted) {
                                     cli::Iso8601Local(nSource + 7200)})
         EXPECT_NE(r.err.find(part), std::string::npos) << part << " in " << r.err;
     EXPECT_EQ(ReadFileBytes(dir / "tc.dat"), test::LongestVector().storedTc);
+}
+
+}  // namespace
+}  // namespace tessaly
+
+namespace tessaly {
+namespace {
+
+TEST(Cli, HistoryTextEscapesControlCharactersOfACraftedIndex) {
+    const fs::path folder = fs::u8path(Utf8FromWide(CBackupHistory().Folder()));
+    fs::create_directories(folder);
+    const std::string line = "1700000000\ttc\t6\ten-to-tc\t/saves/\x1b[31mred\\nforged\tabc.sav\n";
+    WriteFileBytes(folder / "index.tsv", Bytes(line.begin(), line.end()));
+    const CliResult r = RunCli({u"history"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("\nforged"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("red"), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "tools/cli/messages.h"
 #include "tools/cli/save_argument.h"
 #include "tools/cli/text_format.h"
+#include "tools/common/printable_text.h"
 
 namespace tessaly::cli {
 
@@ -43,8 +44,8 @@ std::string Contents(const KeptSave& k) {
 void PrintText(const std::vector<KeptSave>& kept, std::ostream& out) {
     for (const KeptSave& k : kept) {
         out << Msg(MessageId::HistoryReplaced,
-                   {Iso8601Local(k.nTime), Utf8FromWide(k.strCommand), Utf8FromWide(k.strTarget)})
-            << "\n    " << Msg(MessageId::HistoryKeptAs, {Utf8FromWide(k.strPath)}) << "\n    "
+                   {Iso8601Local(k.nTime), PrintableText(k.strCommand), PrintableText(k.strTarget)})
+            << "\n    " << Msg(MessageId::HistoryKeptAs, {PrintableText(k.strPath)}) << "\n    "
             << Contents(k) << "\n";
     }
     out << Msg(MessageId::HistoryBringBack) << "\n";
