@@ -78,9 +78,9 @@ struct IndexRecord {
 };
 
 std::string FormatRecord(const IndexRecord& r) {
-    return std::to_string(r.nTime) + "\t" + EditionKey(r.edition) + "\t" +
-           std::to_string(r.nSize) + "\t" + Escape(r.strCommand) + "\t" + Escape(r.strTarget) +
-           "\t" + Escape(r.strFile) + "\n";
+    return std::to_string(r.nTime) + "\t" + EditionKey(r.edition) + "\t" + std::to_string(r.nSize) +
+           "\t" + Escape(r.strCommand) + "\t" + Escape(r.strTarget) + "\t" + Escape(r.strFile) +
+           "\n";
 }
 
 // A line that does not parse (a hand edit, a foreign file) is skipped, not fatal.

@@ -4,8 +4,8 @@
 #include <chrono>
 #include <sstream>
 
-#include "platform/file_system.h"
 #include "convert/backup_history.h"
+#include "platform/file_system.h"
 #include "tests/codec_vectors.h"
 #include "tests/save_fixtures.h"
 #include "tools/cli/cli.h"

@@ -104,9 +104,8 @@ int RunConvert(ConversionDirection direction, const std::vector<WString>& args,
     };
     questions.convertOverNewerTarget = [&](int64_t nSourceTime, int64_t nTargetTime) {
         err << "tessaly-cli: "
-            << Msg(MessageId::ConvertNewerTarget,
-                   {Utf8FromWide(target), Iso8601Local(nTargetTime), Utf8FromWide(source),
-                    Iso8601Local(nSourceTime)})
+            << Msg(MessageId::ConvertNewerTarget, {Utf8FromWide(target), Iso8601Local(nTargetTime),
+                                                   Utf8FromWide(source), Iso8601Local(nSourceTime)})
             << "\n";
         return true;
     };

@@ -73,10 +73,10 @@ enum class MessageId {
     ConvertSwapped,   // %1 source path, %2 the edition it holds, %3 the source edition
     ConvertNotWhole,  // %1 source path, %2 source edition, %3 checksum, %4 check byte
     ConvertNothingChanged,
-    ConvertForced,      // %1 the problem
-    ConvertHeldForced,  // %1 path, %2 the processes (HolderList)
+    ConvertForced,       // %1 the problem
+    ConvertHeldForced,   // %1 path, %2 the processes (HolderList)
     ConvertNewerTarget,  // %1 target, %2 its time, %3 source, %4 its time
-    ConvertPickedSave,  // %1 "EN" or "TC", %2 path
+    ConvertPickedSave,   // %1 "EN" or "TC", %2 path
     ConvertNoSource,
     ConvertSeveralSources,
     ConvertTargetElsewhere,
