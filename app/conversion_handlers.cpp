@@ -5,6 +5,7 @@
 #include "app/source_question.h"
 #include "app/target_question.h"
 #include "convert/conversion.h"
+#include "platform/win32/windows_support.h"
 #include "res/resource.h"
 #include "winui/message_box.h"
 
@@ -37,7 +38,7 @@ void CMyTessalyDlg::RunConversion(const tessaly::WString& strSource,
         winui::AfxMessageBox(RefusalMessage(refusal), MB_OK | MB_ICONSTOP);
         return;
     }
-    winui::AfxMessageBox(tessaly::kCompletionMessage, MB_OK);
+    winui::AfxMessageBox(tessaly::win32::LoadResourceString(IDS_CONVERSION_DONE), MB_OK);
 }
 
 void CMyTessalyDlg::OnBnClickedRestore() {

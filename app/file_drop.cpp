@@ -1,8 +1,6 @@
 #include "app/file_drop.h"
 
-#include <shellapi.h>
-
-#include <string>
+#include "platform/win32/windows_support.h"
 
 namespace {
 
@@ -32,18 +30,17 @@ int FieldAtOrNearest(POINT pt, const std::vector<DropField>& fields) {
     return nBest;
 }
 
-bool TakeDroppedFile(HWND hWnd, HDROP hDrop, tessaly::WString* pPath, POINT* pPoint) {
+DroppedFile TakeDroppedFile(HWND hWnd, HDROP hDrop) {
+    const tessaly::win32::CDropHandle drop(hDrop);
+    DroppedFile dropped{{}, {}};
     // False: the point is in screen coordinates, the drop fell on the window's frame.
-    if (!::DragQueryPoint(hDrop, pPoint))
-        ::ScreenToClient(hWnd, pPoint);
-    const UINT nFiles = ::DragQueryFileW(hDrop, 0xFFFFFFFF, nullptr, 0);
-    std::wstring strPath;
-    if (nFiles > 0) {
-        const UINT nLength = ::DragQueryFileW(hDrop, 0, nullptr, 0);
-        strPath.assign(static_cast<size_t>(nLength) + 1, L'\0');
-        strPath.resize(::DragQueryFileW(hDrop, 0, strPath.data(), nLength + 1));
+    if (!::DragQueryPoint(drop.Get(), &dropped.pt))
+        ::ScreenToClient(hWnd, &dropped.pt);
+    if (::DragQueryFileW(drop.Get(), 0xFFFFFFFF, nullptr, 0) > 0) {
+        const UINT nLength = ::DragQueryFileW(drop.Get(), 0, nullptr, 0);
+        std::vector<wchar_t> buffer(static_cast<size_t>(nLength) + 1, L'\0');
+        const UINT nGot = ::DragQueryFileW(drop.Get(), 0, buffer.data(), nLength + 1);
+        dropped.strPath = tessaly::win32::FromWide(buffer.data(), nGot);
     }
-    ::DragFinish(hDrop);
-    pPath->assign(strPath.begin(), strPath.end());
-    return !pPath->empty();
+    return dropped;
 }

@@ -19,6 +19,12 @@ struct DropField {
 // there are none.
 int FieldAtOrNearest(POINT pt, const std::vector<DropField>& fields);
 
-// The first file of a drop and where it was dropped, in the receiving window's client
-// coordinates; releases the drop. False when it holds no file.
-bool TakeDroppedFile(HWND hWnd, HDROP hDrop, tessaly::WString* pPath, POINT* pPoint);
+// The first file of a drop, and where it was dropped in the receiving window's client
+// coordinates.
+struct DroppedFile {
+    tessaly::WString strPath;  // empty when the drop holds no file
+    POINT pt;
+};
+
+// Reads a drop that WM_DROPFILES handed over, and releases it.
+DroppedFile TakeDroppedFile(HWND hWnd, HDROP hDrop);

@@ -1,6 +1,7 @@
 #include "app/kept_saves.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -18,20 +19,26 @@ namespace {
 
 using tessaly::WString;
 
-// The backup beside the save as a row; false when there is no backup file. Its content is read
+// The backup beside a save, and the name the history would give its content (empty when it
+// cannot be read).
+struct BackupFile {
+    KeptSaveRow row;
+    std::string strContentName;
+};
+
+// The backup beside the save as a row; none when there is no backup file. Its content is read
 // for its edition and its name in the history; when it cannot be read it is listed all the same,
 // by its size alone.
-bool BackupRow(tessaly::Edition field, const WString& strSave, KeptSaveRow* pRow,
-               std::string* pContentName) {
+std::optional<BackupFile> BackupRow(tessaly::Edition field, const WString& strSave) {
     const WString strBackup = strSave + tessaly::kBackupSuffix;
     if (tessaly::QueryPathKind(strBackup) != tessaly::PathKind::File)
-        return false;
+        return std::nullopt;
     tessaly::KeptSave kept;
     kept.strPath = strBackup;
     kept.strTarget = strBackup;
     tessaly::QueryFileSize(strBackup, &kept.nSize);
     tessaly::QueryFileModifiedTime(strBackup, &kept.nTime);
-    pContentName->clear();
+    std::string strContentName;
     try {
         tessaly::CFile file;
         file.OpenOrThrow(strBackup, tessaly::CFile::modeRead);
@@ -42,11 +49,10 @@ bool BackupRow(tessaly::Edition field, const WString& strSave, KeptSaveRow* pRow
             kept.edition =
                 tessaly::CheckSave(bytes.data(), static_cast<uint32_t>(bytes.size())).edition;
         // The history names each kept file by its content's digest.
-        *pContentName = tessaly::Sha256Hex(bytes.data(), bytes.size()) + ".sav";
+        strContentName = tessaly::Sha256Hex(bytes.data(), bytes.size()) + ".sav";
     } catch (const tessaly::CFileException&) {
     }
-    *pRow = KeptSaveRow{field, strSave, kept, KeptOrigin::BackupFile};
-    return true;
+    return BackupFile{KeptSaveRow{field, strSave, kept, KeptOrigin::BackupFile}, strContentName};
 }
 
 // The history's records of the field's save and of its backup, in the history's order, then its
@@ -73,10 +79,9 @@ void AddRowsOf(tessaly::Edition field, const WString& strSave,
         else if (kept.strTarget == strBackupTarget && listed.insert(nameOf(kept)).second)
             pRows->emplace_back(i, KeptSaveRow{field, strSave, kept, KeptOrigin::HistoryOfBackup});
     }
-    KeptSaveRow backup;
-    std::string strContentName;
-    if (BackupRow(field, strSave, &backup, &strContentName) && !listed.count(strContentName))
-        pRows->emplace_back(history.size(), backup);
+    const std::optional<BackupFile> backup = BackupRow(field, strSave);
+    if (backup && !listed.count(backup->strContentName))
+        pRows->emplace_back(history.size(), backup->row);
 }
 
 }  // namespace

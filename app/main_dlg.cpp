@@ -4,11 +4,15 @@
 #include "app/globals.h"
 #include "app/startup_steps.h"
 #include "convert/save_paths.h"
+#include "platform/user_folders.h"
+#include "platform/win32/windows_support.h"
 #include "res/resource.h"
-#include "winui/resource_string.h"
 #include "winui/win_app.h"
 
 namespace {
+
+using tessaly::win32::AsWide;
+using tessaly::win32::LoadResourceString;
 
 // The record at nPosition, or null when the list is shorter.
 const tessaly::InfoRecord* InfoRecordAt(size_t nPosition) {
@@ -37,7 +41,7 @@ BOOL CMyTessalyDlg::OnInitDialog() {
     }
     ShowInfoTexts();
 
-    const tessaly::WString strDocuments = DocumentsFolder(m_hWnd);
+    const tessaly::WString strDocuments = tessaly::DocumentsFolder();
     g_strSaveEn = strDocuments + tessaly::kSaveSuffixEn;
     g_strSaveTc = strDocuments + tessaly::kSaveSuffixTc;
     SetDlgItemText(IDC_PATH_EN, g_strSaveEn);
@@ -51,20 +55,18 @@ void CMyTessalyDlg::AddAboutItem() {
     const HMENU hSysMenu = ::GetSystemMenu(m_hWnd, FALSE);
     if (!hSysMenu)
         return;
-    const tessaly::WString strAboutMenu = winui::LoadResourceString(IDS_ABOUTBOX);
+    const tessaly::WString strAboutMenu = LoadResourceString(IDS_ABOUTBOX);
     if (strAboutMenu.empty())
         return;
     ::AppendMenuW(hSysMenu, MF_SEPARATOR, 0, nullptr);
-    ::AppendMenuW(hSysMenu, MF_STRING, IDM_ABOUTBOX,
-                  reinterpret_cast<const wchar_t*>(strAboutMenu.c_str()));
+    ::AppendMenuW(hSysMenu, MF_STRING, IDM_ABOUTBOX, AsWide(strAboutMenu));
 }
 
 void CMyTessalyDlg::AddRestoreItem() {
     const HMENU hSysMenu = ::GetSystemMenu(m_hWnd, FALSE);
-    const tessaly::WString strRestoreMenu = winui::LoadResourceString(IDS_RESTORE_ITEM);
+    const tessaly::WString strRestoreMenu = LoadResourceString(IDS_RESTORE_ITEM);
     if (hSysMenu && !strRestoreMenu.empty())
-        ::AppendMenuW(hSysMenu, MF_STRING, IDM_RESTORE,
-                      reinterpret_cast<const wchar_t*>(strRestoreMenu.c_str()));
+        ::AppendMenuW(hSysMenu, MF_STRING, IDM_RESTORE, AsWide(strRestoreMenu));
 }
 
 void CMyTessalyDlg::ShowInfoTexts() {
@@ -131,8 +133,8 @@ void CMyTessalyDlg::OnSysCommand(UINT nID, LPARAM) {
 bool CMyTessalyDlg::OnPaint() {
     if (!::IsIconic(m_hWnd))
         return false;
-    PAINTSTRUCT ps;
-    const HDC hdc = ::BeginPaint(m_hWnd, &ps);
+    const tessaly::win32::CPaintDC dc(m_hWnd);
+    const HDC hdc = dc.Get();
     ::SendMessageW(m_hWnd, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
     const int cxIcon = ::GetSystemMetrics(SM_CXICON);
     const int cyIcon = ::GetSystemMetrics(SM_CYICON);
@@ -141,7 +143,6 @@ bool CMyTessalyDlg::OnPaint() {
     const int x = (static_cast<int>(rect.right - rect.left) - cxIcon + 1) / 2;
     const int y = (static_cast<int>(rect.bottom - rect.top) - cyIcon + 1) / 2;
     ::DrawIcon(hdc, x, y, m_hIcon);
-    ::EndPaint(m_hWnd, &ps);
     return true;
 }
 

@@ -18,9 +18,8 @@ void CMyTessalyDlg::ReadPathFields() {
 }
 
 void CMyTessalyDlg::OnDropFiles(HDROP hDrop) {
-    tessaly::WString strPath;
-    POINT pt{};
-    if (!TakeDroppedFile(m_hWnd, hDrop, &strPath, &pt))
+    const DroppedFile dropped = TakeDroppedFile(m_hWnd, hDrop);
+    if (dropped.strPath.empty())
         return;
     std::vector<DropField> fields;
     for (const int nId : {IDC_PATH_EN, IDC_PATH_TC}) {
@@ -29,7 +28,7 @@ void CMyTessalyDlg::OnDropFiles(HDROP hDrop) {
         ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&field.rect), 2);
         fields.push_back(field);
     }
-    const int nId = FieldAtOrNearest(pt, fields);
-    SetDlgItemText(nId, strPath);
+    const int nId = FieldAtOrNearest(dropped.pt, fields);
+    SetDlgItemText(nId, dropped.strPath);
     ::SetFocus(GetDlgItem(nId));
 }

@@ -7,45 +7,40 @@
 
 #include "app/local_time_text.h"
 #include "app/source_question.h"
+#include "app/window_texts.h"
 #include "convert/conversion.h"
 #include "convert/restore.h"
 #include "platform/file_system.h"
 #include "platform/path_names.h"
+#include "platform/win32/windows_support.h"
 #include "res/resource.h"
 #include "winui/message_box.h"
-#include "winui/resource_string.h"
 
 namespace {
 
 using tessaly::WString;
+using tessaly::win32::FormatText;
+using tessaly::win32::LoadResourceString;
 
 WString FieldLabel(const KeptSaveRow& row) {
-    const WString strField = row.field == tessaly::EDITION_EN ? u"EN" : u"TC";
-    return row.origin == KeptOrigin::History ? strField : strField + u"（.bak）";
-}
-
-WString EditionLabel(tessaly::CheckedEdition edition) {
-    switch (edition) {
-        case tessaly::CheckedEdition::En:
-            return u"英文版";
-        case tessaly::CheckedEdition::Tc:
-            return u"繁中版";
-        case tessaly::CheckedEdition::Unknown:
-            break;
-    }
-    return u"无法识别";
+    const WString strField =
+        LoadResourceString(row.field == tessaly::EDITION_EN ? IDS_FIELD_EN : IDS_FIELD_TC);
+    return row.origin == KeptOrigin::History
+               ? strField
+               : FormatText(LoadResourceString(IDS_FIELD_BACKUP), {strField});
 }
 
 WString CommandLabel(const KeptSaveRow& row) {
     if (row.origin == KeptOrigin::BackupFile)
-        return u"备份文件 " + tessaly::FileNameOf(row.kept.strPath);
+        return FormatText(LoadResourceString(IDS_COMMAND_BACKUP_FILE),
+                          {tessaly::FileNameOf(row.kept.strPath)});
     const WString& strCommand = row.kept.strCommand;
-    if (strCommand == tessaly::DirectionName(tessaly::ConversionDirection::EnToTc))
-        return u"英文版 转 繁中版";
-    if (strCommand == tessaly::DirectionName(tessaly::ConversionDirection::TcToEn))
-        return u"繁中版 转 英文版";
+    for (const auto direction :
+         {tessaly::ConversionDirection::EnToTc, tessaly::ConversionDirection::TcToEn})
+        if (strCommand == tessaly::DirectionName(direction))
+            return DirectionLabel(direction);
     if (strCommand == u"restore")
-        return u"还原";
+        return LoadResourceString(IDS_COMMAND_RESTORE);
     return strCommand;
 }
 
@@ -78,12 +73,11 @@ BOOL CRestoreDlg::OnInitDialog() {
 
 void CRestoreDlg::AddColumns() {
     // Widths in dialog units; together they fill the list's 426 less its scroll bar.
-    m_list.AddColumn(winui::LoadResourceString(IDS_KEPT_COLUMN_FIELD), ColumnWidth(m_hWnd, 52));
-    m_list.AddColumn(winui::LoadResourceString(IDS_KEPT_COLUMN_EDITION), ColumnWidth(m_hWnd, 68));
-    m_list.AddColumn(winui::LoadResourceString(IDS_KEPT_COLUMN_TIME), ColumnWidth(m_hWnd, 94));
-    m_list.AddColumn(winui::LoadResourceString(IDS_KEPT_COLUMN_SIZE), ColumnWidth(m_hWnd, 60),
-                     true);
-    m_list.AddColumn(winui::LoadResourceString(IDS_KEPT_COLUMN_COMMAND), ColumnWidth(m_hWnd, 136));
+    m_list.AddColumn(LoadResourceString(IDS_KEPT_COLUMN_FIELD), ColumnWidth(m_hWnd, 52));
+    m_list.AddColumn(LoadResourceString(IDS_KEPT_COLUMN_EDITION), ColumnWidth(m_hWnd, 68));
+    m_list.AddColumn(LoadResourceString(IDS_KEPT_COLUMN_TIME), ColumnWidth(m_hWnd, 94));
+    m_list.AddColumn(LoadResourceString(IDS_KEPT_COLUMN_SIZE), ColumnWidth(m_hWnd, 60), true);
+    m_list.AddColumn(LoadResourceString(IDS_KEPT_COLUMN_COMMAND), ColumnWidth(m_hWnd, 136));
 }
 
 void CRestoreDlg::FillList() {
@@ -96,10 +90,10 @@ void CRestoreDlg::FillList() {
         winui::ReportException(std::current_exception());
     }
     for (const KeptSaveRow& row : m_rows)
-        m_list.AddRow({FieldLabel(row), EditionLabel(row.kept.edition),
+        m_list.AddRow({FieldLabel(row), CheckedEditionLabel(row.kept.edition),
                        LocalTimeText(row.kept.nTime), Number(row.kept.nSize), CommandLabel(row)});
     SetDlgItemText(IDC_KEPT_NOTE,
-                   winui::LoadResourceString(m_rows.empty() ? IDS_KEPT_NONE : IDS_KEPT_NOTE));
+                   LoadResourceString(m_rows.empty() ? IDS_KEPT_NONE : IDS_KEPT_NOTE));
     if (!m_rows.empty())
         m_list.SelectRow(0);
     UpdateRestoreButton();
@@ -120,10 +114,10 @@ void CRestoreDlg::RestoreSelected() {
     const KeptSaveRow row = m_rows[static_cast<size_t>(nRow)];
     const bool bReplaces = tessaly::PathExists(row.strSave);
     const std::initializer_list<WString> details = {LocalTimeText(row.kept.nTime), FieldLabel(row),
-                                                    EditionLabel(row.kept.edition),
+                                                    CheckedEditionLabel(row.kept.edition),
                                                     Number(row.kept.nSize), row.strSave};
-    const WString strQuestion = winui::FormatText(
-        winui::LoadResourceString(bReplaces ? IDS_RESTORE_QUESTION : IDS_RESTORE_QUESTION_NO_SAVE),
+    const WString strQuestion = FormatText(
+        LoadResourceString(bReplaces ? IDS_RESTORE_QUESTION : IDS_RESTORE_QUESTION_NO_SAVE),
         details);
     if (winui::AfxMessageBox(strQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
@@ -139,9 +133,8 @@ void CRestoreDlg::RestoreSelected() {
         return;
     }
     winui::AfxMessageBox(
-        winui::FormatText(
-            winui::LoadResourceString(bReplaces ? IDS_RESTORE_DONE : IDS_RESTORE_DONE_NO_SAVE),
-            details),
+        FormatText(LoadResourceString(bReplaces ? IDS_RESTORE_DONE : IDS_RESTORE_DONE_NO_SAVE),
+                   details),
         MB_OK | MB_ICONINFORMATION);
     FillList();
     ::SetFocus(m_list.GetSafeHwnd());

@@ -1,24 +1,45 @@
 #include "app/startup_steps.h"
 
-#include <shlobj.h>
-
 #include <memory>
 #include <new>
 #include <vector>
 
 #include "package/resource_writer.h"
 #include "platform/file_system.h"
+#include "platform/win32/windows_support.h"
 
 namespace {
 
 using tessaly::WString;
-
-const wchar_t* AsWide(const WString& s) {
-    return reinterpret_cast<const wchar_t*>(s.c_str());
-}
+using tessaly::win32::AsWide;
 
 // Enough tries to step past names whose package file an earlier start left behind.
 constexpr int kPackageNameTries = 16;
+
+// The empty files that GetTempFileNameW made, deleted when the search ends, however it ends.
+class CHeldTempNames {
+  public:
+    CHeldTempNames() = default;
+    ~CHeldTempNames() {
+        for (const WString& strName : m_names)
+            ::DeleteFileW(AsWide(strName));
+    }
+    CHeldTempNames(const CHeldTempNames&) = delete;
+    CHeldTempNames& operator=(const CHeldTempNames&) = delete;
+
+    // Makes a new one in the folder with the prefix; empty when the system makes none.
+    WString Make(const wchar_t* pszFolder, const wchar_t* pszPrefix) {
+        wchar_t szName[MAX_PATH] = {};
+        m_names.reserve(m_names.size() + 1);  // so that the file is never made and then lost
+        if (!::GetTempFileNameW(pszFolder, pszPrefix, 0, szName))
+            return {};
+        m_names.push_back(tessaly::win32::FromWide(szName));
+        return m_names.back();
+    }
+
+  private:
+    std::vector<WString> m_names;
+};
 
 }  // namespace
 
@@ -29,14 +50,10 @@ WString NewPackagePath() {
         return {};
     // Each temporary name is held until the end, so that the system hands out a new one on the
     // next try instead of the same name again.
-    std::vector<WString> heldNames;
+    CHeldTempNames heldNames;
     WString strPackage;
     for (int nTry = 0; nTry < kPackageNameTries && strPackage.empty(); ++nTry) {
-        wchar_t szName[MAX_PATH] = {};
-        if (!::GetTempFileNameW(szFolder, L"qor_", 0, szName))
-            break;
-        const WString strName(reinterpret_cast<const char16_t*>(szName));
-        heldNames.push_back(strName);
+        const WString strName = heldNames.Make(szFolder, L"qor_");
         if (strName.size() < 3)
             break;
         // The extension's letters go, the dot stays.
@@ -44,8 +61,6 @@ WString NewPackagePath() {
         if (!tessaly::PathExists(strCandidate))
             strPackage = strCandidate;
     }
-    for (const WString& strName : heldNames)
-        ::DeleteFileW(AsWide(strName));
     return strPackage;
 }
 
@@ -58,36 +73,20 @@ void LoadInfoText(const WString& strPackagePath, tessaly::CPackageReader& reader
         ReadInfoText(reader, list);
 }
 
-int ReadInfoText(tessaly::CPackageReader& reader, tessaly::CInfoList& list) {
+bool ReadInfoText(tessaly::CPackageReader& reader, tessaly::CInfoList& list) {
     const int nIndex = reader.FindEntry(u"dlluse.txt");
     if (nIndex < 0 || static_cast<size_t>(nIndex) >= reader.m_entries.size())
-        return 0;
+        return false;
     const size_t nBufferSize = static_cast<size_t>(reader.m_entries[nIndex].dwSize) + 4096;
     std::unique_ptr<unsigned char[]> pBuffer(new (std::nothrow) unsigned char[nBufferSize]);
     if (!pBuffer)
-        return 0;
+        return false;
     // A failed extraction leaves the buffer's content undefined: it is not parsed.
     if (reader.ExtractEntry(nIndex, pBuffer.get()) != 1)
-        return 0;
+        return false;
     const uint32_t dwProduced = reader.m_entries[nIndex].dwSize;
     if (dwProduced > nBufferSize)
-        return 0;
+        return false;
     list.Parse(pBuffer.get(), dwProduced);
-    return 1;
-}
-
-WString DocumentsFolder(HWND hWnd) {
-    wchar_t szPath[512] = {};
-    LPITEMIDLIST pidl = nullptr;
-    if (SUCCEEDED(::SHGetSpecialFolderLocation(hWnd, CSIDL_PERSONAL, &pidl)) && pidl) {
-        if (!::SHGetPathFromIDListW(pidl, szPath))
-            szPath[0] = L'\0';
-        ::CoTaskMemFree(pidl);
-    }
-    szPath[511] = L'\0';
-    WString strPath(reinterpret_cast<const char16_t*>(szPath));
-    // Some shells end the folder with a backslash; the save suffixes bring their own.
-    while (!strPath.empty() && strPath.back() == u'\\')
-        strPath.pop_back();
-    return strPath;
+    return true;
 }

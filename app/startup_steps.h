@@ -1,7 +1,5 @@
-// What the main window prepares at start: the package file, the info text, the documents folder.
+// What the main window prepares at start: the package file and the info text.
 #pragma once
-
-#include <windows.h>
 
 #include "package/info_list.h"
 #include "package/package_reader.h"
@@ -16,10 +14,7 @@ tessaly::WString NewPackagePath();
 void LoadInfoText(const tessaly::WString& strPackagePath, tessaly::CPackageReader& reader,
                   tessaly::CInfoList& list);
 
-// Extracts the entry "dlluse.txt" of an opened package and parses it into list. 1 when the text
-// was parsed; 0 when there is no such entry or it cannot be extracted, and then the list is
-// untouched. Nothing is read outside the entry table or the extraction buffer.
-int ReadInfoText(tessaly::CPackageReader& reader, tessaly::CInfoList& list);
-
-// The user's documents folder without a trailing backslash; empty when the shell has none.
-tessaly::WString DocumentsFolder(HWND hWnd);
+// Extracts the entry "dlluse.txt" of an opened package and parses it into list. True when the
+// text was parsed; false when there is no such entry or it cannot be extracted, and then the list
+// is untouched. Nothing is read outside the entry table or the extraction buffer.
+bool ReadInfoText(tessaly::CPackageReader& reader, tessaly::CInfoList& list);

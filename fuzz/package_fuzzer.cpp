@@ -64,13 +64,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const uint32_t capacity = reader.m_entries[i].dwSize;
         // Streamed: the blocks add up to what is reported, never to more than the size.
         uint64_t total = 0;
-        uint32_t produced = 0;
-        const int streamed = reader.StreamEntry(
-            static_cast<int>(i), [&](const unsigned char*, uint32_t n) { total += n; }, &produced);
-        if (total != produced || produced > capacity ||
+        const tessaly::UnpackResult result = reader.StreamEntry(
+            static_cast<int>(i), [&](const unsigned char*, uint32_t n) { total += n; });
+        const uint32_t produced = result.dwProduced;
+        const int streamed = result.fault == tessaly::PackageFault::Ok ? 1 : 0;
+        if (total != produced || produced > capacity || result.fault != reader.m_extractFault ||
             (streamed == 1 && reader.m_entries[i].dwSize != capacity))
             __builtin_trap();
-        if (tessaly::CheckEntry(reader.m_entries[i]) != tessaly::packageOk) {
+        if (tessaly::CheckEntry(reader.m_entries[i]) != tessaly::PackageFault::Ok) {
             if (streamed != 0 || produced != 0)
                 __builtin_trap();
         }

@@ -18,12 +18,12 @@ PackageFault CopyStored(CFile& file, uint32_t dwSize, const ContentSink& sink,
     for (uint32_t left = dwSize; left != 0;) {
         const uint32_t n = std::min(left, kBlockSize);
         if (file.Read(block.data(), n) != n)
-            return packageShortRead;
+            return PackageFault::ShortRead;
         sink(block.data(), n);
         *pdwProduced += n;
         left -= n;
     }
-    return packageOk;
+    return PackageFault::Ok;
 }
 
 // Ends the inflate stream on every way out.
@@ -50,7 +50,7 @@ PackageFault InflateMasked(CFile& file, const PackageEntry& entry, uint32_t dwCa
                            const ContentSink& sink, uint32_t* pdwProduced) {
     InflateStream stream;
     if (!stream.Ready())
-        return packageInflateFailed;
+        return PackageFault::InflateFailed;
     std::vector<unsigned char> in(std::min(kBlockSize, entry.dwPackedSize));
     // One byte more than the capacity is enough to see a stream that makes too much.
     const auto outSize = static_cast<uint32_t>(std::min<uint64_t>(kBlockSize, dwCapacity + 1ull));
@@ -60,10 +60,10 @@ PackageFault InflateMasked(CFile& file, const PackageEntry& entry, uint32_t dwCa
     for (;;) {
         if (stream->avail_in == 0) {
             if (left == 0)
-                return packageInflateFailed;  // the stored bytes end before the stream does
+                return PackageFault::InflateFailed;  // the stored bytes end before the stream does
             const uint32_t n = std::min(left, kBlockSize);
             if (file.Read(in.data(), n) != n)
-                return packageShortRead;
+                return PackageFault::ShortRead;
             if (bFirst) {
                 // CheckEntry let only streams of at least 4 bytes through, and a block holds 4.
                 for (int i = 0; i < 4; ++i)
@@ -82,28 +82,30 @@ PackageFault InflateMasked(CFile& file, const PackageEntry& entry, uint32_t dwCa
         // Z_NEED_DICT included (uncompress, too, takes no dictionary).
         if (result != Z_OK && result != Z_STREAM_END &&
             !(result == Z_BUF_ERROR && stream->avail_in == 0))
-            return packageInflateFailed;
+            return PackageFault::InflateFailed;
         const uint32_t made = outSize - stream->avail_out;
         const uint32_t passed = std::min(made, dwCapacity - *pdwProduced);
         if (passed != 0)
             sink(out.data(), passed);
         *pdwProduced += passed;
         if (made > passed)
-            return packageInflateFailed;
+            return PackageFault::InflateFailed;
         // Bytes stored after the end of the stream are not looked at, as uncompress leaves them.
         if (result == Z_STREAM_END)
-            return packageOk;
+            return PackageFault::Ok;
     }
 }
 
 }  // namespace
 
-PackageFault UnpackEntryData(CFile& file, const PackageEntry& entry, uint32_t dwCapacity,
-                             const ContentSink& sink, uint32_t* pdwProduced) {
-    *pdwProduced = 0;
-    if (entry.dwMethod == METHOD_STORED)
-        return CopyStored(file, std::min(entry.dwSize, dwCapacity), sink, pdwProduced);
-    return InflateMasked(file, entry, dwCapacity, sink, pdwProduced);
+UnpackResult UnpackEntryData(CFile& file, const PackageEntry& entry, uint32_t dwCapacity,
+                             const ContentSink& sink) {
+    UnpackResult result{PackageFault::Ok, 0};
+    result.fault =
+        entry.dwMethod == METHOD_STORED
+            ? CopyStored(file, std::min(entry.dwSize, dwCapacity), sink, &result.dwProduced)
+            : InflateMasked(file, entry, dwCapacity, sink, &result.dwProduced);
+    return result;
 }
 
 }  // namespace tessaly

@@ -38,13 +38,13 @@ class InfoScanner {
         uint32_t n = 0;
         for (;;) {
             if (m_pos >= m_nUnits) {
-                m_fault = infoRecordUnfinished;
+                m_fault = InfoFault::RecordUnfinished;
                 return false;
             }
             if (bBlock ? BlockEndAt(m_pos, end) : Unit(m_pos) == end)
                 break;
             if (n + 1 >= kInfoTokenUnits) {
-                m_fault = infoTokenTooLong;
+                m_fault = InfoFault::TokenTooLong;
                 return false;
             }
             m_pToken[n++] = Unit(m_pos++);
@@ -59,7 +59,7 @@ class InfoScanner {
         m_pos += nUnits;
         if (m_pos <= m_nUnits)
             return true;
-        m_fault = infoRecordUnfinished;
+        m_fault = InfoFault::RecordUnfinished;
         return false;
     }
 
@@ -67,7 +67,7 @@ class InfoScanner {
     uint32_t m_nUnits;
     char16_t* m_pToken;
     uint32_t m_pos = 0;
-    InfoFault m_fault = infoOk;
+    InfoFault m_fault = InfoFault::Ok;
 };
 
 }  // namespace
@@ -122,12 +122,12 @@ void CInfoList::SetLastText7(WString strText) {
 int32_t CInfoList::Parse(const void* pText, uint32_t dwLength) {
     const auto* bytes = static_cast<const unsigned char*>(pText);
     if (dwLength < 2 || (bytes[0] | bytes[1] << 8) != kInfoByteOrderMark) {
-        m_fault = infoNoByteOrderMark;
+        m_fault = InfoFault::NoByteOrderMark;
         return 0;
     }
     m_records.clear();
     m_nCount = 0;
-    m_fault = infoOk;
+    m_fault = InfoFault::Ok;
 
     // One buffer for every token of this text, so nothing is allocated per unit.
     std::unique_ptr<char16_t[]> token(new char16_t[kInfoTokenUnits]);
@@ -159,15 +159,15 @@ int32_t CInfoList::Parse(const void* pText, uint32_t dwLength) {
             (SetLastText7(text), s.Skip(3));
         if (!bDone) {
             // An unfinished record is dropped rather than kept with texts it never reached.
-            if (s.m_fault == infoOk)
-                s.m_fault = infoRecordUnfinished;
+            if (s.m_fault == InfoFault::Ok)
+                s.m_fault = InfoFault::RecordUnfinished;
             m_records.pop_back();
             --m_nCount;
             break;
         }
     }
     m_fault = s.m_fault;
-    return m_fault == infoOk ? 1 : 0;
+    return m_fault == InfoFault::Ok ? 1 : 0;
 }
 
 }  // namespace tessaly

@@ -28,11 +28,11 @@ struct InfoRecord {
 };
 
 // Why the last Parse did not read the text whole.
-enum InfoFault {
-    infoOk,
-    infoNoByteOrderMark,
-    infoRecordUnfinished,
-    infoTokenTooLong,
+enum class InfoFault {
+    Ok,
+    NoByteOrderMark,
+    RecordUnfinished,
+    TokenTooLong,
 };
 
 // The records of one info text, in the order of the text.
@@ -55,7 +55,7 @@ class CInfoList {
 
     int32_t m_nCount = 0;
     std::vector<InfoRecord> m_records;
-    InfoFault m_fault = infoOk;
+    InfoFault m_fault = InfoFault::Ok;
 
   private:
     InfoRecord* Last();

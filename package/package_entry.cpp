@@ -6,37 +6,37 @@ namespace tessaly {
 
 const char* PackageFaultText(PackageFault fault) {
     switch (fault) {
-        case packageOk:
+        case PackageFault::Ok:
             return "no fault";
-        case packageCannotOpen:
+        case PackageFault::CannotOpen:
             return "the file cannot be opened";
-        case packageBadHeader:
+        case PackageFault::BadHeader:
             return "an entry header is malformed";
-        case packageNameUnterminated:
+        case PackageFault::NameUnterminated:
             return "an entry name has no terminating zero";
-        case packageFolderUnterminated:
+        case PackageFault::FolderUnterminated:
             return "an entry folder has no terminating zero";
-        case packageDataPastEnd:
+        case PackageFault::DataPastEnd:
             return "an entry's data run past the end of the file";
-        case packageNoSuchEntry:
+        case PackageFault::NoSuchEntry:
             return "no such entry";
-        case packageSizeMismatch:
+        case PackageFault::SizeMismatch:
             return "a stored entry's packed size differs from its size";
-        case packageShortStream:
+        case PackageFault::ShortStream:
             return "a compressed entry holds fewer than 4 bytes";
-        case packageUnknownMethod:
+        case PackageFault::UnknownMethod:
             return "an entry has an unknown storage method";
-        case packageShortRead:
+        case PackageFault::ShortRead:
             return "an entry's data could not be read whole";
-        case packageInflateFailed:
+        case PackageFault::InflateFailed:
             return "an entry's data do not inflate to its size";
-        case packageNotAFile:
+        case PackageFault::NotAFile:
             return "not a regular file";
-        case packageTooLarge:
+        case PackageFault::TooLarge:
             return "the file is 4 GiB or larger, more than a package can be";
-        case packageTooManyEntries:
+        case PackageFault::TooManyEntries:
             return "the package has more entries than a file of its size can hold";
-        case packageSizeImplausible:
+        case PackageFault::SizeImplausible:
             return "a compressed entry declares a size its packed bytes cannot inflate to";
     }
     return "unknown fault";
@@ -45,14 +45,16 @@ const char* PackageFaultText(PackageFault fault) {
 PackageFault CheckEntry(const PackageEntry& entry) {
     switch (entry.dwMethod) {
         case METHOD_STORED:
-            return entry.dwPackedSize == entry.dwSize ? packageOk : packageSizeMismatch;
+            return entry.dwPackedSize == entry.dwSize ? PackageFault::Ok
+                                                      : PackageFault::SizeMismatch;
         case METHOD_MASKED_ZLIB:
             if (entry.dwPackedSize < 4)
-                return packageShortStream;
-            return entry.dwSize <= entry.dwPackedSize * kMaxInflateRatio ? packageOk
-                                                                         : packageSizeImplausible;
+                return PackageFault::ShortStream;
+            return entry.dwSize <= entry.dwPackedSize * kMaxInflateRatio
+                       ? PackageFault::Ok
+                       : PackageFault::SizeImplausible;
         default:
-            return packageUnknownMethod;
+            return PackageFault::UnknownMethod;
     }
 }
 

@@ -27,23 +27,23 @@ struct PackageEntry {
 };
 
 // Why a package or one of its entries cannot be read.
-enum PackageFault {
-    packageOk,
-    packageCannotOpen,
-    packageBadHeader,
-    packageNameUnterminated,
-    packageFolderUnterminated,
-    packageDataPastEnd,
-    packageNoSuchEntry,
-    packageSizeMismatch,
-    packageShortStream,
-    packageUnknownMethod,
-    packageShortRead,
-    packageInflateFailed,
-    packageNotAFile,         // a folder, FIFO or device stands at the path: not read
-    packageTooLarge,         // 4 GiB or more: offsets cannot reach past that
-    packageTooManyEntries,   // more entries than a file of its size may have
-    packageSizeImplausible,  // a stream declared to inflate to more than it ever could
+enum class PackageFault {
+    Ok,
+    CannotOpen,
+    BadHeader,
+    NameUnterminated,
+    FolderUnterminated,
+    DataPastEnd,
+    NoSuchEntry,
+    SizeMismatch,
+    ShortStream,
+    UnknownMethod,
+    ShortRead,
+    InflateFailed,
+    NotAFile,         // a folder, FIFO or device stands at the path: not read
+    TooLarge,         // 4 GiB or more: offsets cannot reach past that
+    TooManyEntries,   // more entries than a file of its size may have
+    SizeImplausible,  // a stream declared to inflate to more than it ever could
 };
 
 // A short English sentence for a fault, for messages.

@@ -69,7 +69,7 @@ int CPackageReader::Open(const WString& strPath, uint32_t dwStartOffset) {
     m_entries.clear();
     m_dwLength = 0;
     m_openKind = SpecialFile::none;
-    m_scanFault = packageOk;
+    m_scanFault = PackageFault::Ok;
     m_dwScanFaultOffset = 0;
     if (!OpenRegularFile(m_file, strPath, &m_openKind))
         return 0;
@@ -77,7 +77,7 @@ int CPackageReader::Open(const WString& strPath, uint32_t dwStartOffset) {
 
     const uint64_t fileLength = m_file.GetLength();
     if (fileLength > UINT32_MAX) {
-        m_scanFault = packageTooLarge;
+        m_scanFault = PackageFault::TooLarge;
         m_file.Close();
         return 1;
     }
@@ -98,15 +98,15 @@ int CPackageReader::Open(const WString& strPath, uint32_t dwStartOffset) {
             DecodeEntryHeader(readBuffer.data(), got, header.data(), &produced);
         PackageEntry entry{};
         if (consumed == 0) {
-            m_scanFault = packageBadHeader;
+            m_scanFault = PackageFault::BadHeader;
         } else if (!ReadField(&header[kEntryNameOffset], kEntryNameUnits, &entry.strName)) {
-            m_scanFault = packageNameUnterminated;
+            m_scanFault = PackageFault::NameUnterminated;
         } else if (!ReadField(&header[kEntryFolderOffset], kEntryFolderUnits, &entry.strFolder)) {
-            m_scanFault = packageFolderUnterminated;
+            m_scanFault = PackageFault::FolderUnterminated;
         } else if (used + TableFootprint(entry) > budget) {
-            m_scanFault = packageTooManyEntries;
+            m_scanFault = PackageFault::TooManyEntries;
         }
-        if (m_scanFault != packageOk) {
+        if (m_scanFault != PackageFault::Ok) {
             m_dwScanFaultOffset = position;
             break;
         }
@@ -125,7 +125,7 @@ int CPackageReader::Open(const WString& strPath, uint32_t dwStartOffset) {
         // In 64 bits, so that a packed size which would wrap the offset ends the scan instead.
         const uint64_t next = uint64_t{entry.dwDataOffset} + entry.dwPackedSize;
         if (next > length) {
-            m_scanFault = packageDataPastEnd;
+            m_scanFault = PackageFault::DataPastEnd;
             m_dwScanFaultOffset = position;
             break;
         }
@@ -151,38 +151,36 @@ int CPackageReader::ExtractEntry(int nIndex, unsigned char* pDestination) {
         std::memcpy(pNext, pBlock, dwLength);
         pNext += dwLength;
     };
-    uint32_t produced = 0;
-    if (!StreamEntry(nIndex, copy, &produced))
+    const UnpackResult result = StreamEntry(nIndex, copy);
+    if (result.fault != PackageFault::Ok)
         return 0;
-    m_entries[static_cast<size_t>(nIndex)].dwSize = produced;
+    m_entries[static_cast<size_t>(nIndex)].dwSize = result.dwProduced;
     return 1;
 }
 
-int CPackageReader::StreamEntry(int nIndex, const ContentSink& sink, uint32_t* pdwProduced) {
-    *pdwProduced = 0;
+UnpackResult CPackageReader::StreamEntry(int nIndex, const ContentSink& sink) {
+    const auto fail = [this](PackageFault fault) {
+        m_extractFault = fault;
+        return UnpackResult{fault, 0};
+    };
     if (nIndex < 0 || static_cast<uint32_t>(nIndex) >= m_nCount ||
-        static_cast<size_t>(nIndex) >= m_entries.size()) {
-        m_extractFault = packageNoSuchEntry;
-        return 0;
-    }
+        static_cast<size_t>(nIndex) >= m_entries.size())
+        return fail(PackageFault::NoSuchEntry);
     const PackageEntry& entry = m_entries[static_cast<size_t>(nIndex)];
-    m_extractFault = CheckEntry(entry);
-    if (m_extractFault != packageOk)
-        return 0;
-    if (!OpenRegularFile(m_file, m_strPath, &m_openKind)) {
-        m_extractFault = m_openKind == SpecialFile::none ? packageCannotOpen : packageNotAFile;
-        return 0;
-    }
+    if (const PackageFault fault = CheckEntry(entry); fault != PackageFault::Ok)
+        return fail(fault);
+    if (!OpenRegularFile(m_file, m_strPath, &m_openKind))
+        return fail(m_openKind == SpecialFile::none ? PackageFault::CannotOpen
+                                                    : PackageFault::NotAFile);
     FileCloser closer(m_file);
-    if (uint64_t{entry.dwDataOffset} + entry.dwPackedSize > m_file.GetLength()) {
-        m_extractFault = packageDataPastEnd;
-        return 0;
-    }
+    if (uint64_t{entry.dwDataOffset} + entry.dwPackedSize > m_file.GetLength())
+        return fail(PackageFault::DataPastEnd);
     m_file.Seek(entry.dwDataOffset, CFile::begin);
     // The content goes on a block at a time: memory stays small whatever the entry declares.
-    m_extractFault = UnpackEntryData(m_file, entry, entry.dwSize, sink, pdwProduced);
+    const UnpackResult result = UnpackEntryData(m_file, entry, entry.dwSize, sink);
+    m_extractFault = result.fault;
     m_file.Close();
-    return m_extractFault == packageOk ? 1 : 0;
+    return result;
 }
 
 }  // namespace tessaly

@@ -28,8 +28,8 @@ class CPackageReader {
     // and then dwSize is unchanged. Raises CFileException on a system error while reading.
     int ExtractEntry(int nIndex, unsigned char* pDestination);
     // Unpacks entry nIndex as ExtractEntry does, but hands the content to sink a block at a time
-    // instead of holding it; dwSize is not changed, *pdwProduced receives the length unpacked.
-    int StreamEntry(int nIndex, const ContentSink& sink, uint32_t* pdwProduced);
+    // instead of holding it; dwSize is not changed. The result's fault is m_extractFault.
+    UnpackResult StreamEntry(int nIndex, const ContentSink& sink);
 
     WString m_strPath;
     CFile m_file;
@@ -38,9 +38,9 @@ class CPackageReader {
 
     uint32_t m_dwLength = 0;                     // the file's length as the last Open saw it
     SpecialFile m_openKind = SpecialFile::none;  // what stood at the path when it was refused
-    PackageFault m_scanFault = packageOk;
+    PackageFault m_scanFault = PackageFault::Ok;
     uint32_t m_dwScanFaultOffset = 0;  // header offset of the entry that stopped the scan
-    PackageFault m_extractFault = packageOk;
+    PackageFault m_extractFault = PackageFault::Ok;
 };
 
 }  // namespace tessaly

@@ -1,6 +1,11 @@
 // Identifiers of Tessaly.exe's resources, shared by the resource script and the program.
 #pragma once
 
+// The embedded package's identifier IDR_INFO_PACKAGE, which the package layer reads it by.
+#include "package/package_resource.h"
+// The texts that winui shows, which this program's string table holds.
+#include "winui/winui_resource.h"
+
 #define IDM_ABOUTBOX 0x0010
 // Outside 16 to 31, which all open the About box.
 #define IDM_RESTORE 0x0030
@@ -9,7 +14,6 @@
 #define IDD_MAIN_DIALOG 102
 #define IDD_RESTORE_DIALOG 103
 #define IDR_MAINFRAME 128
-#define IDR_INFO_PACKAGE 131
 
 #define IDC_EN_TO_TC 1002
 #define IDC_INFO_TEXT 1003
@@ -37,6 +41,31 @@
 #define IDS_RESTORE_QUESTION_NO_SAVE 210
 #define IDS_RESTORE_DONE 211
 #define IDS_RESTORE_DONE_NO_SAVE 212
+
+// Texts of the conversions: the words for editions and commands, the questions, the refusals and
+// the completion message.
+#define IDS_EDITION_EN 220
+#define IDS_EDITION_TC 221
+#define IDS_EDITION_UNKNOWN 222
+#define IDS_COMMAND_EN_TO_TC 223
+#define IDS_COMMAND_TC_TO_EN 224
+#define IDS_COMMAND_RESTORE 225
+#define IDS_COMMAND_BACKUP_FILE 226
+#define IDS_FIELD_EN 227
+#define IDS_FIELD_TC 228
+#define IDS_FIELD_BACKUP 229
+#define IDS_CONVERSION_DONE 230
+#define IDS_SOURCE_OTHER_EDITION 231
+#define IDS_SOURCE_NOT_WHOLE 232
+#define IDS_TARGET_NEWER 233
+#define IDS_REFUSED_EMPTY_SOURCE 234
+#define IDS_REFUSED_EMPTY_TARGET 235
+#define IDS_REFUSED_SOURCE_IS_BACKUP 236
+#define IDS_REFUSED_SOURCE_IS_TEMPORARY 237
+#define IDS_REFUSED_NO_TARGET_FOLDER 238
+#define IDS_REFUSED_BUSY 239
+#define IDS_REFUSED_HELD_OPEN 240
+#define IDS_NOTHING_CHANGED 241
 
 // The link control's address is the string of the same id.
 #define IDS_FORUM_LINK_URL IDC_FORUM_LINK

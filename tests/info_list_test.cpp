@@ -64,7 +64,7 @@ TEST(InfoList, ReadsARecordFieldByField) {
     EXPECT_EQ(r.strText5, u"B");
     EXPECT_EQ(r.strText6, u"C\r\n");
     EXPECT_EQ(r.strText7, u"Z㊕☯\r\nq");  // token 8 ends only at U+2741
-    EXPECT_EQ(list.m_fault, infoOk);
+    EXPECT_EQ(list.m_fault, InfoFault::Ok);
 }
 
 TEST(InfoList, SkippedUnitsEmptyBlocksAndEmptyTokens) {
@@ -138,7 +138,7 @@ TEST(InfoList, ByteOrderMarkDecidesAndFailureKeepsTheList) {
         {}, {0xFF}, {0xFE, 0xFF, 0x41, 0x27, 0x2F, 0x26}, Le(u"no mark at all, no mark at all")};
     for (const Bytes& text : refused) {
         EXPECT_EQ(ParseExact(list, text), 0);
-        EXPECT_EQ(list.m_fault, infoNoByteOrderMark);
+        EXPECT_EQ(list.m_fault, InfoFault::NoByteOrderMark);
         ASSERT_EQ(list.m_nCount, 1);
         EXPECT_EQ(list.m_records[0].strText1, u"kept");
     }
@@ -172,7 +172,7 @@ TEST(InfoList, MarkersAtOddOffsetsAndPastTheScanBoundAreNotRecords) {
         text.resize(text.size() + after, 0x20);
         const bool bLooked = after == 14;
         EXPECT_EQ(ParseExact(list, text), bLooked ? 0 : 1) << after;
-        EXPECT_EQ(list.m_fault, bLooked ? infoRecordUnfinished : infoOk);
+        EXPECT_EQ(list.m_fault, bLooked ? InfoFault::RecordUnfinished : InfoFault::Ok);
         EXPECT_EQ(list.m_nCount, 0);
     }
 }
@@ -204,7 +204,7 @@ TEST(InfoList, TokenLongerThanTheBufferIsRefused) {
                                     u"padding";
         const bool bFits = units == 131071u;
         EXPECT_EQ(ParseExact(list, Le(text)), bFits ? 1 : 0);
-        EXPECT_EQ(list.m_fault, bFits ? infoOk : infoTokenTooLong);
+        EXPECT_EQ(list.m_fault, bFits ? InfoFault::Ok : InfoFault::TokenTooLong);
         ASSERT_EQ(list.m_nCount, bFits ? 2 : 1);
         if (bFits) {
             EXPECT_EQ(list.m_records[1].strText1.size(), 131071u);

@@ -10,6 +10,12 @@
 #include "tests/test_support.h"
 
 namespace tessaly {
+
+// Failures name the fault rather than its number; found by argument-dependent lookup.
+void PrintTo(PackageFault fault, std::ostream* pOut) {
+    *pOut << PackageFaultText(fault);
+}
+
 namespace {
 
 using test::Bytes;
@@ -148,7 +154,7 @@ TEST_F(PackageReaderTest, ReadsEveryFieldAndOffset) {
     EXPECT_EQ(b.dwDataOffset, header1 + 5 + header2);
     EXPECT_EQ(b.dwSpan, header2 + 3);
     EXPECT_EQ(b.dwDataOffset + b.dwPackedSize, package.size());
-    EXPECT_EQ(m_reader.m_scanFault, packageOk);
+    EXPECT_EQ(m_reader.m_scanFault, PackageFault::Ok);
 }
 
 TEST_F(PackageReaderTest, EmptyFileStartOffsetsAndMissingFile) {
@@ -249,23 +255,23 @@ TEST_F(PackageReaderTest, RefusesEntriesItCannotUnpackAndWritesNothing) {
         uint32_t dwSizeAfter;  // a failed unpack leaves the size as stored
     };
     const Case cases[] = {
-        {0, packageUnknownMethod, 4}, {1, packageSizeMismatch, 8},
-        {2, packageShortStream, 3},   {3, packageInflateFailed, 23},
-        {4, packageInflateFailed, 9}, {-1, packageNoSuchEntry, 0},
-        {5, packageNoSuchEntry, 0},   {INT32_MIN, packageNoSuchEntry, 0},
+        {0, PackageFault::UnknownMethod, 4}, {1, PackageFault::SizeMismatch, 8},
+        {2, PackageFault::ShortStream, 3},   {3, PackageFault::InflateFailed, 23},
+        {4, PackageFault::InflateFailed, 9}, {-1, PackageFault::NoSuchEntry, 0},
+        {5, PackageFault::NoSuchEntry, 0},   {INT32_MIN, PackageFault::NoSuchEntry, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
         Bytes out(64, 0xCC);
         EXPECT_EQ(m_reader.ExtractEntry(c.index, out.data()), 0);
         EXPECT_EQ(m_reader.m_extractFault, c.fault);
-        if (c.fault != packageInflateFailed) {
+        if (c.fault != PackageFault::InflateFailed) {
             EXPECT_EQ(out, Bytes(64, 0xCC));
         }
         // Whatever an unpack that fails has written, nothing lies past the entry's size.
         const uint32_t size = c.index >= 0 && c.index < 5 ? c.dwSizeAfter : 0;
         EXPECT_EQ(Bytes(out.begin() + size, out.end()), Bytes(64 - size, 0xCC));
-        if (c.fault != packageNoSuchEntry) {
+        if (c.fault != PackageFault::NoSuchEntry) {
             EXPECT_EQ(m_reader.m_entries[static_cast<size_t>(c.index)].dwSize, c.dwSizeAfter);
         }
     }
@@ -276,7 +282,7 @@ TEST_F(PackageReaderTest, ScanEndsAtTheEndOfTheFileOrPastIt) {
     const Bytes exact = Package({{u"a", u"", Text("12345")}});
     ASSERT_EQ(m_reader.Open(Write(exact), 0), 1);
     EXPECT_EQ(m_reader.m_nCount, 1u);
-    EXPECT_EQ(m_reader.m_scanFault, packageOk);
+    EXPECT_EQ(m_reader.m_scanFault, PackageFault::Ok);
 
     // A packed size beyond the file, and one that would wrap the next offset around 32 bits:
     // the entry is listed, the scan ends, and it cannot be extracted.
@@ -286,11 +292,11 @@ TEST_F(PackageReaderTest, ScanEndsAtTheEndOfTheFileOrPastIt) {
                                  {u"a", u"", Text("12345"), METHOD_STORED, packed, packed}});
         ASSERT_EQ(m_reader.Open(Write(package), 0), 1);
         ASSERT_EQ(m_reader.m_nCount, 2u);
-        EXPECT_EQ(m_reader.m_scanFault, packageDataPastEnd);
+        EXPECT_EQ(m_reader.m_scanFault, PackageFault::DataPastEnd);
         EXPECT_EQ(m_reader.m_dwScanFaultOffset, m_reader.m_entries[1].dwHeaderOffset);
         Bytes out(16, 0xCC);
         EXPECT_EQ(m_reader.ExtractEntry(1, out.data()), 0);
-        EXPECT_EQ(m_reader.m_extractFault, packageDataPastEnd);
+        EXPECT_EQ(m_reader.m_extractFault, PackageFault::DataPastEnd);
         EXPECT_EQ(out, Bytes(16, 0xCC));
         EXPECT_EQ(m_reader.ExtractEntry(0, out.data()), 1);
         EXPECT_EQ(out[0], 'x');
@@ -304,15 +310,15 @@ TEST_F(PackageReaderTest, MalformedHeadersEndTheScanBeforeTheirEntry) {
     Bytes unterminatedFolder = ExpandedHeader({u"n", u"", {}});
     std::fill(unterminatedFolder.begin() + 1536, unterminatedFolder.begin() + 2560, 'B');
     const std::pair<Bytes, PackageFault> cases[] = {
-        {{0x80, 0x00}, packageBadHeader},        // refers before the start
-        {{0x4F, 0xFD, 0x00}, packageBadHeader},  // runs past 4096
-        {{0x3F, 1, 2, 3}, packageBadHeader},     // literal cut by the end of the file
-        {{0x01, 0x41}, packageBadHeader},        // no end byte before the file ends
-        {LiteralHeader(unterminatedName), packageNameUnterminated},
-        {LiteralHeader(unterminatedFolder), packageFolderUnterminated},
+        {{0x80, 0x00}, PackageFault::BadHeader},        // refers before the start
+        {{0x4F, 0xFD, 0x00}, PackageFault::BadHeader},  // runs past 4096
+        {{0x3F, 1, 2, 3}, PackageFault::BadHeader},     // literal cut by the end of the file
+        {{0x01, 0x41}, PackageFault::BadHeader},        // no end byte before the file ends
+        {LiteralHeader(unterminatedName), PackageFault::NameUnterminated},
+        {LiteralHeader(unterminatedFolder), PackageFault::FolderUnterminated},
     };
     for (const auto& [bad, fault] : cases) {
-        SCOPED_TRACE(fault);
+        SCOPED_TRACE(PackageFaultText(fault));
         Bytes package = good;
         package.insert(package.end(), bad.begin(), bad.end());
         ASSERT_EQ(m_reader.Open(Write(package), 0), 1);
@@ -348,16 +354,13 @@ TEST_F(PackageReaderTest, StreamsContentLargerThanABlockInOrder) {
         SCOPED_TRACE(index);
         Bytes joined;
         size_t blocks = 0;
-        uint32_t produced = 0;
-        ASSERT_EQ(m_reader.StreamEntry(
-                      index,
-                      [&](const unsigned char* p, uint32_t n) {
-                          joined.insert(joined.end(), p, p + n);
-                          ++blocks;
-                      },
-                      &produced),
-                  1);
-        EXPECT_EQ(produced, content.size());
+        const UnpackResult result =
+            m_reader.StreamEntry(index, [&](const unsigned char* p, uint32_t n) {
+                joined.insert(joined.end(), p, p + n);
+                ++blocks;
+            });
+        ASSERT_EQ(result.fault, PackageFault::Ok);
+        EXPECT_EQ(result.dwProduced, content.size());
         EXPECT_EQ(joined, content);
         EXPECT_GT(blocks, 1u);  // handed on in pieces, not held whole
         // Streaming leaves the declared size alone; ExtractEntry sets it to the length made.
@@ -372,10 +375,10 @@ TEST_F(PackageReaderTest, CompressedSizeIsBoundedByZlibsLargestRatio) {
     entry.dwMethod = METHOD_MASKED_ZLIB;
     entry.dwPackedSize = 4;
     const std::pair<uint32_t, PackageFault> cases[] = {
-        {0, packageOk},
-        {4128, packageOk},
-        {4129, packageSizeImplausible},
-        {UINT32_MAX, packageSizeImplausible},
+        {0, PackageFault::Ok},
+        {4128, PackageFault::Ok},
+        {4129, PackageFault::SizeImplausible},
+        {UINT32_MAX, PackageFault::SizeImplausible},
     };
     for (const auto& [size, fault] : cases) {
         entry.dwSize = size;
@@ -385,9 +388,9 @@ TEST_F(PackageReaderTest, CompressedSizeIsBoundedByZlibsLargestRatio) {
     // 32-bit size is within reach.
     entry.dwSize = UINT32_MAX;
     entry.dwPackedSize = 4161790;
-    EXPECT_EQ(CheckEntry(entry), packageSizeImplausible);
+    EXPECT_EQ(CheckEntry(entry), PackageFault::SizeImplausible);
     entry.dwPackedSize = 4161791;
-    EXPECT_EQ(CheckEntry(entry), packageOk);
+    EXPECT_EQ(CheckEntry(entry), PackageFault::Ok);
 
     // The densest stream zlib makes, 4 MiB of zeros at level 9, is let through and unpacked.
     const Bytes zeros(4 << 20, 0);
@@ -410,12 +413,12 @@ TEST_F(PackageReaderTest, TableOfTinyEntriesStaysWithinASmallMultipleOfTheFile) 
     const WString few = Write(Bytes(1000, 0x00), "few.pkg");
     ASSERT_EQ(m_reader.Open(few, 0), 1);
     EXPECT_EQ(m_reader.m_nCount, 1000u);
-    EXPECT_EQ(m_reader.m_scanFault, packageOk);
+    EXPECT_EQ(m_reader.m_scanFault, PackageFault::Ok);
     EXPECT_EQ(m_reader.m_entries[999].dwHeaderOffset, 999u);
 
     const size_t length = 3000000;
     ASSERT_EQ(m_reader.Open(Write(Bytes(length, 0x00), "many.pkg"), 0), 1);
-    EXPECT_EQ(m_reader.m_scanFault, packageTooManyEntries);
+    EXPECT_EQ(m_reader.m_scanFault, PackageFault::TooManyEntries);
     EXPECT_EQ(m_reader.m_dwScanFaultOffset, m_reader.m_nCount);  // one byte per entry
     ASSERT_GT(m_reader.m_nCount, 1000u);
     EXPECT_LT(m_reader.m_nCount, length);
@@ -448,7 +451,7 @@ TEST_F(PackageReaderTest, RefusesWhatIsNoRegularFileWithoutReadingIt) {
     fs::create_directory(m_dir / "p.pkg");
     Bytes out(4, 0xCC);
     EXPECT_EQ(m_reader.ExtractEntry(0, out.data()), 0);
-    EXPECT_EQ(m_reader.m_extractFault, packageNotAFile);
+    EXPECT_EQ(m_reader.m_extractFault, PackageFault::NotAFile);
     EXPECT_EQ(m_reader.m_openKind, SpecialFile::folder);
     EXPECT_EQ(out, Bytes(4, 0xCC));
 }
@@ -462,7 +465,7 @@ TEST_F(PackageReaderTest, FileOfFourGibibytesOrMoreIsNoPackage) {
         GTEST_SKIP() << "cannot make a sparse file of 4 GiB: " << ec.message();
     ASSERT_EQ(m_reader.Open(path, 0), 1);
     EXPECT_EQ(m_reader.m_nCount, 0u);
-    EXPECT_EQ(m_reader.m_scanFault, packageTooLarge);
+    EXPECT_EQ(m_reader.m_scanFault, PackageFault::TooLarge);
 }
 
 }  // namespace

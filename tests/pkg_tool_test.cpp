@@ -66,7 +66,7 @@ TEST(PkgTool, PackListAndExtractRoundTrip) {
             CPackageReader reader;
             ASSERT_EQ(reader.Open(Wide(dir / "p.pkg"), 0), 1);
             ASSERT_EQ(reader.m_nCount, 3u);
-            EXPECT_EQ(reader.m_scanFault, packageOk);
+            EXPECT_EQ(reader.m_scanFault, PackageFault::Ok);
             for (const PackageEntry& e : reader.m_entries) {
                 EXPECT_EQ(e.dwMethod, bStored ? 0u : 1u);
                 EXPECT_EQ(e.strFolder, folder);

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 TEST(WriteBytesToHiddenFile, WritesEveryByteAndReplacesAnOlderFile) {
     TempDir dir;
     const Bytes bytes = {'P', 'K', 0, 1, 2, 0xFF};
-    ASSERT_EQ(WriteBytesToHiddenFile(Wide(dir / "qor1B.sogp"), bytes.data(), 6), 1);
+    ASSERT_TRUE(WriteBytesToHiddenFile(Wide(dir / "qor1B.sogp"), bytes.data(), 6));
     EXPECT_EQ(ReadFileBytes(dir / "qor1B.sogp"), bytes);
 #ifdef _WIN32
     const DWORD attributes =
@@ -30,7 +30,7 @@ TEST(WriteBytesToHiddenFile, WritesEveryByteAndReplacesAnOlderFile) {
 #endif
 
     WriteFileBytes(dir / "qor1A.sogp", Bytes(10000, 'x'));
-    ASSERT_EQ(WriteBytesToHiddenFile(Wide(dir / "qor1A.sogp"), bytes.data(), 6), 1);
+    ASSERT_TRUE(WriteBytesToHiddenFile(Wide(dir / "qor1A.sogp"), bytes.data(), 6));
     EXPECT_EQ(ReadFileBytes(dir / "qor1A.sogp"), bytes);
 }
 
@@ -38,8 +38,8 @@ TEST(WriteBytesToHiddenFile, ReportsAFileItCannotWrite) {
     TempDir dir;
     const Bytes bytes = {1, 2, 3};
     fs::create_directory(dir / "folder");
-    EXPECT_EQ(WriteBytesToHiddenFile(Wide(dir / "missing" / "p.sogp"), bytes.data(), 3), 0);
-    EXPECT_EQ(WriteBytesToHiddenFile(Wide(dir / "folder"), bytes.data(), 3), 0);
+    EXPECT_FALSE(WriteBytesToHiddenFile(Wide(dir / "missing" / "p.sogp"), bytes.data(), 3));
+    EXPECT_FALSE(WriteBytesToHiddenFile(Wide(dir / "folder"), bytes.data(), 3));
     EXPECT_FALSE(fs::exists(dir / "missing"));
 }
 

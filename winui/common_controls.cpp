@@ -19,6 +19,8 @@ struct CommonControlsApi {
     DefSubclassFn pDefSubclass = nullptr;
 
     CommonControlsApi() {
+        // Loaded for the program's whole life, never freed: the subclass procedures of every
+        // window run inside it until the last window is gone.
         const HMODULE hModule = LoadSystemLibrary(L"comctl32.dll");
         if (!hModule)
             return;

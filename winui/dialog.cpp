@@ -3,17 +3,15 @@
 #include <new>
 
 #include "platform/file_exception.h"
+#include "platform/win32/windows_support.h"
 #include "winui/message_box.h"
 #include "winui/ready_made_controls.h"
 #include "winui/win_app.h"
+#include "winui/winui_resource.h"
 
 namespace winui {
 
 namespace {
-
-const wchar_t* AsWide(const tessaly::WString& s) {
-    return reinterpret_cast<const wchar_t*>(s.c_str());
-}
 
 // Messages whose result a dialog procedure returns directly instead of in DWLP_MSGRESULT.
 bool ReturnsResultDirectly(UINT nMsg) {
@@ -50,9 +48,11 @@ void ReportException(std::exception_ptr pException) noexcept {
         } catch (const tessaly::CFileException& e) {
             AfxMessageBox(e.GetErrorMessage(), MB_OK | MB_ICONSTOP);
         } catch (const std::bad_alloc&) {
-            AfxMessageBox(u"内存不足。", MB_OK | MB_ICONSTOP);
+            AfxMessageBox(tessaly::win32::LoadResourceString(IDS_WINUI_OUT_OF_MEMORY),
+                          MB_OK | MB_ICONSTOP);
         } catch (...) {
-            AfxMessageBox(u"发生了意外错误，操作未完成。", MB_OK | MB_ICONSTOP);
+            AfxMessageBox(tessaly::win32::LoadResourceString(IDS_WINUI_UNEXPECTED_ERROR),
+                          MB_OK | MB_ICONSTOP);
         }
     } catch (...) {
         // Not even the box could be shown; the window goes on regardless.
@@ -152,20 +152,12 @@ HWND CDialogEx::GetDlgItem(int nID) const {
 
 tessaly::WString CDialogEx::GetDlgItemText(int nID) const {
     const HWND hItem = GetDlgItem(nID);
-    if (!hItem)
-        return {};
-    const int nLength = ::GetWindowTextLengthW(hItem);
-    if (nLength <= 0)
-        return {};
-    std::wstring text(static_cast<size_t>(nLength) + 1, L'\0');
-    const int nGot = ::GetWindowTextW(hItem, text.data(), nLength + 1);
-    text.resize(nGot > 0 ? static_cast<size_t>(nGot) : 0);
-    return tessaly::WString(text.begin(), text.end());
+    return hItem ? tessaly::win32::WindowText(hItem) : tessaly::WString();
 }
 
 void CDialogEx::SetDlgItemText(int nID, const tessaly::WString& strText) {
     if (m_hWnd)
-        ::SetDlgItemTextW(m_hWnd, nID, AsWide(strText));
+        ::SetDlgItemTextW(m_hWnd, nID, tessaly::win32::AsWide(strText));
 }
 
 BOOL CDialogEx::OnInitDialog() {

@@ -4,8 +4,11 @@
 #include <commdlg.h>
 #include <windowsx.h>
 
-#include <string>
+#include <algorithm>
 #include <vector>
+
+#include "platform/win32/windows_support.h"
+#include "winui/winui_resource.h"
 
 namespace winui {
 
@@ -14,12 +17,14 @@ namespace {
 // Long enough for any path that the system's file dialog can return.
 constexpr DWORD kPathBufferLength = 32768;
 
-std::wstring WindowText(HWND hWnd) {
-    const int nLength = ::GetWindowTextLengthW(hWnd);
-    std::wstring text(static_cast<size_t>(nLength > 0 ? nLength : 0) + 1, L'\0');
-    text.resize(
-        static_cast<size_t>(::GetWindowTextW(hWnd, text.data(), static_cast<int>(text.size()))));
-    return text;
+// The dialog's filter from the string table: its "|" become the zeros between the parts, and the
+// string's own end adds the last one.
+tessaly::WString FileFilter() {
+    tessaly::WString strFilter = tessaly::win32::LoadResourceString(IDS_WINUI_FILE_FILTER);
+    for (char16_t& c : strFilter)
+        if (c == u'|')
+            c = u'\0';
+    return strFilter;
 }
 
 }  // namespace
@@ -51,19 +56,17 @@ bool CEditBrowseCtrl::IsOnButton(POINT ptScreen) const {
 void CEditBrowseCtrl::PaintButton() {
     if (m_nButtonWidth <= 0)
         return;
-    const HDC hdc = ::GetWindowDC(m_hWnd);
+    const tessaly::win32::CWindowDC dc(m_hWnd);
+    const HDC hdc = dc.Get();
     RECT rc = ButtonRect();
     ::DrawFrameControl(hdc, &rc, DFC_BUTTON, DFCS_BUTTONPUSH | (m_bPressed ? DFCS_PUSHED : 0));
     const auto hFont = reinterpret_cast<HFONT>(::SendMessageW(m_hWnd, WM_GETFONT, 0, 0));
-    const HGDIOBJ hOldFont = hFont ? ::SelectObject(hdc, hFont) : nullptr;
+    const tessaly::win32::CSelectedObject font(hdc, hFont);
     ::SetBkMode(hdc, TRANSPARENT);
     ::SetTextColor(hdc, ::GetSysColor(::IsWindowEnabled(m_hWnd) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
     if (m_bPressed)
         ::OffsetRect(&rc, 1, 1);
     ::DrawTextW(hdc, L"...", 3, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    if (hOldFont)
-        ::SelectObject(hdc, hOldFont);
-    ::ReleaseDC(m_hWnd, hdc);
 }
 
 void CEditBrowseCtrl::RedrawFrame() {
@@ -72,14 +75,15 @@ void CEditBrowseCtrl::RedrawFrame() {
 
 void CEditBrowseCtrl::Browse() {
     std::vector<wchar_t> buffer(kPathBufferLength, L'\0');
-    const std::wstring strCurrent = WindowText(m_hWnd);
+    const tessaly::WString strCurrent = tessaly::win32::WindowText(m_hWnd);
     if (strCurrent.size() < buffer.size())
-        strCurrent.copy(buffer.data(), strCurrent.size());
+        std::copy(strCurrent.begin(), strCurrent.end(), buffer.begin());
+    const tessaly::WString strFilter = FileFilter();
 
     OPENFILENAMEW ofn{};
     ofn.lStructSize = sizeof(ofn);
     ofn.hwndOwner = ::GetParent(m_hWnd);
-    ofn.lpstrFilter = L"所有文件 (*.*)\0*.*\0";
+    ofn.lpstrFilter = strFilter.empty() ? nullptr : tessaly::win32::AsWide(strFilter);
     ofn.nFilterIndex = 1;
     ofn.lpstrFile = buffer.data();
     ofn.nMaxFile = kPathBufferLength;

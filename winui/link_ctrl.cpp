@@ -1,6 +1,5 @@
 #include "winui/link_ctrl.h"
 
-#include <shellapi.h>
 #include <windowsx.h>
 
 #include <utility>
@@ -12,24 +11,16 @@ constexpr COLORREF kLinkColour = RGB(0, 0, 238);
 constexpr COLORREF kVisitedColour = RGB(85, 26, 139);
 }  // namespace
 
-CLinkCtrl::CLinkCtrl(std::wstring strUrl) : m_strUrl(std::move(strUrl)) {}
+using tessaly::win32::AsWide;
 
-CLinkCtrl::~CLinkCtrl() {
-    if (m_hLinkFont)
-        ::DeleteObject(m_hLinkFont);
-}
+CLinkCtrl::CLinkCtrl(tessaly::WString strUrl) : m_strUrl(std::move(strUrl)) {}
 
 void CLinkCtrl::Open() {
-    std::wstring strTarget = m_strUrl;
-    if (strTarget.empty()) {
-        const int nLength = ::GetWindowTextLengthW(m_hWnd);
-        strTarget.assign(static_cast<size_t>(nLength > 0 ? nLength : 0) + 1, L'\0');
-        strTarget.resize(static_cast<size_t>(
-            ::GetWindowTextW(m_hWnd, strTarget.data(), static_cast<int>(strTarget.size()))));
-    }
+    const tessaly::WString strTarget =
+        m_strUrl.empty() ? tessaly::win32::WindowText(m_hWnd) : m_strUrl;
     if (strTarget.empty())
         return;
-    ::ShellExecuteW(::GetParent(m_hWnd), L"open", strTarget.c_str(), nullptr, nullptr,
+    ::ShellExecuteW(::GetParent(m_hWnd), L"open", AsWide(strTarget), nullptr, nullptr,
                     SW_SHOWNORMAL);
     m_bVisited = true;
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
@@ -39,23 +30,21 @@ HFONT CLinkCtrl::LinkFont() {
     // The dialog's font, underlined; made again if the dialog's font changes.
     const auto hBase =
         reinterpret_cast<HFONT>(::SendMessageW(::GetParent(m_hWnd), WM_GETFONT, 0, 0));
-    if (m_hLinkFont && hBase == m_hBaseFont)
-        return m_hLinkFont;
+    if (m_linkFont.IsValid() && hBase == m_hBaseFont)
+        return m_linkFont.Get();
     LOGFONTW lf{};
     if (!::GetObjectW(hBase ? static_cast<HGDIOBJ>(hBase) : ::GetStockObject(DEFAULT_GUI_FONT),
                       sizeof(lf), &lf))
         return nullptr;
     lf.lfUnderline = TRUE;
-    if (m_hLinkFont)
-        ::DeleteObject(m_hLinkFont);
-    m_hLinkFont = ::CreateFontIndirectW(&lf);
+    m_linkFont.Reset(::CreateFontIndirectW(&lf));
     m_hBaseFont = hBase;
-    return m_hLinkFont;
+    return m_linkFont.Get();
 }
 
 void CLinkCtrl::Paint() {
-    PAINTSTRUCT ps;
-    const HDC hdc = ::BeginPaint(m_hWnd, &ps);
+    const tessaly::win32::CPaintDC dc(m_hWnd);
+    const HDC hdc = dc.Get();
     RECT rc;
     ::GetClientRect(m_hWnd, &rc);
     const HWND hParent = ::GetParent(m_hWnd);
@@ -64,32 +53,28 @@ void CLinkCtrl::Paint() {
                                                           reinterpret_cast<LPARAM>(m_hWnd)));
     ::FillRect(hdc, &rc, hBrush ? hBrush : ::GetSysColorBrush(COLOR_BTNFACE));
 
-    const int nLength = ::GetWindowTextLengthW(m_hWnd);
-    std::wstring text(static_cast<size_t>(nLength > 0 ? nLength : 0) + 1, L'\0');
-    text.resize(
-        static_cast<size_t>(::GetWindowTextW(m_hWnd, text.data(), static_cast<int>(text.size()))));
+    const tessaly::WString strText = tessaly::win32::WindowText(m_hWnd);
+    const auto nLength = static_cast<int>(strText.size());
 
-    const HGDIOBJ hOldFont = ::SelectObject(hdc, LinkFont());
+    const tessaly::win32::CSelectedObject font(hdc, LinkFont());
     ::SetBkMode(hdc, TRANSPARENT);
     ::SetTextColor(hdc, !::IsWindowEnabled(m_hWnd) ? ::GetSysColor(COLOR_GRAYTEXT)
                         : m_bVisited               ? kVisitedColour
                                                    : kLinkColour);
     const UINT nFormat = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
     RECT rcText = rc;
-    ::DrawTextW(hdc, text.c_str(), static_cast<int>(text.size()), &rcText, nFormat | DT_CALCRECT);
+    ::DrawTextW(hdc, AsWide(strText), nLength, &rcText, nFormat | DT_CALCRECT);
     // Vertically centred like the text itself, for the focus rectangle.
     const LONG nTextHeight = rcText.bottom - rcText.top;
     rcText.top = rc.top + (rc.bottom - rc.top - nTextHeight) / 2;
     rcText.bottom = rcText.top + nTextHeight;
-    ::DrawTextW(hdc, text.c_str(), static_cast<int>(text.size()), &rc, nFormat);
+    ::DrawTextW(hdc, AsWide(strText), nLength, &rc, nFormat);
     const auto uiState = static_cast<UINT>(::SendMessageW(m_hWnd, WM_QUERYUISTATE, 0, 0));
     if (::GetFocus() == m_hWnd && !(uiState & UISF_HIDEFOCUS)) {
         ::InflateRect(&rcText, 1, 1);
         ::IntersectRect(&rcText, &rcText, &rc);
         ::DrawFocusRect(hdc, &rcText);
     }
-    ::SelectObject(hdc, hOldFont);
-    ::EndPaint(m_hWnd, &ps);
 }
 
 bool CLinkCtrl::OnMessage(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {

@@ -1,16 +1,15 @@
 // A hyperlink: underlined text that opens its address with the system's default handler.
 #pragma once
 
-#include <string>
-
+#include "platform/wide_string.h"
+#include "platform/win32/windows_support.h"
 #include "winui/subclassed_control.h"
 
 namespace winui {
 
 class CLinkCtrl : public CSubclassedControl {
   public:
-    explicit CLinkCtrl(std::wstring strUrl);
-    ~CLinkCtrl() override;
+    explicit CLinkCtrl(tessaly::WString strUrl);
 
     // Opens the address (the link's text when it has none) and marks the link visited.
     void Open();
@@ -23,11 +22,11 @@ class CLinkCtrl : public CSubclassedControl {
     void Paint();
     HFONT LinkFont();
 
-    std::wstring m_strUrl;
+    tessaly::WString m_strUrl;
     bool m_bVisited = false;
     bool m_bPressed = false;
-    HFONT m_hLinkFont = nullptr;
-    HFONT m_hBaseFont = nullptr;  // the font that m_hLinkFont underlines
+    tessaly::win32::CFontHandle m_linkFont;
+    HFONT m_hBaseFont = nullptr;  // the font that m_linkFont underlines
 };
 
 }  // namespace winui

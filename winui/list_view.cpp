@@ -1,5 +1,6 @@
 #include "winui/list_view.h"
 
+#include "platform/win32/windows_support.h"
 #include "winui/common_controls.h"
 
 namespace winui {
@@ -8,7 +9,7 @@ namespace {
 
 // The list view keeps its own copy of every text it is given.
 LPWSTR TextPointer(const tessaly::WString& strText) {
-    return const_cast<LPWSTR>(reinterpret_cast<const wchar_t*>(strText.c_str()));
+    return const_cast<LPWSTR>(tessaly::win32::AsWide(strText));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "winui/message_box.h"
 
+#include "platform/win32/windows_support.h"
 #include "winui/dialog.h"
 #include "winui/win_app.h"
 
@@ -22,8 +23,8 @@ int AfxMessageBox(const tessaly::WString& strText, UINT nType) {
     if (hOwner)
         hOwner = ::GetLastActivePopup(hOwner);
     const tessaly::WString strCaption = MessageBoxCaption();
-    return ::MessageBoxW(hOwner, reinterpret_cast<const wchar_t*>(strText.c_str()),
-                         reinterpret_cast<const wchar_t*>(strCaption.c_str()), nType);
+    return ::MessageBoxW(hOwner, tessaly::win32::AsWide(strText),
+                         tessaly::win32::AsWide(strCaption), nType);
 }
 
 }  // namespace winui

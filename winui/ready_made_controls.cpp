@@ -1,5 +1,6 @@
 #include "winui/ready_made_controls.h"
 
+#include "platform/win32/windows_support.h"
 #include "winui/edit_browse_ctrl.h"
 #include "winui/link_ctrl.h"
 
@@ -11,15 +12,6 @@ bool IsRegistered(HINSTANCE hInstance, const wchar_t* pszClass) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
     return ::GetClassInfoExW(hInstance, pszClass, &wc) != FALSE;
-}
-
-// The string resource with the given id, or empty.
-std::wstring LoadStringResource(HINSTANCE hInstance, UINT nID) {
-    const wchar_t* pText = nullptr;
-    // With a zero length the system hands out a pointer into the resource itself.
-    const int nLength = ::LoadStringW(hInstance, nID, reinterpret_cast<LPWSTR>(&pText), 0);
-    return nLength > 0 && pText ? std::wstring(pText, static_cast<size_t>(nLength))
-                                : std::wstring();
 }
 
 }  // namespace
@@ -55,7 +47,8 @@ std::unique_ptr<CSubclassedControl> AttachReadyMadeControl(HWND hWnd, HINSTANCE 
     std::unique_ptr<CSubclassedControl> pControl;
     if (::lstrcmpiW(szClass, kLinkClassName) == 0) {
         const UINT nID = static_cast<UINT>(::GetDlgCtrlID(hWnd));
-        auto pLink = std::make_unique<CLinkCtrl>(LoadStringResource(hInstance, nID));
+        auto pLink =
+            std::make_unique<CLinkCtrl>(tessaly::win32::LoadResourceString(nID, hInstance));
         pControl = std::move(pLink);
     } else if (::lstrcmpiW(szClass, kEditBrowseClassName) == 0) {
         pControl = std::make_unique<CEditBrowseCtrl>();

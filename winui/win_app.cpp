@@ -1,5 +1,6 @@
 #include "winui/win_app.h"
 
+#include "platform/win32/windows_support.h"
 #include "winui/dialog.h"
 #include "winui/dll_loading.h"
 
@@ -10,12 +11,10 @@ namespace {
 CWinApp* g_pApp = nullptr;
 
 // The file name of a module path without folder and extension.
-tessaly::WString BaseName(const wchar_t* pszPath) {
-    const wchar_t* pszName = pszPath;
-    for (const wchar_t* p = pszPath; *p; ++p)
-        if (*p == L'\\' || *p == L'/' || *p == L':')
-            pszName = p + 1;
-    tessaly::WString strName(reinterpret_cast<const char16_t*>(pszName));
+tessaly::WString BaseName(const tessaly::WString& strPath) {
+    const auto slash = strPath.find_last_of(u"\\/:");
+    tessaly::WString strName =
+        slash == tessaly::WString::npos ? strPath : strPath.substr(slash + 1);
     const auto dot = strName.rfind(u'.');
     if (dot != tessaly::WString::npos && dot != 0)
         strName.erase(dot);
@@ -55,27 +54,12 @@ int CWinApp::ExitInstance() {
 }
 
 void CWinApp::SetRegistryKey(const wchar_t* pszKey) {
-    m_strRegistryKey = reinterpret_cast<const char16_t*>(pszKey);
+    m_strRegistryKey = tessaly::win32::FromWide(pszKey);
 }
 
 void CWinApp::InitApplicationState(HINSTANCE hInstance) {
     m_hInstance = hInstance;
-    // Long paths come back truncated by a small buffer; grow until the whole path fits.
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD n =
-            ::GetModuleFileNameW(hInstance, path.data(), static_cast<DWORD>(path.size()));
-        if (n == 0) {
-            path.clear();
-            break;
-        }
-        if (n < path.size()) {
-            path.resize(n);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    m_strAppName = BaseName(path.c_str());
+    m_strAppName = BaseName(tessaly::win32::ModuleFileName(hInstance));
 }
 
 int RunApplication(HINSTANCE hInstance) {

@@ -4,16 +4,16 @@
 
 namespace tessaly {
 
-int WriteBytesToHiddenFile(const WString& strPath, const void* pBytes, uint32_t dwSize) {
+bool WriteBytesToHiddenFile(const WString& strPath, const void* pBytes, uint32_t dwSize) {
     try {
         CFile file;
         if (!file.Open(strPath, CFile::modeWrite | CFile::modeCreate))
-            return 0;
+            return false;
         file.Write(pBytes, dwSize);
         file.Close();
-        return 1;
+        return true;
     } catch (const CFileException&) {
-        return 0;
+        return false;
     }
 }
 

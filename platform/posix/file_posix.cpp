@@ -46,14 +46,6 @@ CFileException::Cause FileErrorCauseFromOsError(int32_t lOsError) {
     }
 }
 
-CFile::~CFile() {
-    Abort();
-}
-
-void CFile::Throw(CFileException::Operation operation, int32_t lOsError) const {
-    throw CFileException(FileErrorCauseFromOsError(lOsError), operation, m_strFileName, lOsError);
-}
-
 bool CFile::Open(const WString& strPath, unsigned nOpenFlags, CFileException* pError) {
     Abort();
     m_strFileName = strPath;
@@ -111,12 +103,6 @@ bool CFile::Open(const WString& strPath, unsigned nOpenFlags, CFileException* pE
     if (pError)
         *pError = CFileException(cause, CFileException::opOpen, strPath, error);
     return false;
-}
-
-void CFile::OpenOrThrow(const WString& strPath, unsigned nOpenFlags) {
-    CFileException error(CFileException::none, CFileException::opOpen, strPath);
-    if (!Open(strPath, nOpenFlags, &error))
-        throw error;
 }
 
 uint64_t CFile::GetLength() const {

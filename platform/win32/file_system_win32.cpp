@@ -1,19 +1,12 @@
-#include <windows.h>
-
 #include <vector>
 
 #include "platform/file.h"
 #include "platform/file_system.h"
+#include "platform/win32/windows_support.h"
 
 namespace tessaly {
 
-namespace {
-
-const wchar_t* AsWide(const WString& s) {
-    return reinterpret_cast<const wchar_t*>(s.c_str());
-}
-
-}  // namespace
+using win32::AsWide;
 
 bool PathExists(const WString& strPath) {
     return ::GetFileAttributesW(AsWide(strPath)) != INVALID_FILE_ATTRIBUTES;
@@ -31,15 +24,16 @@ bool QueryFileSize(const WString& strPath, uint64_t* pSize) {
 void CopyFileReplacing(const WString& strFrom, const WString& strTo) {
     // CopyFileW does not tell which side failed. A source held by another program or that is a
     // folder must be named as such, not blamed on the copy, so it is tried first on its own.
-    const HANDLE from = ::CreateFileW(AsWide(strFrom), GENERIC_READ,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (from == INVALID_HANDLE_VALUE) {
-        const auto error = static_cast<int32_t>(::GetLastError());
-        throw CFileException(FileErrorCauseFromOsError(error), CFileException::opBackup, strFrom,
-                             error);
+    {
+        const win32::CHandle from(::CreateFileW(
+            AsWide(strFrom), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!from.IsValid()) {
+            const auto error = static_cast<int32_t>(::GetLastError());
+            throw CFileException(FileErrorCauseFromOsError(error), CFileException::opBackup,
+                                 strFrom, error);
+        }
     }
-    ::CloseHandle(from);
     if (!::CopyFileW(AsWide(strFrom), AsWide(strTo), FALSE)) {
         const auto error = static_cast<int32_t>(::GetLastError());
         throw CFileException(FileErrorCauseFromOsError(error), CFileException::opBackup, strTo,
@@ -66,18 +60,17 @@ bool ListDirectory(const WString& strFolder, std::vector<WString>* pNames) {
         pattern += u'\\';
     pattern += u'*';
     WIN32_FIND_DATAW data{};
-    const HANDLE find = ::FindFirstFileW(AsWide(pattern), &data);
+    const win32::CFindHandle find(::FindFirstFileW(AsWide(pattern), &data));
     pNames->clear();
-    if (find == INVALID_HANDLE_VALUE) {
+    if (!find.IsValid()) {
         // Only an empty drive root has not even "." in it; anything else could not be listed.
         return ::GetLastError() == ERROR_FILE_NOT_FOUND;
     }
     do {
-        const WString name(reinterpret_cast<const char16_t*>(data.cFileName));
+        const WString name = win32::FromWide(data.cFileName);
         if (name != u"." && name != u"..")
             pNames->push_back(name);
-    } while (::FindNextFileW(find, &data));
-    ::FindClose(find);
+    } while (::FindNextFileW(find.Get(), &data));
     return true;
 }
 
@@ -85,10 +78,7 @@ bool QueryFileModifiedTime(const WString& strPath, int64_t* pSeconds) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!::GetFileAttributesExW(AsWide(strPath), GetFileExInfoStandard, &data))
         return false;
-    // FILETIME counts 100 ns steps from 1601-01-01; 11644473600 s lie between that and 1970.
-    const uint64_t ticks = (static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
-                           data.ftLastWriteTime.dwLowDateTime;
-    *pSeconds = static_cast<int64_t>(ticks / 10000000u) - INT64_C(11644473600);
+    *pSeconds = win32::UnixSecondsFromFileTime(data.ftLastWriteTime);
     return true;
 }
 
@@ -103,7 +93,7 @@ bool ResolvePath(const WString& strPath, WString* pResolved) {
     const DWORD length = ::GetFullPathNameW(AsWide(strPath), needed, buffer.data(), nullptr);
     if (length == 0 || length >= needed)
         return false;
-    pResolved->assign(reinterpret_cast<const char16_t*>(buffer.data()), length);
+    *pResolved = win32::FromWide(buffer.data(), length);
     return true;
 }
 
@@ -120,19 +110,16 @@ PathKind QueryPathKind(const WString& strPath) {
 
 bool QueryFileIdentity(const WString& strPath, FileIdentity* pIdentity) {
     // No access rights asked for: the identity of a file that another program holds is still read.
-    const HANDLE h =
+    const win32::CHandle h(
         ::CreateFileW(AsWide(strPath), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return false;
+                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     BY_HANDLE_FILE_INFORMATION info{};
-    const bool known = ::GetFileInformationByHandle(h, &info) != FALSE;
-    ::CloseHandle(h);
-    if (known)
-        *pIdentity =
-            FileIdentity{info.dwVolumeSerialNumber,
-                         (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
-    return known;
+    if (!h.IsValid() || !::GetFileInformationByHandle(h.Get(), &info))
+        return false;
+    *pIdentity =
+        FileIdentity{info.dwVolumeSerialNumber,
+                     (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+    return true;
 }
 
 void ReplaceFileWith(const WString& strNew, const WString& strTarget) {

@@ -1,16 +1,14 @@
-#include <windows.h>
-
 #include "platform/file.h"
+#include "platform/win32/windows_support.h"
 
 namespace tessaly {
+
+using win32::AsWide;
 
 namespace {
 
 HANDLE AsHandle(intptr_t h) {
     return reinterpret_cast<HANDLE>(h);
-}
-const wchar_t* AsWide(const WString& s) {
-    return reinterpret_cast<const wchar_t*>(s.c_str());
 }
 
 }  // namespace
@@ -61,14 +59,6 @@ CFileException::Cause FileErrorCauseFromOsError(int32_t lOsError) {
     }
 }
 
-CFile::~CFile() {
-    Abort();
-}
-
-void CFile::Throw(CFileException::Operation operation, int32_t lOsError) const {
-    throw CFileException(FileErrorCauseFromOsError(lOsError), operation, m_strFileName, lOsError);
-}
-
 bool CFile::Open(const WString& strPath, unsigned nOpenFlags, CFileException* pError) {
     Abort();
     m_strFileName = strPath;
@@ -92,24 +82,25 @@ bool CFile::Open(const WString& strPath, unsigned nOpenFlags, CFileException* pE
         cause = CFileException::notAFile;
     } else {
         // Share mode 0: while the game holds a save, the step fails instead of racing it.
-        const HANDLE h = ::CreateFileW(AsWide(strPath), write ? GENERIC_WRITE : GENERIC_READ, 0,
-                                       nullptr, disposition, flags, nullptr);
-        if (h == INVALID_HANDLE_VALUE) {
+        win32::CHandle h(::CreateFileW(AsWide(strPath), write ? GENERIC_WRITE : GENERIC_READ, 0,
+                                       nullptr, disposition, flags, nullptr));
+        if (!h.IsValid()) {
             error = static_cast<int32_t>(::GetLastError());
             if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
                 cause = CFileException::fileExists;
         } else {
             BY_HANDLE_FILE_INFORMATION info{};
-            if (!anyKind && ::GetFileType(h) != FILE_TYPE_DISK) {
+            if (!anyKind && ::GetFileType(h.Get()) != FILE_TYPE_DISK) {
                 cause = CFileException::notAFile;
-            } else if ((nOpenFlags & modeNoFollow) && ::GetFileInformationByHandle(h, &info) &&
+            } else if ((nOpenFlags & modeNoFollow) &&
+                       ::GetFileInformationByHandle(h.Get(), &info) &&
                        (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
                 cause = CFileException::linkRefused;
             } else {
-                m_hFile = reinterpret_cast<intptr_t>(h);
+                // From here on the CFile owns the handle.
+                m_hFile = reinterpret_cast<intptr_t>(h.Release());
                 return true;
             }
-            ::CloseHandle(h);
         }
     }
     if (cause == CFileException::none)
@@ -117,12 +108,6 @@ bool CFile::Open(const WString& strPath, unsigned nOpenFlags, CFileException* pE
     if (pError)
         *pError = CFileException(cause, CFileException::opOpen, strPath, error);
     return false;
-}
-
-void CFile::OpenOrThrow(const WString& strPath, unsigned nOpenFlags) {
-    CFileException error(CFileException::none, CFileException::opOpen, strPath);
-    if (!Open(strPath, nOpenFlags, &error))
-        throw error;
 }
 
 uint64_t CFile::GetLength() const {

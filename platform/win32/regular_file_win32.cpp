@@ -1,26 +1,9 @@
-#include <windows.h>
-
 #include "platform/regular_file.h"
+#include "platform/win32/windows_support.h"
 
 namespace tessaly {
 
 namespace {
-
-// A handle closed on every way out.
-class ScopedHandle {
-  public:
-    explicit ScopedHandle(HANDLE h) : m_h(h) {}
-    ~ScopedHandle() {
-        if (m_h != INVALID_HANDLE_VALUE)
-            ::CloseHandle(m_h);
-    }
-    ScopedHandle(const ScopedHandle&) = delete;
-    ScopedHandle& operator=(const ScopedHandle&) = delete;
-    HANDLE get() const { return m_h; }
-
-  private:
-    HANDLE m_h;
-};
 
 SpecialFile KindOf(HANDLE h) {
     switch (::GetFileType(h)) {
@@ -49,12 +32,11 @@ bool OpenRegularFile(CFile& file, const WString& strPath, SpecialFile* pKind,
     // another program holds, and a folder opens too (backup semantics) so that it can be named.
     // A path that cannot be looked at is left to the open below, which fails with its cause.
     {
-        const ScopedHandle probe(
-            ::CreateFileW(reinterpret_cast<const wchar_t*>(strPath.c_str()), 0,
-                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-        if (probe.get() != INVALID_HANDLE_VALUE)
-            *pKind = KindOf(probe.get());
+        const win32::CHandle probe(::CreateFileW(
+            win32::AsWide(strPath), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        if (probe.IsValid())
+            *pKind = KindOf(probe.Get());
     }
     if (*pKind != SpecialFile::none) {
         file.Abort();

@@ -1,16 +1,36 @@
-#include <shlobj.h>
-#include <windows.h>
-
 #include <cstdlib>
 
 #include "platform/user_folders.h"
+#include "platform/win32/windows_support.h"
 
 namespace tessaly {
 
+namespace {
+
+// The folder without the separators at its end: every caller adds its own before a name.
+WString WithoutTrailingSeparators(WString strFolder) {
+    while (!strFolder.empty() && (strFolder.back() == u'\\' || strFolder.back() == u'/'))
+        strFolder.pop_back();
+    return strFolder;
+}
+
+// The shell's folder of the given CSIDL, through its item list; empty when it has none.
+WString ShellFolder(int nFolder) {
+    LPITEMIDLIST pidl = nullptr;
+    if (FAILED(::SHGetSpecialFolderLocation(nullptr, nFolder, &pidl)))
+        return {};
+    const win32::CItemIdList itemIdList(pidl);
+    wchar_t szPath[MAX_PATH] = {};
+    if (!itemIdList.IsValid() || !::SHGetPathFromIDListW(itemIdList.Get(), szPath))
+        return {};
+    return WithoutTrailingSeparators(win32::FromWide(szPath));
+}
+
+}  // namespace
+
 WString EnvironmentVariable(const char* szName) {
     const WString name = WideFromUtf8(szName);
-    const wchar_t* value = ::_wgetenv(reinterpret_cast<const wchar_t*>(name.c_str()));
-    return value ? WString(reinterpret_cast<const char16_t*>(value)) : WString();
+    return win32::FromWide(::_wgetenv(win32::AsWide(name)));
 }
 
 WString HomeFolder() {
@@ -18,27 +38,14 @@ WString HomeFolder() {
 }
 
 WString DocumentsFolder() {
-    wchar_t path[MAX_PATH] = {};
-    if (FAILED(::SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, path)))
-        return WString();
-    WString folder(reinterpret_cast<const char16_t*>(path));
-    while (folder.size() > 3 && (folder.back() == u'\\' || folder.back() == u'/'))
-        folder.pop_back();
-    return folder;
+    return ShellFolder(CSIDL_PERSONAL);
 }
 
 WString AppStateFolder() {
-    WString local = EnvironmentVariable("LOCALAPPDATA");
-    if (local.empty()) {
-        wchar_t path[MAX_PATH] = {};
-        if (FAILED(::SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT,
-                                      path)))
-            return WString();
-        local = reinterpret_cast<const char16_t*>(path);
-    }
-    while (!local.empty() && (local.back() == u'\\' || local.back() == u'/'))
-        local.pop_back();
-    return local + u"\\Tessaly";
+    WString local = WithoutTrailingSeparators(EnvironmentVariable("LOCALAPPDATA"));
+    if (local.empty())
+        local = ShellFolder(CSIDL_LOCAL_APPDATA);
+    return local.empty() ? WString() : local + u"\\Tessaly";
 }
 
 }  // namespace tessaly

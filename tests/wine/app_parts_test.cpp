@@ -93,16 +93,13 @@ HDROP MakeDrop(POINT pt, BOOL bNonClient, const std::vector<std::wstring>& paths
 
 TEST(TakeDroppedFile, GivesTheFirstFileAndThePointInClientCoordinates) {
     const std::wstring first = L"C:\\存档 e2e\\en\\save.dat";
-    WString path;
-    POINT pt{};
-    ASSERT_TRUE(TakeDroppedFile(nullptr, MakeDrop({120, 45}, FALSE, {first, L"C:\\other.dat"}),
-                                &path, &pt));
-    EXPECT_EQ(path, WString(first.begin(), first.end()));
-    EXPECT_EQ(pt.x, 120);
-    EXPECT_EQ(pt.y, 45);
+    const DroppedFile dropped =
+        TakeDroppedFile(nullptr, MakeDrop({120, 45}, FALSE, {first, L"C:\\other.dat"}));
+    EXPECT_EQ(dropped.strPath, WString(first.begin(), first.end()));
+    EXPECT_EQ(dropped.pt.x, 120);
+    EXPECT_EQ(dropped.pt.y, 45);
 
-    EXPECT_FALSE(TakeDroppedFile(nullptr, MakeDrop({1, 1}, FALSE, {}), &path, &pt));
-    EXPECT_TRUE(path.empty());
+    EXPECT_TRUE(TakeDroppedFile(nullptr, MakeDrop({1, 1}, FALSE, {})).strPath.empty());
 }
 
 // A folder with an EN and a TC save, the history of the test in a folder of its own.

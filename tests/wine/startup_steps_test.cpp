@@ -3,6 +3,7 @@
 #include "app/startup_steps.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>
@@ -40,7 +41,7 @@ Bytes Package(const std::vector<tessaly::pkg::PackInput>& inputs) {
 }
 
 // Opens a package written to a file and reads its info text.
-int ReadFrom(const TempDir& dir, const Bytes& package, tessaly::CInfoList& list) {
+bool ReadFrom(const TempDir& dir, const Bytes& package, tessaly::CInfoList& list) {
     const auto path = dir / "info.sogp";
     tessaly::test::WriteFileBytes(path, package);
     tessaly::CPackageReader reader;
@@ -53,7 +54,7 @@ TEST(ReadInfoText, ParsesTheEntryFoundAmongOthers) {
     tessaly::CInfoList list;
     const Bytes package =
         Package({{u"banner.jpg", u"", Bytes(5000, 0x5A)}, {u"DLLUSE.TXT", u"", InfoText()}});
-    ASSERT_EQ(ReadFrom(dir, package, list), 1);
+    ASSERT_TRUE(ReadFrom(dir, package, list));
     ASSERT_EQ(list.m_records.size(), 2u);
     EXPECT_EQ(list.m_records[1].nNumber, 1);
     EXPECT_EQ(list.m_records[1].strText4, u"k");
@@ -76,7 +77,7 @@ TEST(ReadInfoText, LeavesTheListAloneWithoutAReadableEntry) {
         tessaly::CInfoList list;
         list.m_records.resize(1);
         list.m_records[0].strText1 = u"before";
-        EXPECT_EQ(ReadFrom(dir, package, list), 0);
+        EXPECT_FALSE(ReadFrom(dir, package, list));
         ASSERT_EQ(list.m_records.size(), 1u);
         EXPECT_EQ(list.m_records[0].strText1, u"before");
     }

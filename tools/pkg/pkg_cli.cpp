@@ -146,8 +146,8 @@ std::string ScanFaultText(const CPackageReader& reader) {
 // Why a file that opened holds no entry at all.
 std::string NotAPackageText(const CPackageReader& reader, uint32_t dwOffset) {
     const std::string what = "not a package: ";
-    if (reader.m_scanFault == packageTooLarge)
-        return what + PackageFaultText(packageTooLarge);
+    if (reader.m_scanFault == PackageFault::TooLarge)
+        return what + PackageFaultText(PackageFault::TooLarge);
     if (reader.m_dwLength == 0)
         return what + "the file is empty";
     if (dwOffset >= reader.m_dwLength)
@@ -165,14 +165,14 @@ int OpenPackage(CPackageReader& reader, const CommandLine& line, std::ostream& e
         return Fault(err, path,
                      reader.m_openKind != SpecialFile::none
                          ? NotAFileText(reader.m_openKind)
-                         : std::string(PackageFaultText(packageCannotOpen)));
+                         : std::string(PackageFaultText(PackageFault::CannotOpen)));
     if (reader.m_nCount == 0)
         return Fault(err, path, NotAPackageText(reader, line.dwOffset));
     return kExitOk;
 }
 
 std::string ExtractFaultText(const CPackageReader& reader) {
-    if (reader.m_extractFault == packageNotAFile)
+    if (reader.m_extractFault == PackageFault::NotAFile)
         return NotAFileText(reader.m_openKind);
     return PackageFaultText(reader.m_extractFault);
 }
@@ -216,11 +216,11 @@ int List(const CommandLine& line, std::ostream& out, std::ostream& err) {
     }
     if (line.bJson)
         out << (reader.m_nCount ? "\n]\n" : "]\n");
-    if (reader.m_scanFault != packageOk)
+    if (reader.m_scanFault != PackageFault::Ok)
         return Fault(err, line.operands[0], ScanFaultText(reader));
     for (uint32_t i = 0; i < reader.m_nCount; ++i) {
         const PackageFault fault = CheckEntry(reader.m_entries[i]);
-        if (fault != packageOk)
+        if (fault != PackageFault::Ok)
             return Fault(
                 err, line.operands[0],
                 std::string(PackageFaultText(fault)) + " (entry " + std::to_string(i) + ")");
@@ -237,28 +237,28 @@ int Extract(const CommandLine& line, std::ostream& out, std::ostream& err) {
     const int index = reader.FindEntry(line.operands[1]);
     if (index < 0) {
         std::string what = "no entry named \"" + PrintableText(line.operands[1]) + "\"";
-        if (reader.m_scanFault != packageOk)
+        if (reader.m_scanFault != PackageFault::Ok)
             what += "; " + ScanFaultText(reader);
         return Fault(err, line.operands[0], what);
     }
     // A first pass only checks that the entry unpacks whole, so that nothing is written of an
     // entry that fails half way; neither pass holds more than a block of it.
-    uint32_t produced = 0;
-    if (!reader.StreamEntry(
-            index, [](const unsigned char*, uint32_t) {}, &produced))
+    const auto whole = [&reader, index](const ContentSink& sink) {
+        return reader.StreamEntry(index, sink).fault == PackageFault::Ok;
+    };
+    if (!whole([](const unsigned char*, uint32_t) {}))
         return Fault(err, line.operands[0], ExtractFaultText(reader));
     if (line.bHasOutput) {
         CFile file;
         file.OpenOrThrow(line.strOutput, CFile::modeWrite | CFile::modeCreate);
-        const auto write = [&file](const unsigned char* p, uint32_t n) { file.Write(p, n); };
-        if (!reader.StreamEntry(index, write, &produced))
+        if (!whole([&file](const unsigned char* p, uint32_t n) { file.Write(p, n); }))
             return Fault(err, line.operands[0], ExtractFaultText(reader));
         file.Close();
     } else {
         const auto write = [&out](const unsigned char* p, uint32_t n) {
             out.write(reinterpret_cast<const char*>(p), static_cast<std::streamsize>(n));
         };
-        if (!reader.StreamEntry(index, write, &produced))
+        if (!whole(write))
             return Fault(err, line.operands[0], ExtractFaultText(reader));
     }
     return kExitOk;
@@ -266,13 +266,13 @@ int Extract(const CommandLine& line, std::ostream& out, std::ostream& err) {
 
 const char* InfoFaultText(InfoFault fault) {
     switch (fault) {
-        case infoOk:
+        case InfoFault::Ok:
             return "no fault";
-        case infoNoByteOrderMark:
+        case InfoFault::NoByteOrderMark:
             return "not an info text: it does not start with the byte order mark FF FE";
-        case infoRecordUnfinished:
+        case InfoFault::RecordUnfinished:
             return "a record does not end within the text";
-        case infoTokenTooLong:
+        case InfoFault::TokenTooLong:
             return "a token is longer than 131071 units";
     }
     return "unknown fault";
@@ -284,7 +284,7 @@ int Records(const CommandLine& line, std::ostream& out, std::ostream& err) {
     const std::vector<unsigned char> text = ReadWholeFile(line.operands[0]);
     CInfoList list;
     const int32_t result = list.Parse(text.data(), static_cast<uint32_t>(text.size()));
-    if (result == 0 && list.m_fault == infoNoByteOrderMark)
+    if (result == 0 && list.m_fault == InfoFault::NoByteOrderMark)
         return Fault(err, line.operands[0], InfoFaultText(list.m_fault));
     out << (line.bJson ? "[" : "");
     for (int32_t i = 0; i < list.m_nCount; ++i) {

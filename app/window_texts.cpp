@@ -1,0 +1,38 @@
+#include "app/window_texts.h"
+
+#include "platform/win32/windows_support.h"
+#include "res/resource.h"
+
+using tessaly::win32::LoadResourceString;
+
+tessaly::WString EditionLabel(tessaly::Edition edition) {
+    switch (edition) {
+        case tessaly::EDITION_EN:
+            return LoadResourceString(IDS_EDITION_EN);
+        case tessaly::EDITION_TC:
+            return LoadResourceString(IDS_EDITION_TC);
+    }
+    return {};
+}
+
+tessaly::WString CheckedEditionLabel(tessaly::CheckedEdition edition) {
+    switch (edition) {
+        case tessaly::CheckedEdition::En:
+            return EditionLabel(tessaly::EDITION_EN);
+        case tessaly::CheckedEdition::Tc:
+            return EditionLabel(tessaly::EDITION_TC);
+        case tessaly::CheckedEdition::Unknown:
+            break;
+    }
+    return LoadResourceString(IDS_EDITION_UNKNOWN);
+}
+
+tessaly::WString DirectionLabel(tessaly::ConversionDirection direction) {
+    switch (direction) {
+        case tessaly::ConversionDirection::EnToTc:
+            return LoadResourceString(IDS_COMMAND_EN_TO_TC);
+        case tessaly::ConversionDirection::TcToEn:
+            return LoadResourceString(IDS_COMMAND_TC_TO_EN);
+    }
+    return {};
+}
