@@ -51,10 +51,8 @@ const PassUnderTest kPasses[] = {
                  uint32_t n) { c.pfnInnerPass(p, n); }},
 };
 
-const tessaly::CodecImplementation kReference{
-    {tessaly::reference::OuterPass, tessaly::reference::Checksum, tessaly::reference::InnerPass},
-    "reference",
-    [] { return true; }};
+const tessaly::CodecImplementation kReference{tessaly::reference::Passes(), "reference",
+                                              [] { return true; }};
 
 void BM_Pass(benchmark::State& state, const PassUnderTest& pass,
              const tessaly::CodecImplementation& codec) {

@@ -65,30 +65,88 @@ class VectorStep {
     V m_inc;
 };
 
+// The outer keystream, kOuterChains vectors a round: vector c holds the states of the round's
+// words V::kWords * c onwards.
 template <class V>
-void OuterPass(unsigned char* pBuffer, uint32_t dwLength, OuterConstants constants) {
-    constexpr uint32_t kBlock = V::kWords * kOuterChains;  // words per round
-    const uint32_t words = (dwLength - 4) / 4;
-    uint32_t done = 0;
-    if (words >= kBlock) {
-        const LcgStep step{constants.dwMultiplier, constants.dwIncrement};
-        uint32_t first[kBlock];
-        FirstStates(step, scalar::LoadKey(pBuffer), first, kBlock);
-        V state[kOuterChains];
+class OuterKeystream {
+  public:
+    static constexpr uint32_t kWords = V::kWords * kOuterChains;  // words per round
+
+    // The first round's, after dwState.
+    OuterKeystream(uint32_t dwState, LcgStep step) : m_jump(JumpStep(step, kWords)) {
+        uint32_t first[kWords];
+        FirstStates(step, dwState, first, kWords);
 #pragma GCC unroll 16
         for (uint32_t c = 0; c < kOuterChains; ++c)
-            state[c] = V::FromWords(first + V::kWords * c);
-        const VectorStep<V> jump(JumpStep(step, kBlock));
-        unsigned char* p = pBuffer + 4;
-        for (; words - done >= kBlock; done += kBlock, p += 4 * kBlock) {
+            m_state[c] = V::FromWords(first + V::kWords * c);
+    }
+
+    V operator[](uint32_t c) const {
+        return m_state[c];
+    }
+
+    void NextRound() {
 #pragma GCC unroll 16
-            for (uint32_t c = 0; c < kOuterChains; ++c) {
-                (V::Load(p + V::kBytes * c) ^ state[c]).Store(p + V::kBytes * c);
-                state[c] = jump.Apply(state[c]);
-            }
+        for (uint32_t c = 0; c < kOuterChains; ++c)
+            m_state[c] = m_jump.Apply(m_state[c]);
+    }
+
+  private:
+    VectorStep<V> m_jump;
+    V m_state[kOuterChains];
+};
+
+template <class V>
+void OuterWords(unsigned char* pWords, uint32_t nWords, uint32_t dwState,
+                OuterConstants constants) {
+    using Keystream = OuterKeystream<V>;
+    const LcgStep step = scalar::WordStep(constants);
+    uint32_t done = 0;
+    if (nWords >= Keystream::kWords) {
+        Keystream key(dwState, step);
+        for (; nWords - done >= Keystream::kWords;
+             done += Keystream::kWords, pWords += 4 * Keystream::kWords) {
+#pragma GCC unroll 16
+            for (uint32_t c = 0; c < kOuterChains; ++c)
+                (V::Load(pWords + V::kBytes * c) ^ key[c]).Store(pWords + V::kBytes * c);
+            key.NextRound();
         }
     }
-    scalar::OuterRest(pBuffer, dwLength, constants, done);
+    scalar::OuterWords(pWords, nWords - done, JumpStep(step, done).Apply(dwState), step);
+}
+
+template <class V>
+MiddleSums OuterSums(const unsigned char* pWords, uint32_t nWords, uint32_t dwState,
+                     OuterConstants constants) {
+    using Keystream = OuterKeystream<V>;
+    const LcgStep step = scalar::WordStep(constants);
+    uint32_t done = 0;
+    // The 16-bit and 8-bit lanes wrap, as the sums they make are wanted modulo 2^16 and 2^8.
+    V words = V::Splat32(0);
+    V bytes = V::Splat32(0);
+    if (nWords >= Keystream::kWords) {
+        Keystream key(dwState, step);
+        for (; nWords - done >= Keystream::kWords;
+             done += Keystream::kWords, pWords += 4 * Keystream::kWords) {
+#pragma GCC unroll 16
+            for (uint32_t c = 0; c < kOuterChains; ++c) {
+                const V middle = V::Load(pWords + V::kBytes * c) ^ key[c];
+                words = words.Add16(middle);
+                bytes = bytes.Add8(middle);
+            }
+            key.NextRound();
+        }
+    }
+    const MiddleSums rest =
+        scalar::OuterWordSums(pWords, nWords - done, JumpStep(step, done).Apply(dwState), step);
+    return {static_cast<uint16_t>(words.SumOfLanes16() + rest.wWords),
+            static_cast<uint8_t>(bytes.SumOfBytes() + rest.byBytes)};
+}
+
+template <class V>
+void OuterPass(unsigned char* pBuffer, uint32_t dwLength, OuterConstants constants) {
+    OuterWords<V>(pBuffer + 4, (dwLength - 4) / 4, scalar::LoadKey(pBuffer), constants);
+    scalar::OuterTail(pBuffer, dwLength, constants);
 }
 
 template <class V>
@@ -110,53 +168,85 @@ uint16_t Checksum(const unsigned char* pBuffer, uint32_t dwLength) {
     return static_cast<uint16_t>(total.SumOfLanes16() + scalar::SumWords16(p, words - done));
 }
 
+// The inner keystream, kInnerGroups vectors of bytes a round. Each group of four state vectors
+// gives one vector of keystream bytes: lane e of vector r holds the state of byte
+// 4e + kBytePosition[r], so that two blends, which work lane by lane, put the bytes in order.
 template <class V>
-void InnerPass(unsigned char* pBuffer, uint32_t dwLength) {
-    // Each group of four state vectors gives one vector of keystream bytes: lane e of vector r
-    // holds the state of byte 4e + kBytePosition[r], so that two blends, which work lane by lane,
-    // put the bytes in order.
-    constexpr uint32_t kBlock = V::kBytes * kInnerGroups;  // bytes per round
-    const uint32_t n = dwLength - 5;
-    uint32_t done = 0;
-    uint32_t sum = 0;
-    if (n >= kBlock) {
-        const LcgStep step{kInnerMultiplier, kInnerIncrement};
-        uint32_t first[kBlock];
-        FirstStates(step, kInnerSeed, first, kBlock);
+class InnerKeystream {
+  public:
+    static constexpr uint32_t kBytes = V::kBytes * kInnerGroups;  // bytes per round
+
+    // The first round's, after dwState.
+    explicit InnerKeystream(uint32_t dwState)
+        : m_jump(JumpStep(kStep, kBytes)), m_lowBytes(V::Splat32(0x00FF00FFu)) {
+        uint32_t first[kBytes];
+        FirstStates(kStep, dwState, first, kBytes);
         constexpr uint32_t kBytePosition[4] = {0, 2, 1, 3};
-        V state[kInnerGroups][4];
         for (uint32_t g = 0; g < kInnerGroups; ++g) {
             for (uint32_t r = 0; r < 4; ++r) {
                 uint32_t arranged[V::kWords];
                 for (uint32_t e = 0; e < V::kWords; ++e)
                     arranged[e] = first[V::kBytes * g + 4 * e + kBytePosition[r]];
-                state[g][r] = V::FromWords(arranged);
+                m_state[g][r] = V::FromWords(arranged);
             }
         }
-        const VectorStep<V> jump(JumpStep(step, kBlock));
-        const V lowBytes = V::Splat32(0x00FF00FFu);
+    }
+
+    // Group g's keystream bytes.
+    V operator[](uint32_t g) const {
+        // 16-bit lanes 2e, 2e + 1: bits 16-31 of lane e of vectors 0, 1 (2, 3).
+        const V k01 = V::BlendOdd16(m_state[g][0].ShiftRight32(16), m_state[g][1]);
+        const V k23 = V::BlendOdd16(m_state[g][2].ShiftRight32(16), m_state[g][3]);
+        // The low byte of every 16-bit lane, interleaved.
+        return (k01 & m_lowBytes) | k23.ShiftLeft16(8);
+    }
+
+    void NextRound() {
+#pragma GCC unroll 16
+        for (uint32_t g = 0; g < kInnerGroups; ++g) {
+#pragma GCC unroll 4
+            for (uint32_t r = 0; r < 4; ++r)
+                m_state[g][r] = m_jump.Apply(m_state[g][r]);
+        }
+    }
+
+  private:
+    static constexpr LcgStep kStep{kInnerMultiplier, kInnerIncrement};
+
+    VectorStep<V> m_jump;
+    V m_lowBytes;
+    V m_state[kInnerGroups][4];
+};
+
+template <class V>
+uint8_t InnerBytes(unsigned char* pBytes, uint32_t nBytes, uint32_t nFirst) {
+    using Keystream = InnerKeystream<V>;
+    uint32_t done = 0;
+    uint32_t sum = 0;
+    if (nBytes >= Keystream::kBytes) {
+        Keystream key(scalar::InnerState(nFirst));
         // The bytes' sum is wanted modulo 256 only, so byte lanes that wrap keep it.
         V sums = V::Splat32(0);
-        unsigned char* p = pBuffer + 4;
-        for (; n - done >= kBlock; done += kBlock, p += kBlock) {
+        for (; nBytes - done >= Keystream::kBytes;
+             done += Keystream::kBytes, pBytes += Keystream::kBytes) {
 #pragma GCC unroll 16
             for (uint32_t g = 0; g < kInnerGroups; ++g) {
-                // 16-bit lanes 2e, 2e + 1: bits 16-31 of lane e of vectors 0, 1 (2, 3).
-                const V k01 = V::BlendOdd16(state[g][0].ShiftRight32(16), state[g][1]);
-                const V k23 = V::BlendOdd16(state[g][2].ShiftRight32(16), state[g][3]);
-                // The low byte of every 16-bit lane, interleaved.
-                const V key = (k01 & lowBytes) | k23.ShiftLeft16(8);
-                const V out = V::Load(p + V::kBytes * g) ^ key;
-                out.Store(p + V::kBytes * g);
+                const V out = V::Load(pBytes + V::kBytes * g) ^ key[g];
+                out.Store(pBytes + V::kBytes * g);
                 sums = sums.Add8(out);
-#pragma GCC unroll 4
-                for (uint32_t r = 0; r < 4; ++r)
-                    state[g][r] = jump.Apply(state[g][r]);
             }
+            key.NextRound();
         }
         sum = sums.SumOfBytes();
     }
-    scalar::InnerRest(pBuffer, dwLength, done, sum);
+    sum += scalar::InnerBytes(pBytes, nBytes - done, scalar::InnerState(nFirst + done));
+    return static_cast<uint8_t>(sum);
+}
+
+template <class V>
+void InnerPass(unsigned char* pBuffer, uint32_t dwLength) {
+    pBuffer[dwLength - 1] =
+        static_cast<unsigned char>(~InnerBytes<V>(pBuffer + 4, dwLength - 5, 0));
 }
 
 }  // namespace tessaly::kernel
@@ -173,7 +263,7 @@ namespace tessaly::kernel {
 // on every CPU.
 template <class V>
 CodecPasses Passes() {
-    return {OuterPass<V>, Checksum<V>, InnerPass<V>};
+    return {OuterPass<V>, Checksum<V>, InnerPass<V>, OuterWords<V>, OuterSums<V>, InnerBytes<V>};
 }
 
 }  // namespace tessaly::kernel
