@@ -1,6 +1,8 @@
 #include "convert/save_buffer.h"
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "convert/save_codec.h"
 #include "convert/save_file.h"
@@ -25,12 +27,24 @@ SaveBuffer NewSaveBuffer(uint32_t dwLength, const WString& strPath) {
     return buffer;
 }
 
-SaveBuffer ReadWholeSave(CFile& file) {
+SaveBuffer ReadWholeSave(CFile& file, SaveCheck* pCheck) {
     const uint64_t length = file.GetLength();
     CheckSaveLength(file.GetFilePath(), length);
     SaveBuffer buffer = NewSaveBuffer(static_cast<uint32_t>(length), file.GetFilePath());
-    if (file.Read(buffer.data(), buffer.dwLength) != buffer.dwLength)
-        throw CFileException(CFileException::endOfFile, CFileException::opRead, file.GetFilePath());
+    std::optional<CSaveCheckStream> check;
+    if (pCheck)
+        check.emplace(buffer.dwLength);
+    for (uint32_t done = 0; done < buffer.dwLength;) {
+        const uint32_t block = std::min(kFileBlock, buffer.dwLength - done);
+        if (file.Read(buffer.data() + done, block) != block)
+            throw CFileException(CFileException::endOfFile, CFileException::opRead,
+                                 file.GetFilePath());
+        if (check)
+            check->Take(buffer.data() + done, block);
+        done += block;
+    }
+    if (pCheck)
+        *pCheck = check->Result();
     return buffer;
 }
 
@@ -51,6 +65,18 @@ std::vector<unsigned char> ReadWholeFile(CFile& file) {
     if (file.Read(bytes.data(), static_cast<uint32_t>(length)) != length)
         throw CFileException(CFileException::endOfFile, CFileException::opRead, file.GetFilePath());
     return bytes;
+}
+
+void ReadBlocks(CFile& file, uint64_t nLength, const BlockFunction& onBlock) {
+    std::vector<unsigned char> block(static_cast<size_t>(std::min<uint64_t>(kFileBlock, nLength)));
+    for (uint64_t done = 0; done < nLength;) {
+        const auto n = static_cast<uint32_t>(std::min<uint64_t>(kFileBlock, nLength - done));
+        if (file.Read(block.data(), n) != n)
+            throw CFileException(CFileException::endOfFile, CFileException::opRead,
+                                 file.GetFilePath());
+        onBlock(block.data(), n);
+        done += n;
+    }
 }
 
 void WriteNewFile(const WString& strPath, const unsigned char* pData, uint32_t dwLength) {
