@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "convert/sha256_blocks.h"
+
 namespace tessaly {
+
+namespace sha256 {
 
 namespace {
 
@@ -21,13 +25,7 @@ uint32_t Rotr(uint32_t x, int n) {
     return (x >> n) | (x << (32 - n));
 }
 
-}  // namespace
-
-Sha256::Sha256()
-    : m_state{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
-              0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19} {}
-
-void Sha256::Block(const unsigned char* p) {
+void PortableBlock(uint32_t* pState, const unsigned char* p) {
     uint32_t w[64];
     for (int i = 0; i < 16; ++i)
         w[i] = (uint32_t{p[4 * i]} << 24) | (uint32_t{p[4 * i + 1]} << 16) |
@@ -37,8 +35,8 @@ void Sha256::Block(const unsigned char* p) {
         const uint32_t s1 = Rotr(w[i - 2], 17) ^ Rotr(w[i - 2], 19) ^ (w[i - 2] >> 10);
         w[i] = w[i - 16] + s0 + w[i - 7] + s1;
     }
-    uint32_t a = m_state[0], b = m_state[1], c = m_state[2], d = m_state[3];
-    uint32_t e = m_state[4], f = m_state[5], g = m_state[6], h = m_state[7];
+    uint32_t a = pState[0], b = pState[1], c = pState[2], d = pState[3];
+    uint32_t e = pState[4], f = pState[5], g = pState[6], h = pState[7];
     for (int i = 0; i < 64; ++i) {
         const uint32_t t1 =
             h + (Rotr(e, 6) ^ Rotr(e, 11) ^ Rotr(e, 25)) + ((e & f) ^ (~e & g)) + kRound[i] + w[i];
@@ -53,15 +51,37 @@ void Sha256::Block(const unsigned char* p) {
         b = a;
         a = t1 + t2;
     }
-    m_state[0] += a;
-    m_state[1] += b;
-    m_state[2] += c;
-    m_state[3] += d;
-    m_state[4] += e;
-    m_state[5] += f;
-    m_state[6] += g;
-    m_state[7] += h;
+    pState[0] += a;
+    pState[1] += b;
+    pState[2] += c;
+    pState[3] += d;
+    pState[4] += e;
+    pState[5] += f;
+    pState[6] += g;
+    pState[7] += h;
 }
+
+}  // namespace
+
+void PortableBlocks(uint32_t* pState, const unsigned char* pBlocks, size_t nBlocks) {
+    for (; nBlocks > 0; --nBlocks, pBlocks += 64)
+        PortableBlock(pState, pBlocks);
+}
+
+BlocksFunction ChosenBlocks() {
+#if TESSALY_SHA_EXTENSIONS
+    static const BlocksFunction chosen = HasShaExtensions() ? ShaExtensionBlocks : PortableBlocks;
+    return chosen;
+#else
+    return PortableBlocks;
+#endif
+}
+
+}  // namespace sha256
+
+Sha256::Sha256()
+    : m_state{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
+              0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19} {}
 
 void Sha256::Update(const unsigned char* pData, size_t nLength) {
     m_nTotal += nLength;
@@ -73,11 +93,13 @@ void Sha256::Update(const unsigned char* pData, size_t nLength) {
         nLength -= take;
         if (m_nPending < 64)
             return;
-        Block(m_pending.data());
+        sha256::ChosenBlocks()(m_state.data(), m_pending.data(), 1);
         m_nPending = 0;
     }
-    for (; nLength >= 64; pData += 64, nLength -= 64)
-        Block(pData);
+    const size_t blocks = nLength / 64;
+    sha256::ChosenBlocks()(m_state.data(), pData, blocks);
+    pData += 64 * blocks;
+    nLength -= 64 * blocks;
     std::memcpy(m_pending.data(), pData, nLength);
     m_nPending = nLength;
 }

@@ -15,8 +15,6 @@ class Sha256 {
     std::array<unsigned char, 32> Finish();
 
   private:
-    void Block(const unsigned char* pBlock);
-
     std::array<uint32_t, 8> m_state;
     std::array<unsigned char, 64> m_pending{};
     size_t m_nPending = 0;
