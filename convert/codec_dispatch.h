@@ -34,6 +34,14 @@ struct CodecPasses {
     // The inner keystream over nBytes payload bytes at pBytes, the first of which is payload byte
     // nFirst; answers the 8-bit sum of the bytes it leaves.
     uint8_t (*pfnInnerBytes)(unsigned char* pBytes, uint32_t nBytes, uint32_t nFirst);
+
+    // A conversion's steps over nWords whole words of payload at pWords, nFirstWord words into
+    // it, in one pass: the outer layer of `from` off, the inner layer off into pPlain (the plain
+    // form), the outer layer of `to` on in place (the inner layer applied twice cancels out).
+    // dwKey: the save's key. Answers the 8-bit sum of the plain bytes.
+    uint8_t (*pfnConvertWords)(unsigned char* pWords, unsigned char* pPlain, uint32_t nWords,
+                               uint32_t nFirstWord, uint32_t dwKey, OuterConstants from,
+                               OuterConstants to);
 };
 
 // The passes built for one instruction set.

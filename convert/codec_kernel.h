@@ -65,20 +65,46 @@ class VectorStep {
     V m_inc;
 };
 
-// The outer keystream, kOuterChains vectors a round: vector c holds the states of the round's
-// words V::kWords * c onwards.
+// A vector whose lane e is lane 0 moved on nStride * e steps: from x in every lane, the lanes'
+// jumps. Each lane's jump is the one before it followed by the stride, so that setting up a
+// keystream costs a few steps, not one step for every lane of every vector.
 template <class V>
+class LaneJumps {
+  public:
+    LaneJumps(LcgStep step, uint32_t nStride) {
+        const LcgStep stride = JumpStep(step, nStride);
+        LcgStep lane{1, 0};
+        uint32_t multipliers[V::kWords], increments[V::kWords];
+        for (uint32_t e = 0; e < V::kWords; ++e) {
+            multipliers[e] = lane.dwMultiplier;
+            increments[e] = lane.dwIncrement;
+            lane = ThenStep(lane, stride);
+        }
+        m_mul = V::FromWords(multipliers);
+        m_inc = V::FromWords(increments);
+    }
+
+    V From(uint32_t x) const { return V::Splat32(x).MulLow32(m_mul).Add32(m_inc); }
+
+  private:
+    V m_mul;
+    V m_inc;
+};
+
+// The outer keystream, kChains vectors a round: vector c holds the states of the round's words
+// V::kWords * c onwards.
+template <class V, uint32_t kChains = kOuterChains>
 class OuterKeystream {
   public:
-    static constexpr uint32_t kWords = V::kWords * kOuterChains;  // words per round
+    static constexpr uint32_t kWords = V::kWords * kChains;  // words per round
 
     // The first round's, after dwState.
     OuterKeystream(uint32_t dwState, LcgStep step) : m_jump(JumpStep(step, kWords)) {
-        uint32_t first[kWords];
-        FirstStates(step, dwState, first, kWords);
+        m_state[0] = LaneJumps<V>(step, 1).From(step.Apply(dwState));
+        const VectorStep<V> chain(JumpStep(step, V::kWords));
 #pragma GCC unroll 16
-        for (uint32_t c = 0; c < kOuterChains; ++c)
-            m_state[c] = V::FromWords(first + V::kWords * c);
+        for (uint32_t c = 1; c < kChains; ++c)
+            m_state[c] = chain.Apply(m_state[c - 1]);
     }
 
     V operator[](uint32_t c) const {
@@ -87,13 +113,13 @@ class OuterKeystream {
 
     void NextRound() {
 #pragma GCC unroll 16
-        for (uint32_t c = 0; c < kOuterChains; ++c)
+        for (uint32_t c = 0; c < kChains; ++c)
             m_state[c] = m_jump.Apply(m_state[c]);
     }
 
   private:
     VectorStep<V> m_jump;
-    V m_state[kOuterChains];
+    V m_state[kChains];
 };
 
 template <class V>
@@ -179,16 +205,15 @@ class InnerKeystream {
     // The first round's, after dwState.
     explicit InnerKeystream(uint32_t dwState)
         : m_jump(JumpStep(kStep, kBytes)), m_lowBytes(V::Splat32(0x00FF00FFu)) {
-        uint32_t first[kBytes];
-        FirstStates(kStep, dwState, first, kBytes);
+        uint32_t first[4];
+        FirstStates(kStep, dwState, first, 4);
+        const LaneJumps<V> lanes(kStep, 4);
+        const VectorStep<V> group(JumpStep(kStep, V::kBytes));
         constexpr uint32_t kBytePosition[4] = {0, 2, 1, 3};
-        for (uint32_t g = 0; g < kInnerGroups; ++g) {
-            for (uint32_t r = 0; r < 4; ++r) {
-                uint32_t arranged[V::kWords];
-                for (uint32_t e = 0; e < V::kWords; ++e)
-                    arranged[e] = first[V::kBytes * g + 4 * e + kBytePosition[r]];
-                m_state[g][r] = V::FromWords(arranged);
-            }
+        for (uint32_t r = 0; r < 4; ++r) {
+            m_state[0][r] = lanes.From(first[kBytePosition[r]]);
+            for (uint32_t g = 1; g < kInnerGroups; ++g)
+                m_state[g][r] = group.Apply(m_state[g - 1][r]);
         }
     }
 
@@ -249,6 +274,48 @@ void InnerPass(unsigned char* pBuffer, uint32_t dwLength) {
         static_cast<unsigned char>(~InnerBytes<V>(pBuffer + 4, dwLength - 5, 0));
 }
 
+template <class V>
+uint8_t ConvertWords(unsigned char* pWords, unsigned char* pPlain, uint32_t nWords,
+                     uint32_t nFirstWord, uint32_t dwKey, OuterConstants from, OuterConstants to) {
+    // As many outer states a round as the inner keystream has vectors, so that one round of each
+    // covers the same bytes.
+    using FromKeystream = OuterKeystream<V, kInnerGroups>;
+    using ToKeystream = OuterKeystream<V, kInnerGroups>;
+    static_assert(4 * FromKeystream::kWords == InnerKeystream<V>::kBytes, "rounds of one length");
+    const LcgStep fromStep = scalar::WordStep(from), toStep = scalar::WordStep(to);
+    uint32_t done = 0;
+    uint32_t sum = 0;
+    if (nWords >= FromKeystream::kWords) {
+        FromKeystream fromKey(JumpStep(fromStep, nFirstWord).Apply(dwKey), fromStep);
+        ToKeystream toKey(JumpStep(toStep, nFirstWord).Apply(dwKey), toStep);
+        InnerKeystream<V> innerKey(scalar::InnerState(4 * nFirstWord));
+        V sums = V::Splat32(0);
+        for (; nWords - done >= FromKeystream::kWords; done += FromKeystream::kWords,
+                                                       pWords += 4 * FromKeystream::kWords,
+                                                       pPlain += 4 * FromKeystream::kWords) {
+#pragma GCC unroll 16
+            for (uint32_t g = 0; g < kInnerGroups; ++g) {
+                const V middle = V::Load(pWords + V::kBytes * g) ^ fromKey[g];
+                const V plain = middle ^ innerKey[g];
+                plain.Store(pPlain + V::kBytes * g);
+                (middle ^ toKey[g]).Store(pWords + V::kBytes * g);
+                sums = sums.Add8(plain);
+            }
+            fromKey.NextRound();
+            toKey.NextRound();
+            innerKey.NextRound();
+        }
+        sum = sums.SumOfBytes();
+    }
+    // The words left, one state at a time, by the same three steps.
+    const uint32_t rest = nWords - done, first = nFirstWord + done;
+    scalar::OuterWords(pWords, rest, JumpStep(fromStep, first).Apply(dwKey), fromStep);
+    std::memcpy(pPlain, pWords, 4 * rest);
+    sum += scalar::InnerBytes(pPlain, 4 * rest, scalar::InnerState(4 * first));
+    scalar::OuterWords(pWords, rest, JumpStep(toStep, first).Apply(dwKey), toStep);
+    return static_cast<uint8_t>(sum);
+}
+
 }  // namespace tessaly::kernel
 
 #if defined(TESSALY_KERNEL_TARGET) && defined(__clang__)
@@ -263,7 +330,8 @@ namespace tessaly::kernel {
 // on every CPU.
 template <class V>
 CodecPasses Passes() {
-    return {OuterPass<V>, Checksum<V>, InnerPass<V>, OuterWords<V>, OuterSums<V>, InnerBytes<V>};
+    return {OuterPass<V>, Checksum<V>,   InnerPass<V>,   OuterWords<V>,
+            OuterSums<V>, InnerBytes<V>, ConvertWords<V>};
 }
 
 }  // namespace tessaly::kernel

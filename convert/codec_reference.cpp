@@ -92,8 +92,21 @@ uint8_t InnerBytes(unsigned char* pBytes, uint32_t nBytes, uint32_t nFirst) {
     return sum;
 }
 
+uint8_t ConvertWords(unsigned char* pWords, unsigned char* pPlain, uint32_t nWords,
+                     uint32_t nFirstWord, uint32_t dwKey, OuterConstants from, OuterConstants to) {
+    const auto stateAt = [&](OuterConstants c) {
+        return JumpStep(LcgStep{c.dwMultiplier, c.dwIncrement}, nFirstWord).Apply(dwKey);
+    };
+    OuterWords(pWords, nWords, stateAt(from), from);
+    for (uint32_t i = 0; i < 4 * nWords; ++i)
+        pPlain[i] = pWords[i];
+    const uint8_t sum = InnerBytes(pPlain, 4 * nWords, 4 * nFirstWord);
+    OuterWords(pWords, nWords, stateAt(to), to);
+    return sum;
+}
+
 CodecPasses Passes() {
-    return {OuterPass, Checksum, InnerPass, OuterWords, OuterSums, InnerBytes};
+    return {OuterPass, Checksum, InnerPass, OuterWords, OuterSums, InnerBytes, ConvertWords};
 }
 
 }  // namespace tessaly::reference

@@ -22,6 +22,8 @@ void OuterWords(unsigned char* pWords, uint32_t nWords, uint32_t dwState, OuterC
 MiddleSums OuterSums(const unsigned char* pWords, uint32_t nWords, uint32_t dwState,
                      OuterConstants constants);
 uint8_t InnerBytes(unsigned char* pBytes, uint32_t nBytes, uint32_t nFirst);
+uint8_t ConvertWords(unsigned char* pWords, unsigned char* pPlain, uint32_t nWords,
+                     uint32_t nFirstWord, uint32_t dwKey, OuterConstants from, OuterConstants to);
 
 // All of them, as one set of passes.
 CodecPasses Passes();

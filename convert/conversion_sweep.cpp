@@ -40,40 +40,42 @@ void ConvertInOneSweep(unsigned char* pSave, uint32_t dwLength, Edition from, Ed
         checksum = static_cast<uint16_t>(checksum + ((checkByte - source.byCheckByte) << 8));
 
     const uint32_t key = scalar::LoadKey(pSave);
-    uint32_t fromState = key, toState = key;
+    // The whole words before the check byte go through the passes' one-pass conversion; the few
+    // bytes after them are done by the pieces, the check bytes by hand.
+    const uint32_t fusedEnd = 4 + (dwLength - 5) / 4 * 4;
     uint8_t plainSum = 0;
     std::vector<unsigned char> plain(std::min(kSweepBlock, dwLength));
     for (uint32_t at = 0; at < dwLength; at += kSweepBlock) {
         const uint32_t end = std::min(dwLength, at + kSweepBlock);
+        if (at < 4)
+            std::memcpy(plain.data(), pSave, 4);
         const uint32_t wordsAt = std::max(at, 4u);
-        const uint32_t words = (std::min(end, tailAt) - wordsAt) / 4;
-        unsigned char* pWords = pSave + wordsAt;
-
-        // Stored form of the source to middle form, with the target's check byte.
-        passes.pfnOuterWords(pWords, words, fromState, fromConstants);
-        fromState = JumpStep(fromStep, words).Apply(fromState);
+        const uint32_t wordsEnd = std::min(end, fusedEnd);
+        plainSum = static_cast<uint8_t>(
+            plainSum + passes.pfnConvertWords(pSave + wordsAt, plain.data() + (wordsAt - at),
+                                              (wordsEnd - wordsAt) / 4, (wordsAt - 4) / 4, key,
+                                              fromConstants, toConstants));
         if (end == dwLength) {
+            // The last whole word (when the check byte is in it) and the tail: the source's
+            // layer off, the target's check byte in, the plain form by the inner pass, then the
+            // target's layer on.
+            unsigned char* pRest = pSave + fusedEnd;
+            const uint32_t restWords = (tailAt - fusedEnd) / 4;
+            const uint32_t wordIndex = (fusedEnd - 4) / 4;
+            passes.pfnOuterWords(pRest, restWords, JumpStep(fromStep, wordIndex).Apply(key),
+                                 fromConstants);
             scalar::OuterTailBytes(pSave + tailAt, dwLength - tailAt, pSave[2], fromConstants);
             pSave[checkAt] = checkByte;
-        }
-
-        // The plain form, from a copy.
-        std::memcpy(plain.data(), pSave + at, end - at);
-        const uint32_t payloadAt = std::max(at, 4u);
-        const uint32_t payloadEnd = std::min(end, checkAt);
-        if (payloadEnd > payloadAt)
+            unsigned char* pPlainRest = plain.data() + (fusedEnd - at);
+            std::memcpy(pPlainRest, pRest, dwLength - fusedEnd);
             plainSum = static_cast<uint8_t>(
-                plainSum + passes.pfnInnerBytes(plain.data() + (payloadAt - at),
-                                                payloadEnd - payloadAt, payloadAt - 4));
-        if (end == dwLength)
+                plainSum + passes.pfnInnerBytes(pPlainRest, checkAt - fusedEnd, fusedEnd - 4));
             plain[checkAt - at] = static_cast<unsigned char>(~plainSum);
-        plainOut(plain.data(), end - at);
-
-        // Middle form to the target's stored form.
-        passes.pfnOuterWords(pWords, words, toState, toConstants);
-        toState = JumpStep(toStep, words).Apply(toState);
-        if (end == dwLength)
+            passes.pfnOuterWords(pRest, restWords, JumpStep(toStep, wordIndex).Apply(key),
+                                 toConstants);
             scalar::OuterTailBytes(pSave + tailAt, dwLength - tailAt, pSave[2], toConstants);
+        }
+        plainOut(plain.data(), end - at);
     }
     pSave[0] = static_cast<unsigned char>(checksum);
     pSave[1] = static_cast<unsigned char>(checksum >> 8);

@@ -80,10 +80,16 @@ void ReadBlocks(CFile& file, uint64_t nLength, const BlockFunction& onBlock) {
 }
 
 void WriteNewFile(const WString& strPath, const unsigned char* pData, uint32_t dwLength) {
+    WriteNewFile(strPath, [=](const BlockFunction& write) { write(pData, dwLength); });
+}
+
+void WriteNewFile(const WString& strPath,
+                  const std::function<void(const BlockFunction&)>& produce) {
     CFile file;
     file.OpenOrThrow(strPath, CFile::modeWrite | CFile::modeCreateNew | CFile::modeNoFollow);
     try {
-        file.Write(pData, dwLength);
+        produce(
+            [&file](const unsigned char* pBlock, uint32_t nBlock) { file.Write(pBlock, nBlock); });
         file.Flush();
         file.Close();
     } catch (...) {

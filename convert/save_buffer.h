@@ -54,4 +54,8 @@ void ReadBlocks(CFile& file, uint64_t nLength, const BlockFunction& onBlock);
 // Writes the buffer's bytes to a file created new (an existing name fails), flushed to disk.
 void WriteNewFile(const WString& strPath, const unsigned char* pData, uint32_t dwLength);
 
+// The same with the bytes that produce hands to its argument, a block at a time; when anything
+// fails, what was written under the new name goes again.
+void WriteNewFile(const WString& strPath, const std::function<void(const BlockFunction&)>& produce);
+
 }  // namespace tessaly

@@ -122,16 +122,20 @@ std::array<unsigned char, 32> Sha256::Finish() {
     return digest;
 }
 
-std::string Sha256Hex(const unsigned char* pData, size_t nLength) {
-    Sha256 hash;
-    hash.Update(pData, nLength);
+std::string DigestHex(const std::array<unsigned char, 32>& digest) {
     static const char kDigits[] = "0123456789abcdef";
     std::string hex;
-    for (const unsigned char byte : hash.Finish()) {
+    for (const unsigned char byte : digest) {
         hex += kDigits[byte >> 4];
         hex += kDigits[byte & 15];
     }
     return hex;
+}
+
+std::string Sha256Hex(const unsigned char* pData, size_t nLength) {
+    Sha256 hash;
+    hash.Update(pData, nLength);
+    return DigestHex(hash.Finish());
 }
 
 }  // namespace tessaly

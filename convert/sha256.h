@@ -21,7 +21,10 @@ class Sha256 {
     uint64_t m_nTotal = 0;
 };
 
-// The digest of a whole buffer as 64 lower-case hexadecimal digits.
+// A digest as 64 lower-case hexadecimal digits.
+std::string DigestHex(const std::array<unsigned char, 32>& digest);
+
+// The digest of a whole buffer, so written.
 std::string Sha256Hex(const unsigned char* pData, size_t nLength);
 
 }  // namespace tessaly

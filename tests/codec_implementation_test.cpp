@@ -227,6 +227,45 @@ TEST_P(CodecPieceTest, InnerBytesMatchTheWholePassOnEveryStretch) {
     }
 }
 
+TEST_P(CodecPieceTest, ConvertWordsMatchTheWholePassesOnEveryStretch) {
+    const CodecImplementation& codec = GetParam();
+    for (const bool enToTc : {true, false}) {
+        const OuterConstants from = enToTc ? kOuterEn : kOuterTc, to = enToTc ? kOuterTc : kOuterEn;
+        for (uint32_t length : StretchLengths()) {
+            const Bytes save = Save(length);
+            Bytes plainWhole = save;
+            reference::OuterPass(plainWhole.data(), length, from);
+            Bytes targetWhole = plainWhole;
+            reference::InnerPass(plainWhole.data(), length);
+            reference::OuterPass(targetWhole.data(), length, to);
+            const uint32_t key = save[2] | (save[3] << 8);
+            // Whole words before the check byte.
+            for (const Stretch s : Stretches(m_rng, (length - 5) / 4)) {
+                SCOPED_TRACE(testing::Message()
+                             << "length " << length << ", words " << s.nFirst << " + " << s.nCount);
+                const size_t begin = 4 + 4 * size_t{s.nFirst}, end = begin + 4 * size_t{s.nCount};
+                Bytes expected = save;
+                std::copy(targetWhole.begin() + begin, targetWhole.begin() + end,
+                          expected.begin() + begin);
+                const Bytes expectedPlain(plainWhole.begin() + begin, plainWhole.begin() + end);
+                uint32_t sum = 0;
+                for (const unsigned char b : expectedPlain)
+                    sum += b;
+
+                Bytes actual = save;
+                Bytes plain(expectedPlain.size() + 1, 0xA5);
+                ASSERT_EQ(codec.pfnConvertWords(actual.data() + begin, plain.data(), s.nCount,
+                                                s.nFirst, key, from, to),
+                          static_cast<uint8_t>(sum));
+                ASSERT_EQ(actual, expected);
+                ASSERT_EQ(plain.back(), 0xA5);  // nothing beyond the stretch
+                plain.pop_back();
+                ASSERT_EQ(plain, expectedPlain);
+            }
+        }
+    }
+}
+
 std::vector<CodecImplementation> ImplementationsAndReference() {
     std::vector<CodecImplementation> list = Implementations();
     list.push_back({reference::Passes(), "reference", [] { return true; }});

@@ -12,16 +12,6 @@
 namespace tessaly {
 namespace {
 
-std::string Hex(const std::array<unsigned char, 32>& digest) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    for (const unsigned char byte : digest) {
-        hex += kDigits[byte >> 4];
-        hex += kDigits[byte & 15];
-    }
-    return hex;
-}
-
 // FIPS 180-2's examples and the empty message.
 struct Vector {
     std::string message;
@@ -51,7 +41,7 @@ TEST(Sha256, PublishedVectorsWholeAndInPieces) {
             Sha256 hash;
             for (size_t at = 0; at < v.message.size(); at += piece)
                 hash.Update(p + at, std::min(piece, v.message.size() - at));
-            EXPECT_EQ(Hex(hash.Finish()), v.digest) << "pieces of " << piece;
+            EXPECT_EQ(DigestHex(hash.Finish()), v.digest) << "pieces of " << piece;
         }
     }
 }
