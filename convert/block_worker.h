@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -41,6 +42,23 @@ class CBlockWorker {
     std::deque<std::pair<const unsigned char*, uint32_t>> m_blocks;
     uint64_t m_nDone = 0;
     bool m_bStop = false;
+    std::exception_ptr m_error;
+    std::thread m_thread;
+};
+
+// A task on a second thread, joined before its owner goes: where no thread can be started, it runs
+// at once instead.
+class CSecondThread {
+  public:
+    explicit CSecondThread(std::function<void()> task);
+    ~CSecondThread();
+    CSecondThread(const CSecondThread&) = delete;
+    CSecondThread& operator=(const CSecondThread&) = delete;
+
+    // Waits for the task to end, and raises what it raised.
+    void Join();
+
+  private:
     std::exception_ptr m_error;
     std::thread m_thread;
 };

@@ -1,5 +1,7 @@
 #include "convert/save_buffer.h"
 
+#include "convert/block_worker.h"
+
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -10,6 +12,13 @@
 #include "platform/large_block.h"
 
 namespace tessaly {
+
+namespace {
+
+// From this length on, a save is read by two threads.
+constexpr uint32_t kTwoReadersFrom = 8 << 20;
+
+}  // namespace
 
 void LargeBlockDeleter::operator()(unsigned char* p) const noexcept {
     FreeLargeBlock(p);
@@ -31,20 +40,35 @@ SaveBuffer ReadWholeSave(CFile& file, SaveCheck* pCheck) {
     const uint64_t length = file.GetLength();
     CheckSaveLength(file.GetFilePath(), length);
     SaveBuffer buffer = NewSaveBuffer(static_cast<uint32_t>(length), file.GetFilePath());
+    const uint32_t size = buffer.dwLength;
     std::optional<CSaveCheckStream> check;
     if (pCheck)
-        check.emplace(buffer.dwLength);
-    for (uint32_t done = 0; done < buffer.dwLength;) {
-        const uint32_t block = std::min(kFileBlock, buffer.dwLength - done);
-        if (file.Read(buffer.data() + done, block) != block)
-            throw CFileException(CFileException::endOfFile, CFileException::opRead,
-                                 file.GetFilePath());
-        if (check)
-            check->Take(buffer.data() + done, block);
-        done += block;
+        check.emplace(size);
+    // Reads [from, to) a block at a time; with checking, each block is checked right after it
+    // arrives, while it is still in the processor's cache.
+    const auto read = [&](uint32_t from, uint32_t to, bool checking) {
+        for (uint32_t at = from; at < to;) {
+            const uint32_t block = std::min(kFileBlock, to - at);
+            if (file.ReadAt(buffer.data() + at, block, at) != block)
+                throw CFileException(CFileException::endOfFile, CFileException::opRead,
+                                     file.GetFilePath());
+            if (checking && check)
+                check->Take(buffer.data() + at, block);
+            at += block;
+        }
+    };
+    // A large save is read by two threads at once, the system's copying being most of the
+    // work: a second one reads the second half while this one reads and checks the first.
+    const uint32_t half = size >= kTwoReadersFrom ? size / 2 / kFileBlock * kFileBlock : size;
+    {
+        CSecondThread second([&] { read(half, size, false); });
+        read(0, half, true);
+        second.Join();
     }
-    if (pCheck)
+    if (check) {
+        check->Take(buffer.data() + half, size - half);
         *pCheck = check->Result();
+    }
     return buffer;
 }
 

@@ -151,6 +151,24 @@ uint32_t CFile::Read(void* pBuffer, uint32_t nCount) {
     return done;
 }
 
+uint32_t CFile::ReadAt(void* pBuffer, uint32_t nCount, uint64_t nOffset) {
+    auto* out = static_cast<char*>(pBuffer);
+    uint32_t done = 0;
+    while (done < nCount) {
+        const ssize_t n = ::pread(static_cast<int>(m_hFile), out + done, nCount - done,
+                                  static_cast<off_t>(nOffset + done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            Throw(CFileException::opRead, errno);
+        }
+        if (n == 0)
+            break;
+        done += static_cast<uint32_t>(n);
+    }
+    return done;
+}
+
 void CFile::Write(const void* pBuffer, uint32_t nCount) {
     const auto* in = static_cast<const char*>(pBuffer);
     uint32_t done = 0;
