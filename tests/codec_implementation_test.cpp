@@ -13,6 +13,7 @@
 #include "convert/codec_dispatch.h"
 #include "convert/codec_reference.h"
 #include "convert/save_codec.h"
+#include "tests/codec_implementations.h"
 
 namespace tessaly {
 namespace {
@@ -23,20 +24,6 @@ constexpr uint32_t kLongestOfEveryLength = 10000;
 // Large lengths with every tail length, across several rounds of every vector width.
 constexpr uint32_t kLargeLengths[] = {(1u << 20) + 4, (1u << 20) + 5, (1u << 20) + 6,
                                       (1u << 20) + 7, (3u << 20) + 1001};
-
-}  // namespace
-
-// Names the implementation in messages instead of dumping its bytes.
-void PrintTo(const CodecImplementation& implementation, std::ostream* pStream) {
-    *pStream << implementation.pszName;
-}
-
-namespace {
-
-std::vector<CodecImplementation> Implementations() {
-    const CodecImplementationList list = AllCodecImplementations();
-    return {list.begin(), list.end()};
-}
 
 Bytes RandomBytes(std::mt19937& rng, size_t n) {
     Bytes b(n);
@@ -65,13 +52,8 @@ std::vector<uint32_t> TestedLengths() {
     return lengths;
 }
 
-class CodecImplementationTest : public testing::TestWithParam<CodecImplementation> {
+class CodecImplementationTest : public test::SupportedCodecTest {
   protected:
-    void SetUp() override {
-        if (!GetParam().pfnSupported())
-            GTEST_SKIP() << "this CPU lacks " << GetParam().pszName;
-    }
-
     // A buffer of exactly n bytes (so that the sanitizer sees any access beyond it) taken from
     // one random source, with a random key.
     Bytes Save(uint32_t n) {
@@ -267,21 +249,15 @@ TEST_P(CodecPieceTest, ConvertWordsMatchTheWholePassesOnEveryStretch) {
 }
 
 std::vector<CodecImplementation> ImplementationsAndReference() {
-    std::vector<CodecImplementation> list = Implementations();
+    std::vector<CodecImplementation> list = test::BuiltInCodecs();
     list.push_back({reference::Passes(), "reference", [] { return true; }});
     return list;
 }
 
-std::string ImplementationName(const testing::TestParamInfo<CodecImplementation>& info) {
-    std::string name = info.param.pszName;
-    std::replace(name.begin(), name.end(), '.', '_');
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(AllBuiltIn, CodecImplementationTest, testing::ValuesIn(Implementations()),
-                         ImplementationName);
+INSTANTIATE_TEST_SUITE_P(AllBuiltIn, CodecImplementationTest,
+                         testing::ValuesIn(test::BuiltInCodecs()), test::CodecTestName);
 INSTANTIATE_TEST_SUITE_P(AllBuiltInAndReference, CodecPieceTest,
-                         testing::ValuesIn(ImplementationsAndReference()), ImplementationName);
+                         testing::ValuesIn(ImplementationsAndReference()), test::CodecTestName);
 
 }  // namespace
 }  // namespace tessaly

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "convert/codec_constants.h"
@@ -14,12 +15,10 @@
 #include "convert/codec_reference.h"
 #include "convert/conversion_sweep.h"
 #include "convert/save_check.h"
+#include "tests/codec_implementations.h"
 #include "tests/codec_vectors.h"
 
 namespace tessaly {
-
-void PrintTo(const CodecImplementation& implementation, std::ostream* pStream);
-
 namespace {
 
 using Bytes = std::vector<unsigned char>;
@@ -53,20 +52,17 @@ SaveCheck WholeCopyCheck(const Bytes& save) {
     return check;
 }
 
-void ExpectSameFit(const OuterLayerFit& actual, const OuterLayerFit& expected) {
-    EXPECT_EQ(actual.bChecksum, expected.bChecksum);
-    EXPECT_EQ(actual.bCheckByte, expected.bCheckByte);
-    EXPECT_EQ(actual.wChecksum, expected.wChecksum);
-    EXPECT_EQ(actual.byPayloadSum, expected.byPayloadSum);
-    EXPECT_EQ(actual.byCheckByte, expected.byCheckByte);
+// Every field of a check, in one value that prints them all when two differ.
+auto Fields(const SaveCheck& c) {
+    const auto fit = [](const OuterLayerFit& f) {
+        return std::make_tuple(f.bChecksum, f.bCheckByte, f.wChecksum, f.byPayloadSum,
+                               f.byCheckByte);
+    };
+    return std::make_tuple(c.dwLength, c.wKey, fit(c.en), fit(c.tc), c.edition);
 }
 
 void ExpectSameCheck(const SaveCheck& actual, const SaveCheck& expected) {
-    EXPECT_EQ(actual.dwLength, expected.dwLength);
-    EXPECT_EQ(actual.wKey, expected.wKey);
-    ExpectSameFit(actual.en, expected.en);
-    ExpectSameFit(actual.tc, expected.tc);
-    EXPECT_EQ(actual.edition, expected.edition);
+    EXPECT_EQ(Fields(actual), Fields(expected));
 }
 
 // The steps one after another, by the reference passes: the plain form, then the target.
@@ -95,13 +91,8 @@ std::vector<uint32_t> Lengths() {
     return lengths;
 }
 
-class CodecStreamTest : public testing::TestWithParam<CodecImplementation> {
+class CodecStreamTest : public test::SupportedCodecTest {
   protected:
-    void SetUp() override {
-        if (!GetParam().pfnSupported())
-            GTEST_SKIP() << "this CPU lacks " << GetParam().pszName;
-    }
-
     // Random bytes; a whole save of each edition (a random middle form with its fields, encoded
     // by the reference passes); and the EN one with a payload byte flipped.
     std::vector<Bytes> Saves(uint32_t length) {
@@ -222,19 +213,8 @@ TEST_P(CodecStreamTest, OneSweepConvertsEveryVectorToTheOtherEdition) {
     }
 }
 
-std::vector<CodecImplementation> Implementations() {
-    const CodecImplementationList list = AllCodecImplementations();
-    return {list.begin(), list.end()};
-}
-
-std::string ImplementationName(const testing::TestParamInfo<CodecImplementation>& info) {
-    std::string name = info.param.pszName;
-    std::replace(name.begin(), name.end(), '.', '_');
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(AllBuiltIn, CodecStreamTest, testing::ValuesIn(Implementations()),
-                         ImplementationName);
+INSTANTIATE_TEST_SUITE_P(AllBuiltIn, CodecStreamTest, testing::ValuesIn(test::BuiltInCodecs()),
+                         test::CodecTestName);
 
 }  // namespace
 }  // namespace tessaly
