@@ -8,8 +8,9 @@
 //
 // The kernel's functions then carry that target, and only they: what the header includes comes
 // before the target region, so that no inline function shared with other source files is ever
-// compiled for an instruction set that the CPU may lack. Without TESSALY_KERNEL_TARGET the kernel
-// is built for the base instruction set.
+// compiled for an instruction set that the CPU may lack. The members of the kernel's helpers are
+// inlined into the passes like the vector's own operations. Without TESSALY_KERNEL_TARGET the
+// kernel is built for the base instruction set.
 #pragma once
 
 #include <cstddef>
@@ -51,14 +52,14 @@ constexpr uint32_t kInnerGroups = 2;
 template <class V>
 class VectorStep {
   public:
-    explicit VectorStep(LcgStep step) {
+    explicit TESSALY_VECTOR_OP VectorStep(LcgStep step) {
         volatile uint32_t multiplier = step.dwMultiplier;
         volatile uint32_t increment = step.dwIncrement;
         m_mul = V::Splat32(multiplier);
         m_inc = V::Splat32(increment);
     }
 
-    V Apply(V x) const { return x.MulLow32(m_mul).Add32(m_inc); }
+    TESSALY_VECTOR_OP V Apply(V x) const { return x.MulLow32(m_mul).Add32(m_inc); }
 
   private:
     V m_mul;
@@ -71,7 +72,7 @@ class VectorStep {
 template <class V>
 class LaneJumps {
   public:
-    LaneJumps(LcgStep step, uint32_t nStride) {
+    TESSALY_VECTOR_OP LaneJumps(LcgStep step, uint32_t nStride) {
         const LcgStep stride = JumpStep(step, nStride);
         LcgStep lane{1, 0};
         uint32_t multipliers[V::kWords], increments[V::kWords];
@@ -84,7 +85,9 @@ class LaneJumps {
         m_inc = V::FromWords(increments);
     }
 
-    V From(uint32_t x) const { return V::Splat32(x).MulLow32(m_mul).Add32(m_inc); }
+    TESSALY_VECTOR_OP V From(uint32_t x) const {
+        return V::Splat32(x).MulLow32(m_mul).Add32(m_inc);
+    }
 
   private:
     V m_mul;
@@ -99,19 +102,23 @@ class OuterKeystream {
     static constexpr uint32_t kWords = V::kWords * kChains;  // words per round
 
     // The first round's, after dwState.
-    OuterKeystream(uint32_t dwState, LcgStep step) : m_jump(JumpStep(step, kWords)) {
-        m_state[0] = LaneJumps<V>(step, 1).From(step.Apply(dwState));
-        const VectorStep<V> chain(JumpStep(step, V::kWords));
+    TESSALY_VECTOR_OP OuterKeystream(uint32_t dwState, LcgStep step)
+        : m_jump(JumpStep(step, kWords)) {
+        // Each vector from its first lane's state. (Moving vector c - 1 on by a vector step instead
+        // was seen to come out wrong in Debian's emscripten at -O2.)
+        const LaneJumps<V> lanes(step, 1);
+        const LcgStep chain = JumpStep(step, V::kWords);
+        uint32_t first = step.Apply(dwState);
 #pragma GCC unroll 16
-        for (uint32_t c = 1; c < kChains; ++c)
-            m_state[c] = chain.Apply(m_state[c - 1]);
+        for (uint32_t c = 0; c < kChains; ++c, first = chain.Apply(first))
+            m_state[c] = lanes.From(first);
     }
 
-    V operator[](uint32_t c) const {
+    TESSALY_VECTOR_OP V operator[](uint32_t c) const {
         return m_state[c];
     }
 
-    void NextRound() {
+    TESSALY_VECTOR_OP void NextRound() {
 #pragma GCC unroll 16
         for (uint32_t c = 0; c < kChains; ++c)
             m_state[c] = m_jump.Apply(m_state[c]);
@@ -203,22 +210,22 @@ class InnerKeystream {
     static constexpr uint32_t kBytes = V::kBytes * kInnerGroups;  // bytes per round
 
     // The first round's, after dwState.
-    explicit InnerKeystream(uint32_t dwState)
+    explicit TESSALY_VECTOR_OP InnerKeystream(uint32_t dwState)
         : m_jump(JumpStep(kStep, kBytes)), m_lowBytes(V::Splat32(0x00FF00FFu)) {
-        uint32_t first[4];
-        FirstStates(kStep, dwState, first, 4);
         const LaneJumps<V> lanes(kStep, 4);
-        const VectorStep<V> group(JumpStep(kStep, V::kBytes));
+        const LcgStep group = JumpStep(kStep, V::kBytes);
         constexpr uint32_t kBytePosition[4] = {0, 2, 1, 3};
-        for (uint32_t r = 0; r < 4; ++r) {
-            m_state[0][r] = lanes.From(first[kBytePosition[r]]);
-            for (uint32_t g = 1; g < kInnerGroups; ++g)
-                m_state[g][r] = group.Apply(m_state[g - 1][r]);
+        uint32_t before = dwState;  // the state before the group's first byte
+        for (uint32_t g = 0; g < kInnerGroups; ++g, before = group.Apply(before)) {
+            uint32_t first[4];
+            FirstStates(kStep, before, first, 4);
+            for (uint32_t r = 0; r < 4; ++r)
+                m_state[g][r] = lanes.From(first[kBytePosition[r]]);
         }
     }
 
     // Group g's keystream bytes.
-    V operator[](uint32_t g) const {
+    TESSALY_VECTOR_OP V operator[](uint32_t g) const {
         // 16-bit lanes 2e, 2e + 1: bits 16-31 of lane e of vectors 0, 1 (2, 3).
         const V k01 = V::BlendOdd16(m_state[g][0].ShiftRight32(16), m_state[g][1]);
         const V k23 = V::BlendOdd16(m_state[g][2].ShiftRight32(16), m_state[g][3]);
@@ -226,7 +233,7 @@ class InnerKeystream {
         return (k01 & m_lowBytes) | k23.ShiftLeft16(8);
     }
 
-    void NextRound() {
+    TESSALY_VECTOR_OP void NextRound() {
 #pragma GCC unroll 16
         for (uint32_t g = 0; g < kInnerGroups; ++g) {
 #pragma GCC unroll 4
