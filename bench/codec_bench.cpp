@@ -35,26 +35,56 @@ std::vector<unsigned char> RandomBuffer(size_t n) {
 struct PassUnderTest {
     std::string strName;
     void (*pfnRun)(const tessaly::CodecImplementation&, unsigned char*, uint32_t);
+    bool bMemcpyGoal;  // whether the chosen instruction set must reach memcpy's speed
 };
 
+// Where the one-pass conversion puts the plain form.
+std::vector<unsigned char>& PlainBuffer(size_t n) {
+    static std::vector<unsigned char> plain;
+    if (plain.size() < n)
+        plain.resize(n);
+    return plain;
+}
+
 const PassUnderTest kPasses[] = {
-    {"OuterEn", [](const tessaly::CodecImplementation& c, unsigned char* p,
-                   uint32_t n) { c.pfnOuterPass(p, n, tessaly::kOuterEn); }},
-    {"OuterTc", [](const tessaly::CodecImplementation& c, unsigned char* p,
-                   uint32_t n) { c.pfnOuterPass(p, n, tessaly::kOuterTc); }},
+    {"OuterEn",
+     [](const tessaly::CodecImplementation& c, unsigned char* p, uint32_t n) {
+         c.pfnOuterPass(p, n, tessaly::kOuterEn);
+     },
+     true},
+    {"OuterTc",
+     [](const tessaly::CodecImplementation& c, unsigned char* p, uint32_t n) {
+         c.pfnOuterPass(p, n, tessaly::kOuterTc);
+     },
+     true},
     {"Checksum",
      [](const tessaly::CodecImplementation& c, unsigned char* p, uint32_t n) {
          const uint16_t sum = c.pfnChecksum(p, n);
          benchmark::DoNotOptimize(sum);
-     }},
+     },
+     true},
     {"Inner", [](const tessaly::CodecImplementation& c, unsigned char* p,
-                 uint32_t n) { c.pfnInnerPass(p, n); }},
+                 uint32_t n) { c.pfnInnerPass(p, n); },
+     true},
+    // The check's pass: the middle form's sums under one edition's layer, nothing written.
+    {"Sums",
+     [](const tessaly::CodecImplementation& c, unsigned char* p, uint32_t n) {
+         const tessaly::MiddleSums sums = c.pfnOuterSums(p + 4, (n - 4) / 4, 0, tessaly::kOuterEn);
+         benchmark::DoNotOptimize(sums);
+     },
+     true},
+    // The conversion's one pass: it reads the buffer and writes both it and the plain form.
+    {"Convert",
+     [](const tessaly::CodecImplementation& c, unsigned char* p, uint32_t n) {
+         const uint8_t sum = c.pfnConvertWords(p + 4, PlainBuffer(n).data(), (n - 5) / 4, 0, 0,
+                                               tessaly::kOuterEn, tessaly::kOuterTc);
+         benchmark::DoNotOptimize(sum);
+     },
+     false},
 };
 
-const tessaly::CodecImplementation kReference{
-    {tessaly::reference::OuterPass, tessaly::reference::Checksum, tessaly::reference::InnerPass},
-    "reference",
-    [] { return true; }};
+const tessaly::CodecImplementation kReference{tessaly::reference::Passes(), "reference",
+                                              [] { return true; }};
 
 void BM_Pass(benchmark::State& state, const PassUnderTest& pass,
              const tessaly::CodecImplementation& codec) {
@@ -90,28 +120,56 @@ void WriteSave(const fs::path& path, size_t n) {
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(n));
 }
 
+// Puts back what each run finds: the old target (or none), no backup, an empty history.
+void ResetFiles(const fs::path& dir, bool bTargetPresent) {
+    fs::remove_all(dir / "history");
+    fs::remove(dir / "tc.dat");
+    fs::remove(dir / "tc.dat.bak");
+    if (bTargetPresent)
+        fs::copy_file(dir / "old-tc.dat", dir / "tc.dat");
+    fs::create_directories(dir / "history");
+}
+
+// The whole conversion; arguments: the save's length, whether the target is there.
 void BM_ConvertCommand(benchmark::State& state) {
     const fs::path dir = BenchFolder();
+    const bool present = state.range(1) != 0;
     WriteSave(dir / "en.dat", static_cast<size_t>(state.range(0)));
-    WriteSave(dir / "tc.dat", static_cast<size_t>(state.range(0)));
-    // Random saves are no whole saves: converted as after a yes. The history stays in the folder.
+    WriteSave(dir / "old-tc.dat", static_cast<size_t>(state.range(0)));
+    // Random saves are no whole saves: converted as after a yes.
     tessaly::ConversionQuestions yes;
     yes.convertDoubtfulSource = [](const tessaly::SaveCheck&) { return true; };
     yes.convertOverNewerTarget = [](int64_t, int64_t) { return true; };
     tessaly::ConversionSettings settings;
     settings.strHistoryFolder = (dir / "history").u16string();
-    for (auto _ : state)
+    for (auto _ : state) {
+        state.PauseTiming();
+        ResetFiles(dir, present);
+        state.ResumeTiming();
         tessaly::ConvertSave((dir / "en.dat").u16string(), (dir / "tc.dat").u16string(),
                              tessaly::ConversionDirection::EnToTc, yes, settings);
+    }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
 
-void BM_CopyFileTwice(benchmark::State& state) {
+// The same files made by copies, as bench/convert_vs_copy.sh's cp script makes them.
+void BM_CopyScript(benchmark::State& state) {
     const fs::path dir = BenchFolder();
+    const bool present = state.range(1) != 0;
     WriteSave(dir / "en.dat", static_cast<size_t>(state.range(0)));
+    WriteSave(dir / "old-tc.dat", static_cast<size_t>(state.range(0)));
     for (auto _ : state) {
-        fs::copy_file(dir / "en.dat", dir / "copy1", fs::copy_options::overwrite_existing);
-        fs::copy_file(dir / "en.dat", dir / "copy2", fs::copy_options::overwrite_existing);
+        state.PauseTiming();
+        ResetFiles(dir, present);
+        state.ResumeTiming();
+        if (present) {
+            fs::copy_file(dir / "tc.dat", dir / "history" / "kept.sav");
+            fs::copy_file(dir / "tc.dat", dir / "tc.dat.bak");
+        }
+        fs::copy_file(dir / "en.dat", dir / "tc.dat.qordata");
+        fs::copy_file(dir / "tc.dat.qordata", dir / "tc.dat.new");
+        fs::rename(dir / "tc.dat.new", dir / "tc.dat");
+        fs::remove(dir / "tc.dat.qordata");
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
@@ -140,12 +198,16 @@ void RegisterBenchmarks() {
                 ("BM_" + pass.strName + "/" + codec->pszName).c_str(),
                 [&pass, codec](benchmark::State& state) { BM_Pass(state, pass, *codec); })
                 ->Apply(PassSizes);
-    benchmark::RegisterBenchmark("BM_CopyFileTwice", BM_CopyFileTwice)
-        ->Arg(kSaveSize)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_ConvertCommand", BM_ConvertCommand)
-        ->Arg(kSaveSize)
-        ->Unit(benchmark::kMillisecond);
+    for (const int64_t present : {1, 0}) {
+        benchmark::RegisterBenchmark("BM_CopyScript", BM_CopyScript)
+            ->Args({kSaveSize, present})
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark("BM_ConvertCommand", BM_ConvertCommand)
+            ->Args({kSaveSize, present})
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
 }
 
 // Keeps each run's time so the ratios can be printed after the usual table: the CPU time of the
@@ -174,7 +236,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
             for (const auto& pass : kPasses) {
                 for (int64_t n : kSizes) {
                     const std::string name = "BM_" + pass.strName + "/" + codec->pszName;
-                    const double goal = codec->pszName == active ? (n == kSizes[0] ? 0.5 : 1) : 0;
+                    const double goal = codec->pszName == active && pass.bMemcpyGoal
+                                            ? (n == kSizes[0] ? 0.5 : 1)
+                                            : 0;
                     Print(name + "/" + std::to_string(n), "BM_Memcpy/" + std::to_string(n), goal,
                           true);
                 }
@@ -186,10 +250,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
                 Print("BM_" + pass.strName + "/portable/" + std::to_string(n),
                       "BM_" + pass.strName + "/reference/" + std::to_string(n), 2, true);
         std::printf(
-            "\ntime of the conversion command relative to copying the save twice "
-            "(lower is faster)\n");
-        Print("BM_ConvertCommand/" + std::to_string(kSaveSize),
-              "BM_CopyFileTwice/" + std::to_string(kSaveSize), 1.3, false);
+            "\ntime of the conversion relative to copies that make the same files, target present "
+            "(/1) and absent (/0), in this process (lower is faster; bench/convert_vs_copy.sh "
+            "times the command itself)\n");
+        for (const char* present : {"/1", "/0"})
+            Print("BM_ConvertCommand/" + std::to_string(kSaveSize) + present + "/real_time",
+                  "BM_CopyScript/" + std::to_string(kSaveSize) + present + "/real_time", 1.2,
+                  false);
     }
 
   private:

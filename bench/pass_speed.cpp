@@ -24,10 +24,8 @@ namespace {
 
 using tessaly::CodecImplementation;
 
-const CodecImplementation kReference{
-    {tessaly::reference::OuterPass, tessaly::reference::Checksum, tessaly::reference::InnerPass},
-    "reference",
-    [] { return true; }};
+const CodecImplementation kReference{tessaly::reference::Passes(), "reference",
+                                     [] { return true; }};
 
 // One pass of an implementation over a buffer.
 struct Pass {

@@ -1,7 +1,10 @@
 #include "convert/backup_history.h"
 
+#include "convert/block_worker.h"
+
 #include <chrono>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -189,39 +192,109 @@ WString CBackupHistory::DefaultFolder() {
     return state.empty() ? WString() : JoinPath(state, u"backups");
 }
 
-KeptSave CBackupHistory::Keep(const WString& strTarget, const unsigned char* pData,
-                              uint32_t dwLength, const WString& strCommand) {
+ContentSummary SummarizeFile(CFile& file, const BlockFunction& onBlock) {
+    file.Seek(0, CFile::begin);
+    const uint64_t length = file.GetLength();
+    if (length > UINT32_MAX)
+        throw CFileException(CFileException::saveTooLarge, CFileException::opLength,
+                             file.GetFilePath());
+    Sha256 hash;
+    std::optional<CSaveCheckStream> check;
+    if (length >= kMinSaveLength)
+        check.emplace(static_cast<uint32_t>(length));
+    // Hashing and checking on a second thread, while this one reads and hands the blocks on.
+    ReadBlocksBeside(
+        file, length,
+        [&](const unsigned char* pBlock, uint32_t nBlock) {
+            hash.Update(pBlock, nBlock);
+            if (check)
+                check->Take(pBlock, nBlock);
+        },
+        [&](const unsigned char* pBlock, uint32_t nBlock) {
+            if (onBlock)
+                onBlock(pBlock, nBlock);
+        });
+    ContentSummary summary;
+    summary.strDigest = DigestHex(hash.Finish());
+    summary.nSize = length;
+    if (check)
+        summary.edition = check->Result().edition;
+    return summary;
+}
+
+void CBackupHistory::MakeFolder() const {
     if (m_strFolder.empty() || !CreateFolders(m_strFolder))
         throw CFileException(CFileException::badPath, CFileException::opBackup,
                              m_strFolder.empty() ? u"backups" : m_strFolder);
+}
+
+KeptSave CBackupHistory::Keep(const WString& strTarget, const unsigned char* pData,
+                              uint32_t dwLength, const WString& strCommand) {
+    MakeFolder();
+    ContentSummary content;
+    content.strDigest = Sha256Hex(pData, dwLength);
+    content.nSize = dwLength;
+    content.edition =
+        dwLength >= kMinSaveLength ? CheckSave(pData, dwLength).edition : CheckedEdition::Unknown;
+    return *Record(strTarget, content, strCommand, nullptr, pData);
+}
+
+KeptSave CBackupHistory::KeepFile(const WString& strTarget, CFile& file, const WString& strCommand,
+                                  CFreshFile* pAlso) {
+    MakeFolder();
+    CFreshFile copy(JoinPath(m_strFolder, u"incoming"));
+    const ContentSummary content =
+        SummarizeFile(file, [&](const unsigned char* pBlock, uint32_t nBlock) {
+            copy.Write(pBlock, nBlock);
+            if (pAlso)
+                pAlso->Write(pBlock, nBlock);
+        });
+    return *Record(strTarget, content, strCommand, &copy, nullptr);
+}
+
+std::optional<KeptSave> CBackupHistory::KeepIfHeld(const WString& strTarget,
+                                                   const ContentSummary& content,
+                                                   const WString& strCommand) {
+    if (m_strFolder.empty() || QueryPathKind(m_strFolder) != PathKind::Folder)
+        return std::nullopt;
+    return Record(strTarget, content, strCommand, nullptr, nullptr);
+}
+
+std::optional<KeptSave> CBackupHistory::Record(const WString& strTarget,
+                                               const ContentSummary& content,
+                                               const WString& strCommand, CFreshFile* pCopy,
+                                               const unsigned char* pData) {
     CFileLock lock;
     const WString strLock = JoinPath(m_strFolder, kLockName);
     if (lock.Acquire(strLock, kIndexWaitMillis) != CFileLock::Result::Locked)
         throw CFileException(CFileException::lockViolation, CFileException::opBackup, strLock);
 
     // Identical content is stored once, under its digest.
-    const std::string name = Sha256Hex(pData, dwLength) + ".sav";
+    const std::string name = content.strDigest + ".sav";
     const WString strKept = JoinPath(m_strFolder, WideFromUtf8(name));
     uint64_t size = 0;
-    if (!QueryFileSize(strKept, &size) || size != dwLength) {
-        const WString strNew = FreshNameBeside(strKept, u".new");
-        WriteNewFile(strNew, pData, dwLength);
-        try {
-            ReplaceFileWith(strNew, strKept);
-        } catch (...) {
-            RemoveFile(strNew);
-            throw;
+    if (!QueryFileSize(strKept, &size) || size != content.nSize) {
+        if (pCopy) {
+            pCopy->Finish();
+            pCopy->PutInPlaceOf(strKept);
+        } else if (pData) {
+            CFreshFile copy(strKept);
+            copy.Write(pData, static_cast<uint32_t>(content.nSize));
+            copy.Finish();
+            copy.PutInPlaceOf(strKept);
+        } else {
+            return std::nullopt;
         }
     }
 
     KeptSave kept;
     kept.strPath = strKept;
     kept.strTarget = AbsoluteSavePath(strTarget);
-    kept.edition =
-        dwLength >= kMinSaveLength ? CheckSave(pData, dwLength).edition : CheckedEdition::Unknown;
-    kept.nSize = dwLength;
+    kept.edition = content.edition;
+    kept.nSize = content.nSize;
     kept.nTime = Now();
     kept.strCommand = strCommand;
+    kept.strDigest = content.strDigest;
 
     const WString strIndex = JoinPath(m_strFolder, kIndexName);
     std::vector<IndexRecord> records = ReadIndex(strIndex);
@@ -249,9 +322,10 @@ std::vector<KeptSave> CBackupHistory::List(const WString& strTarget) const {
     for (auto r = records.rbegin(); r != records.rend(); ++r) {
         if (!target.empty() && r->strTarget != target)
             continue;
+        const std::string digest = r->strFile.substr(0, r->strFile.find('.'));
         list.push_back(KeptSave{JoinPath(m_strFolder, WideFromUtf8(r->strFile)),
                                 WideFromUtf8(r->strTarget), r->edition, r->nSize, r->nTime,
-                                WideFromUtf8(r->strCommand)});
+                                WideFromUtf8(r->strCommand), digest});
     }
     return list;
 }

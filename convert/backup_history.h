@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "convert/save_buffer.h"
 #include "convert/save_check.h"
 #include "platform/wide_string.h"
 
@@ -16,9 +19,28 @@ struct KeptSave {
     WString strTarget;  // the path it was replaced at, absolute
     CheckedEdition edition = CheckedEdition::Unknown;
     uint64_t nSize = 0;
-    int64_t nTime = 0;   // when it was replaced: seconds since 1970-01-01 00:00 UTC
-    WString strCommand;  // what replaced it: "en-to-tc", "tc-to-en", "restore"
+    int64_t nTime = 0;      // when it was replaced: seconds since 1970-01-01 00:00 UTC
+    WString strCommand;     // what replaced it: "en-to-tc", "tc-to-en", "restore"
+    std::string strDigest;  // SHA-256 of the content: 64 lower-case hexadecimal digits
 };
+
+// What one reading of a content found: what the history names and records it by.
+struct ContentSummary {
+    std::string strDigest;  // as KeptSave's
+    uint64_t nSize = 0;
+    CheckedEdition edition = CheckedEdition::Unknown;  // as checked, when it can be a save
+
+    bool SameContent(const ContentSummary& other) const {
+        return strDigest == other.strDigest && nSize == other.nSize;
+    }
+};
+
+// Reads an open file (of at most 4 GiB - 1 bytes) from its start to its end, a block at a time
+// in memory that does not grow with the file, hashing and checking each block while it is in
+// the processor's cache; each block also goes to onBlock when given. Raises CFileException.
+ContentSummary SummarizeFile(CFile& file, const BlockFunction& onBlock = BlockFunction());
+
+class CFreshFile;
 
 class CBackupHistory {
   public:
@@ -38,10 +60,30 @@ class CBackupHistory {
     KeptSave Keep(const WString& strTarget, const unsigned char* pData, uint32_t dwLength,
                   const WString& strCommand);
 
+    // The same for the content of an open file, read once (SummarizeFile): the history's copy
+    // is written as the blocks come, and so is pAlso when given (the backup beside the save,
+    // made by the same reading).
+    KeptSave KeepFile(const WString& strTarget, CFile& file, const WString& strCommand,
+                      CFreshFile* pAlso = nullptr);
+
+    // Records a content that the history holds already (by its digest and size) as kept again,
+    // without reading it; empty when the history does not hold it.
+    std::optional<KeptSave> KeepIfHeld(const WString& strTarget, const ContentSummary& content,
+                                       const WString& strCommand);
+
     // The kept saves, newest first; only those of strTarget when it is not empty.
     std::vector<KeptSave> List(const WString& strTarget = WString()) const;
 
   private:
+    // Records content under its digest. When the history does not hold it yet, its copy is
+    // pCopy (a fresh file that holds it already) or is written from pData; with neither, nothing
+    // is kept and the answer is empty.
+    std::optional<KeptSave> Record(const WString& strTarget, const ContentSummary& content,
+                                   const WString& strCommand, CFreshFile* pCopy,
+                                   const unsigned char* pData);
+    // Creates the folder when it does not exist yet; raises badPath when it cannot.
+    void MakeFolder() const;
+
     WString m_strFolder;
 };
 

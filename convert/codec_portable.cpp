@@ -12,6 +12,6 @@ tessaly::CodecPasses tessaly::PortablePasses() {
 #include "convert/codec_reference.h"
 
 tessaly::CodecPasses tessaly::PortablePasses() {
-    return {reference::OuterPass, reference::Checksum, reference::InnerPass};
+    return reference::Passes();
 }
 #endif

@@ -1,5 +1,7 @@
 #include "convert/codec_reference.h"
 
+#include "convert/codec_lcg.h"
+
 namespace tessaly::reference {
 
 void OuterPass(unsigned char* pBuffer, uint32_t dwLength, OuterConstants constants) {
@@ -45,6 +47,66 @@ void InnerPass(unsigned char* pBuffer, uint32_t dwLength) {
         sum = static_cast<uint8_t>(sum + pBuffer[4 + j]);
     }
     pBuffer[dwLength - 1] = static_cast<unsigned char>(~sum);
+}
+
+}  // namespace tessaly::reference
+
+namespace tessaly::reference {
+
+void OuterWords(unsigned char* pWords, uint32_t nWords, uint32_t dwState,
+                OuterConstants constants) {
+    uint32_t s = dwState;
+    for (uint32_t i = 0; i < nWords; ++i, pWords += 4) {
+        s = s * constants.dwMultiplier + constants.dwIncrement;
+        for (int b = 0; b < 4; ++b)
+            pWords[b] ^= static_cast<unsigned char>(s >> (8 * b));
+    }
+}
+
+MiddleSums OuterSums(const unsigned char* pWords, uint32_t nWords, uint32_t dwState,
+                     OuterConstants constants) {
+    uint32_t s = dwState;
+    uint16_t words = 0;
+    uint8_t bytes = 0;
+    for (uint32_t i = 0; i < nWords; ++i, pWords += 4) {
+        s = s * constants.dwMultiplier + constants.dwIncrement;
+        unsigned char m[4];
+        for (int b = 0; b < 4; ++b) {
+            m[b] = static_cast<unsigned char>(pWords[b] ^ (s >> (8 * b)));
+            bytes = static_cast<uint8_t>(bytes + m[b]);
+        }
+        words = static_cast<uint16_t>(words + (m[0] | (m[1] << 8)) + (m[2] | (m[3] << 8)));
+    }
+    return {words, bytes};
+}
+
+uint8_t InnerBytes(unsigned char* pBytes, uint32_t nBytes, uint32_t nFirst) {
+    // The state nFirst steps on, in a number of steps that does not grow with nFirst.
+    uint32_t x = JumpStep(LcgStep{kInnerMultiplier, kInnerIncrement}, nFirst).Apply(kInnerSeed);
+    uint8_t sum = 0;
+    for (uint32_t j = 0; j < nBytes; ++j) {
+        x = x * kInnerMultiplier + kInnerIncrement;
+        pBytes[j] ^= static_cast<unsigned char>(x >> 16);
+        sum = static_cast<uint8_t>(sum + pBytes[j]);
+    }
+    return sum;
+}
+
+uint8_t ConvertWords(unsigned char* pWords, unsigned char* pPlain, uint32_t nWords,
+                     uint32_t nFirstWord, uint32_t dwKey, OuterConstants from, OuterConstants to) {
+    const auto stateAt = [&](OuterConstants c) {
+        return JumpStep(LcgStep{c.dwMultiplier, c.dwIncrement}, nFirstWord).Apply(dwKey);
+    };
+    OuterWords(pWords, nWords, stateAt(from), from);
+    for (uint32_t i = 0; i < 4 * nWords; ++i)
+        pPlain[i] = pWords[i];
+    const uint8_t sum = InnerBytes(pPlain, 4 * nWords, 4 * nFirstWord);
+    OuterWords(pWords, nWords, stateAt(to), to);
+    return sum;
+}
+
+CodecPasses Passes() {
+    return {OuterPass, Checksum, InnerPass, OuterWords, OuterSums, InnerBytes, ConvertWords};
 }
 
 }  // namespace tessaly::reference

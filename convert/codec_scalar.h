@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "convert/codec_constants.h"
+#include "convert/codec_dispatch.h"
 #include "convert/codec_lcg.h"
 
 namespace tessaly::scalar {
@@ -38,6 +39,12 @@ inline void StoreWord32(unsigned char* p, uint32_t v) {
 #endif
 }
 
+// The outer layer's keystream for a word or a byte: the low bytes of a word step's constants make
+// the byte step.
+inline LcgStep WordStep(OuterConstants constants) {
+    return {constants.dwMultiplier, constants.dwIncrement};
+}
+
 // XORs nWords words at pWords with the word keystream whose state before the first is dwState.
 inline void OuterWords(unsigned char* pWords, uint32_t nWords, uint32_t dwState, LcgStep step) {
     for (uint32_t i = 0; i < nWords; ++i, pWords += 4) {
@@ -46,26 +53,36 @@ inline void OuterWords(unsigned char* pWords, uint32_t nWords, uint32_t dwState,
     }
 }
 
-// XORs the payload's last (L - 4) mod 4 bytes, which follow the whole words, with the byte
-// keystream that starts again from the key's low byte.
-inline void OuterTail(unsigned char* pBuffer, uint32_t dwLength, OuterConstants constants) {
+// The sums of nWords words at pWords with that keystream removed, leaving them as they are.
+inline MiddleSums OuterWordSums(const unsigned char* pWords, uint32_t nWords, uint32_t dwState,
+                                LcgStep step) {
+    uint32_t words = 0, bytes = 0;
+    for (uint32_t i = 0; i < nWords; ++i, pWords += 4) {
+        dwState = step.Apply(dwState);
+        const uint32_t w = LoadWord32(pWords) ^ dwState;
+        words += (w & 0xFFFF) + (w >> 16);
+        bytes += (w & 0xFF) + ((w >> 8) & 0xFF) + ((w >> 16) & 0xFF) + (w >> 24);
+    }
+    return {static_cast<uint16_t>(words), static_cast<uint8_t>(bytes)};
+}
+
+// The byte keystream of the outer layer's tail, the payload's last (L - 4) mod 4 bytes after the
+// whole words: it starts again from the key's low byte. pTail[j] is XORed with its j-th value.
+inline void OuterTailBytes(unsigned char* pTail, uint32_t nBytes, unsigned char byKeyLow,
+                           OuterConstants constants) {
     const auto m = static_cast<uint8_t>(constants.dwMultiplier);
     const auto k = static_cast<uint8_t>(constants.dwIncrement);
-    auto t = static_cast<uint8_t>(pBuffer[2]);
-    for (uint32_t at = 4 + (dwLength - 4) / 4 * 4; at < dwLength; ++at) {
+    auto t = static_cast<uint8_t>(byKeyLow);
+    for (uint32_t j = 0; j < nBytes; ++j) {
         t = static_cast<uint8_t>(t * m + k);
-        pBuffer[at] ^= t;
+        pTail[j] ^= t;
     }
 }
 
-// The outer pass's whole words from word nFirst on (nFirst words are done), then its tail.
-inline void OuterRest(unsigned char* pBuffer, uint32_t dwLength, OuterConstants constants,
-                      uint32_t nFirst) {
-    const LcgStep step{constants.dwMultiplier, constants.dwIncrement};
-    const uint32_t words = (dwLength - 4) / 4;
-    const uint32_t state = JumpStep(step, nFirst).Apply(LoadKey(pBuffer));
-    OuterWords(pBuffer + 4 + 4 * nFirst, words - nFirst, state, step);
-    OuterTail(pBuffer, dwLength, constants);
+// The tail of a whole save of dwLength bytes.
+inline void OuterTail(unsigned char* pBuffer, uint32_t dwLength, OuterConstants constants) {
+    const uint32_t at = 4 + (dwLength - 4) / 4 * 4;
+    OuterTailBytes(pBuffer + at, dwLength - at, pBuffer[2], constants);
 }
 
 // Sum mod 65536 of nWords little-endian 16-bit words at p.
@@ -76,18 +93,22 @@ inline uint16_t SumWords16(const unsigned char* p, uint32_t nWords) {
     return static_cast<uint16_t>(sum);
 }
 
-// The inner pass's payload bytes from byte nFirst on (nFirst bytes are done, their new values
-// summing to nSum), then the check byte.
-inline void InnerRest(unsigned char* pBuffer, uint32_t dwLength, uint32_t nFirst, uint32_t nSum) {
+// The inner keystream's state before payload byte nFirst.
+inline uint32_t InnerState(uint32_t nFirst) {
+    return JumpStep(LcgStep{kInnerMultiplier, kInnerIncrement}, nFirst).Apply(kInnerSeed);
+}
+
+// XORs nBytes bytes at p with the inner keystream whose state before the first is dwState;
+// answers the sum of the bytes it leaves.
+inline uint32_t InnerBytes(unsigned char* p, uint32_t nBytes, uint32_t dwState) {
     const LcgStep step{kInnerMultiplier, kInnerIncrement};
-    uint32_t x = JumpStep(step, nFirst).Apply(kInnerSeed);
-    const uint32_t n = dwLength - 5;
-    for (uint32_t j = nFirst; j < n; ++j) {
-        x = step.Apply(x);
-        pBuffer[4 + j] ^= static_cast<unsigned char>(x >> 16);
-        nSum += pBuffer[4 + j];
+    uint32_t sum = 0;
+    for (uint32_t j = 0; j < nBytes; ++j) {
+        dwState = step.Apply(dwState);
+        p[j] ^= static_cast<unsigned char>(dwState >> 16);
+        sum += p[j];
     }
-    pBuffer[dwLength - 1] = static_cast<unsigned char>(~nSum);
+    return sum;
 }
 
 }  // namespace tessaly::scalar

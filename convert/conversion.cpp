@@ -1,6 +1,7 @@
 #include "convert/conversion.h"
 
 #include "convert/backup_history.h"
+#include "convert/conversion_sweep.h"
 #include "convert/file_replacement.h"
 #include "convert/save_buffer.h"
 #include "platform/file.h"
@@ -90,27 +91,31 @@ bool AnswerAboutNewerTarget(const WString& strSource, const WString& strTarget,
            questions.convertOverNewerTarget(nSourceTime, nTargetTime);
 }
 
-// The target's present content into the history and into the backup beside it; an earlier
-// backup that holds another save goes into the history first, so that it is not lost either.
+// The target's present content into the history and into a fresh backup beside it, both by one
+// reading of the target; an earlier backup that holds another save goes into the history too (it
+// is read once to tell, and copied only when the history does not hold it yet), and only then is
+// the backup replaced.
 void KeepTarget(const WString& strTarget, const WString& strBackup, const WString& strCommand,
                 CBackupHistory& history) {
     try {
         CFile target;
         target.OpenOrThrow(strTarget, CFile::modeRead);
-        const std::vector<unsigned char> bytes = ReadWholeFile(target);
+        CFreshFile backup(strBackup);
+        const KeptSave kept = history.KeepFile(strTarget, target, strCommand, &backup);
         target.Close();
-        history.Keep(strTarget, bytes.data(), static_cast<uint32_t>(bytes.size()), strCommand);
         if (QueryPathKind(strBackup) == PathKind::File) {
-            CFile backup;
-            backup.OpenOrThrow(strBackup, CFile::modeRead | CFile::modeNoFollow);
-            const std::vector<unsigned char> earlier = ReadWholeFile(backup);
-            backup.Close();
-            if (earlier != bytes)
-                history.Keep(strBackup, earlier.data(), static_cast<uint32_t>(earlier.size()),
-                             strCommand);
+            CFile earlier;
+            earlier.OpenOrThrow(strBackup, CFile::modeRead | CFile::modeNoFollow);
+            const ContentSummary content = SummarizeFile(earlier);
+            if ((content.strDigest != kept.strDigest || content.nSize != kept.nSize) &&
+                !history.KeepIfHeld(strBackup, content, strCommand))
+                history.KeepFile(strBackup, earlier, strCommand);
+            earlier.Close();
         }
-        ReplaceFileContent(strBackup, bytes.data(), static_cast<uint32_t>(bytes.size()),
-                           ReadOnlyFile::Replace);
+        backup.Finish();
+        PrepareReplacement(strBackup, ReadOnlyFile::Replace);
+        backup.PutInPlaceOf(strBackup);
+        SyncFolder(ParentFolder(strBackup));
     } catch (const CFileException& e) {
         ThrowAsBackupError(e);
     }
@@ -141,7 +146,8 @@ ConversionResult ConvertSave(const WString& strSource, const WString& strTarget,
     CFile source;
     source.OpenOrThrow(strSource, CFile::modeRead);
     RefuseOwnFileAsSource(source.GetIdentity(), strBackup, strTemporary);
-    SaveBuffer save = ReadWholeSave(source);
+    SaveCheck check;
+    SaveBuffer save = ReadWholeSave(source, &check);
     source.Close();
 
     const bool targetExists = PathExists(strTarget);
@@ -150,7 +156,6 @@ ConversionResult ConvertSave(const WString& strSource, const WString& strTarget,
     if (targetExists && QueryPathKind(strTarget) == PathKind::Other)
         throw CFileException(CFileException::notAFile, CFileException::opBackup, strTarget);
 
-    const SaveCheck check = CheckSave(save.data(), save.dwLength);
     if (!check.Fit(SourceEdition(direction)).Whole() &&
         !(questions.convertDoubtfulSource && questions.convertDoubtfulSource(check)))
         return ConversionResult::Declined;
@@ -163,8 +168,6 @@ ConversionResult ConvertSave(const WString& strSource, const WString& strTarget,
     if (targetExists)
         KeepTarget(strTarget, strBackup, DirectionName(direction), history);
 
-    DecodeSave(SourceEdition(direction), save.data(), save.dwLength);
-    ApplyInnerLayer(save.data(), save.dwLength);
     if (QueryPathKind(strTemporary) == PathKind::File) {
         // Left by a run cut short; it holds nothing that is not elsewhere. Opened first, so that
         // one that another program holds is reported as such.
@@ -173,11 +176,12 @@ ConversionResult ConvertSave(const WString& strSource, const WString& strTarget,
         stray.Close();
         RemoveFile(strTemporary);
     }
-    WriteNewFile(strTemporary, save.data(), save.dwLength);
-
-    // The buffer holds what the temporary file holds: the encode goes on from it.
-    ApplyInnerLayer(save.data(), save.dwLength);
-    EncodeSave(TargetEdition(direction), save.data(), save.dwLength);
+    // One sweep: the plain form goes to the temporary file block by block, and the buffer is
+    // left holding the target's stored form.
+    WriteNewFile(strTemporary, [&](const BlockFunction& write) {
+        ConvertInOneSweep(save.data(), save.dwLength, SourceEdition(direction),
+                          TargetEdition(direction), check.Fit(SourceEdition(direction)), write);
+    });
     // A target that is a link keeps being one: the file it leads to is replaced.
     WString strReplaced = strTarget;
     if (QueryPathKind(strTarget) == PathKind::Link)

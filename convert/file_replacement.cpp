@@ -3,7 +3,6 @@
 #include <chrono>
 #include <random>
 
-#include "convert/save_buffer.h"
 #include "platform/file.h"
 #include "platform/file_system.h"
 #include "platform/path_names.h"
@@ -38,8 +37,41 @@ WString FreshNameBeside(const WString& strPath, const char16_t* szSuffix) {
     }
 }
 
-void ReplaceFileContent(const WString& strPath, const unsigned char* pData, uint32_t dwLength,
-                        ReadOnlyFile readOnly) {
+CFreshFile::CFreshFile(const WString& strBeside, const char16_t* szSuffix) {
+    for (;;) {
+        m_strPath = FreshNameBeside(strBeside, szSuffix);
+        CFileException error(CFileException::none, CFileException::opOpen, m_strPath);
+        if (m_file.Open(m_strPath, CFile::modeWrite | CFile::modeCreateNew | CFile::modeNoFollow,
+                        &error))
+            return;
+        // Another process took the name in the meantime: another one.
+        if (error.m_cause != CFileException::fileExists)
+            throw error;
+    }
+}
+
+CFreshFile::~CFreshFile() {
+    m_file.Abort();
+    // What was written under this name goes; nothing else had the name.
+    if (!m_bPlaced)
+        RemoveFile(m_strPath);
+}
+
+void CFreshFile::Write(const unsigned char* pData, uint32_t nCount) {
+    m_file.Write(pData, nCount);
+}
+
+void CFreshFile::Finish() {
+    m_file.Flush();
+    m_file.Close();
+}
+
+void CFreshFile::PutInPlaceOf(const WString& strPath) {
+    ReplaceFileWith(m_strPath, strPath);
+    m_bPlaced = true;
+}
+
+void PrepareReplacement(const WString& strPath, ReadOnlyFile readOnly) {
     if (readOnly == ReadOnlyFile::Replace && IsWriteProtected(strPath)) {
         MakeWritable(strPath);
     } else if (readOnly == ReadOnlyFile::Refuse && QueryPathKind(strPath) == PathKind::File) {
@@ -50,14 +82,15 @@ void ReplaceFileContent(const WString& strPath, const unsigned char* pData, uint
         probe.OpenOrThrow(strPath, CFile::modeWrite);
         probe.Close();
     }
-    const WString strNew = FreshNameBeside(strPath, u".new");
-    WriteNewFile(strNew, pData, dwLength);
-    try {
-        ReplaceFileWith(strNew, strPath);
-    } catch (...) {
-        RemoveFile(strNew);
-        throw;
-    }
+}
+
+void ReplaceFileContent(const WString& strPath, const unsigned char* pData, uint32_t dwLength,
+                        ReadOnlyFile readOnly) {
+    PrepareReplacement(strPath, readOnly);
+    CFreshFile fresh(strPath);
+    fresh.Write(pData, dwLength);
+    fresh.Finish();
+    fresh.PutInPlaceOf(strPath);
     SyncFolder(ParentFolder(strPath));
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/file.h"
 #include "platform/wide_string.h"
 
 namespace tessaly {
@@ -11,11 +12,38 @@ namespace tessaly {
 // A name beside strPath that nothing has yet: strPath, a random part and the suffix.
 WString FreshNameBeside(const WString& strPath, const char16_t* szSuffix);
 
+// A file of the program's own, created under a fresh name beside strBeside (a new file only, no
+// link followed) and written a piece at a time; when it goes without having been put in place,
+// it is removed, so that a failure leaves nothing behind.
+class CFreshFile {
+  public:
+    explicit CFreshFile(const WString& strBeside, const char16_t* szSuffix = u".new");
+    ~CFreshFile();
+    CFreshFile(const CFreshFile&) = delete;
+    CFreshFile& operator=(const CFreshFile&) = delete;
+
+    void Write(const unsigned char* pData, uint32_t nCount);
+    // Flushes what was written to the disk and closes the file.
+    void Finish();
+    // Puts the finished file in strPath's place with one rename, replacing what is there.
+    void PutInPlaceOf(const WString& strPath);
+
+    const WString& Path() const { return m_strPath; }
+
+  private:
+    WString m_strPath;
+    CFile m_file;
+    bool m_bPlaced = false;
+};
+
 // What to do when the file to replace is read-only.
 enum class ReadOnlyFile {
     Refuse,   // a save the user protected: fails with accessDenied naming it
     Replace,  // a file of the program's own (the backup): replaced all the same
 };
+
+// Makes ready to put a new file in strPath's place as readOnly says; raises CFileException.
+void PrepareReplacement(const WString& strPath, ReadOnlyFile readOnly);
 
 // Replaces (or creates) strPath with the bytes; raises CFileException. When it fails, strPath is
 // as it was and the fresh file is gone. The new file may be written by the user.

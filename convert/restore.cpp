@@ -3,7 +3,6 @@
 #include "convert/backup_history.h"
 #include "convert/conversion.h"
 #include "convert/file_replacement.h"
-#include "convert/save_buffer.h"
 #include "platform/file.h"
 #include "platform/file_lock.h"
 #include "platform/file_system.h"
@@ -35,13 +34,12 @@ bool TryRename(const RenameFunction& rename, const WString& strFrom, const WStri
     }
 }
 
-// The whole content of a file that is about to be replaced, into the history.
+// The content of a file that is about to be replaced, into the history.
 void KeepInHistory(const WString& strPath, CBackupHistory& history) {
     CFile file;
     file.OpenOrThrow(strPath, CFile::modeRead);
-    const std::vector<unsigned char> bytes = ReadWholeFile(file);
+    history.KeepFile(strPath, file, kRestoreCommand);
     file.Close();
-    history.Keep(strPath, bytes.data(), static_cast<uint32_t>(bytes.size()), kRestoreCommand);
 }
 
 }  // namespace
@@ -136,9 +134,9 @@ void RestoreKeptSave(const WString& strKept, const WString& strTarget,
     if (lock.Acquire(strTarget + kLockSuffix, settings.nLockWaitMillis) == CFileLock::Result::Busy)
         throw ConversionRefused(Refusal::Busy, strTarget);
 
+    // A kept save that cannot be read stops the restore before anything changes.
     CFile kept;
     kept.OpenOrThrow(strKept, CFile::modeRead);
-    const std::vector<unsigned char> bytes = ReadWholeFile(kept);
     kept.Close();
     if (PathExists(strTarget)) {
         CBackupHistory history(settings.strHistoryFolder);
@@ -149,8 +147,17 @@ void RestoreKeptSave(const WString& strKept, const WString& strTarget,
                                  e.m_lOsError);
         }
     }
-    ReplaceFileContent(strTarget, bytes.data(), static_cast<uint32_t>(bytes.size()),
-                       ReadOnlyFile::Refuse);
+    // The kept save is copied by the system beside the target, then put in its place whole.
+    PrepareReplacement(strTarget, ReadOnlyFile::Refuse);
+    const WString strNew = FreshNameBeside(strTarget, u".new");
+    CopyToNewFile(strKept, strNew);
+    try {
+        ReplaceFileWith(strNew, strTarget);
+    } catch (...) {
+        RemoveFile(strNew);
+        throw;
+    }
+    SyncFolder(strFolder);
 }
 
 }  // namespace tessaly

@@ -1,6 +1,10 @@
 #include "convert/save_buffer.h"
 
+#include "convert/block_worker.h"
+
+#include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "convert/save_codec.h"
 #include "convert/save_file.h"
@@ -8,6 +12,13 @@
 #include "platform/large_block.h"
 
 namespace tessaly {
+
+namespace {
+
+// From this length on, a save is read by two threads.
+constexpr uint32_t kTwoReadersFrom = 8 << 20;
+
+}  // namespace
 
 void LargeBlockDeleter::operator()(unsigned char* p) const noexcept {
     FreeLargeBlock(p);
@@ -25,12 +36,39 @@ SaveBuffer NewSaveBuffer(uint32_t dwLength, const WString& strPath) {
     return buffer;
 }
 
-SaveBuffer ReadWholeSave(CFile& file) {
+SaveBuffer ReadWholeSave(CFile& file, SaveCheck* pCheck) {
     const uint64_t length = file.GetLength();
     CheckSaveLength(file.GetFilePath(), length);
     SaveBuffer buffer = NewSaveBuffer(static_cast<uint32_t>(length), file.GetFilePath());
-    if (file.Read(buffer.data(), buffer.dwLength) != buffer.dwLength)
-        throw CFileException(CFileException::endOfFile, CFileException::opRead, file.GetFilePath());
+    const uint32_t size = buffer.dwLength;
+    std::optional<CSaveCheckStream> check;
+    if (pCheck)
+        check.emplace(size);
+    // Reads [from, to) a block at a time; with checking, each block is checked right after it
+    // arrives, while it is still in the processor's cache.
+    const auto read = [&](uint32_t from, uint32_t to, bool checking) {
+        for (uint32_t at = from; at < to;) {
+            const uint32_t block = std::min(kFileBlock, to - at);
+            if (file.ReadAt(buffer.data() + at, block, at) != block)
+                throw CFileException(CFileException::endOfFile, CFileException::opRead,
+                                     file.GetFilePath());
+            if (checking && check)
+                check->Take(buffer.data() + at, block);
+            at += block;
+        }
+    };
+    // A large save is read by two threads at once, the system's copying being most of the
+    // work: a second one reads the second half while this one reads and checks the first.
+    const uint32_t half = size >= kTwoReadersFrom ? size / 2 / kFileBlock * kFileBlock : size;
+    {
+        CSecondThread second([&] { read(half, size, false); });
+        read(0, half, true);
+        second.Join();
+    }
+    if (check) {
+        check->Take(buffer.data() + half, size - half);
+        *pCheck = check->Result();
+    }
     return buffer;
 }
 
@@ -53,11 +91,29 @@ std::vector<unsigned char> ReadWholeFile(CFile& file) {
     return bytes;
 }
 
+void ReadBlocks(CFile& file, uint64_t nLength, const BlockFunction& onBlock) {
+    std::vector<unsigned char> block(static_cast<size_t>(std::min<uint64_t>(kFileBlock, nLength)));
+    for (uint64_t done = 0; done < nLength;) {
+        const auto n = static_cast<uint32_t>(std::min<uint64_t>(kFileBlock, nLength - done));
+        if (file.Read(block.data(), n) != n)
+            throw CFileException(CFileException::endOfFile, CFileException::opRead,
+                                 file.GetFilePath());
+        onBlock(block.data(), n);
+        done += n;
+    }
+}
+
 void WriteNewFile(const WString& strPath, const unsigned char* pData, uint32_t dwLength) {
+    WriteNewFile(strPath, [=](const BlockFunction& write) { write(pData, dwLength); });
+}
+
+void WriteNewFile(const WString& strPath,
+                  const std::function<void(const BlockFunction&)>& produce) {
     CFile file;
     file.OpenOrThrow(strPath, CFile::modeWrite | CFile::modeCreateNew | CFile::modeNoFollow);
     try {
-        file.Write(pData, dwLength);
+        produce(
+            [&file](const unsigned char* pBlock, uint32_t nBlock) { file.Write(pBlock, nBlock); });
         file.Flush();
         file.Close();
     } catch (...) {

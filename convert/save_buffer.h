@@ -2,15 +2,24 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "convert/save_check.h"
 #include "platform/file.h"
 
 namespace tessaly {
 
 // Zeroed bytes after the save's own, as every save buffer carries.
 constexpr uint32_t kBufferSlack = 4096;
+
+// Files are read and written a block of this size at a time: small enough for a block to stay in
+// the processor's cache between its reading and its use, large enough that the calls cost little.
+constexpr uint32_t kFileBlock = 256 << 10;
+
+// Takes a block of a file, in the file's order.
+using BlockFunction = std::function<void(const unsigned char* pBlock, uint32_t nBlock)>;
 
 // Releases a save buffer's memory.
 struct LargeBlockDeleter {
@@ -28,8 +37,9 @@ struct SaveBuffer {
 SaveBuffer NewSaveBuffer(uint32_t dwLength, const WString& strPath);
 
 // Reads the whole of an open file that must be a save by its length (saveTooShort,
-// saveTooLarge); raises CFileException naming the file.
-SaveBuffer ReadWholeSave(CFile& file);
+// saveTooLarge), a block at a time; with pCheck, each block is checked right after it arrives,
+// while it is still in the processor's cache. Raises CFileException naming the file.
+SaveBuffer ReadWholeSave(CFile& file, SaveCheck* pCheck = nullptr);
 
 // Opens the path for reading and reads it whole, as ReadWholeSave.
 SaveBuffer ReadWholeSave(const WString& strPath);
@@ -37,7 +47,15 @@ SaveBuffer ReadWholeSave(const WString& strPath);
 // The whole of an open file of any length up to 4 GiB - 1 (saveTooLarge beyond), as it is.
 std::vector<unsigned char> ReadWholeFile(CFile& file);
 
+// Reads nLength bytes of an open file from where it stands, a block at a time into a buffer of
+// its own, and hands each block to onBlock; raises endOfFile when the file ends first.
+void ReadBlocks(CFile& file, uint64_t nLength, const BlockFunction& onBlock);
+
 // Writes the buffer's bytes to a file created new (an existing name fails), flushed to disk.
 void WriteNewFile(const WString& strPath, const unsigned char* pData, uint32_t dwLength);
+
+// The same with the bytes that produce hands to its argument, a block at a time; when anything
+// fails, what was written under the new name goes again.
+void WriteNewFile(const WString& strPath, const std::function<void(const BlockFunction&)>& produce);
 
 }  // namespace tessaly

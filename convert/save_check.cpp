@@ -1,48 +1,18 @@
 #include "convert/save_check.h"
 
+#include <algorithm>
 #include <cstring>
-#include <memory>
-#include <new>
 
-#include "convert/codec_reference.h"
-#include "convert/save_buffer.h"
+#include "convert/codec_lcg.h"
+#include "convert/codec_scalar.h"
 
 namespace tessaly {
 
 namespace {
 
-// A zeroed save buffer of the usual size; empty when memory runs out.
-std::unique_ptr<unsigned char[]> NewSaveBuffer(uint32_t dwLength) {
-    return std::unique_ptr<unsigned char[]>(
-        new (std::nothrow) unsigned char[uint64_t{dwLength} + kBufferSlack]());
-}
-
-// Compares the stored fields of a middle form with the values its content gives.
-OuterLayerFit FitOf(const unsigned char* pMiddle, uint32_t dwLength) {
-    uint8_t sum = 0;
-    for (uint32_t i = 4; i + 1 < dwLength; ++i)
-        sum = static_cast<uint8_t>(sum + pMiddle[i]);
-    const uint16_t stored = static_cast<uint16_t>(pMiddle[0] | (pMiddle[1] << 8));
-    OuterLayerFit fit;
-    fit.bChecksum = stored == reference::Checksum(pMiddle, dwLength);
-    fit.bCheckByte = pMiddle[dwLength - 1] == static_cast<unsigned char>(~sum);
-    return fit;
-}
-
-// Both editions tried on copies in pScratch, so the save itself stays as it is.
-SaveCheck CheckInBuffer(const unsigned char* pSave, uint32_t dwLength, unsigned char* pScratch) {
-    SaveCheck check;
-    check.dwLength = dwLength;
-    check.wKey = static_cast<uint16_t>(pSave[2] | (pSave[3] << 8));
-    for (const Edition edition : {EDITION_EN, EDITION_TC}) {
-        std::memcpy(pScratch, pSave, dwLength);
-        DecodeSave(edition, pScratch, dwLength);
-        (edition == EDITION_EN ? check.en : check.tc) = FitOf(pScratch, dwLength);
-    }
-    if (check.en.Whole() != check.tc.Whole())
-        check.edition = check.en.Whole() ? CheckedEdition::En : CheckedEdition::Tc;
-    return check;
-}
+// Words handed to the passes at a time: both editions' layers are removed from a block while it
+// is in the processor's first-level cache.
+constexpr uint32_t kBlockWords = 4096;
 
 }  // namespace
 
@@ -58,17 +28,107 @@ const char* EditionKey(CheckedEdition edition) {
     return "unknown";
 }
 
-SaveCheck CheckSave(const unsigned char* pSave, uint32_t dwLength) {
-    auto scratch = NewSaveBuffer(dwLength);
-    if (!scratch)
-        throw std::bad_alloc();
-    return CheckInBuffer(pSave, dwLength, scratch.get());
+CSaveCheckStream::CSaveCheckStream(uint32_t dwLength, const CodecPasses& passes)
+    : m_passes(passes),
+      m_dwLength(dwLength),
+      m_dwEndAt(4 + 4 * std::max<uint32_t>((dwLength - 4) / 4, 1) - 4),
+      m_layers{{kOuterEn, 0, 0, 0}, {kOuterTc, 0, 0, 0}} {}
+
+void CSaveCheckStream::TakeWords(const unsigned char* pWords, uint32_t nWords) {
+    while (nWords > 0) {
+        const uint32_t block = std::min(nWords, kBlockWords);
+        for (Layer& layer : m_layers) {
+            const MiddleSums sums =
+                m_passes.pfnOuterSums(pWords, block, layer.dwState, layer.constants);
+            layer.wWords = static_cast<uint16_t>(layer.wWords + sums.wWords);
+            layer.byBytes = static_cast<uint8_t>(layer.byBytes + sums.byBytes);
+            layer.dwState = JumpStep(scalar::WordStep(layer.constants), block).Apply(layer.dwState);
+        }
+        pWords += 4 * block;
+        nWords -= block;
+    }
 }
 
-SaveCheck CheckSaveFile(const WString& strPath) {
-    const SaveBuffer save = ReadWholeSave(strPath);
-    auto scratch = NewSaveBuffer(save.dwLength, strPath);
-    return CheckInBuffer(save.data(), save.dwLength, scratch.data());
+void CSaveCheckStream::Take(const unsigned char* pBytes, uint32_t nCount) {
+    while (nCount > 0) {
+        uint32_t used = 0;
+        if (m_dwTaken < 4) {
+            used = std::min(nCount, 4 - m_dwTaken);
+            std::memcpy(m_head + m_dwTaken, pBytes, used);
+            if (m_dwTaken + used == 4)
+                for (Layer& layer : m_layers)
+                    layer.dwState = scalar::LoadKey(m_head);
+        } else if (m_dwTaken < m_dwEndAt) {
+            const uint32_t body = std::min(nCount, m_dwEndAt - m_dwTaken);
+            if (m_nPartial > 0 || body < 4) {
+                // A word cut between two pieces is put together first.
+                used = std::min(body, 4 - m_nPartial);
+                std::memcpy(m_partial + m_nPartial, pBytes, used);
+                m_nPartial += used;
+                if (m_nPartial == 4) {
+                    TakeWords(m_partial, 1);
+                    m_nPartial = 0;
+                }
+            } else {
+                used = body / 4 * 4;
+                TakeWords(pBytes, used / 4);
+            }
+        } else {
+            used = std::min(nCount, m_dwLength - m_dwTaken);
+            std::memcpy(m_end + (m_dwTaken - m_dwEndAt), pBytes, used);
+        }
+        m_dwTaken += used;
+        pBytes += used;
+        nCount -= used;
+    }
+}
+
+OuterLayerFit CSaveCheckStream::FitOf(const Layer& layer) const {
+    // The bytes held back, their layer removed: the last whole word (when there is one) with the
+    // word keystream, the tail with the byte keystream.
+    const uint32_t words = (m_dwLength - 4) / 4;
+    const uint32_t tailAt = 4 + 4 * words;
+    unsigned char middle[8];
+    std::memcpy(middle, m_end, m_dwLength - m_dwEndAt);
+    if (m_dwEndAt < tailAt)
+        scalar::OuterWords(middle, 1, layer.dwState, scalar::WordStep(layer.constants));
+    scalar::OuterTailBytes(middle + (tailAt - m_dwEndAt), m_dwLength - tailAt, m_head[2],
+                           layer.constants);
+
+    // The checksum sums the 16-bit words below 4 + 2 * ((L - 4) / 2); the payload ends before the
+    // check byte.
+    uint32_t checksum = layer.wWords;
+    uint32_t payload = layer.byBytes;
+    const uint32_t wordsEnd = 4 + (m_dwLength - 4) / 2 * 2;
+    for (uint32_t at = m_dwEndAt; at + 2 <= wordsEnd; at += 2)
+        checksum += middle[at - m_dwEndAt] | (middle[at - m_dwEndAt + 1] << 8);
+    for (uint32_t at = m_dwEndAt; at + 1 < m_dwLength; ++at)
+        payload += middle[at - m_dwEndAt];
+
+    OuterLayerFit fit;
+    fit.wChecksum = static_cast<uint16_t>(checksum);
+    fit.byPayloadSum = static_cast<uint8_t>(payload);
+    fit.byCheckByte = middle[m_dwLength - 1 - m_dwEndAt];
+    fit.bChecksum = (m_head[0] | (m_head[1] << 8)) == fit.wChecksum;
+    fit.bCheckByte = fit.byCheckByte == static_cast<uint8_t>(~fit.byPayloadSum);
+    return fit;
+}
+
+SaveCheck CSaveCheckStream::Result() const {
+    SaveCheck check;
+    check.dwLength = m_dwLength;
+    check.wKey = static_cast<uint16_t>(scalar::LoadKey(m_head));
+    check.en = FitOf(m_layers[EDITION_EN]);
+    check.tc = FitOf(m_layers[EDITION_TC]);
+    if (check.en.Whole() != check.tc.Whole())
+        check.edition = check.en.Whole() ? CheckedEdition::En : CheckedEdition::Tc;
+    return check;
+}
+
+SaveCheck CheckSave(const unsigned char* pSave, uint32_t dwLength) {
+    CSaveCheckStream stream(dwLength);
+    stream.Take(pSave, dwLength);
+    return stream.Result();
 }
 
 }  // namespace tessaly

@@ -3,31 +3,19 @@
 #include <algorithm>
 #include <cstring>
 
+#include "convert/sha256_blocks.h"
+
 namespace tessaly {
 
-namespace {
+namespace sha256 {
 
-constexpr uint32_t kRound[64] = {
-    0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
-    0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
-    0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
-    0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
-    0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
-    0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
-    0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
-    0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
+namespace {
 
 uint32_t Rotr(uint32_t x, int n) {
     return (x >> n) | (x << (32 - n));
 }
 
-}  // namespace
-
-Sha256::Sha256()
-    : m_state{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
-              0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19} {}
-
-void Sha256::Block(const unsigned char* p) {
+void PortableBlock(uint32_t* pState, const unsigned char* p) {
     uint32_t w[64];
     for (int i = 0; i < 16; ++i)
         w[i] = (uint32_t{p[4 * i]} << 24) | (uint32_t{p[4 * i + 1]} << 16) |
@@ -37,8 +25,8 @@ void Sha256::Block(const unsigned char* p) {
         const uint32_t s1 = Rotr(w[i - 2], 17) ^ Rotr(w[i - 2], 19) ^ (w[i - 2] >> 10);
         w[i] = w[i - 16] + s0 + w[i - 7] + s1;
     }
-    uint32_t a = m_state[0], b = m_state[1], c = m_state[2], d = m_state[3];
-    uint32_t e = m_state[4], f = m_state[5], g = m_state[6], h = m_state[7];
+    uint32_t a = pState[0], b = pState[1], c = pState[2], d = pState[3];
+    uint32_t e = pState[4], f = pState[5], g = pState[6], h = pState[7];
     for (int i = 0; i < 64; ++i) {
         const uint32_t t1 =
             h + (Rotr(e, 6) ^ Rotr(e, 11) ^ Rotr(e, 25)) + ((e & f) ^ (~e & g)) + kRound[i] + w[i];
@@ -53,15 +41,37 @@ void Sha256::Block(const unsigned char* p) {
         b = a;
         a = t1 + t2;
     }
-    m_state[0] += a;
-    m_state[1] += b;
-    m_state[2] += c;
-    m_state[3] += d;
-    m_state[4] += e;
-    m_state[5] += f;
-    m_state[6] += g;
-    m_state[7] += h;
+    pState[0] += a;
+    pState[1] += b;
+    pState[2] += c;
+    pState[3] += d;
+    pState[4] += e;
+    pState[5] += f;
+    pState[6] += g;
+    pState[7] += h;
 }
+
+}  // namespace
+
+void PortableBlocks(uint32_t* pState, const unsigned char* pBlocks, size_t nBlocks) {
+    for (; nBlocks > 0; --nBlocks, pBlocks += 64)
+        PortableBlock(pState, pBlocks);
+}
+
+BlocksFunction ChosenBlocks() {
+#if TESSALY_SHA_EXTENSIONS
+    static const BlocksFunction chosen = HasShaExtensions() ? ShaExtensionBlocks : PortableBlocks;
+    return chosen;
+#else
+    return PortableBlocks;
+#endif
+}
+
+}  // namespace sha256
+
+Sha256::Sha256()
+    : m_state{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
+              0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19} {}
 
 void Sha256::Update(const unsigned char* pData, size_t nLength) {
     m_nTotal += nLength;
@@ -73,11 +83,13 @@ void Sha256::Update(const unsigned char* pData, size_t nLength) {
         nLength -= take;
         if (m_nPending < 64)
             return;
-        Block(m_pending.data());
+        sha256::ChosenBlocks()(m_state.data(), m_pending.data(), 1);
         m_nPending = 0;
     }
-    for (; nLength >= 64; pData += 64, nLength -= 64)
-        Block(pData);
+    const size_t blocks = nLength / 64;
+    sha256::ChosenBlocks()(m_state.data(), pData, blocks);
+    pData += 64 * blocks;
+    nLength -= 64 * blocks;
     std::memcpy(m_pending.data(), pData, nLength);
     m_nPending = nLength;
 }
@@ -100,16 +112,20 @@ std::array<unsigned char, 32> Sha256::Finish() {
     return digest;
 }
 
-std::string Sha256Hex(const unsigned char* pData, size_t nLength) {
-    Sha256 hash;
-    hash.Update(pData, nLength);
+std::string DigestHex(const std::array<unsigned char, 32>& digest) {
     static const char kDigits[] = "0123456789abcdef";
     std::string hex;
-    for (const unsigned char byte : hash.Finish()) {
+    for (const unsigned char byte : digest) {
         hex += kDigits[byte >> 4];
         hex += kDigits[byte & 15];
     }
     return hex;
+}
+
+std::string Sha256Hex(const unsigned char* pData, size_t nLength) {
+    Sha256 hash;
+    hash.Update(pData, nLength);
+    return DigestHex(hash.Finish());
 }
 
 }  // namespace tessaly

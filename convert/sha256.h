@@ -15,15 +15,16 @@ class Sha256 {
     std::array<unsigned char, 32> Finish();
 
   private:
-    void Block(const unsigned char* pBlock);
-
     std::array<uint32_t, 8> m_state;
     std::array<unsigned char, 64> m_pending{};
     size_t m_nPending = 0;
     uint64_t m_nTotal = 0;
 };
 
-// The digest of a whole buffer as 64 lower-case hexadecimal digits.
+// A digest as 64 lower-case hexadecimal digits.
+std::string DigestHex(const std::array<unsigned char, 32>& digest);
+
+// The digest of a whole buffer, so written.
 std::string Sha256Hex(const unsigned char* pData, size_t nLength);
 
 }  // namespace tessaly

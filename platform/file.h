@@ -37,6 +37,8 @@ class CFile {
     uint64_t Seek(int64_t lOffset, SeekPosition from);
     // Reads up to nCount bytes; fewer only at the end of the file.
     uint32_t Read(void* pBuffer, uint32_t nCount);
+    // The same at nOffset, whatever the position; two threads may read one file so at once.
+    uint32_t ReadAt(void* pBuffer, uint32_t nCount, uint64_t nOffset);
     // Writes all nCount bytes or raises.
     void Write(const void* pBuffer, uint32_t nCount);
     // Forces what was written out to the disk; raises on failure.
@@ -49,6 +51,8 @@ class CFile {
     void Abort() noexcept;
 
     bool IsOpen() const { return m_hFile != kInvalid; }
+    // The system's own handle (a file descriptor, a HANDLE), for calls that this class lacks.
+    intptr_t NativeHandle() const { return m_hFile; }
     const WString& GetFilePath() const { return m_strFileName; }
 
   private:

@@ -19,6 +19,12 @@ bool QueryFileSize(const WString& strPath, uint64_t* pSize);
 // it cannot be read and strTo otherwise.
 void CopyFileReplacing(const WString& strFrom, const WString& strTo);
 
+// Copies strFrom's content into a new file strTo (the name must be free; no link is followed
+// there), flushed to the disk, by the system's own copy: copy_file_range, which may share the
+// blocks, on Linux; CopyFileW on Windows. Raises CFileException naming strFrom when it cannot be
+// read and strTo otherwise; whatever a failure left under strTo is removed.
+void CopyToNewFile(const WString& strFrom, const WString& strTo);
+
 // Deletes a file; false when it could not be deleted.
 bool RemoveFile(const WString& strPath);
 

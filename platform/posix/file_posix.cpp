@@ -9,6 +9,30 @@
 
 namespace tessaly {
 
+namespace {
+
+// Reads until nCount bytes are in or the file ends, calling again where the system stops short:
+// call(p, n, nDone) reads up to n bytes into p, nDone being in already, and answers the count or
+// -1 with errno set. Answers the count, or minus the error.
+template <class Call>
+int64_t ReadUntilDone(char* pOut, uint32_t nCount, Call call) {
+    uint32_t done = 0;
+    while (done < nCount) {
+        const ssize_t n = call(pOut + done, nCount - done, done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return -int64_t{errno};
+        }
+        if (n == 0)
+            break;
+        done += static_cast<uint32_t>(n);
+    }
+    return done;
+}
+
+}  // namespace
+
 CFileException::Cause FileErrorCauseFromOsError(int32_t lOsError) {
     switch (lOsError) {
         case 0:
@@ -121,20 +145,24 @@ uint64_t CFile::Seek(int64_t lOffset, SeekPosition from) {
 }
 
 uint32_t CFile::Read(void* pBuffer, uint32_t nCount) {
-    auto* out = static_cast<char*>(pBuffer);
-    uint32_t done = 0;
-    while (done < nCount) {
-        const ssize_t n = ::read(static_cast<int>(m_hFile), out + done, nCount - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            Throw(CFileException::opRead, errno);
-        }
-        if (n == 0)
-            break;
-        done += static_cast<uint32_t>(n);
-    }
-    return done;
+    const int fd = static_cast<int>(m_hFile);
+    const int64_t done =
+        ReadUntilDone(static_cast<char*>(pBuffer), nCount,
+                      [fd](char* p, uint32_t n, uint32_t) { return ::read(fd, p, n); });
+    if (done < 0)
+        Throw(CFileException::opRead, static_cast<int32_t>(-done));
+    return static_cast<uint32_t>(done);
+}
+
+uint32_t CFile::ReadAt(void* pBuffer, uint32_t nCount, uint64_t nOffset) {
+    const int fd = static_cast<int>(m_hFile);
+    const int64_t done = ReadUntilDone(
+        static_cast<char*>(pBuffer), nCount, [fd, nOffset](char* p, uint32_t n, uint32_t nDone) {
+            return ::pread(fd, p, n, static_cast<off_t>(nOffset + nDone));
+        });
+    if (done < 0)
+        Throw(CFileException::opRead, static_cast<int32_t>(-done));
+    return static_cast<uint32_t>(done);
 }
 
 void CFile::Write(const void* pBuffer, uint32_t nCount) {

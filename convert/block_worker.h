@@ -1,0 +1,72 @@
+// A second thread for the work that needs the processor (hashing, checking) on blocks of a file,
+// so that it runs while the thread that reads the blocks goes on writing them out, which waits on
+// the system. The thread lives for one reading and is joined before its owner goes.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include "convert/save_buffer.h"
+
+namespace tessaly {
+
+class CBlockWorker {
+  public:
+    // work runs on the worker for each block handed to it, in order. Where no thread can be
+    // started, it runs in Hand instead.
+    explicit CBlockWorker(BlockFunction work);
+    // Joins the thread; blocks not yet done are dropped.
+    ~CBlockWorker();
+    CBlockWorker(const CBlockWorker&) = delete;
+    CBlockWorker& operator=(const CBlockWorker&) = delete;
+
+    // The next block; its bytes must stay as they are until the worker is done with it.
+    void Hand(const unsigned char* pBlock, uint32_t nBlock);
+    // Waits until the worker is done with the first nBlocks blocks handed to it.
+    void WaitFor(uint64_t nBlocks);
+    // Waits until it is done with every block, and raises what the work raised.
+    void Finish();
+
+  private:
+    void Run();
+
+    BlockFunction m_work;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::pair<const unsigned char*, uint32_t>> m_blocks;
+    uint64_t m_nDone = 0;
+    bool m_bStop = false;
+    std::exception_ptr m_error;
+    std::thread m_thread;
+};
+
+// A task on a second thread, joined before its owner goes: where no thread can be started, it runs
+// at once instead.
+class CSecondThread {
+  public:
+    explicit CSecondThread(std::function<void()> task);
+    ~CSecondThread();
+    CSecondThread(const CSecondThread&) = delete;
+    CSecondThread& operator=(const CSecondThread&) = delete;
+
+    // Waits for the task to end, and raises what it raised.
+    void Join();
+
+  private:
+    std::exception_ptr m_error;
+    std::thread m_thread;
+};
+
+// Reads nLength bytes of an open file from where it stands, a block at a time, hands each block
+// to work on a worker thread and, meanwhile, to onBlock on this one; raises endOfFile when the
+// file ends first, and what work raised.
+void ReadBlocksBeside(CFile& file, uint64_t nLength, const BlockFunction& work,
+                      const BlockFunction& onBlock);
+
+}  // namespace tessaly

@@ -1,0 +1,25 @@
+// A whole conversion of a save held in memory in one sweep over blocks that stay in the
+// processor's cache, where the steps one after another would cross memory four times.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "convert/codec_dispatch.h"
+#include "convert/save_check.h"
+#include "convert/save_codec.h"
+
+namespace tessaly {
+
+// Turns the stored save of edition `from` in pSave into the stored save of edition `to`, in
+// place, with the same bytes as DecodeSave, ApplyInnerLayer twice and EncodeSave. On the way, the
+// plain form (what the first ApplyInnerLayer leaves) goes to plainOut a block at a time, in order,
+// each while it is still in the cache. source is the check's finding for `from` on these very
+// bytes: its sums give the new checksum and check byte without another pass. The passes are the
+// ones chosen for this CPU unless a test hands in others.
+void ConvertInOneSweep(unsigned char* pSave, uint32_t dwLength, Edition from, Edition to,
+                       const OuterLayerFit& source,
+                       const std::function<void(const unsigned char*, uint32_t)>& plainOut,
+                       const CodecPasses& passes = ActiveCodec());
+
+}  // namespace tessaly
