@@ -3,6 +3,7 @@
 
 #include "platform/file.h"
 #include "platform/file_system.h"
+#include "platform/win32/windows_support.h"
 
 namespace tessaly {
 
@@ -13,10 +14,8 @@ void CopyToNewFile(const WString& strFrom, const WString& strTo) {
         CFile from;
         from.OpenOrThrow(strFrom, CFile::modeRead);
     }
-    const auto* from = reinterpret_cast<const wchar_t*>(strFrom.c_str());
-    const auto* to = reinterpret_cast<const wchar_t*>(strTo.c_str());
     // bFailIfExists: a new file only, never through whatever already has the name.
-    if (!::CopyFileW(from, to, TRUE)) {
+    if (!::CopyFileW(AsWide(strFrom), AsWide(strTo), TRUE)) {
         const auto error = static_cast<int32_t>(::GetLastError());
         throw CFileException(FileErrorCauseFromOsError(error), CFileException::opWrite, strTo,
                              error);
