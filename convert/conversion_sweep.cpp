@@ -37,7 +37,8 @@ void ConvertInOneSweep(unsigned char* pSave, uint32_t dwLength, Edition from, Ed
     const auto checkByte = static_cast<uint8_t>(~source.byPayloadSum);
     uint16_t checksum = source.wChecksum;
     if (dwLength % 2 == 0)
-        checksum = static_cast<uint16_t>(checksum + ((checkByte - source.byCheckByte) << 8));
+        checksum = static_cast<uint16_t>(
+            checksum + (static_cast<uint32_t>(checkByte - source.byCheckByte) << 8));
 
     const uint32_t key = scalar::LoadKey(pSave);
     // The whole words before the check byte go through the passes' one-pass conversion; the few
