@@ -15,7 +15,7 @@ void CopyToNewFile(const WString& strFrom, const WString& strTo) {
         from.OpenOrThrow(strFrom, CFile::modeRead);
     }
     // bFailIfExists: a new file only, never through whatever already has the name.
-    if (!::CopyFileW(AsWide(strFrom), AsWide(strTo), TRUE)) {
+    if (!::CopyFileW(win32::AsWide(strFrom), win32::AsWide(strTo), TRUE)) {
         const auto error = static_cast<int32_t>(::GetLastError());
         throw CFileException(FileErrorCauseFromOsError(error), CFileException::opWrite, strTo,
                              error);
