@@ -2,6 +2,7 @@
 // what stays on disk when a step fails.
 #include <gtest/gtest.h>
 
+#include "convert/codec_reference.h"
 #include "convert/conversion.h"
 #include "convert/save_file.h"
 #include "platform/file_exception.h"
@@ -87,6 +88,35 @@ TEST(Conversion, SamePathForBothSavesConvertsInPlaceAfterBackup) {
     EXPECT_EQ(ReadFileBytes(dir / "save.dat"), test::LongestVector().storedTc);
     EXPECT_EQ(ReadFileBytes(dir / "save.dat.bak"), test::LongestVector().storedEn);
     EXPECT_FALSE(fs::exists(dir / "save.dat.qordata"));
+}
+
+// A save long enough to be read by two threads and swept in many blocks, of an odd length, against
+// the reference passes one after another on a copy.
+TEST(Conversion, LargeSaveConvertsByteForByte) {
+    TempDir dir;
+    const uint32_t length = (9u << 20) + 3;
+    Bytes source(length);
+    uint32_t x = 2024;
+    for (auto& b : source)
+        b = static_cast<unsigned char>((x = x * 1664525u + 1013904223u) >> 24);
+    Bytes expected = source;
+    reference::OuterPass(expected.data(), length, kOuterEn);
+    reference::InnerPass(expected.data(), length);
+    const Bytes plain = expected;
+    reference::InnerPass(expected.data(), length);
+    const uint16_t checksum = reference::Checksum(expected.data(), length);
+    expected[0] = static_cast<unsigned char>(checksum);
+    expected[1] = static_cast<unsigned char>(checksum >> 8);
+    reference::OuterPass(expected.data(), length, kOuterTc);
+    ASSERT_NE(plain, source);
+
+    WriteFileBytes(dir / "en.dat", source);
+    WriteFileBytes(dir / "tc.dat", plain);  // any content: it goes to the backup
+    EXPECT_TRUE(
+        test::Converted(Wide(dir / "en.dat"), Wide(dir / "tc.dat"), ConversionDirection::EnToTc));
+    EXPECT_TRUE(ReadFileBytes(dir / "tc.dat") == expected);
+    EXPECT_TRUE(ReadFileBytes(dir / "tc.dat.bak") == plain);
+    EXPECT_EQ(CheckSaveFile(Wide(dir / "tc.dat")).edition, CheckedEdition::Tc);
 }
 
 // What each failure leaves on disk: the source is never changed, and the target is either
