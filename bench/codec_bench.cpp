@@ -63,8 +63,10 @@ const PassUnderTest kPasses[] = {
          benchmark::DoNotOptimize(sum);
      },
      true},
-    {"Inner", [](const tessaly::CodecImplementation& c, unsigned char* p,
-                 uint32_t n) { c.pfnInnerPass(p, n); },
+    {"Inner",
+     [](const tessaly::CodecImplementation& c, unsigned char* p, uint32_t n) {
+         c.pfnInnerPass(p, n);
+     },
      true},
     // The check's pass: the middle form's sums under one edition's layer, nothing written.
     {"Sums",
