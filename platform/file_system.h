@@ -15,10 +15,6 @@ bool PathExists(const WString& strPath);
 // The size of the file at the path without opening it; false when it cannot be read.
 bool QueryFileSize(const WString& strPath, uint64_t* pSize);
 
-// Copies strFrom over strTo, replacing it; raises CFileException (opBackup), naming strFrom when
-// it cannot be read and strTo otherwise.
-void CopyFileReplacing(const WString& strFrom, const WString& strTo);
-
 // Copies strFrom's content into a new file strTo (the name must be free; no link is followed
 // there), flushed to the disk, by the system's own copy: copy_file_range, which may share the
 // blocks, on Linux; CopyFileW on Windows. Raises CFileException naming strFrom when it cannot be

@@ -27,27 +27,6 @@ bool QueryFileSize(const WString& strPath, uint64_t* pSize) {
     return true;
 }
 
-void CopyFileReplacing(const WString& strFrom, const WString& strTo) {
-    // Each failure names the file it happened to: a source that cannot be read is not the backup's
-    // fault.
-    try {
-        CFile from;
-        from.OpenOrThrow(strFrom, CFile::modeRead);
-        CFile to;
-        to.OpenOrThrow(strTo, CFile::modeWrite | CFile::modeCreate);
-        std::vector<char> chunk(1 << 20);
-        for (;;) {
-            const uint32_t n = from.Read(chunk.data(), static_cast<uint32_t>(chunk.size()));
-            if (n == 0)
-                break;
-            to.Write(chunk.data(), n);
-        }
-        to.Close();
-    } catch (const CFileException& e) {
-        throw CFileException(e.m_cause, CFileException::opBackup, e.m_strFileName, e.m_lOsError);
-    }
-}
-
 bool RemoveFile(const WString& strPath) {
     return !strPath.empty() && ::unlink(Utf8FromWide(strPath).c_str()) == 0;
 }

@@ -21,26 +21,6 @@ bool QueryFileSize(const WString& strPath, uint64_t* pSize) {
     return true;
 }
 
-void CopyFileReplacing(const WString& strFrom, const WString& strTo) {
-    // CopyFileW does not tell which side failed. A source held by another program or that is a
-    // folder must be named as such, not blamed on the copy, so it is tried first on its own.
-    {
-        const win32::CHandle from(::CreateFileW(
-            AsWide(strFrom), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!from.IsValid()) {
-            const auto error = static_cast<int32_t>(::GetLastError());
-            throw CFileException(FileErrorCauseFromOsError(error), CFileException::opBackup,
-                                 strFrom, error);
-        }
-    }
-    if (!::CopyFileW(AsWide(strFrom), AsWide(strTo), FALSE)) {
-        const auto error = static_cast<int32_t>(::GetLastError());
-        throw CFileException(FileErrorCauseFromOsError(error), CFileException::opBackup, strTo,
-                             error);
-    }
-}
-
 bool RemoveFile(const WString& strPath) {
     return ::DeleteFileW(AsWide(strPath)) != FALSE;
 }
