@@ -3,7 +3,7 @@
 #include "app/about_dlg.h"
 #include "app/globals.h"
 #include "app/startup_steps.h"
-#include "convert/save_paths.h"
+#include "convert/editions.h"
 #include "platform/user_folders.h"
 #include "platform/win32/windows_support.h"
 #include "res/resource.h"
@@ -42,8 +42,8 @@ BOOL CMyTessalyDlg::OnInitDialog() {
     ShowInfoTexts();
 
     const tessaly::WString strDocuments = tessaly::DocumentsFolder();
-    g_strSaveEn = strDocuments + tessaly::kSaveSuffixEn;
-    g_strSaveTc = strDocuments + tessaly::kSaveSuffixTc;
+    g_strSaveEn = strDocuments + tessaly::FactsOf(tessaly::EDITION_EN).szSaveSuffix;
+    g_strSaveTc = strDocuments + tessaly::FactsOf(tessaly::EDITION_TC).szSaveSuffix;
     SetDlgItemText(IDC_PATH_EN, g_strSaveEn);
     SetDlgItemText(IDC_PATH_TC, g_strSaveTc);
     // A file dropped on the window or on a field lands in a path field.

@@ -35,10 +35,9 @@ WString CommandLabel(const KeptSaveRow& row) {
         return FormatText(LoadResourceString(IDS_COMMAND_BACKUP_FILE),
                           {tessaly::FileNameOf(row.kept.strPath)});
     const WString& strCommand = row.kept.strCommand;
-    for (const auto direction :
-         {tessaly::ConversionDirection::EnToTc, tessaly::ConversionDirection::TcToEn})
-        if (strCommand == tessaly::DirectionName(direction))
-            return DirectionLabel(direction);
+    for (const tessaly::DirectionFacts& direction : tessaly::kDirections)
+        if (strCommand == direction.szName)
+            return DirectionLabel(direction.id);
     if (strCommand == u"restore")
         return LoadResourceString(IDS_COMMAND_RESTORE);
     return strCommand;

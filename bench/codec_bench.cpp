@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "convert/codec_constants.h"
 #include "convert/codec_dispatch.h"
 #include "convert/codec_reference.h"
 #include "convert/conversion.h"
+#include "convert/editions.h"
 
 namespace {
 
@@ -49,12 +49,12 @@ std::vector<unsigned char>& PlainBuffer(size_t n) {
 const PassUnderTest kPasses[] = {
     {"OuterEn",
      [](const tessaly::CodecImplementation& c, unsigned char* p, uint32_t n) {
-         c.pfnOuterPass(p, n, tessaly::kOuterEn);
+         c.pfnOuterPass(p, n, tessaly::FactsOf(tessaly::EDITION_EN).outer);
      },
      true},
     {"OuterTc",
      [](const tessaly::CodecImplementation& c, unsigned char* p, uint32_t n) {
-         c.pfnOuterPass(p, n, tessaly::kOuterTc);
+         c.pfnOuterPass(p, n, tessaly::FactsOf(tessaly::EDITION_TC).outer);
      },
      true},
     {"Checksum",
@@ -71,7 +71,8 @@ const PassUnderTest kPasses[] = {
     // The check's pass: the middle form's sums under one edition's layer, nothing written.
     {"Sums",
      [](const tessaly::CodecImplementation& c, unsigned char* p, uint32_t n) {
-         const tessaly::MiddleSums sums = c.pfnOuterSums(p + 4, (n - 4) / 4, 0, tessaly::kOuterEn);
+         const tessaly::MiddleSums sums =
+             c.pfnOuterSums(p + 4, (n - 4) / 4, 0, tessaly::FactsOf(tessaly::EDITION_EN).outer);
          benchmark::DoNotOptimize(sums);
      },
      true},
@@ -79,7 +80,8 @@ const PassUnderTest kPasses[] = {
     {"Convert",
      [](const tessaly::CodecImplementation& c, unsigned char* p, uint32_t n) {
          const uint8_t sum = c.pfnConvertWords(p + 4, PlainBuffer(n).data(), (n - 5) / 4, 0, 0,
-                                               tessaly::kOuterEn, tessaly::kOuterTc);
+                                               tessaly::FactsOf(tessaly::EDITION_EN).outer,
+                                               tessaly::FactsOf(tessaly::EDITION_TC).outer);
          benchmark::DoNotOptimize(sum);
      },
      false},

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "convert/codec_constants.h"
 #include "convert/codec_dispatch.h"
 #include "convert/codec_reference.h"
+#include "convert/editions.h"
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
@@ -37,10 +37,14 @@ struct Pass {
 volatile uint16_t g_sink;
 
 const Pass kPasses[] = {
-    {"OuterEn", [](const CodecImplementation& c, unsigned char* p,
-                   uint32_t n) { c.pfnOuterPass(p, n, tessaly::kOuterEn); }},
-    {"OuterTc", [](const CodecImplementation& c, unsigned char* p,
-                   uint32_t n) { c.pfnOuterPass(p, n, tessaly::kOuterTc); }},
+    {"OuterEn",
+     [](const CodecImplementation& c, unsigned char* p, uint32_t n) {
+         c.pfnOuterPass(p, n, tessaly::FactsOf(tessaly::EDITION_EN).outer);
+     }},
+    {"OuterTc",
+     [](const CodecImplementation& c, unsigned char* p, uint32_t n) {
+         c.pfnOuterPass(p, n, tessaly::FactsOf(tessaly::EDITION_TC).outer);
+     }},
     {"Checksum", [](const CodecImplementation& c, unsigned char* p,
                     uint32_t n) { g_sink = c.pfnChecksum(p, n); }},
     {"Inner",

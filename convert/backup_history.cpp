@@ -65,9 +65,8 @@ std::string Unescape(const std::string& text) {
 }
 
 CheckedEdition EditionFromField(const std::string& field) {
-    return field == "en"   ? CheckedEdition::En
-           : field == "tc" ? CheckedEdition::Tc
-                           : CheckedEdition::Unknown;
+    const std::optional<Edition> edition = EditionNamed(field);
+    return edition ? AsChecked(*edition) : CheckedEdition::Unknown;
 }
 
 // One index line: time, edition, size, command, target, kept file's name.

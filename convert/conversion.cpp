@@ -16,18 +16,6 @@ const char16_t kBackupSuffix[] = u".bak";
 const char16_t kTemporarySuffix[] = u".qordata";
 const char16_t kLockSuffix[] = u".lock";
 
-Edition SourceEdition(ConversionDirection direction) {
-    return direction == ConversionDirection::EnToTc ? EDITION_EN : EDITION_TC;
-}
-
-Edition TargetEdition(ConversionDirection direction) {
-    return direction == ConversionDirection::EnToTc ? EDITION_TC : EDITION_EN;
-}
-
-const char16_t* DirectionName(ConversionDirection direction) {
-    return direction == ConversionDirection::EnToTc ? u"en-to-tc" : u"tc-to-en";
-}
-
 namespace {
 
 // A file error of the backup (history or .bak): its message says the target was left alone.

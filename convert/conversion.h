@@ -7,17 +7,13 @@
 #include <functional>
 #include <vector>
 
+#include "convert/editions.h"
 #include "convert/save_check.h"
 #include "convert/save_codec.h"
 #include "platform/open_file_holders.h"
 #include "platform/wide_string.h"
 
 namespace tessaly {
-
-enum class ConversionDirection {
-    EnToTc,  // the English save is the source, the Traditional Chinese save the target
-    TcToEn,
-};
 
 // Shown when a conversion has ended well.
 extern const char16_t kCompletionMessage[];
@@ -29,11 +25,6 @@ extern const char16_t kLockSuffix[];       // ".lock"
 
 // How long a command waits for another one on the same save to end.
 constexpr uint32_t kLockWaitMillis = 3000;
-
-Edition SourceEdition(ConversionDirection direction);
-Edition TargetEdition(ConversionDirection direction);
-// "en-to-tc" or "tc-to-en", as the backup history records the command.
-const char16_t* DirectionName(ConversionDirection direction);
 
 // Why a command would not start; nothing was changed.
 enum class Refusal {

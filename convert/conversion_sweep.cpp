@@ -15,17 +15,13 @@ namespace {
 // so that blocks begin on the outer layer's words, which begin at offset 4.
 constexpr uint32_t kSweepBlock = 64 << 10;
 
-OuterConstants ConstantsOf(Edition edition) {
-    return edition == EDITION_EN ? kOuterEn : kOuterTc;
-}
-
 }  // namespace
 
 void ConvertInOneSweep(unsigned char* pSave, uint32_t dwLength, Edition from, Edition to,
                        const OuterLayerFit& source,
                        const std::function<void(const unsigned char*, uint32_t)>& plainOut,
                        const CodecPasses& passes) {
-    const OuterConstants fromConstants = ConstantsOf(from), toConstants = ConstantsOf(to);
+    const OuterConstants fromConstants = FactsOf(from).outer, toConstants = FactsOf(to).outer;
     const LcgStep fromStep = scalar::WordStep(fromConstants),
                   toStep = scalar::WordStep(toConstants);
     const uint32_t tailAt = 4 + (dwLength - 4) / 4 * 4;  // the outer layer's whole words end here

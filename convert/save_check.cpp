@@ -16,23 +16,20 @@ constexpr uint32_t kBlockWords = 4096;
 
 }  // namespace
 
-const char* EditionKey(CheckedEdition edition) {
-    switch (edition) {
-        case CheckedEdition::En:
-            return "en";
-        case CheckedEdition::Tc:
-            return "tc";
-        case CheckedEdition::Unknown:
-            break;
-    }
-    return "unknown";
+size_t SaveCheck::WholeFits() const {
+    size_t whole = 0;
+    for (const OuterLayerFit& fit : fits)
+        whole += fit.Whole() ? 1 : 0;
+    return whole;
 }
 
 CSaveCheckStream::CSaveCheckStream(uint32_t dwLength, const CodecPasses& passes)
     : m_passes(passes),
       m_dwLength(dwLength),
-      m_dwEndAt(4 + 4 * std::max<uint32_t>((dwLength - 4) / 4, 1) - 4),
-      m_layers{{kOuterEn, 0, 0, 0}, {kOuterTc, 0, 0, 0}} {}
+      m_dwEndAt(4 + 4 * std::max<uint32_t>((dwLength - 4) / 4, 1) - 4) {
+    for (const EditionFacts& edition : kEditions)
+        m_layers[edition.id] = {edition.outer, 0, 0, 0};
+}
 
 void CSaveCheckStream::TakeWords(const unsigned char* pWords, uint32_t nWords) {
     while (nWords > 0) {
@@ -118,10 +115,14 @@ SaveCheck CSaveCheckStream::Result() const {
     SaveCheck check;
     check.dwLength = m_dwLength;
     check.wKey = static_cast<uint16_t>(scalar::LoadKey(m_head));
-    check.en = FitOf(m_layers[EDITION_EN]);
-    check.tc = FitOf(m_layers[EDITION_TC]);
-    if (check.en.Whole() != check.tc.Whole())
-        check.edition = check.en.Whole() ? CheckedEdition::En : CheckedEdition::Tc;
+    for (const EditionFacts& edition : kEditions)
+        check.fits[edition.id] = FitOf(m_layers[edition.id]);
+    if (check.WholeFits() == 1) {
+        for (const EditionFacts& edition : kEditions) {
+            if (check.fits[edition.id].Whole())
+                check.edition = AsChecked(edition.id);
+        }
+    }
     return check;
 }
 

@@ -1,9 +1,11 @@
 // Which edition a save belongs to, told by the checksum and check byte under each outer layer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "convert/codec_dispatch.h"
+#include "convert/editions.h"
 #include "convert/save_codec.h"
 #include "platform/wide_string.h"
 
@@ -26,24 +28,19 @@ struct OuterLayerFit {
     bool Whole() const { return bChecksum && bCheckByte; }
 };
 
-// The edition a save was found to hold.
-enum class CheckedEdition { En, Tc, Unknown };
-
 // What checking one save found.
 struct SaveCheck {
     uint32_t dwLength = 0;
     uint16_t wKey = 0;
-    OuterLayerFit en;
-    OuterLayerFit tc;
-    // En or Tc when that edition's layer fits whole and the other's does not; Unknown otherwise,
-    // also in the (unlikely) case where both fit and the save cannot be told apart.
+    OuterLayerFit fits[kEditionCount];  // under each edition's outer layer, by its selector
+    // The edition whose layer alone fits whole; Unknown when none does, and also in the
+    // (unlikely) case where more than one fits and the save cannot be told apart.
     CheckedEdition edition = CheckedEdition::Unknown;
 
-    const OuterLayerFit& Fit(Edition e) const { return e == EDITION_EN ? en : tc; }
+    const OuterLayerFit& Fit(Edition e) const { return fits[e]; }
+    // How many editions' layers fit whole.
+    size_t WholeFits() const;
 };
-
-// "en", "tc" or "unknown": the edition's key in JSON and in the backup history's index.
-const char* EditionKey(CheckedEdition edition);
 
 // A stored save checked as its bytes come, in order and in pieces of any size, in memory that
 // does not grow with the save: each edition's outer layer is removed on the fly, block by block,
@@ -82,7 +79,7 @@ class CSaveCheckStream {
     unsigned char m_partial[4] = {};  // a word begun by one piece and ended by the next
     uint32_t m_nPartial = 0;
     unsigned char m_end[8] = {};
-    Layer m_layers[2];
+    Layer m_layers[kEditionCount];  // by selector
 };
 
 // Checks a stored save of dwLength bytes (at least kMinSaveLength) held in memory; the bytes are

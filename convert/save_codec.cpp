@@ -14,40 +14,33 @@ void StoreChecksum(unsigned char* pBuffer, uint32_t dwLength) {
 
 }  // namespace
 
+void DecodeSave(Edition edition, unsigned char* pBuffer, uint32_t dwLength) {
+    ActiveCodec().pfnOuterPass(pBuffer, dwLength, FactsOf(edition).outer);
+}
+
+void EncodeSave(Edition edition, unsigned char* pBuffer, uint32_t dwLength) {
+    StoreChecksum(pBuffer, dwLength);
+    ActiveCodec().pfnOuterPass(pBuffer, dwLength, FactsOf(edition).outer);
+}
+
 void DecodeSaveEn(unsigned char* pBuffer, uint32_t dwLength) {
-    ActiveCodec().pfnOuterPass(pBuffer, dwLength, kOuterEn);
+    DecodeSave(EDITION_EN, pBuffer, dwLength);
 }
 
 void DecodeSaveTc(unsigned char* pBuffer, uint32_t dwLength) {
-    ActiveCodec().pfnOuterPass(pBuffer, dwLength, kOuterTc);
+    DecodeSave(EDITION_TC, pBuffer, dwLength);
 }
 
 void EncodeSaveEn(unsigned char* pBuffer, uint32_t dwLength) {
-    StoreChecksum(pBuffer, dwLength);
-    ActiveCodec().pfnOuterPass(pBuffer, dwLength, kOuterEn);
+    EncodeSave(EDITION_EN, pBuffer, dwLength);
 }
 
 void EncodeSaveTc(unsigned char* pBuffer, uint32_t dwLength) {
-    StoreChecksum(pBuffer, dwLength);
-    ActiveCodec().pfnOuterPass(pBuffer, dwLength, kOuterTc);
+    EncodeSave(EDITION_TC, pBuffer, dwLength);
 }
 
 void ApplyInnerLayer(unsigned char* pBuffer, uint32_t dwLength) {
     ActiveCodec().pfnInnerPass(pBuffer, dwLength);
-}
-
-void DecodeSave(Edition edition, unsigned char* pBuffer, uint32_t dwLength) {
-    if (edition == EDITION_EN)
-        DecodeSaveEn(pBuffer, dwLength);
-    else
-        DecodeSaveTc(pBuffer, dwLength);
-}
-
-void EncodeSave(Edition edition, unsigned char* pBuffer, uint32_t dwLength) {
-    if (edition == EDITION_EN)
-        EncodeSaveEn(pBuffer, dwLength);
-    else
-        EncodeSaveTc(pBuffer, dwLength);
 }
 
 }  // namespace tessaly

@@ -3,12 +3,9 @@
 
 #include <cstdint>
 
-namespace tessaly {
+#include "convert/editions.h"
 
-enum Edition : int {
-    EDITION_EN = 0,  // English edition
-    EDITION_TC = 1,  // Traditional Chinese edition
-};
+namespace tessaly {
 
 // Smallest length the save layout allows: checksum, key and check byte.
 constexpr uint32_t kMinSaveLength = 5;
@@ -24,7 +21,8 @@ void EncodeSaveTc(unsigned char* pBuffer, uint32_t dwLength);
 // Middle form to plain form and back: the inner keystream over the payload, then the check byte.
 void ApplyInnerLayer(unsigned char* pBuffer, uint32_t dwLength);
 
-// The edition's outer decode or encode, chosen by selector.
+// Any edition's outer decode or encode, with the constants of its row in kEditions; the routines
+// above are these for one edition.
 void DecodeSave(Edition edition, unsigned char* pBuffer, uint32_t dwLength);
 void EncodeSave(Edition edition, unsigned char* pBuffer, uint32_t dwLength);
 

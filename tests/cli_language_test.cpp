@@ -7,7 +7,6 @@
 
 #include "convert/backup_history.h"
 #include "convert/conversion.h"
-#include "convert/save_paths.h"
 #include "platform/file_system.h"
 #include "tests/codec_vectors.h"
 #include "tests/save_fixtures.h"
@@ -25,6 +24,10 @@ namespace {
 using test::TempDir;
 using test::Wide;
 namespace fs = std::filesystem;
+
+// Where each edition's save lies below the documents folder, as the player's game keeps it.
+constexpr char16_t kSaveBelowDocumentsEn[] = u"\\Morkessa\\Skyreach\\Savedata\\save.dat";
+constexpr char16_t kSaveBelowDocumentsTc[] = u"\\Morkessa\\Vantarra TC\\Savedata\\save.dat";
 
 // The player's language for the scope, picked as the program picks it at start: on POSIX
 // systems through LC_ALL, the locale variable that wins; English again afterwards.
@@ -279,7 +282,8 @@ class SaveFolder {
         m_documents = Wide(m_dir / "documents");
         // On POSIX systems the suffix's backslashes are part of one file name: it is found all
         // the same, as the documents folder of Windows is looked in with them.
-        test::PutFile(fs::path(m_documents + kSaveSuffixEn), test::MakeSave(EDITION_EN, 40, 1, 1));
+        test::PutFile(fs::path(m_documents + kSaveBelowDocumentsEn),
+                      test::MakeSave(EDITION_EN, 40, 1, 1));
     }
 
     SearchRoots DocumentsRoots() const { return {m_documents, u"", u""}; }
@@ -297,11 +301,11 @@ class SaveFolder {
             out += text.substr(i, open - i);
             const std::string token = text.substr(open + 1, close - open - 1);
             i = close + 1;
-            const WString save = m_documents + kSaveSuffixEn;
+            const WString save = m_documents + kSaveBelowDocumentsEn;
             if (token == "W") {
                 out += Utf8FromWide(save);
             } else if (token == "WT") {
-                out += Utf8FromWide(m_documents + kSaveSuffixTc);
+                out += Utf8FromWide(m_documents + kSaveBelowDocumentsTc);
             } else if (token == "H") {
                 out += Utf8FromWide(CBackupHistory().Folder());
             } else if (token.rfind("A:", 0) == 0) {

@@ -267,11 +267,10 @@ TEST(Cli, EditionNamesForRestoreAndHistory) {
         {u"ｅｎ", false, EDITION_EN}, {u"en.dat", false, EDITION_EN},
     };
     for (const auto& c : cases) {
-        Edition edition =
-            c.bEdition ? (c.edition == EDITION_EN ? EDITION_TC : EDITION_EN) : EDITION_EN;
-        EXPECT_EQ(cli::EditionFromName(c.word, &edition), c.bEdition) << Utf8FromWide(c.word);
-        if (c.bEdition) {
-            EXPECT_EQ(edition, c.edition) << Utf8FromWide(c.word);
+        const std::optional<Edition> edition = cli::EditionFromName(c.word);
+        EXPECT_EQ(edition.has_value(), c.bEdition) << Utf8FromWide(c.word);
+        if (c.bEdition && edition) {
+            EXPECT_EQ(*edition, c.edition) << Utf8FromWide(c.word);
         }
     }
     // A file named like an edition is given as a path.

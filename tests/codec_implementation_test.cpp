@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "convert/codec_constants.h"
 #include "convert/codec_dispatch.h"
 #include "convert/codec_reference.h"
+#include "convert/editions.h"
 #include "convert/save_codec.h"
 #include "tests/codec_implementations.h"
 
@@ -71,7 +71,7 @@ class CodecImplementationTest : public test::SupportedCodecTest {
 };
 
 TEST_P(CodecImplementationTest, OuterPassMatchesReferenceForBothEditions) {
-    for (const OuterConstants constants : {kOuterEn, kOuterTc}) {
+    for (const OuterConstants constants : {FactsOf(EDITION_EN).outer, FactsOf(EDITION_TC).outer}) {
         for (uint32_t length : TestedLengths()) {
             Bytes expected = Save(length);
             Bytes actual = expected;
@@ -111,8 +111,8 @@ TEST_P(CodecImplementationTest, LeavesEveryByteAtOrBeyondLengthAlone) {
     for (uint32_t length : lengths) {
         const Bytes before = RandomBytes(m_rng, length + kGuard);
         Bytes after = before;
-        codec.pfnOuterPass(after.data(), length, kOuterEn);
-        codec.pfnOuterPass(after.data(), length, kOuterTc);
+        codec.pfnOuterPass(after.data(), length, FactsOf(EDITION_EN).outer);
+        codec.pfnOuterPass(after.data(), length, FactsOf(EDITION_TC).outer);
         codec.pfnInnerPass(after.data(), length);
         ASSERT_TRUE(std::equal(after.begin() + length, after.end(), before.begin() + length))
             << "length " << length;
@@ -152,7 +152,7 @@ class CodecPieceTest : public CodecImplementationTest {};
 
 TEST_P(CodecPieceTest, OuterWordsAndTheirSumsMatchTheWholePassOnEveryStretch) {
     const CodecImplementation& codec = GetParam();
-    for (const OuterConstants constants : {kOuterEn, kOuterTc}) {
+    for (const OuterConstants constants : {FactsOf(EDITION_EN).outer, FactsOf(EDITION_TC).outer}) {
         for (uint32_t length : StretchLengths()) {
             const Bytes save = Save(length);
             Bytes whole = save;
@@ -212,7 +212,8 @@ TEST_P(CodecPieceTest, InnerBytesMatchTheWholePassOnEveryStretch) {
 TEST_P(CodecPieceTest, ConvertWordsMatchTheWholePassesOnEveryStretch) {
     const CodecImplementation& codec = GetParam();
     for (const bool enToTc : {true, false}) {
-        const OuterConstants from = enToTc ? kOuterEn : kOuterTc, to = enToTc ? kOuterTc : kOuterEn;
+        const OuterConstants from = enToTc ? FactsOf(EDITION_EN).outer : FactsOf(EDITION_TC).outer,
+                             to = enToTc ? FactsOf(EDITION_TC).outer : FactsOf(EDITION_EN).outer;
         for (uint32_t length : StretchLengths()) {
             const Bytes save = Save(length);
             Bytes plainWhole = save;

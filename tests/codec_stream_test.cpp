@@ -10,10 +10,10 @@
 #include <tuple>
 #include <vector>
 
-#include "convert/codec_constants.h"
 #include "convert/codec_dispatch.h"
 #include "convert/codec_reference.h"
 #include "convert/conversion_sweep.h"
+#include "convert/editions.h"
 #include "convert/save_check.h"
 #include "tests/codec_implementations.h"
 #include "tests/codec_vectors.h"
@@ -22,10 +22,6 @@ namespace tessaly {
 namespace {
 
 using Bytes = std::vector<unsigned char>;
-
-OuterConstants ConstantsOf(Edition edition) {
-    return edition == EDITION_EN ? kOuterEn : kOuterTc;
-}
 
 // The check of a whole copy: each edition's layer removed by the reference pass, then the fields
 // compared with what the middle form's bytes give.
@@ -36,19 +32,21 @@ SaveCheck WholeCopyCheck(const Bytes& save) {
     check.wKey = static_cast<uint16_t>(save[2] | (save[3] << 8));
     for (const Edition edition : {EDITION_EN, EDITION_TC}) {
         Bytes middle = save;
-        reference::OuterPass(middle.data(), length, ConstantsOf(edition));
+        reference::OuterPass(middle.data(), length, FactsOf(edition).outer);
         uint8_t sum = 0;
         for (uint32_t i = 4; i + 1 < length; ++i)
             sum = static_cast<uint8_t>(sum + middle[i]);
-        OuterLayerFit& fit = edition == EDITION_EN ? check.en : check.tc;
+        OuterLayerFit& fit = check.fits[edition];
         fit.wChecksum = reference::Checksum(middle.data(), length);
         fit.byPayloadSum = sum;
         fit.byCheckByte = middle[length - 1];
         fit.bChecksum = (save[0] | (save[1] << 8)) == fit.wChecksum;
         fit.bCheckByte = fit.byCheckByte == static_cast<uint8_t>(~sum);
     }
-    if (check.en.Whole() != check.tc.Whole())
-        check.edition = check.en.Whole() ? CheckedEdition::En : CheckedEdition::Tc;
+    const OuterLayerFit& en = check.fits[EDITION_EN];
+    const OuterLayerFit& tc = check.fits[EDITION_TC];
+    if (en.Whole() != tc.Whole())
+        check.edition = en.Whole() ? CheckedEdition::En : CheckedEdition::Tc;
     return check;
 }
 
@@ -58,7 +56,8 @@ auto Fields(const SaveCheck& c) {
         return std::make_tuple(f.bChecksum, f.bCheckByte, f.wChecksum, f.byPayloadSum,
                                f.byCheckByte);
     };
-    return std::make_tuple(c.dwLength, c.wKey, fit(c.en), fit(c.tc), c.edition);
+    return std::make_tuple(c.dwLength, c.wKey, fit(c.Fit(EDITION_EN)), fit(c.Fit(EDITION_TC)),
+                           c.edition);
 }
 
 void ExpectSameCheck(const SaveCheck& actual, const SaveCheck& expected) {
@@ -68,14 +67,14 @@ void ExpectSameCheck(const SaveCheck& actual, const SaveCheck& expected) {
 // The steps one after another, by the reference passes: the plain form, then the target.
 void ConvertStepByStep(Bytes* pSave, Bytes* pPlain, Edition from, Edition to) {
     const auto length = static_cast<uint32_t>(pSave->size());
-    reference::OuterPass(pSave->data(), length, ConstantsOf(from));
+    reference::OuterPass(pSave->data(), length, FactsOf(from).outer);
     reference::InnerPass(pSave->data(), length);
     *pPlain = *pSave;
     reference::InnerPass(pSave->data(), length);
     const uint16_t checksum = reference::Checksum(pSave->data(), length);
     (*pSave)[0] = static_cast<unsigned char>(checksum);
     (*pSave)[1] = static_cast<unsigned char>(checksum >> 8);
-    reference::OuterPass(pSave->data(), length, ConstantsOf(to));
+    reference::OuterPass(pSave->data(), length, FactsOf(to).outer);
 }
 
 // Lengths around every boundary that the pieces meet: each up to 700, then around the check's
@@ -109,7 +108,7 @@ class CodecStreamTest : public test::SupportedCodecTest {
             const uint16_t checksum = reference::Checksum(save.data(), length);
             save[0] = static_cast<unsigned char>(checksum);
             save[1] = static_cast<unsigned char>(checksum >> 8);
-            reference::OuterPass(save.data(), length, ConstantsOf(edition));
+            reference::OuterPass(save.data(), length, FactsOf(edition).outer);
             saves.push_back(save);
         }
         Bytes damaged = saves[1];
@@ -205,7 +204,8 @@ TEST_P(CodecStreamTest, OneSweepConvertsEveryVectorToTheOtherEdition) {
         const auto length = static_cast<uint32_t>(v.storedEn.size());
         Bytes save = v.storedEn, plain;
         ConvertInOneSweep(
-            save.data(), length, EDITION_EN, EDITION_TC, CheckSave(save.data(), length).en,
+            save.data(), length, EDITION_EN, EDITION_TC,
+            CheckSave(save.data(), length).Fit(EDITION_EN),
             [&plain](const unsigned char* p, uint32_t n) { plain.insert(plain.end(), p, p + n); },
             GetParam());
         EXPECT_EQ(save, v.storedTc);

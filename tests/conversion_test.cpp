@@ -100,14 +100,14 @@ TEST(Conversion, LargeSaveConvertsByteForByte) {
     for (auto& b : source)
         b = static_cast<unsigned char>((x = x * 1664525u + 1013904223u) >> 24);
     Bytes expected = source;
-    reference::OuterPass(expected.data(), length, kOuterEn);
+    reference::OuterPass(expected.data(), length, FactsOf(EDITION_EN).outer);
     reference::InnerPass(expected.data(), length);
     const Bytes plain = expected;
     reference::InnerPass(expected.data(), length);
     const uint16_t checksum = reference::Checksum(expected.data(), length);
     expected[0] = static_cast<unsigned char>(checksum);
     expected[1] = static_cast<unsigned char>(checksum >> 8);
-    reference::OuterPass(expected.data(), length, kOuterTc);
+    reference::OuterPass(expected.data(), length, FactsOf(EDITION_TC).outer);
     ASSERT_NE(plain, source);
 
     WriteFileBytes(dir / "en.dat", source);

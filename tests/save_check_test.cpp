@@ -17,10 +17,10 @@ struct Fits {
 };
 
 void ExpectFits(const SaveCheck& check, const Fits& fits) {
-    EXPECT_EQ(check.en.bChecksum, fits.enChecksum);
-    EXPECT_EQ(check.en.bCheckByte, fits.enCheckByte);
-    EXPECT_EQ(check.tc.bChecksum, fits.tcChecksum);
-    EXPECT_EQ(check.tc.bCheckByte, fits.tcCheckByte);
+    EXPECT_EQ(check.Fit(EDITION_EN).bChecksum, fits.enChecksum);
+    EXPECT_EQ(check.Fit(EDITION_EN).bCheckByte, fits.enCheckByte);
+    EXPECT_EQ(check.Fit(EDITION_TC).bChecksum, fits.tcChecksum);
+    EXPECT_EQ(check.Fit(EDITION_TC).bCheckByte, fits.tcCheckByte);
 }
 
 // Fits of the other edition come from the Python model of tests/vectors (decode with each

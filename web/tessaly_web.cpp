@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 #include "convert/save_check.h"
 #include "convert/save_codec.h"
@@ -45,16 +46,16 @@ bool RoomForSaveBuffer(uint32_t dwLength) {
     return true;
 }
 
+// The packed check's layout (page.js reads it): two bits for each edition's fit, then the
+// edition's code in bits 4-5, the key from bit 8.
+constexpr int kEditionCodeBit = 4;
+static_assert(2 * tessaly::kEditionCount <= kEditionCodeBit,
+              "the packed check has no room for another edition");
+
+// The selector of the edition found, or the number of editions when it is Unknown.
 int32_t EditionCode(CheckedEdition edition) {
-    switch (edition) {
-        case CheckedEdition::En:
-            return 0;
-        case CheckedEdition::Tc:
-            return 1;
-        case CheckedEdition::Unknown:
-            break;
-    }
-    return 2;
+    const std::optional<Edition> known = tessaly::KnownEdition(edition);
+    return known ? int32_t{*known} : static_cast<int32_t>(tessaly::kEditionCount);
 }
 
 }  // namespace
@@ -81,23 +82,30 @@ EMSCRIPTEN_KEEPALIVE int32_t TessalyCheckSave(const unsigned char* pSave, uint32
     if (!RoomForSaveBuffer(dwLength))
         return kCheckNoMemory;
     const tessaly::SaveCheck check = tessaly::CheckSave(pSave, dwLength);
-    return int32_t{check.en.bChecksum} | int32_t{check.en.bCheckByte} << 1 |
-           int32_t{check.tc.bChecksum} << 2 | int32_t{check.tc.bCheckByte} << 3 |
-           EditionCode(check.edition) << 4 | int32_t{check.wKey} << 8;
+    int32_t packed = EditionCode(check.edition) << kEditionCodeBit | int32_t{check.wKey} << 8;
+    for (const tessaly::EditionFacts& edition : tessaly::kEditions) {
+        const tessaly::OuterLayerFit& fit = check.Fit(edition.id);
+        packed |= (int32_t{fit.bChecksum} | int32_t{fit.bCheckByte} << 1) << (2 * edition.id);
+    }
+    return packed;
 }
 
-// Converts a stored save of the source edition, in place, into the stored save of the other
-// edition, with the file steps' chain: the source's outer layer and the inner layer off, the
-// inner layer and the target's outer layer on, with a fresh check byte and checksum. 0 when the
-// bytes are too few for a save or the edition is not one of the two; 1 when converted.
+// Converts a stored save of the source edition, in place, into the stored save of the edition
+// that its conversion leads to (the first in kDirections: the page knows two editions), with the
+// file steps' chain: the source's outer layer and the inner layer off, the inner layer and the
+// target's outer layer on, with a fresh check byte and checksum. 0 when the bytes are too few for
+// a save or no conversion starts from the edition; 1 when converted.
 EMSCRIPTEN_KEEPALIVE int32_t TessalyConvertSave(unsigned char* pSave, uint32_t dwLength,
                                                 int32_t nSourceEdition) {
-    if (dwLength < tessaly::kMinSaveLength ||
-        (nSourceEdition != tessaly::EDITION_EN && nSourceEdition != tessaly::EDITION_TC))
+    const tessaly::DirectionFacts* pDirection = nullptr;
+    for (const tessaly::DirectionFacts& direction : tessaly::kDirections) {
+        if (!pDirection && direction.source == nSourceEdition)
+            pDirection = &direction;
+    }
+    if (dwLength < tessaly::kMinSaveLength || !pDirection)
         return 0;
-    const auto source = static_cast<Edition>(nSourceEdition);
-    const Edition target =
-        source == tessaly::EDITION_EN ? tessaly::EDITION_TC : tessaly::EDITION_EN;
+    const Edition source = pDirection->source;
+    const Edition target = pDirection->target;
     tessaly::DecodeSave(source, pSave, dwLength);
     ReportConversionStep(1, kConversionSteps);
     tessaly::ApplyInnerLayer(pSave, dwLength);

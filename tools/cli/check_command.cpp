@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
+#include <optional>
 
 #include "tools/cli/cli.h"
 #include "tools/cli/commands.h"
@@ -19,8 +20,9 @@ namespace {
 
 // What the save is and what to do with it, in the player's words.
 void PrintVerdict(const SaveCheck& check, const std::string& path, std::ostream& out) {
-    if (check.edition == CheckedEdition::Unknown) {
-        if (check.en.Whole() && check.tc.Whole()) {
+    const std::optional<Edition> edition = KnownEdition(check.edition);
+    if (!edition) {
+        if (check.WholeFits() > 1) {
             out << Msg(MessageId::CheckFitsBoth) << "\n";
             return;
         }
@@ -29,13 +31,17 @@ void PrintVerdict(const SaveCheck& check, const std::string& path, std::ostream&
             << "\n";
         return;
     }
-    const bool en = check.edition == CheckedEdition::En;
-    const Edition other = en ? EDITION_TC : EDITION_EN;
-    const std::string target = en ? "TC_SAVE" : "EN_SAVE";
-    out << Msg(MessageId::CheckWhole, {EditionName(en ? EDITION_EN : EDITION_TC)}) << "\n"
-        << Msg(MessageId::CheckConvertWith, {EditionName(other)}) << "\n  "
-        << PasteCommand(en ? "en-to-tc" : "tc-to-en", {path}) << " " << target << "\n"
-        << Msg(MessageId::CheckTargetPlaceholder, {target, EditionName(other)}) << "\n";
+    out << Msg(MessageId::CheckWhole, {EditionName(*edition)}) << "\n";
+    // The conversions that take it as their source, with the target's path to fill in.
+    for (const DirectionFacts& direction : kDirections) {
+        if (direction.source != *edition)
+            continue;
+        const std::string other = EditionName(direction.target);
+        const std::string target = std::string(FactsOf(direction.target).szLabel) + "_SAVE";
+        out << Msg(MessageId::CheckConvertWith, {other}) << "\n  "
+            << PasteCommand(Utf8FromWide(direction.szName), {path}) << " " << target << "\n"
+            << Msg(MessageId::CheckTargetPlaceholder, {target, other}) << "\n";
+    }
 }
 
 // One field's result in words.
@@ -49,11 +55,11 @@ void PrintDetails(const SaveCheck& check, std::ostream& out) {
     std::snprintf(key, sizeof key, "0x%04X", static_cast<unsigned>(check.wKey));
     out << Msg(MessageId::CheckDetails) << "\n  "
         << Msg(MessageId::CheckLengthAndKey, {std::to_string(check.dwLength), key}) << "\n";
-    for (const Edition edition : {EDITION_EN, EDITION_TC}) {
-        const OuterLayerFit& fit = check.Fit(edition);
+    for (const EditionFacts& edition : kEditions) {
+        const OuterLayerFit& fit = check.Fit(edition.id);
         out << "  "
-            << Msg(MessageId::CheckLayer, {edition == EDITION_EN ? "EN" : "TC",
-                                           Matches(fit.bChecksum), Matches(fit.bCheckByte)})
+            << Msg(MessageId::CheckLayer,
+                   {edition.szLabel, Matches(fit.bChecksum), Matches(fit.bCheckByte)})
             << "\n";
     }
 }
@@ -87,8 +93,10 @@ int RunCheck(const std::vector<WString>& args, std::ostream& out, std::ostream& 
     const SaveCheck& check = reading.check;
     if (split.bJson) {
         out << "{\"path\":" << JsonString(Utf8FromWide(path)) << ",\"length\":" << check.dwLength
-            << ",\"key\":" << check.wKey << ",\"edition\":\"" << EditionKey(check.edition)
-            << "\",\"en\":" << FitJson(check.en) << ",\"tc\":" << FitJson(check.tc) << "}\n";
+            << ",\"key\":" << check.wKey << ",\"edition\":\"" << EditionKey(check.edition) << "\"";
+        for (const EditionFacts& edition : kEditions)
+            out << ",\"" << edition.szShortName << "\":" << FitJson(check.Fit(edition.id));
+        out << "}\n";
     } else {
         PrintVerdict(check, Utf8FromWide(path), out);
         if (split.bVerbose)

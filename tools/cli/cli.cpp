@@ -13,47 +13,50 @@ namespace tessaly::cli {
 
 namespace {
 
-// A command: its name, its usage after the program's name, and its help.
+// A command: its name, its usage after the program's name, its help, and for a conversion its
+// direction.
 struct CommandHelp {
-    const char* szName;
-    const char* szUsage;
+    std::string strName;
+    std::string strUsage;
     MessageId help;
+    const DirectionFacts* pDirection = nullptr;
 };
 
-constexpr CommandHelp kCommands[] = {
-    {"en-to-tc", "en-to-tc [--force] [SOURCE TARGET]", MessageId::HelpConvert},
-    {"tc-to-en", "tc-to-en [--force] [SOURCE TARGET]", MessageId::HelpConvert},
-    {"check", "check [--verbose] [--json] SAVE", MessageId::HelpCheck},
-    {"locate", "locate [--json]", MessageId::HelpLocate},
-    {"restore", "restore TARGET|en|tc [--from KEPT]", MessageId::HelpRestore},
-    {"history", "history [TARGET|en|tc] [--json]", MessageId::HelpHistory},
-};
+// Every command: a conversion for each direction, then the others.
+std::vector<CommandHelp> Commands() {
+    std::string editions;  // "en|tc"
+    for (const EditionFacts& edition : kEditions)
+        editions += std::string("|") + edition.szShortName;
+    std::vector<CommandHelp> commands;
+    for (const DirectionFacts& direction : kDirections) {
+        const std::string name = Utf8FromWide(direction.szName);
+        commands.push_back(
+            {name, name + " [--force] [SOURCE TARGET]", MessageId::HelpConvert, &direction});
+    }
+    commands.push_back({"check", "check [--verbose] [--json] SAVE", MessageId::HelpCheck});
+    commands.push_back({"locate", "locate [--json]", MessageId::HelpLocate});
+    commands.push_back(
+        {"restore", "restore TARGET" + editions + " [--from KEPT]", MessageId::HelpRestore});
+    commands.push_back(
+        {"history", "history [TARGET" + editions + "] [--json]", MessageId::HelpHistory});
+    return commands;
+}
 
 // "usage:" and one line for each command.
 std::string Usage() {
     std::string usage = std::string(Msg(MessageId::UsageHeading)) + "\n";
-    for (const CommandHelp& command : kCommands)
-        usage += std::string("  tessaly-cli ") + command.szUsage + "\n";
+    for (const CommandHelp& command : Commands())
+        usage += "  tessaly-cli " + command.strUsage + "\n";
     return usage + "  tessaly-cli COMMAND --help\n  tessaly-cli --help | --version\n";
-}
-
-const CommandHelp* FindCommand(const std::string& name) {
-    for (const CommandHelp& command : kCommands) {
-        if (name == command.szName)
-            return &command;
-    }
-    return nullptr;
 }
 
 // The usage of one command and what it does.
 std::string CommandHelpText(const CommandHelp& command) {
     std::string help = Msg(command.help);
-    if (command.help == MessageId::HelpConvert) {
-        const bool enToTc = std::string(command.szName) == "en-to-tc";
-        help = FillPlaceholders(help, {EditionName(enToTc ? EDITION_EN : EDITION_TC),
-                                       EditionName(enToTc ? EDITION_TC : EDITION_EN)});
-    }
-    return std::string(Msg(MessageId::UsageHeading)) + "\n  tessaly-cli " + command.szUsage +
+    if (command.pDirection)
+        help = FillPlaceholders(help, {EditionName(command.pDirection->source),
+                                       EditionName(command.pDirection->target)});
+    return std::string(Msg(MessageId::UsageHeading)) + "\n  tessaly-cli " + command.strUsage +
            "\n\n" + help;
 }
 
@@ -93,7 +96,13 @@ int UsageError(std::ostream& err, const std::string& problem) {
 }
 
 const char* EditionName(Edition edition) {
-    return Msg(edition == EDITION_EN ? MessageId::EditionEn : MessageId::EditionTc);
+    switch (edition) {
+        case EDITION_EN:
+            return Msg(MessageId::EditionEn);
+        case EDITION_TC:
+            return Msg(MessageId::EditionTc);
+    }
+    return "";
 }
 
 int Run(const std::vector<WString>& args, std::ostream& out, std::ostream& err) {
@@ -114,14 +123,16 @@ int Run(const std::vector<WString>& args, std::ostream& out, std::ostream& err,
         out << "tessaly-cli " << TESSALY_VERSION << "\n";
         return kExitOk;
     }
-    if (const CommandHelp* known = FindCommand(command); known && AsksForHelp(rest)) {
-        out << CommandHelpText(*known);
-        return kExitOk;
+    for (const CommandHelp& known : Commands()) {
+        if (command != known.strName)
+            continue;
+        if (AsksForHelp(rest)) {
+            out << CommandHelpText(known);
+            return kExitOk;
+        }
+        if (known.pDirection)
+            return RunConvert(known.pDirection->id, rest, roots, out, err);
     }
-    if (command == "en-to-tc")
-        return RunConvert(ConversionDirection::EnToTc, rest, roots, out, err);
-    if (command == "tc-to-en")
-        return RunConvert(ConversionDirection::TcToEn, rest, roots, out, err);
     if (command == "check")
         return RunCheck(rest, out, err);
     if (command == "locate")

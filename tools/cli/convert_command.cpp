@@ -14,11 +14,6 @@ namespace tessaly::cli {
 
 namespace {
 
-// "EN" or "TC", for the lines that name the picked saves.
-const char* ShortName(Edition edition) {
-    return edition == EDITION_EN ? "EN" : "TC";
-}
-
 // Why the source is not what the direction needs; empty when it is a whole save of its edition.
 std::string SourceProblem(const SaveCheck& check, const WString& strSource,
                           ConversionDirection direction) {
@@ -58,7 +53,7 @@ std::string PairProblem(PairChoice choice, const WString& strTarget) {
 int RunConvert(ConversionDirection direction, const std::vector<WString>& args,
                const SearchRoots& roots, std::ostream& out, std::ostream& err) {
     const Arguments split = SplitArguments(args, false, true);
-    const std::string command = direction == ConversionDirection::EnToTc ? "en-to-tc" : "tc-to-en";
+    const std::string command = Utf8FromWide(DirectionName(direction));
     if (!split.strUnknownOption.empty())
         return UsageError(err, Msg(MessageId::OptionNotTaken, {command, split.strUnknownOption}));
     WString source, target;
@@ -74,10 +69,10 @@ int RunConvert(ConversionDirection direction, const std::vector<WString>& args,
             return kExitUsage;
         }
         out << Msg(MessageId::ConvertPickedSave,
-                   {ShortName(SourceEdition(direction)), Utf8FromWide(source)})
+                   {FactsOf(SourceEdition(direction)).szLabel, Utf8FromWide(source)})
             << "\n"
             << Msg(MessageId::ConvertPickedSave,
-                   {ShortName(TargetEdition(direction)), Utf8FromWide(target)})
+                   {FactsOf(TargetEdition(direction)).szLabel, Utf8FromWide(target)})
             << "\n";
     } else {
         return UsageError(err, Msg(MessageId::ConvertTakesTwoPaths, {command}));

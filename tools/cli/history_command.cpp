@@ -30,14 +30,8 @@ void PrintJson(const std::vector<KeptSave>& kept, std::ostream& out) {
 // What a kept save holds and its length.
 std::string Contents(const KeptSave& k) {
     const std::string size = std::to_string(k.nSize);
-    switch (k.edition) {
-        case CheckedEdition::En:
-            return Msg(MessageId::HistoryEditionAndSize, {EditionName(EDITION_EN), size});
-        case CheckedEdition::Tc:
-            return Msg(MessageId::HistoryEditionAndSize, {EditionName(EDITION_TC), size});
-        case CheckedEdition::Unknown:
-            break;
-    }
+    if (const std::optional<Edition> edition = KnownEdition(k.edition))
+        return Msg(MessageId::HistoryEditionAndSize, {EditionName(*edition), size});
     return Msg(MessageId::HistoryNeitherAndSize, {size});
 }
 

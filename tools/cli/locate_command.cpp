@@ -70,28 +70,17 @@ std::vector<FoundSave> ExamineAll(const std::vector<SaveLocation>& locations) {
     return found;
 }
 
-// "en" or "tc", the JSON name of an edition.
-const char* ShortKey(Edition edition) {
-    return edition == EDITION_EN ? "en" : "tc";
-}
-
 // What the save holds, pointing out a save of the other edition at this edition's place.
 std::string Holds(const FoundSave& found) {
     if (!found.strNote.empty())
         return found.strNote;
     const Edition expected = found.location->expected;
-    switch (found.edition) {
-        case CheckedEdition::En:
-        case CheckedEdition::Tc: {
-            const Edition held = found.edition == CheckedEdition::En ? EDITION_EN : EDITION_TC;
-            if (held == expected)
-                return Msg(MessageId::LocateHoldsWhole);
-            return Msg(MessageId::LocateHoldsOther, {EditionName(held), EditionName(expected)});
-        }
-        case CheckedEdition::Unknown:
-            break;
-    }
-    return Msg(MessageId::LocateHoldsNeither);
+    const std::optional<Edition> held = KnownEdition(found.edition);
+    if (!held)
+        return Msg(MessageId::LocateHoldsNeither);
+    if (*held == expected)
+        return Msg(MessageId::LocateHoldsWhole);
+    return Msg(MessageId::LocateHoldsOther, {EditionName(*held), EditionName(expected)});
 }
 
 // The edition the save's place belongs to, and the prefix or Steam app that holds it.
@@ -159,10 +148,9 @@ const SaveLocation* OnlySave(const std::vector<SaveLocation>& locations, Edition
 // prefixes, the commands with both paths, for each direction that has its source.
 void PrintPasteCommands(const std::vector<SaveLocation>& locations, std::ostream& out) {
     bool headed = false;
-    for (const ConversionDirection direction :
-         {ConversionDirection::EnToTc, ConversionDirection::TcToEn}) {
-        const Edition source = SourceEdition(direction);
-        const Edition target = TargetEdition(direction);
+    for (const DirectionFacts& direction : kDirections) {
+        const Edition source = direction.source;
+        const Edition target = direction.target;
         const SaveLocation* from = OnlySave(locations, source);
         const SaveLocation* to = TargetOf(locations, target);
         if (!from || !to || from->nFolder == to->nFolder)
@@ -172,7 +160,7 @@ void PrintPasteCommands(const std::vector<SaveLocation>& locations, std::ostream
         headed = true;
         out << Msg(MessageId::LocatePasteDirection, {EditionName(source), EditionName(target)})
             << "\n  "
-            << PasteCommand(direction == ConversionDirection::EnToTc ? "en-to-tc" : "tc-to-en",
+            << PasteCommand(Utf8FromWide(direction.szName),
                             {Utf8FromWide(from->strPath), Utf8FromWide(to->strPath)})
             << "\n";
     }
@@ -183,7 +171,8 @@ void PrintJson(const std::vector<FoundSave>& saves, std::ostream& out) {
     out << "[";
     for (size_t i = 0; i < saves.size(); ++i) {
         const FoundSave& found = saves[i];
-        out << (i ? "," : "") << "{\"expected_edition\":\"" << ShortKey(found.location->expected)
+        out << (i ? "," : "") << "{\"expected_edition\":\""
+            << FactsOf(found.location->expected).szShortName
             << "\",\"path\":" << JsonString(Utf8FromWide(found.location->strPath))
             << ",\"size\":" << found.nSize << ",\"modified\":"
             << (found.bModifiedKnown ? JsonString(Iso8601Utc(found.nModified)) : "null")

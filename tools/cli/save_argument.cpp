@@ -5,27 +5,23 @@
 
 namespace tessaly::cli {
 
-bool EditionFromName(const WString& strWord, Edition* pEdition) {
-    if (strWord.size() != 2)
-        return false;
+std::optional<Edition> EditionFromName(const WString& strWord) {
     WString lower = strWord;
     for (char16_t& c : lower) {
         if (c >= u'A' && c <= u'Z')
             c = static_cast<char16_t>(c - u'A' + u'a');
     }
-    if (lower != u"en" && lower != u"tc")
-        return false;
-    *pEdition = lower == u"en" ? EDITION_EN : EDITION_TC;
-    return true;
+    return EditionNamed(Utf8FromWide(lower));
 }
 
 bool ResolveSaveArgument(const WString& arg, const SearchRoots& roots, std::ostream* pAnnounce,
                          std::ostream& err, WString* pPath) {
-    Edition edition = EDITION_EN;
-    if (!EditionFromName(arg, &edition)) {
+    const std::optional<Edition> named = EditionFromName(arg);
+    if (!named) {
         *pPath = arg;
         return true;
     }
+    const Edition edition = *named;
     const std::vector<SaveLocation> locations = LocateSaves(roots);
     const EditionSaveChoice choice = ChooseEditionSave(locations, edition, pPath);
     if (choice != EditionSaveChoice::Chosen) {
@@ -40,7 +36,7 @@ bool ResolveSaveArgument(const WString& arg, const SearchRoots& roots, std::ostr
     }
     if (pAnnounce)
         *pAnnounce << Msg(MessageId::ConvertPickedSave,
-                          {edition == EDITION_EN ? "EN" : "TC", Utf8FromWide(*pPath)})
+                          {FactsOf(edition).szLabel, Utf8FromWide(*pPath)})
                    << "\n";
     return true;
 }

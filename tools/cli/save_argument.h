@@ -2,16 +2,18 @@
 // for the save of that edition that locate finds.
 #pragma once
 
+#include <optional>
 #include <ostream>
 
-#include "convert/save_codec.h"
+#include "convert/editions.h"
 #include "platform/wide_string.h"
 #include "tools/cli/save_locator.h"
 
 namespace tessaly::cli {
 
-// The edition that a word names: "en" or "tc", in any case; false for any other word.
-bool EditionFromName(const WString& strWord, Edition* pEdition);
+// The edition that a word names: its short name ("en", "tc"), in any case; none for any other
+// word.
+std::optional<Edition> EditionFromName(const WString& strWord);
 
 // The save that arg names: a path as it is; an edition's name as ChooseEditionSave picks it from
 // the saves found below roots, told on *pAnnounce ("TC save: PATH") when it is given. When the

@@ -4,7 +4,6 @@
 #include <set>
 #include <string>
 
-#include "convert/save_paths.h"
 #include "platform/file.h"
 #include "platform/file_system.h"
 #include "platform/regular_file.h"
@@ -142,18 +141,17 @@ std::vector<SaveLocation> LocateSaves(const SearchRoots& roots) {
     // The documents folder of Windows takes the suffixes as the dialog does; inside a prefix
     // seen from Linux the separators are slashes.
     const bool windows = !roots.strDocuments.empty();
-    const WString suffixEn = windows ? WString(kSaveSuffixEn) : PosixSuffix(kSaveSuffixEn);
-    const WString suffixTc = windows ? WString(kSaveSuffixTc) : PosixSuffix(kSaveSuffixTc);
     std::vector<SaveLocation> locations;
     const std::vector<SearchFolder> folders = FindDocumentsFolders(roots);
     for (size_t i = 0; i < folders.size(); ++i) {
-        for (const Edition edition : {EDITION_EN, EDITION_TC}) {
-            const WString path = folders[i].strPath + (edition == EDITION_EN ? suffixEn : suffixTc);
+        for (const EditionFacts& facts : kEditions) {
+            const WString path = folders[i].strPath + (windows ? WString(facts.szSaveSuffix)
+                                                               : PosixSuffix(facts.szSaveSuffix));
             uint64_t size = 0;
             const bool exists = QueryFileSize(path, &size);
             const size_t slash = path.find_last_of(windows ? u"\\" : u"/");
             locations.push_back(
-                {edition, path, i, exists, exists || PathExists(path.substr(0, slash)),
+                {facts.id, path, i, exists, exists || PathExists(path.substr(0, slash)),
                  exists || PathExists(path), folders[i].place, folders[i].strSteamApp});
         }
     }
@@ -206,13 +204,15 @@ EditionSaveChoice ChooseEditionSave(const std::vector<SaveLocation>& locations, 
     }
     // No save of it yet: where the conversion into this edition would put one, beside the only
     // save of the other edition (a restore may still find a backup there, history a record).
-    const ConversionDirection into =
-        edition == EDITION_EN ? ConversionDirection::TcToEn : ConversionDirection::EnToTc;
-    WString source, target;
-    if (ChooseSavePair(locations, into, &source, &target) != PairChoice::Chosen)
-        return EditionSaveChoice::NoSave;
-    *pPath = target;
-    return EditionSaveChoice::Chosen;
+    for (const DirectionFacts& into : kDirections) {
+        WString source, target;
+        if (into.target == edition &&
+            ChooseSavePair(locations, into.id, &source, &target) == PairChoice::Chosen) {
+            *pPath = target;
+            return EditionSaveChoice::Chosen;
+        }
+    }
+    return EditionSaveChoice::NoSave;
 }
 
 }  // namespace tessaly::cli
