@@ -22,9 +22,19 @@ using tessaly::WString;
 using tessaly::win32::FormatText;
 using tessaly::win32::LoadResourceString;
 
+// The path field's name, by its edition.
+UINT FieldNameId(tessaly::Edition field) {
+    switch (field) {
+        case tessaly::EDITION_EN:
+            return IDS_FIELD_EN;
+        case tessaly::EDITION_TC:
+            return IDS_FIELD_TC;
+    }
+    return IDS_FIELD_EN;
+}
+
 WString FieldLabel(const KeptSaveRow& row) {
-    const WString strField =
-        LoadResourceString(row.field == tessaly::EDITION_EN ? IDS_FIELD_EN : IDS_FIELD_TC);
+    const WString strField = LoadResourceString(FieldNameId(row.field));
     return row.origin == KeptOrigin::History
                ? strField
                : FormatText(LoadResourceString(IDS_FIELD_BACKUP), {strField});

@@ -1,5 +1,7 @@
 #include "app/source_question.h"
 
+#include <optional>
+
 #include "app/window_texts.h"
 #include "platform/win32/windows_support.h"
 #include "res/resource.h"
@@ -35,13 +37,13 @@ UINT RefusalTextId(const tessaly::ConversionRefused& refusal) {
 
 bool AskToConvertDoubtfulSource(const WString& strSource, const tessaly::SaveCheck& check,
                                 tessaly::ConversionDirection direction) {
+    // Asked only when the source is not a whole save of its edition: an edition found is another.
     const tessaly::Edition source = tessaly::SourceEdition(direction);
-    const tessaly::Edition other = tessaly::TargetEdition(direction);
-    const WString text = check.Fit(other).Whole()
-                             ? FormatText(LoadResourceString(IDS_SOURCE_OTHER_EDITION),
-                                          {strSource, EditionLabel(other), EditionLabel(source)})
-                             : FormatText(LoadResourceString(IDS_SOURCE_NOT_WHOLE),
-                                          {strSource, EditionLabel(source)});
+    const std::optional<tessaly::Edition> other = tessaly::KnownEdition(check.edition);
+    const WString text = other ? FormatText(LoadResourceString(IDS_SOURCE_OTHER_EDITION),
+                                            {strSource, EditionLabel(*other), EditionLabel(source)})
+                               : FormatText(LoadResourceString(IDS_SOURCE_NOT_WHOLE),
+                                            {strSource, EditionLabel(source)});
     return winui::AfxMessageBox(text, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
 }
 

@@ -1,5 +1,7 @@
 #include "app/window_texts.h"
 
+#include <optional>
+
 #include "platform/win32/windows_support.h"
 #include "res/resource.h"
 
@@ -16,15 +18,8 @@ tessaly::WString EditionLabel(tessaly::Edition edition) {
 }
 
 tessaly::WString CheckedEditionLabel(tessaly::CheckedEdition edition) {
-    switch (edition) {
-        case tessaly::CheckedEdition::En:
-            return EditionLabel(tessaly::EDITION_EN);
-        case tessaly::CheckedEdition::Tc:
-            return EditionLabel(tessaly::EDITION_TC);
-        case tessaly::CheckedEdition::Unknown:
-            break;
-    }
-    return LoadResourceString(IDS_EDITION_UNKNOWN);
+    const std::optional<tessaly::Edition> known = tessaly::KnownEdition(edition);
+    return known ? EditionLabel(*known) : LoadResourceString(IDS_EDITION_UNKNOWN);
 }
 
 tessaly::WString DirectionLabel(tessaly::ConversionDirection direction) {

@@ -1,5 +1,6 @@
 // tessaly-cli en-to-tc / tc-to-en: the conversion, after a look at the source's edition.
 #include <new>
+#include <optional>
 
 #include "convert/conversion.h"
 #include "platform/file_exception.h"
@@ -18,13 +19,13 @@ namespace {
 std::string SourceProblem(const SaveCheck& check, const WString& strSource,
                           ConversionDirection direction) {
     const Edition source = SourceEdition(direction);
-    const Edition other = TargetEdition(direction);
     const OuterLayerFit& fit = check.Fit(source);
     if (fit.Whole())
         return {};
     const std::string path = Utf8FromWide(strSource);
-    if (check.Fit(other).Whole())
-        return Msg(MessageId::ConvertSwapped, {path, EditionName(other), EditionName(source)});
+    // Not the source's edition, so an edition found is another one.
+    if (const std::optional<Edition> other = KnownEdition(check.edition))
+        return Msg(MessageId::ConvertSwapped, {path, EditionName(*other), EditionName(source)});
     return Msg(MessageId::ConvertNotWhole,
                {path, EditionName(source),
                 Msg(fit.bChecksum ? MessageId::Matches : MessageId::DoesNotMatch),

@@ -161,6 +161,7 @@ std::vector<SaveLocation> LocateSaves(const SearchRoots& roots) {
 PairChoice ChooseSavePair(const std::vector<SaveLocation>& locations, ConversionDirection direction,
                           WString* pSource, WString* pTarget) {
     const Edition source = SourceEdition(direction);
+    const Edition into = TargetEdition(direction);
     const SaveLocation* found = nullptr;
     for (const SaveLocation& location : locations) {
         if (location.expected != source || !location.bExists)
@@ -173,14 +174,14 @@ PairChoice ChooseSavePair(const std::vector<SaveLocation>& locations, Conversion
         return PairChoice::NoSource;
     const SaveLocation* target = nullptr;
     for (const SaveLocation& location : locations) {
-        if (location.expected == source || location.nFolder != found->nFolder)
+        if (location.expected != into || location.nFolder != found->nFolder)
             continue;
         target = &location;
     }
     if (!target)
         return PairChoice::TargetElsewhere;
     for (const SaveLocation& location : locations) {
-        if (location.expected != source && location.bExists && &location != target)
+        if (location.expected == into && location.bExists && &location != target)
             return PairChoice::TargetElsewhere;
     }
     *pSource = found->strPath;
