@@ -10,6 +10,7 @@
 
 #include "convert/file_replacement.h"
 #include "convert/save_buffer.h"
+#include "convert/save_length_exception.h"
 #include "convert/sha256.h"
 #include "platform/file.h"
 #include "platform/file_lock.h"
@@ -195,9 +196,7 @@ WString CBackupHistory::DefaultFolder() {
 ContentSummary SummarizeFile(CFile& file, const BlockFunction& onBlock) {
     file.Seek(0, CFile::begin);
     const uint64_t length = file.GetLength();
-    if (length > UINT32_MAX)
-        throw CFileException(CFileException::saveTooLarge, CFileException::opLength,
-                             file.GetFilePath());
+    CheckNotTooLarge(file.GetFilePath(), length);
     Sha256 hash;
     std::optional<CSaveCheckStream> check;
     if (length >= kMinSaveLength)
