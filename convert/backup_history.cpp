@@ -179,10 +179,10 @@ int64_t Now() {
 }  // namespace
 
 WString AbsoluteSavePath(const WString& strPath) {
-    WString folder;
-    if (!ResolvePath(ParentFolder(strPath), &folder))
+    const std::optional<WString> folder = ResolvePath(ParentFolder(strPath));
+    if (!folder)
         return strPath;
-    return JoinPath(folder, FileNameOf(strPath));
+    return JoinPath(*folder, FileNameOf(strPath));
 }
 
 CBackupHistory::CBackupHistory(WString strFolder)
@@ -271,8 +271,7 @@ std::optional<KeptSave> CBackupHistory::Record(const WString& strTarget,
     // Identical content is stored once, under its digest.
     const std::string name = content.strDigest + ".sav";
     const WString strKept = JoinPath(m_strFolder, WideFromUtf8(name));
-    uint64_t size = 0;
-    if (!QueryFileSize(strKept, &size) || size != content.nSize) {
+    if (QueryFileSize(strKept) != content.nSize) {
         if (pCopy) {
             pCopy->Finish();
             pCopy->PutInPlaceOf(strKept);

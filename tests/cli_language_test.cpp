@@ -321,9 +321,9 @@ class SaveFolder {
                 if (!kept.empty())
                     out += colon == 1 ? Utf8FromWide(kept[0].strPath) : Iso8601Local(kept[0].nTime);
             } else if (token == "T") {
-                int64_t seconds = 0;
-                EXPECT_TRUE(QueryFileModifiedTime(save, &seconds));
-                out += LocalTime(seconds);
+                const std::optional<int64_t> seconds = QueryFileModifiedTime(save);
+                EXPECT_TRUE(seconds.has_value());
+                out += LocalTime(seconds.value_or(0));
             } else if (token == "U") {
                 out += language == Language::Chinese ? UsageZh() : kUsageEn;
             } else if (token.rfind("P:", 0) == 0 || token.rfind("Q:", 0) == 0) {

@@ -41,9 +41,7 @@ WString PosixSuffix(const char16_t* suffix) {
 
 // Sorted so that the listing, and so the search order, is the same on every run.
 std::vector<WString> SortedNames(const WString& strFolder) {
-    std::vector<WString> names;
-    if (!ListDirectory(strFolder, &names))
-        return {};
+    std::vector<WString> names = ListDirectory(strFolder).value_or(std::vector<WString>{});
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -71,8 +69,8 @@ template <typename Folder>
 class FolderSet {
   public:
     bool Add(const Folder& folder) {
-        WString resolved;
-        if (!ResolvePath(PathOf(folder), &resolved) || !m_seen.insert(resolved).second)
+        const std::optional<WString> resolved = ResolvePath(PathOf(folder));
+        if (!resolved || !m_seen.insert(*resolved).second)
             return false;
         m_folders.push_back(folder);
         return true;
@@ -149,8 +147,7 @@ std::vector<SaveLocation> LocateSaves(const SearchRoots& roots) {
     for (size_t i = 0; i < folders.size(); ++i) {
         for (const Edition edition : {EDITION_EN, EDITION_TC}) {
             const WString path = folders[i].strPath + (edition == EDITION_EN ? suffixEn : suffixTc);
-            uint64_t size = 0;
-            const bool exists = QueryFileSize(path, &size);
+            const bool exists = QueryFileSize(path).has_value();
             const size_t slash = path.find_last_of(windows ? u"\\" : u"/");
             locations.push_back(
                 {edition, path, i, exists, exists || PathExists(path.substr(0, slash)),
