@@ -184,9 +184,16 @@ TEST(PkgTool, FileErrorsSayWhatWentWrongWithWhichFile) {
         const char* words;  // what follows the file's name
     } cases[] = {
         {{u"pack", Wide(dir / "out.pkg"), missingInput}, missingInput, ": not found (open"},
+#ifdef _WIN32
+        // Windows tells a missing folder on the way (ERROR_PATH_NOT_FOUND) from a missing file.
+        {{u"extract", Wide(dir / "p.pkg"), u"a.txt", u"-o", outputInNoFolder},
+         outputInNoFolder,
+         ": not a valid path (open"},
+#else
         {{u"extract", Wide(dir / "p.pkg"), u"a.txt", u"-o", outputInNoFolder},
          outputInNoFolder,
          ": not found (open"},
+#endif
     };
     for (const auto& c : cases) {
         const PkgResult r = RunPkg(c.args);
