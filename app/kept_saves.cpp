@@ -36,8 +36,8 @@ std::optional<BackupFile> BackupRow(tessaly::Edition field, const WString& strSa
     tessaly::KeptSave kept;
     kept.strPath = strBackup;
     kept.strTarget = strBackup;
-    tessaly::QueryFileSize(strBackup, &kept.nSize);
-    tessaly::QueryFileModifiedTime(strBackup, &kept.nTime);
+    kept.nSize = tessaly::QueryFileSize(strBackup).value_or(kept.nSize);
+    kept.nTime = tessaly::QueryFileModifiedTime(strBackup).value_or(kept.nTime);
     std::string strContentName;
     try {
         tessaly::CFile file;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/file_error_texts.h"
 #include "app/main_dlg.h"
 #include "winui/common_controls.h"
 #include "winui/shell_manager.h"
@@ -20,4 +21,8 @@ BOOL CMyTessalyApp::InitInstance() {
         m_pMainWnd = nullptr;
     }
     return FALSE;
+}
+
+UINT CMyTessalyApp::GetFileErrorTextId(const tessaly::CFileException& e) const {
+    return WindowFileErrorTextId(e);
 }

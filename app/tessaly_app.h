@@ -10,4 +10,7 @@ class CMyTessalyApp : public winui::CWinApp {
 
     // Runs the main window modally; always false, so the program ends when the window closes.
     BOOL InitInstance() override;
+
+    // The window's own words for a save of an impossible length, the framework's for the rest.
+    UINT GetFileErrorTextId(const tessaly::CFileException& e) const override;
 };

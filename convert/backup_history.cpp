@@ -10,6 +10,7 @@
 
 #include "convert/file_replacement.h"
 #include "convert/save_buffer.h"
+#include "convert/save_length_exception.h"
 #include "convert/sha256.h"
 #include "platform/file.h"
 #include "platform/file_lock.h"
@@ -177,10 +178,10 @@ int64_t Now() {
 }  // namespace
 
 WString AbsoluteSavePath(const WString& strPath) {
-    WString folder;
-    if (!ResolvePath(ParentFolder(strPath), &folder))
+    const std::optional<WString> folder = ResolvePath(ParentFolder(strPath));
+    if (!folder)
         return strPath;
-    return JoinPath(folder, FileNameOf(strPath));
+    return JoinPath(*folder, FileNameOf(strPath));
 }
 
 CBackupHistory::CBackupHistory(WString strFolder)
@@ -194,9 +195,7 @@ WString CBackupHistory::DefaultFolder() {
 ContentSummary SummarizeFile(CFile& file, const BlockFunction& onBlock) {
     file.Seek(0, CFile::begin);
     const uint64_t length = file.GetLength();
-    if (length > UINT32_MAX)
-        throw CFileException(CFileException::saveTooLarge, CFileException::opLength,
-                             file.GetFilePath());
+    CheckNotTooLarge(file.GetFilePath(), length);
     Sha256 hash;
     std::optional<CSaveCheckStream> check;
     if (length >= kMinSaveLength)
@@ -271,8 +270,7 @@ std::optional<KeptSave> CBackupHistory::Record(const WString& strTarget,
     // Identical content is stored once, under its digest.
     const std::string name = content.strDigest + ".sav";
     const WString strKept = JoinPath(m_strFolder, WideFromUtf8(name));
-    uint64_t size = 0;
-    if (!QueryFileSize(strKept, &size) || size != content.nSize) {
+    if (QueryFileSize(strKept) != content.nSize) {
         if (pCopy) {
             pCopy->Finish();
             pCopy->PutInPlaceOf(strKept);

@@ -24,8 +24,7 @@ namespace {
 }
 
 bool IsFolder(const WString& strPath) {
-    uint64_t size = 0;
-    return PathExists(strPath) && !QueryFileSize(strPath, &size);
+    return PathExists(strPath) && !QueryFileSize(strPath);
 }
 
 // A name the command writes itself must hold a regular file of its own or nothing: a link could
@@ -48,19 +47,18 @@ void RequireOwnName(const WString& strPath, CFileException::Operation operation)
 // The source must not be a file that the command itself replaces or deletes.
 void RefuseOwnFileAsSource(const FileIdentity& source, const WString& strBackup,
                            const WString& strTemporary) {
-    FileIdentity other;
-    if (QueryFileIdentity(strBackup, &other) && other == source)
+    if (QueryFileIdentity(strBackup) == source)
         throw ConversionRefused(Refusal::SourceIsBackup, strBackup);
-    if (QueryFileIdentity(strTemporary, &other) && other == source)
+    if (QueryFileIdentity(strTemporary) == source)
         throw ConversionRefused(Refusal::SourceIsTemporary, strTemporary);
 }
 
 // Asks before going on when another process holds one of the files.
 void AskAboutHolders(const WString& strPath, const ConversionQuestions& questions) {
-    FileIdentity identity;
-    if (!QueryFileIdentity(strPath, &identity))
+    const std::optional<FileIdentity> identity = QueryFileIdentity(strPath);
+    if (!identity)
         return;
-    std::vector<FileHolder> holders = FindOtherProcessesHolding(identity);
+    std::vector<FileHolder> holders = FindOtherProcessesHolding(*identity);
     if (holders.empty())
         return;
     if (!questions.convertWhileHeld || !questions.convertWhileHeld(strPath, holders))
@@ -71,12 +69,12 @@ void AskAboutHolders(const WString& strPath, const ConversionQuestions& question
 // target written in the same second as its source is not taken for newer progress.
 bool AnswerAboutNewerTarget(const WString& strSource, const WString& strTarget,
                             const ConversionQuestions& questions) {
-    int64_t nSourceTime = 0, nTargetTime = 0;
-    if (!QueryFileModifiedTime(strSource, &nSourceTime) ||
-        !QueryFileModifiedTime(strTarget, &nTargetTime) || nTargetTime <= nSourceTime)
+    const std::optional<int64_t> nSourceTime = QueryFileModifiedTime(strSource);
+    const std::optional<int64_t> nTargetTime = QueryFileModifiedTime(strTarget);
+    if (!nSourceTime || !nTargetTime || *nTargetTime <= *nSourceTime)
         return true;
     return questions.convertOverNewerTarget &&
-           questions.convertOverNewerTarget(nSourceTime, nTargetTime);
+           questions.convertOverNewerTarget(*nSourceTime, *nTargetTime);
 }
 
 // The target's present content into the history and into a fresh backup beside it, both by one
@@ -171,9 +169,9 @@ ConversionResult ConvertSave(const WString& strSource, const WString& strTarget,
                           TargetEdition(direction), check.Fit(SourceEdition(direction)), write);
     });
     // A target that is a link keeps being one: the file it leads to is replaced.
-    WString strReplaced = strTarget;
-    if (QueryPathKind(strTarget) == PathKind::Link)
-        ResolvePath(strTarget, &strReplaced);
+    const WString strReplaced = QueryPathKind(strTarget) == PathKind::Link
+                                    ? ResolvePath(strTarget).value_or(strTarget)
+                                    : strTarget;
     try {
         ReplaceFileContent(strReplaced, save.data(), save.dwLength, ReadOnlyFile::Refuse);
     } catch (const CFileException& e) {

@@ -17,8 +17,7 @@ namespace {
 
 // A path that exists but holds no file that can be read whole (a folder, mostly).
 bool ExistsButNotAFile(const WString& strPath) {
-    uint64_t size = 0;
-    return PathExists(strPath) && !QueryFileSize(strPath, &size);
+    return PathExists(strPath) && !QueryFileSize(strPath);
 }
 
 // Runs one rename; on failure keeps the first error and answers false.
@@ -127,8 +126,7 @@ void RestoreKeptSave(const WString& strKept, const WString& strTarget,
     if (strTarget.empty())
         throw ConversionRefused(Refusal::EmptyPath, u"target");
     const WString strFolder = ParentFolder(strTarget);
-    uint64_t size = 0;
-    if (!PathExists(strFolder) || QueryFileSize(strFolder, &size))
+    if (!PathExists(strFolder) || QueryFileSize(strFolder))
         throw ConversionRefused(Refusal::NoTargetFolder, strFolder);
     CFileLock lock;
     if (lock.Acquire(strTarget + kLockSuffix, settings.nLockWaitMillis) == CFileLock::Result::Busy)

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "convert/save_codec.h"
-#include "convert/save_file.h"
+#include "convert/save_length_exception.h"
 #include "platform/file_system.h"
 #include "platform/large_block.h"
 
@@ -82,9 +82,7 @@ SaveBuffer ReadWholeSave(const WString& strPath) {
 
 std::vector<unsigned char> ReadWholeFile(CFile& file) {
     const uint64_t length = file.GetLength();
-    if (length > UINT32_MAX)
-        throw CFileException(CFileException::saveTooLarge, CFileException::opLength,
-                             file.GetFilePath());
+    CheckNotTooLarge(file.GetFilePath(), length);
     std::vector<unsigned char> bytes(static_cast<size_t>(length));
     if (file.Read(bytes.data(), static_cast<uint32_t>(length)) != length)
         throw CFileException(CFileException::endOfFile, CFileException::opRead, file.GetFilePath());

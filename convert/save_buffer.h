@@ -36,15 +36,15 @@ struct SaveBuffer {
 // A buffer of dwLength bytes plus the slack (zeroed); raises outOfMemory naming strPath.
 SaveBuffer NewSaveBuffer(uint32_t dwLength, const WString& strPath);
 
-// Reads the whole of an open file that must be a save by its length (saveTooShort,
-// saveTooLarge), a block at a time; with pCheck, each block is checked right after it arrives,
-// while it is still in the processor's cache. Raises CFileException naming the file.
+// Reads the whole of an open file that must be a save by its length (CSaveLengthException
+// when it cannot be one), a block at a time; with pCheck, each block is checked right after it
+// arrives, while it is still in the processor's cache. Raises CFileException naming the file.
 SaveBuffer ReadWholeSave(CFile& file, SaveCheck* pCheck = nullptr);
 
 // Opens the path for reading and reads it whole, as ReadWholeSave.
 SaveBuffer ReadWholeSave(const WString& strPath);
 
-// The whole of an open file of any length up to 4 GiB - 1 (saveTooLarge beyond), as it is.
+// The whole of an open file of any length up to 4 GiB - 1 (CSaveLengthException beyond), as it is.
 std::vector<unsigned char> ReadWholeFile(CFile& file);
 
 // Reads nLength bytes of an open file from where it stands, a block at a time into a buffer of

@@ -87,7 +87,7 @@ class CSaveCheckStream {
 SaveCheck CheckSave(const unsigned char* pSave, uint32_t dwLength);
 
 // Reads the file a block at a time and checks it, in memory that does not grow with the file;
-// raises CFileException when it cannot be read or cannot be a save (saveTooShort, saveTooLarge).
+// raises CFileException when it cannot be read or cannot be a save (CSaveLengthException).
 SaveCheck CheckSaveFile(const WString& strPath);
 // The same for a file already open, read from its start.
 SaveCheck CheckSaveFile(CFile& file);

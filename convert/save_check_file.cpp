@@ -2,7 +2,7 @@
 // layer, which the browser's build leaves out.
 #include "convert/save_buffer.h"
 #include "convert/save_check.h"
-#include "convert/save_file.h"
+#include "convert/save_length_exception.h"
 #include "platform/file.h"
 
 namespace tessaly {

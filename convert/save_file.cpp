@@ -16,13 +16,6 @@ void WriteSave(const WString& strPath, const SaveBuffer& buffer) {
 
 }  // namespace
 
-void CheckSaveLength(const WString& strPath, uint64_t nLength) {
-    if (nLength < kMinSaveLength)
-        throw CFileException(CFileException::saveTooShort, CFileException::opLength, strPath);
-    if (nLength > UINT32_MAX)
-        throw CFileException(CFileException::saveTooLarge, CFileException::opLength, strPath);
-}
-
 int DecodeSaveFile(WString strSource, WString strDestination, Edition edition) {
     SaveBuffer buffer = ReadWholeSave(strSource);
     DecodeSave(edition, buffer.data(), buffer.dwLength);

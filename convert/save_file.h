@@ -14,7 +14,4 @@ int DecodeSaveFile(WString strSource, WString strDestination, Edition edition);
 // checksum, writes the stored save to strDestination. Returns 1; raises CFileException.
 int EncodeSaveFile(WString strSource, WString strDestination, Edition edition);
 
-// Raises saveTooShort or saveTooLarge (naming strPath) when a length cannot be a save's.
-void CheckSaveLength(const WString& strPath, uint64_t nLength);
-
 }  // namespace tessaly

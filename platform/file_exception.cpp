@@ -4,48 +4,57 @@
 
 namespace tessaly {
 
-const char16_t* FileErrorTemplate(CFileException::Cause cause) {
+namespace {
+
+// The line that what() returns.
+std::string TechnicalLine(const CFileException& e) {
+    std::string line = std::string(FileOperationName(e.m_operation)) + " " +
+                       Utf8FromWide(e.m_strFileName) + ": " + FileCauseName(e.m_cause);
+    if (e.m_lOsError != 0)
+        line += " (system error " + std::to_string(e.m_lOsError) + ")";
+    return line;
+}
+
+}  // namespace
+
+const char* FileCauseName(CFileException::Cause cause) {
     switch (cause) {
         case CFileException::none:
-            return u"访问 %1 时没有发生错误。";
-        case CFileException::fileNotFound:
-            return u"没有找到 %1。";
-        case CFileException::badPath:
-            return u"%1 的路径无效。";
-        case CFileException::tooManyOpenFiles:
-            return u"打开的文件过多，无法打开 %1。";
-        case CFileException::accessDenied:
-            return u"拒绝访问 %1。";
-        case CFileException::invalidFile:
-            return u"%1 不是可用的文件。";
-        case CFileException::badSeek:
-            return u"在 %1 中定位时出错。";
-        case CFileException::hardIO:
-            return u"访问 %1 时发生硬件 I/O 错误。";
-        case CFileException::sharingViolation:
-            return u"%1 正被其他程序使用，无法访问。请先关闭游戏或其他程序。";
-        case CFileException::lockViolation:
-            return u"访问 %1 时遇到锁定冲突。";
-        case CFileException::diskFull:
-            return u"访问 %1 时磁盘已满。";
-        case CFileException::endOfFile:
-            return u"访问 %1 时意外到达文件末尾。";
-        case CFileException::saveTooShort:
-            return u"%1 不是有效的存档：文件不足 5 字节。";
-        case CFileException::saveTooLarge:
-            return u"%1 不是有效的存档：文件达到或超过 4 GiB。";
-        case CFileException::outOfMemory:
-            return u"内存不足，无法读入 %1。";
-        case CFileException::notAFile:
-            return u"%1 不是普通文件（而是文件夹、管道或设备），无法作为存档读写。";
-        case CFileException::linkRefused:
-            return u"%1 是符号链接，为免写到别处，不会通过它读写。";
-        case CFileException::fileExists:
-            return u"%1 已经存在。";
+            return "none";
         case CFileException::genericException:
-            break;
+            return "genericException";
+        case CFileException::fileNotFound:
+            return "fileNotFound";
+        case CFileException::badPath:
+            return "badPath";
+        case CFileException::tooManyOpenFiles:
+            return "tooManyOpenFiles";
+        case CFileException::accessDenied:
+            return "accessDenied";
+        case CFileException::invalidFile:
+            return "invalidFile";
+        case CFileException::badSeek:
+            return "badSeek";
+        case CFileException::hardIO:
+            return "hardIO";
+        case CFileException::sharingViolation:
+            return "sharingViolation";
+        case CFileException::lockViolation:
+            return "lockViolation";
+        case CFileException::diskFull:
+            return "diskFull";
+        case CFileException::endOfFile:
+            return "endOfFile";
+        case CFileException::outOfMemory:
+            return "outOfMemory";
+        case CFileException::notAFile:
+            return "notAFile";
+        case CFileException::linkRefused:
+            return "linkRefused";
+        case CFileException::fileExists:
+            return "fileExists";
     }
-    return u"访问 %1 时发生未知错误。";
+    return "genericException";
 }
 
 const char* FileOperationName(CFileException::Operation operation) {
@@ -78,17 +87,6 @@ CFileException::CFileException(Cause cause, Operation operation, WString strFile
       m_operation(operation),
       m_strFileName(std::move(strFileName)),
       m_lOsError(lOsError),
-      m_strWhat(Utf8FromWide(GetErrorMessage())) {}
-
-WString CFileException::GetErrorMessage() const {
-    WString text = FileErrorTemplate(m_cause);
-    const WString placeholder = u"%1";
-    const size_t at = text.find(placeholder);
-    if (at != WString::npos)
-        text.replace(at, placeholder.size(), m_strFileName);
-    if (m_operation == opBackup)
-        text = u"无法创建备份，目标存档未被改动。" + text;
-    return text;
-}
+      m_strWhat(TechnicalLine(*this)) {}
 
 }  // namespace tessaly

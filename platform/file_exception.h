@@ -25,8 +25,6 @@ class CFileException : public std::exception {
         lockViolation,
         diskFull,
         endOfFile,
-        saveTooShort,
-        saveTooLarge,
         outOfMemory,
         notAFile,     // a FIFO, device or other special file where a regular file must be
         linkRefused,  // a symbolic link (reparse point) where none may be followed
@@ -47,10 +45,8 @@ class CFileException : public std::exception {
 
     CFileException(Cause cause, Operation operation, WString strFileName, int32_t lOsError = 0);
 
-    // The user-facing text: the cause's sentence with the file's path in place of %1.
-    WString GetErrorMessage() const;
-
-    // UTF-8 form of GetErrorMessage, for std::exception and consoles.
+    // A technical line in English for logs ("open /s/save.dat: fileNotFound (system error 2)");
+    // what a user reads comes from each program's own texts for the cause.
     const char* what() const noexcept override { return m_strWhat.c_str(); }
 
     Cause m_cause;
@@ -62,10 +58,10 @@ class CFileException : public std::exception {
     std::string m_strWhat;
 };
 
-// The sentence for a cause, with %1 where the file's path goes.
-const char16_t* FileErrorTemplate(CFileException::Cause cause);
+// The cause's name as the enumerator spells it ("fileNotFound", ...), for technical lines.
+const char* FileCauseName(CFileException::Cause cause);
 
-// Short name of an operation ("open", "read", ...), for logs and the command line.
+// Short name of an operation ("open", "read", ...), for technical lines.
 const char* FileOperationName(CFileException::Operation operation);
 
 }  // namespace tessaly

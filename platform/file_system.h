@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/file_identity.h"
@@ -12,8 +13,9 @@ namespace tessaly {
 // True when the path's attributes can be read; a folder counts.
 bool PathExists(const WString& strPath);
 
-// The size of the file at the path without opening it; false when it cannot be read.
-bool QueryFileSize(const WString& strPath, uint64_t* pSize);
+// The size of the file at the path without opening it; none when it cannot be read or is a
+// folder.
+std::optional<uint64_t> QueryFileSize(const WString& strPath);
 
 // Copies strFrom's content into a new file strTo (the name must be free; no link is followed
 // there), flushed to the disk, by the system's own copy: copy_file_range, which may share the
@@ -28,23 +30,23 @@ bool RemoveFile(const WString& strPath);
 // raises CFileException (opRename, naming strFrom).
 void RenameFileNoReplace(const WString& strFrom, const WString& strTo);
 
-// The names in a folder, without "." and "..", in no particular order; false when the folder
+// The names in a folder, without "." and "..", in no particular order; none when the folder
 // cannot be listed.
-bool ListDirectory(const WString& strFolder, std::vector<WString>* pNames);
+std::optional<std::vector<WString>> ListDirectory(const WString& strFolder);
 
-// The time of a file's last change in seconds since 1970-01-01 00:00 UTC; false when unknown.
-bool QueryFileModifiedTime(const WString& strPath, int64_t* pSeconds);
+// The time of a file's last change in seconds since 1970-01-01 00:00 UTC; none when unknown.
+std::optional<int64_t> QueryFileModifiedTime(const WString& strPath);
 
 // The absolute form of an existing path with its links resolved, so that two names of one folder
-// compare equal; false when the path does not exist.
-bool ResolvePath(const WString& strPath, WString* pResolved);
+// compare equal; none when the path does not exist.
+std::optional<WString> ResolvePath(const WString& strPath);
 
 // What a path names, its last component not followed when it is a symbolic link.
 enum class PathKind { Missing, File, Folder, Link, Other };
 PathKind QueryPathKind(const WString& strPath);
 
-// Which file the path names, links followed; false when it names none.
-bool QueryFileIdentity(const WString& strPath, FileIdentity* pIdentity);
+// Which file the path names, links followed; none when it names none.
+std::optional<FileIdentity> QueryFileIdentity(const WString& strPath);
 
 // Puts strNew in strTarget's place in one step, replacing strTarget when it exists, and has the
 // change written through to the disk; raises CFileException (opRename, naming strTarget).

@@ -67,5 +67,9 @@
 #define IDS_REFUSED_HELD_OPEN 240
 #define IDS_NOTHING_CHANGED 241
 
+// A file that cannot be a save by its length, %1 where its path goes.
+#define IDS_SAVE_TOO_SHORT 250
+#define IDS_SAVE_TOO_LARGE 251
+
 // The link control's address is the string of the same id.
 #define IDS_FORUM_LINK_URL IDC_FORUM_LINK

@@ -7,6 +7,7 @@
 
 #include "convert/backup_history.h"
 #include "convert/conversion.h"
+#include "convert/save_length_exception.h"
 #include "platform/file_system.h"
 #include "tests/codec_vectors.h"
 #include "tests/save_fixtures.h"
@@ -189,7 +190,7 @@ TEST(CliMessages, PlaceholdersAreFilledInOnePass) {
 
 TEST(CliFileErrors, EachCauseNamesTheFileOnceInBothLanguages) {
     const std::string path = "/games/save %2 %1.dat";
-    for (int cause = CFileException::none; cause <= CFileException::outOfMemory; ++cause) {
+    for (int cause = CFileException::none; cause <= CFileException::fileExists; ++cause) {
         const CFileException e(static_cast<CFileException::Cause>(cause), CFileException::opRead,
                                WideFromUtf8(path));
         SCOPED_TRACE(cause);
@@ -205,34 +206,40 @@ TEST(CliFileErrors, EachCauseNamesTheFileOnceInBothLanguages) {
 }
 
 TEST(CliFileErrors, TextsInBothLanguages) {
+    const CFileException notFound(CFileException::fileNotFound, CFileException::opOpen,
+                                  u"/s/save.dat");
+    const CFileException held(CFileException::sharingViolation, CFileException::opWrite,
+                              u"/s/save.dat");
+    const CFileException backupDiskFull(CFileException::diskFull, CFileException::opBackup,
+                                        u"/s/save.dat");
+    const CSaveLengthException tooShort(CSaveLengthException::Fault::tooShort, u"/s/save.dat");
+    const CSaveLengthException tooLarge(CSaveLengthException::Fault::tooLarge, u"/s/save.dat");
     const struct {
-        CFileException::Cause cause;
-        CFileException::Operation operation;
+        const CFileException* pError;
         const char* english;
         const char* chinese;
     } cases[] = {
-        {CFileException::fileNotFound, CFileException::opOpen, "/s/save.dat was not found.",
-         "没有找到 /s/save.dat。"},
-        {CFileException::sharingViolation, CFileException::opWrite,
+        {&notFound, "/s/save.dat was not found.", "没有找到 /s/save.dat。"},
+        {&held,
          "/s/save.dat is in use by another program and cannot be accessed. Close the game or "
          "the other program first.",
          "/s/save.dat 正被其他程序使用，无法访问。请先关闭游戏或其他程序。"},
-        {CFileException::diskFull, CFileException::opBackup,
+        {&backupDiskFull,
          "The backup could not be made; the target save was not changed. The disk was full "
          "while accessing /s/save.dat.",
          "无法创建备份，目标存档未被改动。访问 /s/save.dat 时磁盘已满。"},
-        {CFileException::saveTooLarge, CFileException::opLength,
-         "/s/save.dat is not a valid save: the file is 4 GiB or larger.",
+        {&tooShort, "/s/save.dat is not a valid save: the file is shorter than 5 bytes.",
+         "/s/save.dat 不是有效的存档：文件不足 5 字节。"},
+        {&tooLarge, "/s/save.dat is not a valid save: the file is 4 GiB or larger.",
          "/s/save.dat 不是有效的存档：文件达到或超过 4 GiB。"},
     };
     for (const auto& c : cases) {
-        const CFileException e(c.cause, c.operation, u"/s/save.dat");
         {
             const PlayerLanguage english(Language::English);
-            EXPECT_EQ(FileErrorText(e), c.english);
+            EXPECT_EQ(FileErrorText(*c.pError), c.english);
         }
         const PlayerLanguage chinese(Language::Chinese);
-        EXPECT_EQ(FileErrorText(e), c.chinese);
+        EXPECT_EQ(FileErrorText(*c.pError), c.chinese);
     }
 }
 
@@ -318,9 +325,9 @@ class SaveFolder {
                 if (!kept.empty())
                     out += colon == 1 ? Utf8FromWide(kept[0].strPath) : Iso8601Local(kept[0].nTime);
             } else if (token == "T") {
-                int64_t seconds = 0;
-                EXPECT_TRUE(QueryFileModifiedTime(save, &seconds));
-                out += LocalTime(seconds);
+                const std::optional<int64_t> seconds = QueryFileModifiedTime(save);
+                EXPECT_TRUE(seconds.has_value());
+                out += LocalTime(seconds.value_or(0));
             } else if (token == "U") {
                 out += language == Language::Chinese ? UsageZh() : kUsageEn;
             } else if (token.rfind("P:", 0) == 0 || token.rfind("Q:", 0) == 0) {

@@ -383,8 +383,9 @@ TEST(Cli, NewerTargetIsNamedWithBothTimesAndConverted) {
     WriteFileBytes(dir / "tc.dat", test::MakeSave(EDITION_TC, 48, 0x4321, 2));
     fs::last_write_time(dir / "tc.dat",
                         fs::last_write_time(dir / "en.dat") + std::chrono::hours(2));
-    int64_t nSource = 0;
-    ASSERT_TRUE(QueryFileModifiedTime(Wide(dir / "en.dat"), &nSource));
+    const std::optional<int64_t> nSourceKnown = QueryFileModifiedTime(Wide(dir / "en.dat"));
+    ASSERT_TRUE(nSourceKnown.has_value());
+    const int64_t nSource = *nSourceKnown;
 
     const CliResult r = RunCli({u"en-to-tc", Wide(dir / "en.dat"), Wide(dir / "tc.dat")});
     EXPECT_EQ(r.code, 0) << r.err;

@@ -5,6 +5,7 @@
 #include "convert/codec_reference.h"
 #include "convert/conversion.h"
 #include "convert/save_file.h"
+#include "convert/save_length_exception.h"
 #include "platform/file_exception.h"
 #include "tests/codec_vectors.h"
 #include "tests/conversion_error.h"
@@ -129,7 +130,6 @@ TEST(ConversionFailure, MissingSourceNamesSourceAndChangesNothing) {
         ConversionError(dir / "missing.dat", dir / "tc.dat", ConversionDirection::EnToTc);
     EXPECT_EQ(e.m_cause, CFileException::fileNotFound);
     EXPECT_EQ(e.m_strFileName, Wide(dir / "missing.dat"));
-    EXPECT_EQ(e.GetErrorMessage(), u"没有找到 " + Wide(dir / "missing.dat") + u"。");
     EXPECT_EQ(ReadFileBytes(dir / "tc.dat"), target);
     EXPECT_FALSE(fs::exists(dir / "tc.dat.bak"));
     EXPECT_FALSE(fs::exists(dir / "tc.dat.qordata"));
@@ -140,11 +140,14 @@ TEST(ConversionFailure, SourceTooShortStopsBeforeTheTargetIsTouched) {
     for (const Bytes& source : {Bytes{}, Bytes{1}, Bytes{1, 2, 3, 4}}) {
         WriteFileBytes(dir / "en.dat", source);
         WriteFileBytes(dir / "tc.dat", test::LongestVector().storedTc);
-        const CFileException e =
-            ConversionError(dir / "en.dat", dir / "tc.dat", ConversionDirection::EnToTc);
-        EXPECT_EQ(e.m_cause, CFileException::saveTooShort);
-        EXPECT_EQ(e.m_strFileName, Wide(dir / "en.dat"));
-        EXPECT_NE(e.GetErrorMessage().find(Wide(dir / "en.dat")), WString::npos);
+        try {
+            test::Converted(Wide(dir / "en.dat"), Wide(dir / "tc.dat"),
+                            ConversionDirection::EnToTc);
+            ADD_FAILURE() << source.size() << " bytes were converted";
+        } catch (const CSaveLengthException& e) {
+            EXPECT_EQ(e.m_fault, CSaveLengthException::Fault::tooShort);
+            EXPECT_EQ(e.m_strFileName, Wide(dir / "en.dat"));
+        }
         EXPECT_EQ(ReadFileBytes(dir / "tc.dat"), test::LongestVector().storedTc);
         EXPECT_FALSE(fs::exists(dir / "tc.dat.bak"));
         EXPECT_FALSE(fs::exists(dir / "tc.dat.qordata"));
@@ -161,7 +164,6 @@ TEST(ConversionFailure, FailedBackupStopsBeforeTheTargetIsTouched) {
     EXPECT_EQ(e.m_operation, CFileException::opBackup);
     EXPECT_EQ(e.m_strFileName, Wide(dir / "tc.dat.bak"));
     EXPECT_EQ(e.m_cause, CFileException::accessDenied);
-    EXPECT_NE(e.GetErrorMessage().find(u"备份"), WString::npos);
     EXPECT_EQ(ReadFileBytes(dir / "tc.dat"), (Bytes{1, 2, 3, 4, 5, 6}));
     EXPECT_FALSE(fs::exists(dir / "tc.dat.qordata"));
 }
@@ -192,26 +194,54 @@ TEST(ConversionFailure, FolderInPlaceOfTheTemporaryFileIsRefusedBeforeAnyChange)
     EXPECT_FALSE(fs::exists(dir / "tc.dat.bak"));
 }
 
-TEST(FileError, MessagesNameTheFileInEachCause) {
-    const WString path = u"C:\\存档\\save.dat";
+// The words a user reads are each program's own (the window's string table, the command line's
+// messages); the error itself gives a technical line for logs.
+TEST(FileError, TechnicalLineNamesOperationFileCauseAndSystemCode) {
     const struct {
         CFileException::Cause cause;
-        const char16_t* expected;
+        CFileException::Operation operation;
+        int32_t lOsError;
+        const char* expected;
     } cases[] = {
-        {CFileException::diskFull, u"访问 C:\\存档\\save.dat 时磁盘已满。"},
-        {CFileException::fileNotFound, u"没有找到 C:\\存档\\save.dat。"},
+        {CFileException::diskFull, CFileException::opWrite, 28,
+         "write C:\\存档\\save.dat: diskFull (system error 28)"},
+        {CFileException::fileNotFound, CFileException::opLength, 0,
+         "length C:\\存档\\save.dat: fileNotFound"},
+        {CFileException::sharingViolation, CFileException::opBackup, 32,
+         "backup C:\\存档\\save.dat: sharingViolation (system error 32)"},
+        {CFileException::fileExists, CFileException::opRename, 0,
+         "rename C:\\存档\\save.dat: fileExists"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CFileException(c.cause, CFileException::opWrite, path).GetErrorMessage(),
-                  c.expected);
-    for (auto cause :
-         {CFileException::accessDenied, CFileException::sharingViolation,
-          CFileException::lockViolation, CFileException::badPath, CFileException::endOfFile,
-          CFileException::hardIO, CFileException::genericException, CFileException::saveTooShort,
-          CFileException::saveTooLarge}) {
-        const WString text = CFileException(cause, CFileException::opRead, path).GetErrorMessage();
-        EXPECT_NE(text.find(path), WString::npos) << cause;
-        EXPECT_EQ(text.find(u"%1"), WString::npos) << cause;
+        EXPECT_STREQ(CFileException(c.cause, c.operation, u"C:\\存档\\save.dat", c.lOsError).what(),
+                     c.expected);
+}
+
+TEST(FileError, SaveLengthFaultsAreFileErrorsNamingTheFile) {
+    const struct {
+        uint64_t nLength;
+        bool bRefused;
+        CSaveLengthException::Fault fault;
+    } cases[] = {
+        {0, true, CSaveLengthException::Fault::tooShort},
+        {4, true, CSaveLengthException::Fault::tooShort},
+        {5, false, {}},
+        {UINT32_MAX, false, {}},
+        {uint64_t{UINT32_MAX} + 1, true, CSaveLengthException::Fault::tooLarge},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nLength);
+        try {
+            CheckSaveLength(u"/s/save.dat", c.nLength);
+            EXPECT_FALSE(c.bRefused);
+        } catch (const CFileException& e) {
+            ASSERT_TRUE(c.bRefused);
+            const auto* pLength = dynamic_cast<const CSaveLengthException*>(&e);
+            ASSERT_NE(pLength, nullptr);
+            EXPECT_EQ(pLength->m_fault, c.fault);
+            EXPECT_EQ(e.m_strFileName, u"/s/save.dat");
+            EXPECT_EQ(e.m_operation, CFileException::opLength);
+        }
     }
 }
 

@@ -172,6 +172,38 @@ TEST(PkgTool, ExitCodesForFaultsAndUsage) {
     EXPECT_FALSE(fs::exists(dir / "out.pkg"));
 }
 
+TEST(PkgTool, FileErrorsSayWhatWentWrongWithWhichFile) {
+    TempDir dir;
+    WriteFileBytes(dir / "a.txt", {'a'});
+    ASSERT_EQ(RunPkg({u"pack", Wide(dir / "p.pkg"), Wide(dir / "a.txt")}).code, 0);
+    const WString missingInput = Wide(dir / "none.txt");
+    const WString outputInNoFolder = Wide(dir / "no-folder" / "a.txt");
+    const struct {
+        std::vector<WString> args;
+        WString strFile;
+        const char* words;  // what follows the file's name
+    } cases[] = {
+        {{u"pack", Wide(dir / "out.pkg"), missingInput}, missingInput, ": not found (open"},
+#ifdef _WIN32
+        // Windows tells a missing folder on the way (ERROR_PATH_NOT_FOUND) from a missing file.
+        {{u"extract", Wide(dir / "p.pkg"), u"a.txt", u"-o", outputInNoFolder},
+         outputInNoFolder,
+         ": not a valid path (open"},
+#else
+        {{u"extract", Wide(dir / "p.pkg"), u"a.txt", u"-o", outputInNoFolder},
+         outputInNoFolder,
+         ": not found (open"},
+#endif
+    };
+    for (const auto& c : cases) {
+        const PkgResult r = RunPkg(c.args);
+        EXPECT_EQ(r.code, 1) << r.err;
+        const std::string start = "tessaly-pkg: " + Utf8FromWide(c.strFile) + c.words;
+        EXPECT_EQ(r.err.substr(0, start.size()), start) << r.err;
+        EXPECT_EQ(r.err.back(), '\n');
+    }
+}
+
 TEST(ShippedPackage, IsDeterministicAndHoldsTheInfoText) {
     const fs::path shipped = fs::u8path(TESSALY_INFO_PACKAGE);
     TempDir dir;

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "convert/conversion.h"
+#include "convert/save_length_exception.h"
 #include "platform/file_exception.h"
 #include "tests/codec_vectors.h"
 #include "tests/conversion_error.h"
@@ -137,8 +138,8 @@ TEST(ConversionFailurePosix, SourceOfFourGibibytesIsRefusedBeforeTheBackup) {
     try {
         test::Converted(Wide(dir / "en.dat"), Wide(dir / "tc.dat"), ConversionDirection::EnToTc);
         FAIL() << "a 4 GiB source was converted";
-    } catch (const CFileException& e) {
-        EXPECT_EQ(e.m_cause, CFileException::saveTooLarge);
+    } catch (const CSaveLengthException& e) {
+        EXPECT_EQ(e.m_fault, CSaveLengthException::Fault::tooLarge);
         EXPECT_EQ(e.m_strFileName, Wide(dir / "en.dat"));
     }
     EXPECT_FALSE(fs::exists(dir / "tc.dat.bak"));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "convert/save_check.h"
+#include "convert/save_length_exception.h"
 #include "platform/file_exception.h"
 #include "tests/codec_vectors.h"
 #include "tests/save_fixtures.h"
@@ -99,14 +100,20 @@ TEST(SaveCheck, FilesThatCannotBeSavesRaiseNamingTheFile) {
     test::WriteFileBytes(dir / "short.dat", {1, 2, 3, 4});
     const struct {
         const char* name;
+        bool bTooShort;  // else a plain file error of the cause
         CFileException::Cause cause;
-    } cases[] = {{"short.dat", CFileException::saveTooShort},
-                 {"missing.dat", CFileException::fileNotFound}};
+    } cases[] = {{"short.dat", true, CFileException::invalidFile},
+                 {"missing.dat", false, CFileException::fileNotFound}};
     for (const auto& c : cases) {
         try {
             CheckSaveFile(test::Wide(dir / c.name));
             ADD_FAILURE() << c.name << " was checked";
         } catch (const CFileException& e) {
+            const auto* pLength = dynamic_cast<const CSaveLengthException*>(&e);
+            EXPECT_EQ(pLength != nullptr, c.bTooShort) << c.name;
+            if (pLength) {
+                EXPECT_EQ(pLength->m_fault, CSaveLengthException::Fault::tooShort);
+            }
             EXPECT_EQ(e.m_cause, c.cause) << c.name;
             EXPECT_EQ(e.m_strFileName, test::Wide(dir / c.name));
         }

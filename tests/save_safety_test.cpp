@@ -102,8 +102,9 @@ TEST(SaveSafety, TargetSavedLaterThanTheSourceIsAskedAboutWithBothTimes) {
             SaveFolder f;
             fs::last_write_time(f.tc,
                                 fs::last_write_time(f.en) + std::chrono::seconds(c.nTargetLater));
-            int64_t nSourceTime = 0;
-            ASSERT_TRUE(QueryFileModifiedTime(Wide(f.en), &nSourceTime));
+            const std::optional<int64_t> nSourceKnown = QueryFileModifiedTime(Wide(f.en));
+            ASSERT_TRUE(nSourceKnown.has_value());
+            const int64_t nSourceTime = *nSourceKnown;
             const auto before = f.Files();
             int nAsked = 0;
             ConversionQuestions questions;

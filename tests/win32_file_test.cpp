@@ -205,7 +205,8 @@ TEST(Win32Sharing, FileHeldByAnotherProcessIsNamedAndNothingIsLost) {
             EXPECT_EQ(e.m_cause, CFileException::sharingViolation);
             EXPECT_EQ(e.m_lOsError, ERROR_SHARING_VIOLATION);
             EXPECT_EQ(e.m_strFileName, Wide(held[c.held]));
-            EXPECT_NE(e.GetErrorMessage().find(Wide(held[c.held])), WString::npos);
+            EXPECT_NE(std::string(e.what()).find(Utf8FromWide(Wide(held[c.held]))),
+                      std::string::npos);
         }
         EXPECT_EQ(ReadFileBytes(folder.en), test::LongestVector().storedEn);
         EXPECT_EQ(ReadFileBytes(folder.tc), folder.target);

@@ -140,14 +140,15 @@ TEST(Win32Support, ListDirectoryGivesEveryNameButTheDots) {
     test::WriteFileBytes(dir / "a.dat", {1});
     test::WriteFileBytes(dir / "存档.dat", {2});
     std::filesystem::create_directory(dir / "sub");
-    std::vector<WString> names{u"left over"};
-    ASSERT_TRUE(ListDirectory(Wide(dir.path()), &names));
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<WString>{u"a.dat", u"sub", u"存档.dat"}));
+    std::optional<std::vector<WString>> names = ListDirectory(Wide(dir.path()));
+    ASSERT_TRUE(names.has_value());
+    std::sort(names->begin(), names->end());
+    EXPECT_EQ(*names, (std::vector<WString>{u"a.dat", u"sub", u"存档.dat"}));
 
-    ASSERT_TRUE(ListDirectory(Wide(dir / "sub"), &names));
-    EXPECT_TRUE(names.empty());
-    EXPECT_FALSE(ListDirectory(Wide(dir / "missing"), &names));
+    names = ListDirectory(Wide(dir / "sub"));
+    ASSERT_TRUE(names.has_value());
+    EXPECT_TRUE(names->empty());
+    EXPECT_FALSE(ListDirectory(Wide(dir / "missing")).has_value());
 }
 
 }  // namespace

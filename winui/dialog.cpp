@@ -4,6 +4,7 @@
 
 #include "platform/file_exception.h"
 #include "platform/win32/windows_support.h"
+#include "winui/file_error_message.h"
 #include "winui/message_box.h"
 #include "winui/ready_made_controls.h"
 #include "winui/win_app.h"
@@ -46,7 +47,10 @@ void ReportException(std::exception_ptr pException) noexcept {
         try {
             std::rethrow_exception(pException);
         } catch (const tessaly::CFileException& e) {
-            AfxMessageBox(e.GetErrorMessage(), MB_OK | MB_ICONSTOP);
+            const CWinApp* pApp = AfxGetApp();
+            AfxMessageBox(FileErrorMessage(
+                              e, pApp ? pApp->GetFileErrorTextId(e) : FileErrorTextId(e.m_cause)),
+                          MB_OK | MB_ICONSTOP);
         } catch (const std::bad_alloc&) {
             AfxMessageBox(tessaly::win32::LoadResourceString(IDS_WINUI_OUT_OF_MEMORY),
                           MB_OK | MB_ICONSTOP);

@@ -3,6 +3,7 @@
 #include "platform/win32/windows_support.h"
 #include "winui/dialog.h"
 #include "winui/dll_loading.h"
+#include "winui/file_error_message.h"
 
 namespace winui {
 
@@ -51,6 +52,10 @@ int CWinApp::Run() {
 
 int CWinApp::ExitInstance() {
     return 0;
+}
+
+UINT CWinApp::GetFileErrorTextId(const tessaly::CFileException& e) const {
+    return FileErrorTextId(e.m_cause);
 }
 
 void CWinApp::SetRegistryKey(const wchar_t* pszKey) {

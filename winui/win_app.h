@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "platform/file_exception.h"
 #include "platform/wide_string.h"
 
 namespace winui {
@@ -22,6 +23,10 @@ class CWinApp {
     virtual int Run();
     // Clean-up after the working life; returns the exit code.
     virtual int ExitInstance();
+
+    // The string resource that says a file error that escaped a handler, %1 where the path goes:
+    // by its cause unless the program has words of its own for it.
+    virtual UINT GetFileErrorTextId(const tessaly::CFileException& e) const;
 
     // Names the settings key; nothing is stored under it by this layer.
     void SetRegistryKey(const wchar_t* pszKey);

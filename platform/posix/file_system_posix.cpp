@@ -19,12 +19,11 @@ bool PathExists(const WString& strPath) {
     return !strPath.empty() && ::stat(Utf8FromWide(strPath).c_str(), &st) == 0;
 }
 
-bool QueryFileSize(const WString& strPath, uint64_t* pSize) {
+std::optional<uint64_t> QueryFileSize(const WString& strPath) {
     struct stat st {};
     if (strPath.empty() || ::stat(Utf8FromWide(strPath).c_str(), &st) != 0 || S_ISDIR(st.st_mode))
-        return false;
-    *pSize = static_cast<uint64_t>(st.st_size);
-    return true;
+        return std::nullopt;
+    return static_cast<uint64_t>(st.st_size);
 }
 
 bool RemoveFile(const WString& strPath) {
@@ -51,39 +50,37 @@ void RenameFileNoReplace(const WString& strFrom, const WString& strTo) {
                              error);
 }
 
-bool ListDirectory(const WString& strFolder, std::vector<WString>* pNames) {
+std::optional<std::vector<WString>> ListDirectory(const WString& strFolder) {
     struct Closer {
         void operator()(DIR* d) const { ::closedir(d); }
     };
     std::unique_ptr<DIR, Closer> dir(::opendir(Utf8FromWide(strFolder).c_str()));
     if (!dir)
-        return false;
-    pNames->clear();
+        return std::nullopt;
+    std::vector<WString> names;
     while (const dirent* entry = ::readdir(dir.get())) {
         const std::string name = entry->d_name;
         if (name != "." && name != "..")
-            pNames->push_back(WideFromUtf8(name));
+            names.push_back(WideFromUtf8(name));
     }
-    return true;
+    return names;
 }
 
-bool QueryFileModifiedTime(const WString& strPath, int64_t* pSeconds) {
+std::optional<int64_t> QueryFileModifiedTime(const WString& strPath) {
     struct stat st {};
     if (strPath.empty() || ::stat(Utf8FromWide(strPath).c_str(), &st) != 0)
-        return false;
-    *pSeconds = static_cast<int64_t>(st.st_mtime);
-    return true;
+        return std::nullopt;
+    return static_cast<int64_t>(st.st_mtime);
 }
 
-bool ResolvePath(const WString& strPath, WString* pResolved) {
+std::optional<WString> ResolvePath(const WString& strPath) {
     if (strPath.empty())
-        return false;
+        return std::nullopt;
     std::unique_ptr<char, decltype(&std::free)> resolved(
         ::realpath(Utf8FromWide(strPath).c_str(), nullptr), &std::free);
     if (!resolved)
-        return false;
-    *pResolved = WideFromUtf8(resolved.get());
-    return true;
+        return std::nullopt;
+    return WideFromUtf8(resolved.get());
 }
 
 }  // namespace tessaly
@@ -101,12 +98,11 @@ PathKind QueryPathKind(const WString& strPath) {
     return S_ISREG(st.st_mode) ? PathKind::File : PathKind::Other;
 }
 
-bool QueryFileIdentity(const WString& strPath, FileIdentity* pIdentity) {
+std::optional<FileIdentity> QueryFileIdentity(const WString& strPath) {
     struct stat st {};
     if (strPath.empty() || ::stat(Utf8FromWide(strPath).c_str(), &st) != 0)
-        return false;
-    *pIdentity = FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
-    return true;
+        return std::nullopt;
+    return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
 }
 
 void ReplaceFileWith(const WString& strNew, const WString& strTarget) {

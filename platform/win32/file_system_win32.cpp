@@ -12,13 +12,12 @@ bool PathExists(const WString& strPath) {
     return ::GetFileAttributesW(AsWide(strPath)) != INVALID_FILE_ATTRIBUTES;
 }
 
-bool QueryFileSize(const WString& strPath, uint64_t* pSize) {
+std::optional<uint64_t> QueryFileSize(const WString& strPath) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!::GetFileAttributesExW(AsWide(strPath), GetFileExInfoStandard, &data) ||
         (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        return false;
-    *pSize = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    return true;
+        return std::nullopt;
+    return (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
 bool RemoveFile(const WString& strPath) {
@@ -34,47 +33,47 @@ void RenameFileNoReplace(const WString& strFrom, const WString& strTo) {
     }
 }
 
-bool ListDirectory(const WString& strFolder, std::vector<WString>* pNames) {
+std::optional<std::vector<WString>> ListDirectory(const WString& strFolder) {
     WString pattern = strFolder;
     if (!pattern.empty() && pattern.back() != u'\\' && pattern.back() != u'/')
         pattern += u'\\';
     pattern += u'*';
     WIN32_FIND_DATAW data{};
     const win32::CFindHandle find(::FindFirstFileW(AsWide(pattern), &data));
-    pNames->clear();
+    std::vector<WString> names;
     if (!find.IsValid()) {
         // Only an empty drive root has not even "." in it; anything else could not be listed.
-        return ::GetLastError() == ERROR_FILE_NOT_FOUND;
+        if (::GetLastError() == ERROR_FILE_NOT_FOUND)
+            return names;
+        return std::nullopt;
     }
     do {
         const WString name = win32::FromWide(data.cFileName);
         if (name != u"." && name != u"..")
-            pNames->push_back(name);
+            names.push_back(name);
     } while (::FindNextFileW(find.Get(), &data));
-    return true;
+    return names;
 }
 
-bool QueryFileModifiedTime(const WString& strPath, int64_t* pSeconds) {
+std::optional<int64_t> QueryFileModifiedTime(const WString& strPath) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!::GetFileAttributesExW(AsWide(strPath), GetFileExInfoStandard, &data))
-        return false;
-    *pSeconds = win32::UnixSecondsFromFileTime(data.ftLastWriteTime);
-    return true;
+        return std::nullopt;
+    return win32::UnixSecondsFromFileTime(data.ftLastWriteTime);
 }
 
 // The full path only: the locator needs links resolved under Wine and Steam, not on Windows.
-bool ResolvePath(const WString& strPath, WString* pResolved) {
+std::optional<WString> ResolvePath(const WString& strPath) {
     if (strPath.empty() || ::GetFileAttributesW(AsWide(strPath)) == INVALID_FILE_ATTRIBUTES)
-        return false;
+        return std::nullopt;
     const DWORD needed = ::GetFullPathNameW(AsWide(strPath), 0, nullptr, nullptr);
     if (needed == 0)
-        return false;
+        return std::nullopt;
     std::vector<wchar_t> buffer(needed);
     const DWORD length = ::GetFullPathNameW(AsWide(strPath), needed, buffer.data(), nullptr);
     if (length == 0 || length >= needed)
-        return false;
-    *pResolved = win32::FromWide(buffer.data(), length);
-    return true;
+        return std::nullopt;
+    return win32::FromWide(buffer.data(), length);
 }
 
 PathKind QueryPathKind(const WString& strPath) {
@@ -88,18 +87,16 @@ PathKind QueryPathKind(const WString& strPath) {
     return (attributes & FILE_ATTRIBUTE_DEVICE) ? PathKind::Other : PathKind::File;
 }
 
-bool QueryFileIdentity(const WString& strPath, FileIdentity* pIdentity) {
+std::optional<FileIdentity> QueryFileIdentity(const WString& strPath) {
     // No access rights asked for: the identity of a file that another program holds is still read.
     const win32::CHandle h(
         ::CreateFileW(AsWide(strPath), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     BY_HANDLE_FILE_INFORMATION info{};
     if (!h.IsValid() || !::GetFileInformationByHandle(h.Get(), &info))
-        return false;
-    *pIdentity =
-        FileIdentity{info.dwVolumeSerialNumber,
-                     (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
-    return true;
+        return std::nullopt;
+    return FileIdentity{info.dwVolumeSerialNumber,
+                        (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
 
 void ReplaceFileWith(const WString& strNew, const WString& strTarget) {

@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -769,6 +771,16 @@ int RunErrors(const std::wstring& strExe, const std::wstring& strEn, const std::
     TypeInto(run.hMain, 1005, strMissing);
     TypeInto(run.hMain, 1007, strTc);
     ExpectFileError(run, 1002, {L"没有找到 " + strMissing + L"。"});
+
+    // A source too short to be a save: the window's own sentence for it, and no change.
+    const std::wstring strShort = strEn + L".short";
+    std::ofstream(std::filesystem::path(strShort), std::ios::binary) << "abc";
+    const std::string beforeShort = FileContent(strTc);
+    TypeInto(run.hMain, 1005, strShort);
+    ExpectFileError(run, 1002, {strShort + L" 不是有效的存档：文件不足 5 字节。"});
+    if (FileContent(strTc) != beforeShort)
+        Fail(L"a source too short to be a save changed the target");
+    ::DeleteFileW(strShort.c_str());
 
     // A target that another program holds open without sharing.
     TypeInto(run.hMain, 1005, strEn);

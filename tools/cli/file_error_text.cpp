@@ -1,65 +1,103 @@
 #include "tools/cli/file_error_text.h"
 
+#include "convert/save_length_exception.h"
 #include "tools/cli/language.h"
 #include "tools/cli/messages.h"
 #include "tools/cli/text_format.h"
 
 namespace tessaly::cli {
 
-const char* EnglishFileErrorTemplate(CFileException::Cause cause) {
+namespace {
+
+// A sentence in both languages, %1 where the file's path goes.
+struct FileErrorWords {
+    const char* szEnglish;
+    const char* szChinese;
+
+    const char* Localized() const {
+        return CurrentLanguage() == Language::Chinese ? szChinese : szEnglish;
+    }
+};
+
+FileErrorWords CauseWords(CFileException::Cause cause) {
     switch (cause) {
         case CFileException::none:
-            return "No error occurred while accessing %1.";
+            return {"No error occurred while accessing %1.", "访问 %1 时没有发生错误。"};
         case CFileException::fileNotFound:
-            return "%1 was not found.";
+            return {"%1 was not found.", "没有找到 %1。"};
         case CFileException::badPath:
-            return "The path %1 is not valid.";
+            return {"The path %1 is not valid.", "%1 的路径无效。"};
         case CFileException::tooManyOpenFiles:
-            return "Too many files are open to open %1.";
+            return {"Too many files are open to open %1.", "打开的文件过多，无法打开 %1。"};
         case CFileException::accessDenied:
-            return "Access to %1 was denied.";
+            return {"Access to %1 was denied.", "拒绝访问 %1。"};
         case CFileException::invalidFile:
-            return "%1 is not a usable file.";
+            return {"%1 is not a usable file.", "%1 不是可用的文件。"};
         case CFileException::badSeek:
-            return "An error occurred while seeking in %1.";
+            return {"An error occurred while seeking in %1.", "在 %1 中定位时出错。"};
         case CFileException::hardIO:
-            return "A hardware I/O error occurred while accessing %1.";
+            return {"A hardware I/O error occurred while accessing %1.",
+                    "访问 %1 时发生硬件 I/O 错误。"};
         case CFileException::sharingViolation:
-            return "%1 is in use by another program and cannot be accessed. Close the game or the "
-                   "other program first.";
+            return {
+                "%1 is in use by another program and cannot be accessed. Close the game or "
+                "the other program first.",
+                "%1 正被其他程序使用，无法访问。请先关闭游戏或其他程序。"};
         case CFileException::lockViolation:
-            return "A lock conflict occurred while accessing %1.";
+            return {"A lock conflict occurred while accessing %1.", "访问 %1 时遇到锁定冲突。"};
         case CFileException::diskFull:
-            return "The disk was full while accessing %1.";
+            return {"The disk was full while accessing %1.", "访问 %1 时磁盘已满。"};
         case CFileException::endOfFile:
-            return "The end of %1 was reached unexpectedly.";
-        case CFileException::saveTooShort:
-            return "%1 is not a valid save: the file is shorter than 5 bytes.";
-        case CFileException::saveTooLarge:
-            return "%1 is not a valid save: the file is 4 GiB or larger.";
+            return {"The end of %1 was reached unexpectedly.", "访问 %1 时意外到达文件末尾。"};
         case CFileException::outOfMemory:
-            return "Not enough memory to read %1.";
+            return {"Not enough memory to read %1.", "内存不足，无法读入 %1。"};
         case CFileException::notAFile:
-            return "%1 is not a regular file (a folder, pipe or device) and cannot be read or "
-                   "written as a save.";
+            return {
+                "%1 is not a regular file (a folder, pipe or device) and cannot be read or "
+                "written as a save.",
+                "%1 不是普通文件（而是文件夹、管道或设备），无法作为存档读写。"};
         case CFileException::linkRefused:
-            return "%1 is a symbolic link; it is not read or written through, so that nothing "
-                   "elsewhere is overwritten.";
+            return {
+                "%1 is a symbolic link; it is not read or written through, so that nothing "
+                "elsewhere is overwritten.",
+                "%1 是符号链接，为免写到别处，不会通过它读写。"};
         case CFileException::fileExists:
-            return "%1 already exists.";
+            return {"%1 already exists.", "%1 已经存在。"};
         case CFileException::genericException:
             break;
     }
-    return "An unknown error occurred while accessing %1.";
+    return {"An unknown error occurred while accessing %1.", "访问 %1 时发生未知错误。"};
+}
+
+FileErrorWords SaveLengthWords(CSaveLengthException::Fault fault) {
+    switch (fault) {
+        case CSaveLengthException::Fault::tooShort:
+            return {"%1 is not a valid save: the file is shorter than 5 bytes.",
+                    "%1 不是有效的存档：文件不足 5 字节。"};
+        case CSaveLengthException::Fault::tooLarge:
+            break;
+    }
+    return {"%1 is not a valid save: the file is 4 GiB or larger.",
+            "%1 不是有效的存档：文件达到或超过 4 GiB。"};
+}
+
+constexpr FileErrorWords kBackupFailed = {
+    "The backup could not be made; the target save was not changed. ",
+    "无法创建备份，目标存档未被改动。"};
+
+}  // namespace
+
+const char* FileErrorTemplate(CFileException::Cause cause) {
+    return CauseWords(cause).Localized();
 }
 
 std::string FileErrorText(const CFileException& e) {
-    if (CurrentLanguage() == Language::Chinese)
-        return ConsoleText(e.GetErrorMessage());
-    std::string text =
-        FillPlaceholders(EnglishFileErrorTemplate(e.m_cause), {Utf8FromWide(e.m_strFileName)});
+    const auto* pLength = dynamic_cast<const CSaveLengthException*>(&e);
+    const char* szTemplate =
+        pLength ? SaveLengthWords(pLength->m_fault).Localized() : FileErrorTemplate(e.m_cause);
+    std::string text = FillPlaceholders(szTemplate, {Utf8FromWide(e.m_strFileName)});
     if (e.m_operation == CFileException::opBackup)
-        text = "The backup could not be made; the target save was not changed. " + text;
+        text = kBackupFailed.Localized() + text;
     return text;
 }
 

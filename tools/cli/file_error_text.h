@@ -8,11 +8,12 @@
 
 namespace tessaly::cli {
 
-// The cause's English sentence, with %1 where the file's path goes.
-const char* EnglishFileErrorTemplate(CFileException::Cause cause);
+// The cause's sentence in the current language, with %1 where the file's path goes.
+const char* FileErrorTemplate(CFileException::Cause cause);
 
-// The error as the console shows it (UTF-8, LF line ends): in Chinese the window's own text, in
-// English the same sentence from the English templates.
+// The error as the console shows it (UTF-8), in the current language: the cause's sentence (or,
+// for a file that cannot be a save by its length, that reason) naming the file, after a note
+// that the target was left alone when the backup failed.
 std::string FileErrorText(const CFileException& e);
 
 // What stands at a path instead of a save file ("a folder", "文件夹"...), in the player's

@@ -1,5 +1,6 @@
 // tessaly-cli locate [--json]: the saves found, where they are and what they hold.
 #include <initializer_list>
+#include <optional>
 
 #include "platform/file_system.h"
 #include "tools/cli/cli.h"
@@ -24,8 +25,7 @@ constexpr const char* kMaxCheckedText = "64 MiB";
 struct FoundSave {
     const SaveLocation* location = nullptr;
     uint64_t nSize = 0;
-    bool bModifiedKnown = false;
-    int64_t nModified = 0;  // seconds since 1970-01-01 00:00 UTC
+    std::optional<int64_t> nModified;  // seconds since 1970-01-01 00:00 UTC, when known
     CheckedEdition edition = CheckedEdition::Unknown;
     std::string strNote;    // why it was not checked; empty when it was
     bool bSkipped = false;  // no save file at all: a folder, FIFO or device in its place
@@ -50,8 +50,8 @@ std::string NoteOn(const SaveReading& reading) {
 FoundSave Examine(const SaveLocation& location) {
     FoundSave found;
     found.location = &location;
-    QueryFileSize(location.strPath, &found.nSize);
-    found.bModifiedKnown = QueryFileModifiedTime(location.strPath, &found.nModified);
+    found.nSize = QueryFileSize(location.strPath).value_or(0);
+    found.nModified = QueryFileModifiedTime(location.strPath);
     const SaveReading reading = ReadAndCheckSave(location.strPath, kMaxCheckedLength);
     if (reading.outcome == SaveReading::checked)
         found.edition = reading.check.edition;
@@ -102,9 +102,8 @@ std::string Heading(const SaveLocation& location) {
 void PrintSave(const FoundSave& found, std::ostream& out) {
     const std::string size = std::to_string(found.nSize);
     out << Heading(*found.location) << "\n  " << PrintableText(found.location->strPath) << "\n  "
-        << (found.bModifiedKnown
-                ? Msg(MessageId::LocateSizeAndTime, {size, LocalTime(found.nModified)})
-                : Msg(MessageId::LocateSizeUnknownTime, {size}))
+        << (found.nModified ? Msg(MessageId::LocateSizeAndTime, {size, LocalTime(*found.nModified)})
+                            : Msg(MessageId::LocateSizeUnknownTime, {size}))
         << "\n  " << Holds(found) << "\n";
 }
 
@@ -175,7 +174,7 @@ void PrintJson(const std::vector<FoundSave>& saves, std::ostream& out) {
             << FactsOf(found.location->expected).szShortName
             << "\",\"path\":" << JsonString(Utf8FromWide(found.location->strPath))
             << ",\"size\":" << found.nSize << ",\"modified\":"
-            << (found.bModifiedKnown ? JsonString(Iso8601Utc(found.nModified)) : "null")
+            << (found.nModified ? JsonString(Iso8601Utc(*found.nModified)) : "null")
             << ",\"edition\":\"" << EditionKey(found.edition) << "\"";
         if (!found.strNote.empty())
             out << ",\"note\":" << JsonString(found.strNote);

@@ -40,9 +40,7 @@ WString PosixSuffix(const char16_t* suffix) {
 
 // Sorted so that the listing, and so the search order, is the same on every run.
 std::vector<WString> SortedNames(const WString& strFolder) {
-    std::vector<WString> names;
-    if (!ListDirectory(strFolder, &names))
-        return {};
+    std::vector<WString> names = ListDirectory(strFolder).value_or(std::vector<WString>{});
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -70,8 +68,8 @@ template <typename Folder>
 class FolderSet {
   public:
     bool Add(const Folder& folder) {
-        WString resolved;
-        if (!ResolvePath(PathOf(folder), &resolved) || !m_seen.insert(resolved).second)
+        const std::optional<WString> resolved = ResolvePath(PathOf(folder));
+        if (!resolved || !m_seen.insert(*resolved).second)
             return false;
         m_folders.push_back(folder);
         return true;
@@ -147,8 +145,7 @@ std::vector<SaveLocation> LocateSaves(const SearchRoots& roots) {
         for (const EditionFacts& facts : kEditions) {
             const WString path = folders[i].strPath + (windows ? WString(facts.szSaveSuffix)
                                                                : PosixSuffix(facts.szSaveSuffix));
-            uint64_t size = 0;
-            const bool exists = QueryFileSize(path, &size);
+            const bool exists = QueryFileSize(path).has_value();
             const size_t slash = path.find_last_of(windows ? u"\\" : u"/");
             locations.push_back(
                 {facts.id, path, i, exists, exists || PathExists(path.substr(0, slash)),

@@ -3,7 +3,7 @@
 #include <memory>
 #include <new>
 
-#include "convert/save_file.h"
+#include "convert/save_length_exception.h"
 #include "platform/file.h"
 #include "tools/cli/file_error_text.h"
 

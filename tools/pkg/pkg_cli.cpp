@@ -10,6 +10,7 @@
 #include "platform/regular_file.h"
 #include "tools/common/json_string.h"
 #include "tools/common/printable_text.h"
+#include "tools/pkg/file_error_words.h"
 #include "tools/pkg/package_writer.h"
 
 namespace tessaly::pkg {
@@ -332,8 +333,7 @@ int Run(const std::vector<WString>& args, std::ostream& out, std::ostream& err) 
             return Split(args, {u"--json"}, &line) ? Records(line, out, err)
                                                    : (err << kUsage, kExitUsage);
     } catch (const CFileException& e) {
-        err << "tessaly-pkg: " << e.what() << "\n";
-        return kExitFault;
+        return Fault(err, e.m_strFileName, FileErrorWords(e));
     } catch (const InputRefused& refused) {
         return Fault(err, refused.strPath, refused.strWhy);
     } catch (const std::bad_alloc&) {

@@ -1,0 +1,57 @@
+#include "tools/pkg/file_error_words.h"
+
+namespace tessaly::pkg {
+
+namespace {
+
+const char* CauseWords(CFileException::Cause cause) {
+    switch (cause) {
+        case CFileException::none:
+            return "no error";
+        case CFileException::fileNotFound:
+            return "not found";
+        case CFileException::badPath:
+            return "not a valid path";
+        case CFileException::tooManyOpenFiles:
+            return "too many open files";
+        case CFileException::accessDenied:
+            return "access denied";
+        case CFileException::invalidFile:
+            return "not a usable file";
+        case CFileException::badSeek:
+            return "cannot seek";
+        case CFileException::hardIO:
+            return "hardware I/O error";
+        case CFileException::sharingViolation:
+            return "in use by another program";
+        case CFileException::lockViolation:
+            return "locked";
+        case CFileException::diskFull:
+            return "disk full";
+        case CFileException::endOfFile:
+            return "ended early";
+        case CFileException::outOfMemory:
+            return "out of memory";
+        case CFileException::notAFile:
+            return "not a regular file";
+        case CFileException::linkRefused:
+            return "a symbolic link, not followed";
+        case CFileException::fileExists:
+            return "already exists";
+        case CFileException::genericException:
+            break;
+    }
+    return "unknown error";
+}
+
+}  // namespace
+
+std::string FileErrorWords(const CFileException& e) {
+    std::string words =
+        std::string(CauseWords(e.m_cause)) + " (" + FileOperationName(e.m_operation);
+    if (e.m_lOsError != 0)
+        words += ", system error " + std::to_string(e.m_lOsError);
+    return words + ")";
+}
+
+}  // namespace tessaly::pkg

@@ -1,0 +1,57 @@
+#include "winui/file_error_message.h"
+
+#include "platform/win32/windows_support.h"
+#include "winui/winui_resource.h"
+
+namespace winui {
+
+UINT FileErrorTextId(tessaly::CFileException::Cause cause) {
+    using tessaly::CFileException;
+    switch (cause) {
+        case CFileException::none:
+            return IDS_WINUI_FILE_NONE;
+        case CFileException::fileNotFound:
+            return IDS_WINUI_FILE_NOT_FOUND;
+        case CFileException::badPath:
+            return IDS_WINUI_FILE_BAD_PATH;
+        case CFileException::tooManyOpenFiles:
+            return IDS_WINUI_FILE_TOO_MANY_OPEN;
+        case CFileException::accessDenied:
+            return IDS_WINUI_FILE_ACCESS_DENIED;
+        case CFileException::invalidFile:
+            return IDS_WINUI_FILE_INVALID;
+        case CFileException::badSeek:
+            return IDS_WINUI_FILE_BAD_SEEK;
+        case CFileException::hardIO:
+            return IDS_WINUI_FILE_HARD_IO;
+        case CFileException::sharingViolation:
+            return IDS_WINUI_FILE_SHARING;
+        case CFileException::lockViolation:
+            return IDS_WINUI_FILE_LOCK;
+        case CFileException::diskFull:
+            return IDS_WINUI_FILE_DISK_FULL;
+        case CFileException::endOfFile:
+            return IDS_WINUI_FILE_END_OF_FILE;
+        case CFileException::outOfMemory:
+            return IDS_WINUI_FILE_OUT_OF_MEMORY;
+        case CFileException::notAFile:
+            return IDS_WINUI_FILE_NOT_A_FILE;
+        case CFileException::linkRefused:
+            return IDS_WINUI_FILE_LINK_REFUSED;
+        case CFileException::fileExists:
+            return IDS_WINUI_FILE_EXISTS;
+        case CFileException::genericException:
+            break;
+    }
+    return IDS_WINUI_FILE_GENERIC;
+}
+
+tessaly::WString FileErrorMessage(const tessaly::CFileException& e, UINT nTextId) {
+    tessaly::WString text =
+        tessaly::win32::FormatText(tessaly::win32::LoadResourceString(nTextId), {e.m_strFileName});
+    if (e.m_operation == tessaly::CFileException::opBackup)
+        text = tessaly::win32::LoadResourceString(IDS_WINUI_FILE_BACKUP_FAILED) + text;
+    return text;
+}
+
+}  // namespace winui
