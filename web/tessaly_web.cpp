@@ -16,9 +16,8 @@ using tessaly::Edition;
 // The zeroed slack that every save buffer carries after the save's own bytes.
 constexpr uint64_t kBufferSlack = 4096;
 
-// TessalyCheckSave's results that are not a packed check.
+// TessalyCheckSave's result when the bytes are too few for a save.
 constexpr int32_t kCheckTooShort = -1;
-constexpr int32_t kCheckNoMemory = -2;
 
 // The steps of one conversion, reported to the page so that it can show how far a large save is.
 constexpr int kConversionSteps = 4;
@@ -33,17 +32,6 @@ EM_JS(void, ReportConversionStep, (int nDone, int nTotal), {
 size_t SaveBufferSize(uint32_t dwLength) {
     const uint64_t size = uint64_t{dwLength} + kBufferSlack;
     return size > SIZE_MAX ? 0 : static_cast<size_t>(size);
-}
-
-// Whether a block as large as a save buffer can be had now; the check's own allocation failing
-// would throw, and this build has no C++ exceptions to catch it with.
-bool RoomForSaveBuffer(uint32_t dwLength) {
-    const size_t size = SaveBufferSize(dwLength);
-    void* pProbe = size == 0 ? nullptr : std::malloc(size);
-    if (pProbe == nullptr)
-        return false;
-    std::free(pProbe);
-    return true;
 }
 
 // The packed check's layout (page.js reads it): two bits for each edition's fit, then the
@@ -74,13 +62,11 @@ EMSCRIPTEN_KEEPALIVE void TessalyFreeSave(unsigned char* pBuffer) {
 
 // The core's check of a stored save, packed for the script: bits 0-3 whether the EN checksum,
 // the EN check byte, the TC checksum and the TC check byte fit; bits 4-5 the edition (0 EN, 1 TC,
-// 2 unknown); bits 8-23 the key. Negative when the bytes are too few for a save, or when memory
-// for the check's copy runs out.
+// 2 unknown); bits 8-23 the key. Negative when the bytes are too few for a save. The check keeps
+// only sums as it goes, so it needs no memory beyond the save's own buffer.
 EMSCRIPTEN_KEEPALIVE int32_t TessalyCheckSave(const unsigned char* pSave, uint32_t dwLength) {
     if (dwLength < tessaly::kMinSaveLength)
         return kCheckTooShort;
-    if (!RoomForSaveBuffer(dwLength))
-        return kCheckNoMemory;
     const tessaly::SaveCheck check = tessaly::CheckSave(pSave, dwLength);
     int32_t packed = EditionCode(check.edition) << kEditionCodeBit | int32_t{check.wKey} << 8;
     for (const tessaly::EditionFacts& edition : tessaly::kEditions) {

@@ -29,10 +29,8 @@ function TessalyCore(module) {
         } finally {
             module._TessalyFreeSave(pointer);
         }
-        if (packed === -1)
-            return {tooShort: true};
         if (packed < 0)
-            return {noMemory: true};
+            return {tooShort: true};
         const fit = (shift) =>
             ({checksum: (packed >> shift & 1) === 1, checkByte: (packed >> (shift + 1) & 1) === 1});
         return {
