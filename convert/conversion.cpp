@@ -4,6 +4,7 @@
 #include "convert/conversion_sweep.h"
 #include "convert/file_replacement.h"
 #include "convert/save_buffer.h"
+#include "convert/target_writer.h"
 #include "platform/file.h"
 #include "platform/file_lock.h"
 #include "platform/file_system.h"
@@ -162,18 +163,25 @@ ConversionResult ConvertSave(const WString& strSource, const WString& strTarget,
         stray.Close();
         RemoveFile(strTemporary);
     }
-    // One sweep: the plain form goes to the temporary file block by block, and the buffer is
-    // left holding the target's stored form.
-    WriteNewFile(strTemporary, [&](const BlockFunction& write) {
-        ConvertInOneSweep(save.data(), save.dwLength, SourceEdition(direction),
-                          TargetEdition(direction), check.Fit(SourceEdition(direction)), write);
-    });
     // A target that is a link keeps being one: the file it leads to is replaced.
     const WString strReplaced = QueryPathKind(strTarget) == PathKind::Link
                                     ? ResolvePath(strTarget).value_or(strTarget)
                                     : strTarget;
+    // One sweep: the plain form goes to the temporary file block by block, and the buffer is
+    // left holding the target's stored form, which a second thread writes under a fresh name
+    // beside the target as the sweep finishes it.
+    CTargetWriter converted(strReplaced);
+    WriteNewFile(strTemporary, [&](const BlockFunction& write) {
+        ConvertInOneSweep(save.data(), save.dwLength, SourceEdition(direction),
+                          TargetEdition(direction), check.Fit(SourceEdition(direction)), write,
+                          [&converted](const unsigned char* pStretch, uint32_t nStretch) {
+                              converted.Take(pStretch, nStretch);
+                          });
+    });
     try {
-        ReplaceFileContent(strReplaced, save.data(), save.dwLength, ReadOnlyFile::Refuse);
+        PrepareReplacement(strReplaced, ReadOnlyFile::Refuse);
+        converted.Finish();
+        converted.PutInPlace();
     } catch (const CFileException& e) {
         throw CFileException(e.m_cause, e.m_operation, strTarget, e.m_lOsError);
     }

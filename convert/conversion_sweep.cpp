@@ -20,6 +20,7 @@ constexpr uint32_t kSweepBlock = 64 << 10;
 void ConvertInOneSweep(unsigned char* pSave, uint32_t dwLength, Edition from, Edition to,
                        const OuterLayerFit& source,
                        const std::function<void(const unsigned char*, uint32_t)>& plainOut,
+                       const std::function<void(const unsigned char*, uint32_t)>& targetOut,
                        const CodecPasses& passes) {
     const OuterConstants fromConstants = FactsOf(from).outer, toConstants = FactsOf(to).outer;
     const LcgStep fromStep = scalar::WordStep(fromConstants),
@@ -44,8 +45,13 @@ void ConvertInOneSweep(unsigned char* pSave, uint32_t dwLength, Edition from, Ed
     std::vector<unsigned char> plain(std::min(kSweepBlock, dwLength));
     for (uint32_t at = 0; at < dwLength; at += kSweepBlock) {
         const uint32_t end = std::min(dwLength, at + kSweepBlock);
-        if (at < 4)
+        if (at < 4) {
+            // The plain form keeps the source's first words; the target's checksum is known
+            // already, so the first block is final once the sweep has passed it.
             std::memcpy(plain.data(), pSave, 4);
+            pSave[0] = static_cast<unsigned char>(checksum);
+            pSave[1] = static_cast<unsigned char>(checksum >> 8);
+        }
         const uint32_t wordsAt = std::max(at, 4u);
         const uint32_t wordsEnd = std::min(end, fusedEnd);
         plainSum = static_cast<uint8_t>(
@@ -73,9 +79,8 @@ void ConvertInOneSweep(unsigned char* pSave, uint32_t dwLength, Edition from, Ed
             scalar::OuterTailBytes(pSave + tailAt, dwLength - tailAt, pSave[2], toConstants);
         }
         plainOut(plain.data(), end - at);
+        targetOut(pSave + at, end - at);
     }
-    pSave[0] = static_cast<unsigned char>(checksum);
-    pSave[1] = static_cast<unsigned char>(checksum >> 8);
 }
 
 }  // namespace tessaly

@@ -15,11 +15,14 @@ namespace tessaly {
 // place, with the same bytes as DecodeSave, ApplyInnerLayer twice and EncodeSave. On the way, the
 // plain form (what the first ApplyInnerLayer leaves) goes to plainOut a block at a time, in order,
 // each while it is still in the cache. source is the check's finding for `from` on these very
-// bytes: its sums give the new checksum and check byte without another pass. The passes are the
+// bytes: its sums give the new checksum and check byte without another pass. Each stretch of
+// pSave that holds its final bytes goes to targetOut as soon as it does, in order, and is not
+// touched again, so that the target can be written while the sweep goes on. The passes are the
 // ones chosen for this CPU unless a test hands in others.
 void ConvertInOneSweep(unsigned char* pSave, uint32_t dwLength, Edition from, Edition to,
                        const OuterLayerFit& source,
                        const std::function<void(const unsigned char*, uint32_t)>& plainOut,
+                       const std::function<void(const unsigned char*, uint32_t)>& targetOut,
                        const CodecPasses& passes = ActiveCodec());
 
 }  // namespace tessaly

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <tuple>
@@ -173,6 +174,16 @@ TEST_P(CodecStreamTest, CheckOfEveryVectorMatchesItsEdition) {
     }
 }
 
+// Copies each stretch the sweep hands on as it stands at that moment, and checks that the
+// stretches follow one another from the start of the save.
+std::function<void(const unsigned char*, uint32_t)> HandedStretches(const unsigned char* pSave,
+                                                                    Bytes* pHanded) {
+    return [pSave, pHanded](const unsigned char* p, uint32_t n) {
+        ASSERT_EQ(p, pSave + pHanded->size());
+        pHanded->insert(pHanded->end(), p, p + n);
+    };
+}
+
 TEST_P(CodecStreamTest, OneSweepGivesTheStepsBytesAndPlainForm) {
     for (const uint32_t length : Lengths()) {
         for (const Bytes& save : Saves(length)) {
@@ -184,15 +195,17 @@ TEST_P(CodecStreamTest, OneSweepGivesTheStepsBytesAndPlainForm) {
 
                 CSaveCheckStream stream(length, GetParam());
                 stream.Take(save.data(), length);
-                Bytes actual = save, plain;
+                Bytes actual = save, plain, handed;
                 ConvertInOneSweep(
                     actual.data(), length, from, to, stream.Result().Fit(from),
                     [&plain](const unsigned char* p, uint32_t n) {
                         plain.insert(plain.end(), p, p + n);
                     },
-                    GetParam());
+                    HandedStretches(actual.data(), &handed), GetParam());
                 ASSERT_EQ(plain, expectedPlain);
                 ASSERT_EQ(actual, expected);
+                // What was handed on was final then: a writer may write it while the sweep goes on.
+                ASSERT_EQ(handed, expected);
             }
         }
     }
@@ -202,14 +215,15 @@ TEST_P(CodecStreamTest, OneSweepConvertsEveryVectorToTheOtherEdition) {
     for (const auto& v : test::kVectors) {
         SCOPED_TRACE(v.middle.size());
         const auto length = static_cast<uint32_t>(v.storedEn.size());
-        Bytes save = v.storedEn, plain;
+        Bytes save = v.storedEn, plain, handed;
         ConvertInOneSweep(
             save.data(), length, EDITION_EN, EDITION_TC,
             CheckSave(save.data(), length).Fit(EDITION_EN),
             [&plain](const unsigned char* p, uint32_t n) { plain.insert(plain.end(), p, p + n); },
-            GetParam());
+            HandedStretches(save.data(), &handed), GetParam());
         EXPECT_EQ(save, v.storedTc);
         EXPECT_EQ(plain, v.plain);
+        EXPECT_EQ(handed, v.storedTc);
     }
 }
 

@@ -1,0 +1,63 @@
+#include "convert/target_writer.h"
+
+#include <utility>
+
+#include "platform/file_system.h"
+#include "platform/path_names.h"
+
+namespace tessaly {
+
+namespace {
+
+// Stretches are gathered into writes of this size: one system call each, few hand-overs.
+constexpr uint32_t kWriteSize = 1 << 20;
+
+}  // namespace
+
+CTargetWriter::CTargetWriter(WString strReplaced)
+    : m_strReplaced(std::move(strReplaced)),
+      m_worker([this](const unsigned char* pBlock, uint32_t nBlock) { Write(pBlock, nBlock); }) {}
+
+void CTargetWriter::Write(const unsigned char* pBlock, uint32_t nBlock) {
+    // Errors are kept rather than thrown: where no thread could be had, the writes run inside the
+    // sweep, whose own errors are the temporary file's.
+    if (m_error)
+        return;
+    try {
+        if (!m_file)
+            m_file.emplace(m_strReplaced);
+        m_file->Write(pBlock, nBlock);
+    } catch (...) {
+        m_error = std::current_exception();
+    }
+}
+
+void CTargetWriter::Take(const unsigned char* pStretch, uint32_t nStretch) {
+    if (m_nPending == 0)
+        m_pPending = pStretch;
+    m_nPending += nStretch;
+    if (m_nPending >= kWriteSize) {
+        m_worker.Hand(m_pPending, m_nPending);
+        m_nPending = 0;
+    }
+}
+
+void CTargetWriter::Finish() {
+    if (m_nPending != 0) {
+        m_worker.Hand(m_pPending, m_nPending);
+        m_nPending = 0;
+    }
+    m_worker.Finish();
+    if (m_error)
+        std::rethrow_exception(m_error);
+    if (!m_file)
+        m_file.emplace(m_strReplaced);
+    m_file->Finish();
+}
+
+void CTargetWriter::PutInPlace() {
+    m_file->PutInPlaceOf(m_strReplaced);
+    SyncFolder(ParentFolder(m_strReplaced));
+}
+
+}  // namespace tessaly

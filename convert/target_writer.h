@@ -1,0 +1,39 @@
+// The converted save written under a fresh name beside the file it is to replace, on a second
+// thread, stretch by stretch while the sweep that finishes the stretches goes on.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <optional>
+
+#include "convert/block_worker.h"
+#include "convert/file_replacement.h"
+#include "platform/wide_string.h"
+
+namespace tessaly {
+
+class CTargetWriter {
+  public:
+    // The file is made on the first stretch, so that nothing is made for a sweep that never runs.
+    explicit CTargetWriter(WString strReplaced);
+
+    // The next stretch of the finished save, right after the one before in memory; its bytes must
+    // stay as they are until Finish.
+    void Take(const unsigned char* pStretch, uint32_t nStretch);
+    // Waits for the writes and flushes the file; raises the first CFileException they met.
+    void Finish();
+    // Puts the finished file in place of the one it replaces, with one rename.
+    void PutInPlace();
+
+  private:
+    void Write(const unsigned char* pBlock, uint32_t nBlock);
+
+    WString m_strReplaced;
+    std::optional<CFreshFile> m_file;
+    std::exception_ptr m_error;  // the writes' first failure; later stretches are dropped
+    const unsigned char* m_pPending = nullptr;
+    uint32_t m_nPending = 0;
+    CBlockWorker m_worker;  // last, so that its thread is joined before the file goes
+};
+
+}  // namespace tessaly
