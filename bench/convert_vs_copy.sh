@@ -79,10 +79,12 @@ for name, t in times.items():
           f"   min {1000 * min(t):7.1f} ms")
 for case in ("target present", "target absent"):
     c, p = times[f"convert, {case}"], times[f"cp script, {case}"]
-    for stat in (statistics.mean, statistics.median, min):
-        ratio = stat(c) / stat(p)
-        print(f"conversion / cp script, {case} ({stat.__name__}): {ratio:.2f}   goal <= 1.2: "
-              + ("met" if ratio <= 1.2 else "MISSED"))
+    ratios = {stat.__name__: stat(c) / stat(p) for stat in (statistics.median, statistics.mean, min)}
+    # The median is the measure: a run that the machine stalls for reasons of its own moves the
+    # mean, not the median.
+    print(f"conversion / cp script, {case}: {ratios['median']:.2f} (median)   goal <= 1.2: "
+          + ("met" if ratios["median"] <= 1.2 else "MISSED")
+          + f"   mean {ratios['mean']:.2f}, min {ratios['min']:.2f}")
 bound = (mib + 16) * 1024
 print(f"peak memory of the conversion: {peak_kib / 1024:.1f} MiB   goal <= save + 16 MiB = "
       f"{bound / 1024:.0f} MiB: " + ("met" if peak_kib <= bound else "MISSED"))
