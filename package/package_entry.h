@@ -46,9 +46,6 @@ enum class PackageFault {
     SizeImplausible,  // a stream declared to inflate to more than it ever could
 };
 
-// A short English sentence for a fault, for messages.
-const char* PackageFaultText(PackageFault fault);
-
 // The faults an entry's header words alone reveal: method 0 with two different sizes, method 1
 // with fewer than four stored bytes or a size that many stored bytes can never inflate to, an
 // unknown method.

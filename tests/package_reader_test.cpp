@@ -8,12 +8,13 @@
 
 #include "package/package_reader.h"
 #include "tests/test_support.h"
+#include "tools/pkg/fault_words.h"
 
 namespace tessaly {
 
 // Failures name the fault rather than its number; found by argument-dependent lookup.
 void PrintTo(PackageFault fault, std::ostream* pOut) {
-    *pOut << PackageFaultText(fault);
+    *pOut << pkg::PackageFaultText(fault);
 }
 
 namespace {
@@ -318,7 +319,7 @@ TEST_F(PackageReaderTest, MalformedHeadersEndTheScanBeforeTheirEntry) {
         {LiteralHeader(unterminatedFolder), PackageFault::FolderUnterminated},
     };
     for (const auto& [bad, fault] : cases) {
-        SCOPED_TRACE(PackageFaultText(fault));
+        SCOPED_TRACE(pkg::PackageFaultText(fault));
         Bytes package = good;
         package.insert(package.end(), bad.begin(), bad.end());
         ASSERT_EQ(m_reader.Open(Write(package), 0), 1);
@@ -404,7 +405,8 @@ TEST_F(PackageReaderTest, CompressedSizeIsBoundedByZlibsLargestRatio) {
                             0),
               1);
     Bytes out(zeros.size(), 0xCC);
-    ASSERT_EQ(m_reader.ExtractEntry(0, out.data()), 1) << PackageFaultText(m_reader.m_extractFault);
+    ASSERT_EQ(m_reader.ExtractEntry(0, out.data()), 1)
+        << pkg::PackageFaultText(m_reader.m_extractFault);
     EXPECT_EQ(out, zeros);
 }
 

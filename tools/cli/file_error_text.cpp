@@ -87,14 +87,10 @@ constexpr FileErrorWords kBackupFailed = {
 
 }  // namespace
 
-const char* FileErrorTemplate(CFileException::Cause cause) {
-    return CauseWords(cause).Localized();
-}
-
 std::string FileErrorText(const CFileException& e) {
     const auto* pLength = dynamic_cast<const CSaveLengthException*>(&e);
     const char* szTemplate =
-        pLength ? SaveLengthWords(pLength->m_fault).Localized() : FileErrorTemplate(e.m_cause);
+        pLength ? SaveLengthWords(pLength->m_fault).Localized() : CauseWords(e.m_cause).Localized();
     std::string text = FillPlaceholders(szTemplate, {Utf8FromWide(e.m_strFileName)});
     if (e.m_operation == CFileException::opBackup)
         text = kBackupFailed.Localized() + text;

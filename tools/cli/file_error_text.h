@@ -8,9 +8,6 @@
 
 namespace tessaly::cli {
 
-// The cause's sentence in the current language, with %1 where the file's path goes.
-const char* FileErrorTemplate(CFileException::Cause cause);
-
 // The error as the console shows it (UTF-8), in the current language: the cause's sentence (or,
 // for a file that cannot be a save by its length, that reason) naming the file, after a note
 // that the target was left alone when the backup failed.

@@ -10,6 +10,7 @@
 #include "platform/regular_file.h"
 #include "tools/common/json_string.h"
 #include "tools/common/printable_text.h"
+#include "tools/pkg/fault_words.h"
 #include "tools/pkg/file_error_words.h"
 #include "tools/pkg/package_writer.h"
 
@@ -263,20 +264,6 @@ int Extract(const CommandLine& line, std::ostream& out, std::ostream& err) {
             return Fault(err, line.operands[0], ExtractFaultText(reader));
     }
     return kExitOk;
-}
-
-const char* InfoFaultText(InfoFault fault) {
-    switch (fault) {
-        case InfoFault::Ok:
-            return "no fault";
-        case InfoFault::NoByteOrderMark:
-            return "not an info text: it does not start with the byte order mark FF FE";
-        case InfoFault::RecordUnfinished:
-            return "a record does not end within the text";
-        case InfoFault::TokenTooLong:
-            return "a token is longer than 131071 units";
-    }
-    return "unknown fault";
 }
 
 int Records(const CommandLine& line, std::ostream& out, std::ostream& err) {
