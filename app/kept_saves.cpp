@@ -6,10 +6,9 @@
 #include <string>
 #include <utility>
 
+#include "convert/backup_history.h"
 #include "convert/conversion.h"
-#include "convert/save_buffer.h"
 #include "convert/save_check.h"
-#include "convert/sha256.h"
 #include "platform/file.h"
 #include "platform/file_exception.h"
 #include "platform/file_system.h"
@@ -42,14 +41,12 @@ std::optional<BackupFile> BackupRow(tessaly::Edition field, const WString& strSa
     try {
         tessaly::CFile file;
         file.OpenOrThrow(strBackup, tessaly::CFile::modeRead);
-        const std::vector<unsigned char> bytes = tessaly::ReadWholeFile(file);
+        // Read once, a block at a time: its edition, and the digest the history names it by.
+        const tessaly::ContentSummary content = tessaly::SummarizeFile(file);
         file.Close();
-        kept.nSize = bytes.size();
-        if (bytes.size() >= tessaly::kMinSaveLength)
-            kept.edition =
-                tessaly::CheckSave(bytes.data(), static_cast<uint32_t>(bytes.size())).edition;
-        // The history names each kept file by its content's digest.
-        strContentName = tessaly::Sha256Hex(bytes.data(), bytes.size()) + ".sav";
+        kept.nSize = content.nSize;
+        kept.edition = content.edition;
+        strContentName = content.strDigest + ".sav";
     } catch (const tessaly::CFileException&) {
     }
     return BackupFile{KeptSaveRow{field, strSave, kept, KeptOrigin::BackupFile}, strContentName};

@@ -1,9 +1,7 @@
 #include "tools/cli/save_reading.h"
 
-#include <memory>
 #include <new>
 
-#include "convert/save_length_exception.h"
 #include "platform/file.h"
 #include "tools/cli/file_error_text.h"
 
@@ -26,15 +24,8 @@ SaveReading ReadAndCheckSave(const WString& strPath, uint64_t nMaxLength) {
             reading.outcome = SaveReading::tooLarge;
             return reading;
         }
-        CheckSaveLength(strPath, reading.nLength);
-        const auto dwLength = static_cast<uint32_t>(reading.nLength);
-        std::unique_ptr<unsigned char[]> save(new (std::nothrow) unsigned char[dwLength]);
-        if (!save)
-            throw CFileException(CFileException::outOfMemory, CFileException::opRead, strPath);
-        if (file.Read(save.get(), dwLength) != dwLength)
-            throw CFileException(CFileException::endOfFile, CFileException::opRead, strPath);
+        reading.check = CheckSaveFile(file);
         file.Close();
-        reading.check = CheckSave(save.get(), dwLength);
         reading.outcome = SaveReading::checked;
     } catch (const CFileException& e) {
         reading.strError = FileErrorText(e);

@@ -26,7 +26,7 @@ struct SaveReading {
 };
 
 // Opens strPath only when it is a regular file and, when it holds at most nMaxLength bytes,
-// reads it once into one buffer and checks it there.
+// checks it as it reads it once, a block at a time.
 SaveReading ReadAndCheckSave(const WString& strPath, uint64_t nMaxLength);
 
 }  // namespace tessaly::cli
