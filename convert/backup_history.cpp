@@ -192,7 +192,8 @@ WString CBackupHistory::DefaultFolder() {
     return state.empty() ? WString() : JoinPath(state, u"backups");
 }
 
-ContentSummary SummarizeFile(CFile& file, const BlockFunction& onBlock) {
+ContentSummary SummarizeFile(CFile& file, const BlockFunction& onBlock,
+                             const BlockFunction& onBlockBeside) {
     file.Seek(0, CFile::begin);
     const uint64_t length = file.GetLength();
     CheckNotTooLarge(file.GetFilePath(), length);
@@ -201,17 +202,17 @@ ContentSummary SummarizeFile(CFile& file, const BlockFunction& onBlock) {
     if (length >= kMinSaveLength)
         check.emplace(static_cast<uint32_t>(length));
     // Hashing and checking on a second thread, while this one reads and hands the blocks on.
-    ReadBlocksBeside(
-        file, length,
-        [&](const unsigned char* pBlock, uint32_t nBlock) {
-            hash.Update(pBlock, nBlock);
-            if (check)
-                check->Take(pBlock, nBlock);
-        },
-        [&](const unsigned char* pBlock, uint32_t nBlock) {
-            if (onBlock)
-                onBlock(pBlock, nBlock);
-        });
+    std::vector<BlockFunction> works{[&](const unsigned char* pBlock, uint32_t nBlock) {
+        hash.Update(pBlock, nBlock);
+        if (check)
+            check->Take(pBlock, nBlock);
+    }};
+    if (onBlockBeside)
+        works.push_back(onBlockBeside);
+    ReadBlocksBeside(file, length, works, [&](const unsigned char* pBlock, uint32_t nBlock) {
+        if (onBlock)
+            onBlock(pBlock, nBlock);
+    });
     ContentSummary summary;
     summary.strDigest = DigestHex(hash.Finish());
     summary.nSize = length;
@@ -241,12 +242,15 @@ KeptSave CBackupHistory::KeepFile(const WString& strTarget, CFile& file, const W
                                   CFreshFile* pAlso) {
     MakeFolder();
     CFreshFile copy(JoinPath(m_strFolder, u"incoming"));
-    const ContentSummary content =
-        SummarizeFile(file, [&](const unsigned char* pBlock, uint32_t nBlock) {
-            copy.Write(pBlock, nBlock);
-            if (pAlso)
-                pAlso->Write(pBlock, nBlock);
-        });
+    // The backup beside the save is written on a thread of its own: the two copies go out at once.
+    BlockFunction writeAlso;
+    if (pAlso)
+        writeAlso = [pAlso](const unsigned char* pBlock, uint32_t nBlock) {
+            pAlso->Write(pBlock, nBlock);
+        };
+    const ContentSummary content = SummarizeFile(
+        file, [&copy](const unsigned char* pBlock, uint32_t nBlock) { copy.Write(pBlock, nBlock); },
+        writeAlso);
     return *Record(strTarget, content, strCommand, &copy, nullptr);
 }
 

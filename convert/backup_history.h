@@ -37,8 +37,10 @@ struct ContentSummary {
 
 // Reads an open file (of at most 4 GiB - 1 bytes) from its start to its end, a block at a time
 // in memory that does not grow with the file, hashing and checking each block while it is in
-// the processor's cache; each block also goes to onBlock when given. Raises CFileException.
-ContentSummary SummarizeFile(CFile& file, const BlockFunction& onBlock = BlockFunction());
+// the processor's cache; each block also goes to onBlock when given, and to onBlockBeside on a
+// thread of its own when given. Raises CFileException.
+ContentSummary SummarizeFile(CFile& file, const BlockFunction& onBlock = BlockFunction(),
+                             const BlockFunction& onBlockBeside = BlockFunction());
 
 class CFreshFile;
 

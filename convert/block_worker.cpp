@@ -111,26 +111,32 @@ void CSecondThread::Join() {
         std::rethrow_exception(m_error);
 }
 
-void ReadBlocksBeside(CFile& file, uint64_t nLength, const BlockFunction& work,
+void ReadBlocksBeside(CFile& file, uint64_t nLength, const std::vector<BlockFunction>& works,
                       const BlockFunction& onBlock) {
     const auto blockSize = static_cast<uint32_t>(std::min<uint64_t>(kFileBlock, nLength));
     std::unique_ptr<unsigned char[]> ring(new unsigned char[size_t{kRingBlocks} * blockSize + 1]);
-    CBlockWorker worker(work);
+    std::vector<std::unique_ptr<CBlockWorker>> workers;
+    for (const BlockFunction& work : works)
+        workers.push_back(std::make_unique<CBlockWorker>(work));
     uint64_t blocks = 0;
     for (uint64_t done = 0; done < nLength; ++blocks) {
         const auto n = static_cast<uint32_t>(std::min<uint64_t>(blockSize, nLength - done));
-        // The ring's next block, once the worker is done with what it last held.
-        if (blocks >= kRingBlocks)
-            worker.WaitFor(blocks - kRingBlocks + 1);
+        // The ring's next block, once the workers are done with what it last held.
+        if (blocks >= kRingBlocks) {
+            for (const auto& worker : workers)
+                worker->WaitFor(blocks - kRingBlocks + 1);
+        }
         unsigned char* pBlock = ring.get() + (blocks % kRingBlocks) * blockSize;
         if (file.Read(pBlock, n) != n)
             throw CFileException(CFileException::endOfFile, CFileException::opRead,
                                  file.GetFilePath());
-        worker.Hand(pBlock, n);
+        for (const auto& worker : workers)
+            worker->Hand(pBlock, n);
         onBlock(pBlock, n);
         done += n;
     }
-    worker.Finish();
+    for (const auto& worker : workers)
+        worker->Finish();
 }
 
 }  // namespace tessaly

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "convert/save_buffer.h"
 
@@ -64,9 +65,9 @@ class CSecondThread {
 };
 
 // Reads nLength bytes of an open file from where it stands, a block at a time, hands each block
-// to work on a worker thread and, meanwhile, to onBlock on this one; raises endOfFile when the
-// file ends first, and what work raised.
-void ReadBlocksBeside(CFile& file, uint64_t nLength, const BlockFunction& work,
+// to each of works on a worker thread of its own and, meanwhile, to onBlock on this one; raises
+// endOfFile when the file ends first, and what the works raised (the first work's first).
+void ReadBlocksBeside(CFile& file, uint64_t nLength, const std::vector<BlockFunction>& works,
                       const BlockFunction& onBlock);
 
 }  // namespace tessaly
