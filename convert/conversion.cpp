@@ -1,6 +1,9 @@
 #include "convert/conversion.h"
 
+#include <exception>
+
 #include "convert/backup_history.h"
+#include "convert/block_worker.h"
 #include "convert/conversion_sweep.h"
 #include "convert/file_replacement.h"
 #include "convert/save_buffer.h"
@@ -108,6 +111,17 @@ void KeepTarget(const WString& strTarget, const WString& strBackup, const WStrin
     }
 }
 
+// Removes a temporary file left by a run cut short; it holds nothing that is not elsewhere. It
+// is opened first, so that one that another program holds is reported as such.
+void RemoveStrayTemporary(const WString& strTemporary) {
+    if (QueryPathKind(strTemporary) != PathKind::File)
+        return;
+    CFile stray;
+    stray.OpenOrThrow(strTemporary, CFile::modeWrite | CFile::modeNoFollow);
+    stray.Close();
+    RemoveFile(strTemporary);
+}
+
 }  // namespace
 
 ConversionResult ConvertSave(const WString& strSource, const WString& strTarget,
@@ -151,33 +165,45 @@ ConversionResult ConvertSave(const WString& strSource, const WString& strTarget,
     if (targetExists && !AnswerAboutNewerTarget(strSource, strTarget, questions))
         return ConversionResult::Declined;
 
-    CBackupHistory history(settings.strHistoryFolder);
-    if (targetExists)
-        KeepTarget(strTarget, strBackup, DirectionName(direction), history);
-
-    if (QueryPathKind(strTemporary) == PathKind::File) {
-        // Left by a run cut short; it holds nothing that is not elsewhere. Opened first, so that
-        // one that another program holds is reported as such.
-        CFile stray;
-        stray.OpenOrThrow(strTemporary, CFile::modeWrite | CFile::modeNoFollow);
-        stray.Close();
-        RemoveFile(strTemporary);
-    }
     // A target that is a link keeps being one: the file it leads to is replaced.
     const WString strReplaced = QueryPathKind(strTarget) == PathKind::Link
                                     ? ResolvePath(strTarget).value_or(strTarget)
                                     : strTarget;
-    // One sweep: the plain form goes to the temporary file block by block, and the buffer is
-    // left holding the target's stored form, which a second thread writes under a fresh name
-    // beside the target as the sweep finishes it.
-    CTargetWriter converted(strReplaced);
-    WriteNewFile(strTemporary, [&](const BlockFunction& write) {
-        ConvertInOneSweep(save.data(), save.dwLength, SourceEdition(direction),
-                          TargetEdition(direction), check.Fit(SourceEdition(direction)), write,
-                          [&converted](const unsigned char* pStretch, uint32_t nStretch) {
-                              converted.Take(pStretch, nStretch);
-                          });
+    // The target goes into the history and the backup on a second thread while this one makes
+    // the new files under names of their own; the target is replaced only once both are done,
+    // and the files end as they would had the two run one after the other.
+    CBackupHistory history(settings.strHistoryFolder);
+    CSecondThread keeping([&] {
+        if (targetExists)
+            KeepTarget(strTarget, strBackup, DirectionName(direction), history);
     });
+    CTargetWriter converted(strReplaced);
+    std::exception_ptr sweepError;
+    try {
+        RemoveStrayTemporary(strTemporary);
+        // One sweep: the plain form goes to the temporary file block by block, and the buffer
+        // is left holding the target's stored form, which a third thread writes under a fresh
+        // name beside the target as the sweep finishes it.
+        WriteNewFile(strTemporary, [&](const BlockFunction& write) {
+            ConvertInOneSweep(save.data(), save.dwLength, SourceEdition(direction),
+                              TargetEdition(direction), check.Fit(SourceEdition(direction)), write,
+                              [&converted](const unsigned char* pStretch, uint32_t nStretch) {
+                                  converted.Take(pStretch, nStretch);
+                              });
+        });
+    } catch (...) {
+        sweepError = std::current_exception();
+    }
+    try {
+        keeping.Join();
+    } catch (...) {
+        // Had the backup come first, the temporary file would not have been made.
+        if (!sweepError)
+            RemoveFile(strTemporary);
+        throw;
+    }
+    if (sweepError)
+        std::rethrow_exception(sweepError);
     try {
         PrepareReplacement(strReplaced, ReadOnlyFile::Refuse);
         converted.Finish();

@@ -11,9 +11,10 @@ namespace tessaly {
 
 namespace {
 
-// Eight hexadecimal digits that differ from run to run and between processes.
+// Eight hexadecimal digits that differ from run to run and between processes. One generator a
+// thread: a conversion makes its fresh files on several threads at once.
 WString RandomPart() {
-    static std::mt19937 generator = [] {
+    thread_local std::mt19937 generator = [] {
         std::random_device device;
         const auto now = std::chrono::high_resolution_clock::now().time_since_epoch().count();
         std::seed_seq seed{device(), device(), static_cast<unsigned>(now),
