@@ -27,10 +27,6 @@ namespace {
     throw CFileException(e.m_cause, CFileException::opBackup, e.m_strFileName, e.m_lOsError);
 }
 
-bool IsFolder(const WString& strPath) {
-    return PathExists(strPath) && !QueryFileSize(strPath);
-}
-
 // A name the command writes itself must hold a regular file of its own or nothing: a link could
 // send the write elsewhere, and a folder or device is nothing to replace.
 void RequireOwnName(const WString& strPath, CFileException::Operation operation) {

@@ -15,11 +15,6 @@ const char16_t kRestoreCommand[] = u"restore";
 
 namespace {
 
-// A path that exists but holds no file that can be read whole (a folder, mostly).
-bool ExistsButNotAFile(const WString& strPath) {
-    return PathExists(strPath) && !QueryFileSize(strPath);
-}
-
 // Runs one rename; on failure keeps the first error and answers false.
 bool TryRename(const RenameFunction& rename, const WString& strFrom, const WString& strTo,
                RestoreResult* pResult) {
@@ -58,11 +53,11 @@ RestoreResult RestoreBackup(const WString& strTarget, const ConversionSettings& 
     }
     if (!PathExists(backup))
         return result;
-    if (ExistsButNotAFile(backup)) {
+    if (IsFolder(backup)) {
         result.outcome = RestoreOutcome::BackupNotAFile;
         return result;
     }
-    if (ExistsButNotAFile(target)) {
+    if (IsFolder(target)) {
         result.outcome = RestoreOutcome::TargetNotAFile;
         return result;
     }

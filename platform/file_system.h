@@ -17,6 +17,11 @@ bool PathExists(const WString& strPath);
 // folder.
 std::optional<uint64_t> QueryFileSize(const WString& strPath);
 
+// True when the path, links followed, names a folder: it exists, yet has no file's size.
+inline bool IsFolder(const WString& strPath) {
+    return PathExists(strPath) && !QueryFileSize(strPath);
+}
+
 // Copies strFrom's content into a new file strTo (the name must be free; no link is followed
 // there), flushed to the disk, by the system's own copy: copy_file_range, which may share the
 // blocks, on Linux; CopyFileW on Windows. Raises CFileException naming strFrom when it cannot be
