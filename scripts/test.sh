@@ -51,7 +51,14 @@ bash scripts/wine-prefix.sh "$prefix"
 WINEPREFIX="$prefix" wineserver -p
 trap 'WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true' EXIT
 WINEPREFIX="$prefix" WINEDEBUG=-all wine cmd /c exit </dev/null >/dev/null 2>&1
+# Programs that Wine failed to start are started again (scripts/wine-run.sh); say so at the end.
+export TESSALY_WINE_RESTARTS="$PWD/build-windows/wine-restarts.log"
+rm -f "$TESSALY_WINE_RESTARTS"
 ctest --preset windows -j "$jobs"
+if [ -s "$TESSALY_WINE_RESTARTS" ]; then
+  echo "Wine failed to start a program and it was started again:"
+  cat "$TESSALY_WINE_RESTARTS"
+fi
 
 echo "== Tessaly.exe end to end under Wine (fresh prefix, virtual display)"
 bash tests/wine/run-e2e.sh build-windows build/tools/cli/tessaly-cli build-windows/e2e
