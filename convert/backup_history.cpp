@@ -1,13 +1,12 @@
 #include "convert/backup_history.h"
 
-#include "convert/block_worker.h"
-
 #include <chrono>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 
+#include "convert/block_worker.h"
 #include "convert/file_replacement.h"
 #include "convert/save_buffer.h"
 #include "convert/save_length_exception.h"

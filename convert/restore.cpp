@@ -121,7 +121,7 @@ void RestoreKeptSave(const WString& strKept, const WString& strTarget,
     if (strTarget.empty())
         throw ConversionRefused(Refusal::EmptyPath, u"target");
     const WString strFolder = ParentFolder(strTarget);
-    if (!PathExists(strFolder) || QueryFileSize(strFolder))
+    if (!IsFolder(strFolder))
         throw ConversionRefused(Refusal::NoTargetFolder, strFolder);
     CFileLock lock;
     if (lock.Acquire(strTarget + kLockSuffix, settings.nLockWaitMillis) == CFileLock::Result::Busy)

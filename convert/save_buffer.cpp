@@ -1,11 +1,11 @@
 #include "convert/save_buffer.h"
 
-#include "convert/block_worker.h"
-
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <vector>
 
+#include "convert/block_worker.h"
 #include "convert/save_codec.h"
 #include "convert/save_length_exception.h"
 #include "platform/file_system.h"
@@ -80,15 +80,6 @@ SaveBuffer ReadWholeSave(const WString& strPath) {
     return buffer;
 }
 
-std::vector<unsigned char> ReadWholeFile(CFile& file) {
-    const uint64_t length = file.GetLength();
-    CheckNotTooLarge(file.GetFilePath(), length);
-    std::vector<unsigned char> bytes(static_cast<size_t>(length));
-    if (file.Read(bytes.data(), static_cast<uint32_t>(length)) != length)
-        throw CFileException(CFileException::endOfFile, CFileException::opRead, file.GetFilePath());
-    return bytes;
-}
-
 void ReadBlocks(CFile& file, uint64_t nLength, const BlockFunction& onBlock) {
     std::vector<unsigned char> block(static_cast<size_t>(std::min<uint64_t>(kFileBlock, nLength)));
     for (uint64_t done = 0; done < nLength;) {
@@ -99,10 +90,6 @@ void ReadBlocks(CFile& file, uint64_t nLength, const BlockFunction& onBlock) {
         onBlock(block.data(), n);
         done += n;
     }
-}
-
-void WriteNewFile(const WString& strPath, const unsigned char* pData, uint32_t dwLength) {
-    WriteNewFile(strPath, [=](const BlockFunction& write) { write(pData, dwLength); });
 }
 
 void WriteNewFile(const WString& strPath,

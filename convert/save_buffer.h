@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <vector>
 
 #include "convert/save_check.h"
 #include "platform/file.h"
@@ -44,18 +43,13 @@ SaveBuffer ReadWholeSave(CFile& file, SaveCheck* pCheck = nullptr);
 // Opens the path for reading and reads it whole, as ReadWholeSave.
 SaveBuffer ReadWholeSave(const WString& strPath);
 
-// The whole of an open file of any length up to 4 GiB - 1 (CSaveLengthException beyond), as it is.
-std::vector<unsigned char> ReadWholeFile(CFile& file);
-
 // Reads nLength bytes of an open file from where it stands, a block at a time into a buffer of
 // its own, and hands each block to onBlock; raises endOfFile when the file ends first.
 void ReadBlocks(CFile& file, uint64_t nLength, const BlockFunction& onBlock);
 
-// Writes the buffer's bytes to a file created new (an existing name fails), flushed to disk.
-void WriteNewFile(const WString& strPath, const unsigned char* pData, uint32_t dwLength);
-
-// The same with the bytes that produce hands to its argument, a block at a time; when anything
-// fails, what was written under the new name goes again.
+// Writes the bytes that produce hands to its argument, a block at a time, to a file created new
+// (an existing name fails), flushed to disk; when anything fails, what was written under the new
+// name goes again.
 void WriteNewFile(const WString& strPath, const std::function<void(const BlockFunction&)>& produce);
 
 }  // namespace tessaly
