@@ -9,10 +9,11 @@ namespace tessaly::cli {
 
 namespace {
 
-// A sentence in both languages, %1 where the file's path goes.
+// A sentence in each language, %1 where the file's path goes.
 struct FileErrorWords {
     const char* szEnglish;
-    const char* szChinese;
+    const char* szChinese;  // Simplified
+    const char* szTraditional = nullptr;
 
     const char* Localized() const {
         return CurrentLanguage() == Language::Chinese ? szChinese : szEnglish;

@@ -115,11 +115,13 @@ enum class MessageId {
     Count
 };
 
-// One message in both languages.
+// One message in each of the player's languages.
 struct Message {
     MessageId id;
     const char* szEnglish;
-    const char* szChinese;
+    const char* szChinese;  // Simplified Chinese
+    // Traditional Chinese, as a player in Taiwan writes it; Simplified is shown where it is absent.
+    const char* szTraditional = nullptr;
 
     // The text in the current language.
     const char* Localized() const;
