@@ -69,7 +69,8 @@ CheckedEdition EditionFromField(const std::string& field) {
     return edition ? AsChecked(*edition) : CheckedEdition::Unknown;
 }
 
-// One index line: time, edition, size, command, target, kept file's name.
+// One index line: time, edition, size, command, target, kept file's name, and the replaced
+// save's own modification time (a field that lines of older versions lack).
 struct IndexRecord {
     int64_t nTime = 0;
     CheckedEdition edition = CheckedEdition::Unknown;
@@ -77,12 +78,13 @@ struct IndexRecord {
     std::string strCommand;
     std::string strTarget;
     std::string strFile;
+    int64_t nFileTime = 0;
 };
 
 std::string FormatRecord(const IndexRecord& r) {
     return std::to_string(r.nTime) + "\t" + EditionKey(r.edition) + "\t" + std::to_string(r.nSize) +
            "\t" + Escape(r.strCommand) + "\t" + Escape(r.strTarget) + "\t" + Escape(r.strFile) +
-           "\n";
+           "\t" + std::to_string(r.nFileTime) + "\n";
 }
 
 // A line that does not parse (a hand edit, a foreign file) is skipped, not fatal.
@@ -96,11 +98,12 @@ bool ParseRecord(const std::string& line, IndexRecord* pRecord) {
             break;
         start = tab + 1;
     }
-    if (fields.size() != 6 || fields[5].empty())
+    if ((fields.size() != 6 && fields.size() != 7) || fields[5].empty())
         return false;
     try {
         pRecord->nTime = std::stoll(fields[0]);
         pRecord->nSize = std::stoull(fields[2]);
+        pRecord->nFileTime = fields.size() > 6 ? std::stoll(fields[6]) : 0;
     } catch (...) {
         return false;
     }
@@ -220,6 +223,71 @@ ContentSummary SummarizeFile(CFile& file, const BlockFunction& onBlock,
     return summary;
 }
 
+bool IsKeptSaveName(const WString& strFileName) {
+    constexpr size_t kDigits = 64;
+    static constexpr char16_t kExtension[] = u".sav";
+    if (strFileName.size() != kDigits + 4 || strFileName.compare(kDigits, 4, kExtension) != 0)
+        return false;
+    for (size_t i = 0; i < kDigits; ++i) {
+        const char16_t c = strFileName[i];
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')))
+            return false;
+    }
+    return true;
+}
+
+KeptFileProof ProveKeptSave(const WString& strPath, std::optional<uint64_t> nSize) {
+    KeptFileProof proof;
+    switch (QueryPathKind(strPath)) {
+        case PathKind::Missing:
+            proof.state = KeptFileState::Missing;
+            return proof;
+        case PathKind::File:
+            break;
+        case PathKind::Link:
+        case PathKind::Folder:
+        case PathKind::Other:
+            proof.state = KeptFileState::NotAFile;
+            return proof;
+    }
+    // Opened without following a link: one put in its place since is refused, not read.
+    CFile file;
+    CFileException error(CFileException::none, CFileException::opOpen, strPath);
+    if (!file.Open(strPath, CFile::modeRead | CFile::modeNoFollow, &error)) {
+        switch (error.m_cause) {
+            case CFileException::fileNotFound:
+                proof.state = KeptFileState::Missing;
+                break;
+            case CFileException::linkRefused:
+            case CFileException::notAFile:
+                proof.state = KeptFileState::NotAFile;
+                break;
+            default:
+                proof.state = KeptFileState::Unreadable;
+                proof.error = error;
+        }
+        return proof;
+    }
+    try {
+        proof.identity = file.GetIdentity();
+        proof.content = SummarizeFile(file);
+        file.Close();
+    } catch (const CFileException& e) {
+        proof.state = KeptFileState::Unreadable;
+        proof.error = e;
+        return proof;
+    }
+    const WString strName = FileNameOf(strPath);
+    if (!IsKeptSaveName(strName))
+        proof.state = KeptFileState::Unnamed;
+    else if (Utf8FromWide(strName) != proof.content.strDigest + ".sav" ||
+             (nSize && *nSize != proof.content.nSize))
+        proof.state = KeptFileState::Damaged;
+    else
+        proof.state = KeptFileState::Proven;
+    return proof;
+}
+
 void CBackupHistory::MakeFolder() const {
     if (m_strFolder.empty() || !CreateFolders(m_strFolder))
         throw CFileException(CFileException::badPath, CFileException::opBackup,
@@ -265,26 +333,49 @@ std::optional<KeptSave> CBackupHistory::Record(const WString& strTarget,
                                                const ContentSummary& content,
                                                const WString& strCommand, CFreshFile* pCopy,
                                                const unsigned char* pData) {
+    // Identical content is stored once, under its digest. A file of that name counts as holding
+    // it only when its content is read and proves it (a link, or a file changed since, never
+    // does); then the copy made is not needed. Proven before the lock is taken, so that the lock
+    // is held only for a moment, and checked again under it to be the same file.
+    const std::string name = content.strDigest + ".sav";
+    const WString strKept = JoinPath(m_strFolder, WideFromUtf8(name));
+    const KeptFileProof proof = ProveKeptSave(strKept, content.nSize);
+    // The good copy, flushed to the disk before the lock is taken: pCopy, or one written here.
+    std::optional<CFreshFile> written;
+    CFreshFile* pGood = nullptr;
+    const auto makeGoodCopy = [&]() {
+        if (pCopy) {
+            pCopy->Finish();
+            pGood = pCopy;
+        } else if (pData) {
+            written.emplace(strKept);
+            written->Write(pData, static_cast<uint32_t>(content.nSize));
+            written->Finish();
+            pGood = &*written;
+        }
+        return pGood != nullptr;
+    };
+    if (!proof.Proven() && !makeGoodCopy())
+        return std::nullopt;
+    // The record's field: when the replaced save was last written.
+    const int64_t nFileTime = QueryFileModifiedTime(strTarget).value_or(0);
+
     CFileLock lock;
     const WString strLock = JoinPath(m_strFolder, kLockName);
     if (lock.Acquire(strLock, kIndexWaitMillis) != CFileLock::Result::Locked)
         throw CFileException(CFileException::lockViolation, CFileException::opBackup, strLock);
 
-    // Identical content is stored once, under its digest.
-    const std::string name = content.strDigest + ".sav";
-    const WString strKept = JoinPath(m_strFolder, WideFromUtf8(name));
-    if (QueryFileSize(strKept) != content.nSize) {
-        if (pCopy) {
-            pCopy->Finish();
-            pCopy->PutInPlaceOf(strKept);
-        } else if (pData) {
-            CFreshFile copy(strKept);
-            copy.Write(pData, static_cast<uint32_t>(content.nSize));
-            copy.Finish();
-            copy.PutInPlaceOf(strKept);
-        } else {
+    const bool bHeld = proof.Proven() && QueryPathKind(strKept) == PathKind::File &&
+                       QueryFileIdentity(strKept) == proof.identity;
+    if (!bHeld) {
+        // The proven file went (another run replaced or pruned it) since it was read.
+        if (!pGood && !makeGoodCopy())
             return std::nullopt;
-        }
+        // What is under the name (a damaged copy, a link, nothing) is replaced in one step by the
+        // good copy; a link is replaced itself, never what it leads to.
+        if (QueryPathKind(strKept) == PathKind::File)
+            PrepareReplacement(strKept, ReadOnlyFile::Replace);
+        pGood->PutInPlaceOf(strKept);
     }
 
     KeptSave kept;
@@ -295,12 +386,13 @@ std::optional<KeptSave> CBackupHistory::Record(const WString& strTarget,
     kept.nTime = Now();
     kept.strCommand = strCommand;
     kept.strDigest = content.strDigest;
+    kept.nFileTime = nFileTime;
 
     const WString strIndex = JoinPath(m_strFolder, kIndexName);
     std::vector<IndexRecord> records = ReadIndex(strIndex);
     records.push_back(IndexRecord{kept.nTime, kept.edition, kept.nSize,
-                                  Utf8FromWide(kept.strCommand), Utf8FromWide(kept.strTarget),
-                                  name});
+                                  Utf8FromWide(kept.strCommand), Utf8FromWide(kept.strTarget), name,
+                                  kept.nFileTime});
     const std::set<std::string> unnamed = Prune(&records);
     std::string text;
     for (const IndexRecord& r : records)
@@ -325,7 +417,7 @@ std::vector<KeptSave> CBackupHistory::List(const WString& strTarget) const {
         const std::string digest = r->strFile.substr(0, r->strFile.find('.'));
         list.push_back(KeptSave{JoinPath(m_strFolder, WideFromUtf8(r->strFile)),
                                 WideFromUtf8(r->strTarget), r->edition, r->nSize, r->nTime,
-                                WideFromUtf8(r->strCommand), digest});
+                                WideFromUtf8(r->strCommand), digest, r->nFileTime});
     }
     return list;
 }
