@@ -15,6 +15,16 @@
 
 namespace tessaly {
 
+// What a kept file was found to be when it was read whole.
+enum class KeptFileState {
+    Proven,      // a regular file whose content hashes to its name (and has the size asked for)
+    Damaged,     // a regular file whose content is not the one its name (or size) says
+    NotAFile,    // a symbolic link (a reparse point on Windows), folder, FIFO or device
+    Missing,     // nothing has its name
+    Unreadable,  // a regular file that could not be opened or read to its end
+    Unnamed,     // its name is not a content's ("<sha256>.sav"): there is nothing to prove
+};
+
 // One replaced save in the history.
 struct KeptSave {
     WString strPath;    // the kept copy
@@ -27,6 +37,12 @@ struct KeptSave {
     // When the replaced save was last written (its own modification time, as it was when it was
     // kept): seconds since 1970-01-01 00:00 UTC; 0 when unknown (a record of an older version).
     int64_t nFileTime = 0;
+    // No readable index line names it: its target, command and file time are unknown, and nTime
+    // is the kept file's own modification time.
+    bool bUnknownOrigin = false;
+    // What the kept file was found to be, once it was read (ProveEach; always for one of unknown
+    // origin).
+    std::optional<KeptFileState> state;
 };
 
 // What one reading of a content found: what the history names and records it by.
@@ -46,16 +62,6 @@ struct ContentSummary {
 // thread of its own when given. Raises CFileException.
 ContentSummary SummarizeFile(CFile& file, const BlockFunction& onBlock = BlockFunction(),
                              const BlockFunction& onBlockBeside = BlockFunction());
-
-// What a kept file was found to be when it was read whole.
-enum class KeptFileState {
-    Proven,      // a regular file whose content hashes to its name (and has the size asked for)
-    Damaged,     // a regular file whose content is not the one its name (or size) says
-    NotAFile,    // a symbolic link (a reparse point on Windows), folder, FIFO or device
-    Missing,     // nothing has its name
-    Unreadable,  // a regular file that could not be opened or read to its end
-    Unnamed,     // its name is not a content's ("<sha256>.sav"): there is nothing to prove
-};
 
 // What ProveKeptSave found.
 struct KeptFileProof {
@@ -107,8 +113,13 @@ class CBackupHistory {
     std::optional<KeptSave> KeepIfHeld(const WString& strTarget, const ContentSummary& content,
                                        const WString& strCommand);
 
-    // The kept saves, newest first; only those of strTarget when it is not empty.
+    // The kept saves that the index records, newest first; only those of strTarget when it is
+    // not empty.
     std::vector<KeptSave> List(const WString& strTarget = WString()) const;
+
+    // The ".sav" files in the folder that no readable index line names (a record lost, or one
+    // another version wrote), each read for its content, newest first by the file's time.
+    std::vector<KeptSave> ListUnknownOrigin() const;
 
   private:
     // Records content under its digest. When the history does not hold it yet, its copy is
@@ -122,6 +133,10 @@ class CBackupHistory {
 
     WString m_strFolder;
 };
+
+// Proves each kept file of the list that was not read yet (each file once), into its state; a
+// file read whole whose size is not its record's is damaged.
+void ProveEach(std::vector<KeptSave>* pList);
 
 // strPath made absolute, its folder's links resolved, so that one save has one name.
 WString AbsoluteSavePath(const WString& strPath);

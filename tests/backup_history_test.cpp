@@ -22,6 +22,10 @@ using test::TempDir;
 using test::Wide;
 namespace fs = std::filesystem;
 
+std::string Text(const Bytes& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
 Bytes BytesOf(const std::string& text) {
     return Bytes(text.begin(), text.end());
 }
@@ -149,6 +153,133 @@ TEST(BackupHistory, AConversionDoesNotTrustADamagedKeptFileOfTheTargetOrOfItsBac
     EXPECT_EQ(ReadFileBytes(historyDir / NameOf(tcSave)), tcSave);
     EXPECT_EQ(ReadFileBytes(historyDir / NameOf(earlier)), earlier);
 }
+
+// An index as other versions, editors and cut-short writes leave it, and the saves it names.
+struct OddIndex : History {
+    Bytes oldSave = MakeSave(EDITION_TC, 300, 0x0101, 1);
+    Bytes crlfSave = MakeSave(EDITION_EN, 310, 0x0202, 2);
+    Bytes futureSave = MakeSave(EDITION_TC, 320, 0x0303, 3);
+    Bytes badTimeSave = MakeSave(EDITION_EN, 330, 0x0404, 4);
+    Bytes cutSave = MakeSave(EDITION_TC, 340, 0x0505, 5);
+    // A version before the file time, a line ended as Windows' Notepad ends it, and a later
+    // version's line with a field more.
+    std::string oldLine = "1700000000\ttc\t300\ten-to-tc\t/s/tc.dat\t" + NameOf(oldSave);
+    std::string crlfLine =
+        "1700000100\ten\t310\ttc-to-en\t/s/en.dat\t" + NameOf(crlfSave) + "\t1690000000\r";
+    std::string futureLine = "1700000200\ttc\t320\ten-to-tc\t/s/tc.dat\t" + NameOf(futureSave) +
+                             "\t1690000100\tsomething new";
+    // A time no version writes, and the last line cut short in its kept file's name.
+    std::string badTimeLine =
+        "17000003OO\ten\t330\ttc-to-en\t/s/en.dat\t" + NameOf(badTimeSave) + "\t0";
+    std::string cutLine =
+        "1700000400\ttc\t340\ten-to-tc\t/s/tc.dat\t" + NameOf(cutSave).substr(0, 30);
+
+    OddIndex() {
+        for (const Bytes* save : {&oldSave, &crlfSave, &futureSave, &badTimeSave, &cutSave})
+            PutFile(dir / NameOf(*save), *save);
+        PutFile(Index(), BytesOf(oldLine + "\n" + crlfLine + "\n" + futureLine + "\n" +
+                                 badTimeLine + "\n" + cutLine));
+    }
+};
+
+TEST(BackupHistory, LinesItDoesNotUnderstandAreKeptByteForByteThroughEveryRewrite) {
+    OddIndex h;
+    const Bytes another = MakeSave(EDITION_EN, 350, 0x0606, 6);
+    h.Keep("/s/en.dat", another);
+    h.Keep("/s/tc.dat", another);
+    const std::string index = Text(ReadFileBytes(h.Index()));
+    for (const std::string& line : {h.futureLine, h.badTimeLine, h.cutLine})
+        EXPECT_NE(index.find(line + "\n"), std::string::npos) << line;
+    // Lines it understands stay too, each on a line of its own.
+    EXPECT_NE(index.find(h.oldLine + "\n"), std::string::npos);
+    EXPECT_NE(index.find(h.crlfLine.substr(0, h.crlfLine.size() - 1) + "\n"), std::string::npos);
+}
+
+TEST(BackupHistory, ACrLfLineAndALaterVersionsLineAreReadAsRecords) {
+    OddIndex h;
+    const std::vector<KeptSave> list = h.history.List();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].strPath, Wide(h.dir / NameOf(h.futureSave)));
+    EXPECT_EQ(list[0].nFileTime, 1690000100);
+    EXPECT_EQ(list[1].strPath, Wide(h.dir / NameOf(h.crlfSave)));
+    EXPECT_EQ(list[1].nTime, 1700000100);
+    EXPECT_EQ(list[1].nFileTime, 1690000000);
+    EXPECT_EQ(list[1].strCommand, u"tc-to-en");
+    EXPECT_EQ(list[2].strPath, Wide(h.dir / NameOf(h.oldSave)));
+}
+
+TEST(BackupHistory, ALaterVersionsLineIsNeverPrunedAway) {
+    OddIndex h;
+    for (int i = 0; i < 25; ++i)
+        h.Keep("/s/tc.dat", h.futureSave);
+    EXPECT_NE(Text(ReadFileBytes(h.Index())).find(h.futureLine + "\n"), std::string::npos);
+    EXPECT_TRUE(fs::exists(h.dir / NameOf(h.futureSave)));
+}
+
+TEST(BackupHistory, AKeptFileThatNoReadableLineNamesIsListedAsOfUnknownOrigin) {
+    OddIndex h;
+    Bytes damaged = h.cutSave;
+    damaged[7] ^= 1;
+    PutFile(h.dir / NameOf(h.cutSave), damaged);
+    const auto now = fs::file_time_type::clock::now();
+    fs::last_write_time(h.dir / NameOf(h.badTimeSave), now - std::chrono::hours(3));
+    fs::last_write_time(h.dir / NameOf(h.cutSave), now - std::chrono::hours(4));
+    PutFile(h.dir / "index.tsv.bak", BytesOf("not a kept save"));
+
+    const std::vector<KeptSave> list = h.history.ListUnknownOrigin();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].strPath, Wide(h.dir / NameOf(h.badTimeSave)));
+    EXPECT_TRUE(list[0].bUnknownOrigin);
+    EXPECT_EQ(list[0].edition, CheckedEdition::En);
+    EXPECT_EQ(list[0].nSize, 330u);
+    EXPECT_EQ(list[0].nTime, *QueryFileModifiedTime(Wide(h.dir / NameOf(h.badTimeSave))));
+    EXPECT_EQ(list[0].state, KeptFileState::Proven);
+    EXPECT_TRUE(list[0].strTarget.empty());
+    EXPECT_EQ(list[1].strPath, Wide(h.dir / NameOf(h.cutSave)));
+    EXPECT_EQ(list[1].state, KeptFileState::Damaged);
+    EXPECT_EQ(list[1].nSize, 340u);
+}
+
+TEST(BackupHistory, ProvingTheListTellsDamagedAndMissingKeptFiles) {
+    OddIndex h;
+    Bytes damaged = h.oldSave;
+    damaged[20] ^= 1;
+    PutFile(h.dir / NameOf(h.oldSave), damaged);
+    fs::remove(h.dir / NameOf(h.futureSave));
+    std::vector<KeptSave> list = h.history.List();
+    ProveEach(&list);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].state, KeptFileState::Missing);
+    EXPECT_EQ(list[1].state, KeptFileState::Proven);
+    EXPECT_EQ(list[2].state, KeptFileState::Damaged);
+}
+
+#ifndef _WIN32
+// The kept file's name made a link to the live save: the link is never taken for the kept save,
+// and it is replaced itself, never what it leads to.
+TEST(BackupHistory, AKeptFileThatIsALinkIsReplacedByACopyAndTheFileItLeadsToIsLeftAlone) {
+    TempDir dir;
+    const Bytes enSave = MakeSave(EDITION_EN, 300, 0x1234, 1);
+    const Bytes tcSave = MakeSave(EDITION_TC, 300, 0x4321, 2);
+    PutFile(dir / "en.dat", enSave);
+    PutFile(dir / "tc.dat", tcSave);
+    TempDir historyDir;
+    const fs::path kept = historyDir / NameOf(tcSave);
+    fs::create_symlink(dir / "tc.dat", kept);
+    EXPECT_EQ(ProveKeptSave(Wide(kept)).state, KeptFileState::NotAFile);
+
+    ConversionSettings settings;
+    settings.strHistoryFolder = Wide(historyDir.path());
+    for (int run = 0; run < 2; ++run)
+        ASSERT_EQ(ConvertSave(Wide(dir / "en.dat"), Wide(dir / "tc.dat"),
+                              ConversionDirection::EnToTc, test::AnswerYes(), settings),
+                  ConversionResult::Converted);
+    EXPECT_FALSE(fs::is_symlink(kept));
+    EXPECT_EQ(ReadFileBytes(kept), tcSave);
+    EXPECT_EQ(ProveKeptSave(Wide(kept), tcSave.size()).state, KeptFileState::Proven);
+    EXPECT_NE(ReadFileBytes(dir / "tc.dat"), tcSave);
+}
+#endif
 
 }  // namespace
 }  // namespace tessaly
