@@ -55,8 +55,8 @@ bool ReadNumber(const std::string& field, Number* pNumber) {
     return !field.empty() && result.ec == std::errc() && result.ptr == end;
 }
 
-// The names the history gives its files: the content's SHA-256 in lower-case hexadecimal, ".sav".
-// A line cut short in its name names no file of the history.
+// The names the history gives its files: the content's SHA-256 in lower-case hexadecimal, ".sav";
+// a line cut short in its name names another.
 bool IsKeptFileName(const std::string& name) {
     constexpr size_t kDigits = 64;
     if (name.size() != kDigits + 4 || name.compare(kDigits, 4, ".sav") != 0)
@@ -89,14 +89,16 @@ bool ReadLine(const std::string& text, IndexRecord* pRecord, bool* pOwn) {
     if (!ReadNumber(fields[0], &r.nTime) || !ReadNumber(fields[2], &r.nSize) ||
         (fields.size() >= kOwnFields && !ReadNumber(fields[6], &r.nFileTime)))
         return false;
+    // The history names its files itself; a name with a path in it is not one of them.
     r.strFile = Unescape(fields[5]);
-    if (!IsKeptFileName(r.strFile))
+    if (r.strFile.empty() || r.strFile.find_first_of("/\\:") != std::string::npos)
         return false;
     r.strCommand = Unescape(fields[3]);
     r.strTarget = Unescape(fields[4]);
     const std::optional<Edition> edition = EditionNamed(fields[1]);
     r.edition = edition ? AsChecked(*edition) : CheckedEdition::Unknown;
-    *pOwn = fields.size() <= kOwnFields && (edition || fields[1] == EditionKey(r.edition));
+    *pOwn = fields.size() <= kOwnFields && (edition || fields[1] == EditionKey(r.edition)) &&
+            IsKeptFileName(r.strFile);
     return true;
 }
 

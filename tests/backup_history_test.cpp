@@ -195,17 +195,23 @@ TEST(BackupHistory, LinesItDoesNotUnderstandAreKeptByteForByteThroughEveryRewrit
     EXPECT_NE(index.find(h.crlfLine.substr(0, h.crlfLine.size() - 1) + "\n"), std::string::npos);
 }
 
-TEST(BackupHistory, ACrLfLineAndALaterVersionsLineAreReadAsRecords) {
+TEST(BackupHistory, ACrLfLineALaterVersionsLineAndALineCutShortAreReadAsRecords) {
     OddIndex h;
-    const std::vector<KeptSave> list = h.history.List();
-    ASSERT_EQ(list.size(), 3u);
-    EXPECT_EQ(list[0].strPath, Wide(h.dir / NameOf(h.futureSave)));
-    EXPECT_EQ(list[0].nFileTime, 1690000100);
-    EXPECT_EQ(list[1].strPath, Wide(h.dir / NameOf(h.crlfSave)));
-    EXPECT_EQ(list[1].nTime, 1700000100);
-    EXPECT_EQ(list[1].nFileTime, 1690000000);
-    EXPECT_EQ(list[1].strCommand, u"tc-to-en");
-    EXPECT_EQ(list[2].strPath, Wide(h.dir / NameOf(h.oldSave)));
+    std::vector<KeptSave> list = h.history.List();
+    ProveEach(&list);
+    ASSERT_EQ(list.size(), 4u);
+    // The line cut short names a file that is not there.
+    EXPECT_EQ(list[0].nTime, 1700000400);
+    EXPECT_EQ(list[0].state, KeptFileState::Missing);
+    EXPECT_EQ(list[1].strPath, Wide(h.dir / NameOf(h.futureSave)));
+    EXPECT_EQ(list[1].nFileTime, 1690000100);
+    EXPECT_EQ(list[1].state, KeptFileState::Proven);
+    EXPECT_EQ(list[2].strPath, Wide(h.dir / NameOf(h.crlfSave)));
+    EXPECT_EQ(list[2].nTime, 1700000100);
+    EXPECT_EQ(list[2].nFileTime, 1690000000);
+    EXPECT_EQ(list[2].strCommand, u"tc-to-en");
+    EXPECT_EQ(list[2].state, KeptFileState::Proven);
+    EXPECT_EQ(list[3].strPath, Wide(h.dir / NameOf(h.oldSave)));
 }
 
 TEST(BackupHistory, ALaterVersionsLineIsNeverPrunedAway) {
@@ -248,10 +254,10 @@ TEST(BackupHistory, ProvingTheListTellsDamagedAndMissingKeptFiles) {
     fs::remove(h.dir / NameOf(h.futureSave));
     std::vector<KeptSave> list = h.history.List();
     ProveEach(&list);
-    ASSERT_EQ(list.size(), 3u);
-    EXPECT_EQ(list[0].state, KeptFileState::Missing);
-    EXPECT_EQ(list[1].state, KeptFileState::Proven);
-    EXPECT_EQ(list[2].state, KeptFileState::Damaged);
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[1].state, KeptFileState::Missing);
+    EXPECT_EQ(list[2].state, KeptFileState::Proven);
+    EXPECT_EQ(list[3].state, KeptFileState::Damaged);
 }
 
 #ifndef _WIN32
