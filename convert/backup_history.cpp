@@ -339,6 +339,36 @@ std::vector<KeptSave> CBackupHistory::ListUnknownOrigin() const {
     return list;
 }
 
+namespace {
+
+// True when strFolder or a folder above it is the folder identified by history.
+bool FolderLiesIn(const WString& strFolder, const FileIdentity& history) {
+    std::optional<WString> folder = ResolvePath(strFolder);
+    while (folder) {
+        // By identity: two spellings of one folder (case, links, short names) are one.
+        if (QueryFileIdentity(*folder) == history)
+            return true;
+        const WString parent = ParentFolder(*folder);
+        if (parent.size() >= folder->size())
+            break;
+        folder = parent;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool CBackupHistory::Holds(const WString& strPath) const {
+    const std::optional<FileIdentity> history =
+        m_strFolder.empty() ? std::nullopt : QueryFileIdentity(m_strFolder);
+    if (!history)
+        return false;
+    if (FolderLiesIn(ParentFolder(strPath), *history))
+        return true;
+    const std::optional<WString> resolved = ResolvePath(strPath);
+    return resolved && FolderLiesIn(ParentFolder(*resolved), *history);
+}
+
 void ProveEach(std::vector<KeptSave>* pList) {
     std::map<WString, KeptFileProof> proofs;
     for (KeptSave& kept : *pList) {

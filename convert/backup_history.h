@@ -121,6 +121,10 @@ class CBackupHistory {
     // another version wrote), each read for its content, newest first by the file's time.
     std::vector<KeptSave> ListUnknownOrigin() const;
 
+    // True when strPath (links followed) lies in the history's folder or a folder below it: no
+    // command may write there, where a kept save could be replaced.
+    bool Holds(const WString& strPath) const;
+
   private:
     // Records content under its digest. When the history does not hold it yet, its copy is
     // pCopy (a fresh file that holds it already) or is written from pData; with neither, nothing

@@ -45,6 +45,8 @@ RestoreResult RestoreBackup(const WString& strTarget, const ConversionSettings& 
     const WString& target = result.strTarget;
     const WString& backup = result.strBackup;
     const WString& swap = result.strSwap;
+    if (CBackupHistory(settings.strHistoryFolder).Holds(target))
+        throw ConversionRefused(Refusal::TargetInHistory, target);
 
     // A file under the swap name may be the only copy of a save from a restore cut short.
     if (PathExists(swap)) {
@@ -123,6 +125,8 @@ void RestoreKeptSave(const WString& strKept, const WString& strTarget,
     const WString strFolder = ParentFolder(strTarget);
     if (!IsFolder(strFolder))
         throw ConversionRefused(Refusal::NoTargetFolder, strFolder);
+    if (CBackupHistory(settings.strHistoryFolder).Holds(strTarget))
+        throw ConversionRefused(Refusal::TargetInHistory, strTarget);
     CFileLock lock;
     if (lock.Acquire(strTarget + kLockSuffix, settings.nLockWaitMillis) == CFileLock::Result::Busy)
         throw ConversionRefused(Refusal::Busy, strTarget);

@@ -43,7 +43,7 @@ using RenameFunction = std::function<void(const WString& strFrom, const WString&
 
 // Swaps strTarget and strTarget + ".bak" through a third name, putting everything back when a
 // rename fails; the target's save is kept in the backup history first. rename is the system's
-// unless a test hands in its own.
+// unless a test hands in its own. Raises ConversionRefused (TargetInHistory).
 RestoreResult RestoreBackup(const WString& strTarget, const ConversionSettings& settings,
                             const RenameFunction& rename);
 RestoreResult RestoreBackup(const WString& strTarget,
@@ -51,8 +51,8 @@ RestoreResult RestoreBackup(const WString& strTarget,
 
 // Copies a kept save (from the backup history, or any save) over strTarget in one step, after
 // keeping the save it replaces in the history, so that this restore can be undone too. Raises
-// ConversionRefused (Busy, EmptyPath, NoTargetFolder) or CFileException; the target is then as it
-// was.
+// ConversionRefused (Busy, EmptyPath, NoTargetFolder, TargetInHistory) or CFileException; the
+// target is then as it was.
 void RestoreKeptSave(const WString& strKept, const WString& strTarget,
                      const ConversionSettings& settings = ConversionSettings());
 

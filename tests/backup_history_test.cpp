@@ -2,10 +2,13 @@
 // never loses a record.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
 #include <string>
 
 #include "convert/backup_history.h"
 #include "convert/conversion.h"
+#include "convert/restore.h"
 #include "convert/sha256.h"
 #include "platform/file_system.h"
 #include "tests/conversion_error.h"
@@ -258,6 +261,49 @@ TEST(BackupHistory, ProvingTheListTellsDamagedAndMissingKeptFiles) {
     EXPECT_EQ(list[1].state, KeptFileState::Missing);
     EXPECT_EQ(list[2].state, KeptFileState::Proven);
     EXPECT_EQ(list[3].state, KeptFileState::Damaged);
+}
+
+// A kept save given as the target of a conversion or a restore, or any file in the history's
+// folder or below it: refused before anything is read or written.
+TEST(BackupHistory, ATargetInTheHistorysFolderIsRefusedByTheConversionAndTheRestores) {
+    TempDir dir;
+    TempDir historyDir;
+    ConversionSettings settings;
+    settings.strHistoryFolder = Wide(historyDir.path());
+    const Bytes enSave = MakeSave(EDITION_EN, 300, 0x1234, 1);
+    const Bytes tcSave = MakeSave(EDITION_TC, 300, 0x4321, 2);
+    PutFile(dir / "en.dat", enSave);
+    const fs::path kept = historyDir / NameOf(tcSave);
+    PutFile(kept, tcSave);
+    PutFile(historyDir / "below" / "tc.dat", tcSave);
+    PutFile(historyDir / "below" / "tc.dat.bak", enSave);
+
+    const std::function<void(const fs::path&)> commands[] = {
+        [&](const fs::path& target) {
+            ConvertSave(Wide(dir / "en.dat"), Wide(target), ConversionDirection::EnToTc,
+                        test::AnswerYes(), settings);
+        },
+        [&](const fs::path& target) {
+            RestoreKeptSave(Wide(dir / "en.dat"), Wide(target), settings);
+        },
+        [&](const fs::path& target) { RestoreBackup(Wide(target), settings); },
+    };
+    for (const fs::path& target : {kept, historyDir / "below" / "tc.dat", historyDir / "new.sav"}) {
+        for (size_t i = 0; i < std::size(commands); ++i) {
+            try {
+                commands[i](target);
+                ADD_FAILURE() << "command " << i << " over " << target << " was not refused";
+            } catch (const ConversionRefused& refusal) {
+                EXPECT_EQ(refusal.m_reason, Refusal::TargetInHistory) << i << " " << target;
+                EXPECT_EQ(refusal.m_strPath, Wide(target));
+            }
+        }
+    }
+    EXPECT_EQ(ReadFileBytes(kept), tcSave);
+    EXPECT_EQ(ReadFileBytes(historyDir / "below" / "tc.dat"), tcSave);
+    EXPECT_EQ(ReadFileBytes(historyDir / "below" / "tc.dat.bak"), enSave);
+    EXPECT_FALSE(fs::exists(historyDir / "new.sav"));
+    EXPECT_FALSE(fs::exists(historyDir / "index.tsv"));
 }
 
 #ifndef _WIN32

@@ -10,6 +10,7 @@
 #include "tests/codec_vectors.h"
 #include "tests/save_fixtures.h"
 #include "tools/cli/cli.h"
+#include "tools/cli/language.h"
 #include "tools/cli/paste_command.h"
 #include "tools/cli/save_argument.h"
 #include "tools/cli/text_format.h"
@@ -458,12 +459,46 @@ TEST(Cli, HistoryTellsDamagedMissingAndUnknownKeptFiles) {
         "To bring one back: tessaly-cli restore TARGET --from KEPT\n";
     EXPECT_EQ(r.out, expected);
 
+    {
+        cli::SetLanguage(cli::Language::Chinese);
+        const std::string chinese = RunCli({u"history"}).out;
+        cli::SetLanguage(cli::Language::English);
+        for (const char* words :
+             {"缺失：保存的文件已不存在", "已损坏：其内容已不是以此名称保存的存档（48 字节）",
+              "保存，来源不明：历史记录中没有它的记录"})
+            EXPECT_NE(chinese.find(words), std::string::npos) << words << " in " << chinese;
+    }
+
     r = RunCli({u"history", u"--json"});
     EXPECT_EQ(r.code, 0) << r.err;
     for (const char* part : {"\"state\": \"missing\"", "\"state\": \"damaged\"", "\"target\": null",
                              "\"command\": null", "\"state\": \"whole\"", "\"file_time\": null"})
         EXPECT_NE(r.out.find(part), std::string::npos) << part << " in " << r.out;
     fs::remove_all(folder);
+}
+
+TEST(Cli, ATargetInTheBackupHistoryIsRefusedWithItsReason) {
+    TempDir dir;
+    const fs::path folder = fs::u8path(Utf8FromWide(CBackupHistory().Folder()));
+    fs::create_directories(folder);
+    const Bytes en = test::MakeSave(EDITION_EN, 64, 0x1234, 1);
+    WriteFileBytes(dir / "en.dat", en);
+    const fs::path kept = folder / (Sha256Hex(en.data(), en.size()) + ".sav");
+    WriteFileBytes(kept, en);
+    const std::string reason =
+        "tessaly-cli: the target " + kept.u8string() +
+        " lies in the backup history's folder, where the saves that Tessaly replaced are kept; "
+        "nothing is written there. Give the game's save as the target. Nothing was changed.\n";
+    for (const std::vector<WString>& args :
+         {std::vector<WString>{u"en-to-tc", Wide(dir / "en.dat"), Wide(kept)},
+          std::vector<WString>{u"restore", Wide(kept)},
+          std::vector<WString>{u"restore", Wide(kept), u"--from", Wide(dir / "en.dat")}}) {
+        const CliResult r = RunCli(args);
+        EXPECT_EQ(r.code, 1) << Utf8FromWide(args[0]);
+        EXPECT_EQ(r.err, reason) << Utf8FromWide(args[0]);
+    }
+    EXPECT_EQ(ReadFileBytes(kept), en);
+    fs::remove(kept);
 }
 
 }  // namespace

@@ -331,6 +331,14 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "at its next save. To go on all the same, add --force. Nothing was changed.",
      "%1 正被 %2 打开。请先退出游戏：游戏运行时，它下次存档会覆盖转换的结果。"
      "如果仍要继续，请加上 --force。没有做任何改动。"},
+    {MessageId::RefusalTargetInHistory,
+     "the target %1 lies in the backup history's folder, where the saves that Tessaly replaced "
+     "are kept; nothing is written there. Give the game's save as the target. Nothing was "
+     "changed.",
+     "目标 %1 位于备份历史的文件夹中，那里保存着 Tessaly 替换掉的存档，不会写入任何东西。"
+     "请把游戏的存档作为目标。没有做任何改动。",
+     "目標 %1 位在備份歷史的資料夾裡，那裡保存著 Tessaly 取代掉的存檔，不會寫入任何東西。"
+     "請把遊戲的存檔當作目標。沒有做任何變更。"},
     {MessageId::RefusalOther, "the command was refused. Nothing was changed.",
      "命令被拒绝了。没有做任何改动。"},
     {MessageId::HolderProcess, "%1 (pid %2)", "%1（进程号 %2）"},

@@ -91,6 +91,7 @@ enum class MessageId {
     RefusalNoTargetFolder,     // %1 the folder
     RefusalBusy,               // %1 target
     RefusalHeldOpen,           // %1 path, %2 the processes (HolderList)
+    RefusalTargetInHistory,    // %1 target
     RefusalOther,
     HolderProcess,  // %1 the program's name, %2 its process id
     ListSeparator,

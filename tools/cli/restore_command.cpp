@@ -100,7 +100,12 @@ int RunRestore(const std::vector<WString>& args, const SearchRoots& roots, std::
         return kExitUsage;
     if (fromGiven)
         return RestoreFromKept(kept, target, out, err);
-    return ReportRestore(RestoreBackup(target), out, err);
+    try {
+        return ReportRestore(RestoreBackup(target), out, err);
+    } catch (const ConversionRefused& refusal) {
+        err << "tessaly-cli: " << RefusalText(refusal) << "\n";
+        return kExitFailed;
+    }
 }
 
 }  // namespace tessaly::cli
