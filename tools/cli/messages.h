@@ -1,4 +1,5 @@
-// Every message of tessaly-cli in English and in Chinese, picked by the player's language.
+// Every message of tessaly-cli in English, in Simplified and in Traditional Chinese, picked by the
+// player's language.
 #pragma once
 
 #include <cstddef>
