@@ -283,7 +283,10 @@ void PrintNoneFound(const SaveSearch& search, std::ostream& out) {
     // Tells a prefix that was not found from a prefix without saves.
     if (search.folders.empty()) {
         out << Msg(MessageId::LocateNoPrefix) << "\n";
-        PrintPlaces(search.lookedIn, out);
+        if (!search.lookedIn.empty()) {
+            out << Msg(MessageId::LocateLookedIn) << "\n";
+            PrintPlaces(search.lookedIn, out);
+        }
     } else {
         std::vector<WString> folders;
         for (const SearchFolder& folder : search.folders)

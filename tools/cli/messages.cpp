@@ -293,9 +293,10 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "not checked: longer than the %1 that locate reads of a save (tessaly-cli check reads it "
      "whole)",
      "未检查：超过了 locate 读取存档的上限 %1（tessaly-cli check 会读取整个文件）"},
-    {MessageId::LocateNoPrefix, "No save was found: no Wine or Proton prefix was found. Looked in:",
-     "没有找到存档：没有找到 Wine 或 Proton 前缀。查找过：",
-     "沒有找到存檔：沒有找到 Wine 或 Proton 前綴。找過這些地方："},
+    {MessageId::LocateNoPrefix, "No save was found: no Wine or Proton prefix was found.",
+     "没有找到存档：没有找到 Wine 或 Proton 前缀。",
+     "沒有找到存檔：沒有找到 Wine 或 Proton 前綴。"},
+    {MessageId::LocateLookedIn, "Looked in:", "查找过：", "找過這些地方："},
     {MessageId::LocateNoneFound, "No save was found in the %1 documents folder(s) looked in:",
      "在查找过的 %1 个“文档”文件夹中没有找到存档：",
      "在找過的 %1 個「文件」資料夾中沒有找到存檔："},

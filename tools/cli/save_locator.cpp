@@ -57,6 +57,13 @@ class FolderSet {
         m_folders.push_back(folder);
         return true;
     }
+    // Adds the folder whether it exists or not; a folder added later under another name of it
+    // is not.
+    void Keep(const Folder& folder) {
+        if (const std::optional<WString> resolved = ResolvePath(PathOf(folder)))
+            m_seen.insert(*resolved);
+        m_folders.push_back(folder);
+    }
     const std::vector<Folder>& Folders() const { return m_folders; }
 
   private:
@@ -103,11 +110,15 @@ void AddGivenPrefixes(const std::vector<WString>& given, PrefixSearch* pSearch) 
 // Every prefix below the roots, in search order.
 PrefixSearch FindPrefixes(const SearchRoots& roots) {
     PrefixSearch search(roots.strHome);
-    if (!roots.strWinePrefix.empty()) {
-        search.LookedIn(roots.strWinePrefix);
-        search.Add({roots.strWinePrefix, FolderPlace::WinePrefix});
+    WString winePrefix = roots.strWinePrefix;
+    while (winePrefix.size() > 1 && winePrefix.back() == u'/')
+        winePrefix.pop_back();
+    if (!winePrefix.empty() && roots.strDocuments.empty()) {
+        search.LookedIn(winePrefix);
+        search.Add({winePrefix, FolderPlace::WinePrefix});
     }
-    if (!roots.strHome.empty()) {
+    // The documents folder of Windows is where its saves are; prefixes only the player names.
+    if (!roots.strHome.empty() && roots.strDocuments.empty()) {
         search.LookedIn(JoinPath(roots.strHome, u".wine"));
         search.Add({JoinPath(roots.strHome, u".wine"), FolderPlace::WinePrefix});
         AddSteamPrefixes(&search);
@@ -141,7 +152,7 @@ FolderSearch SearchFolders(const SearchRoots& roots) {
     FolderSet<SearchFolder> documents;
     FolderSearch result;
     if (!roots.strDocuments.empty()) {
-        documents.Add({roots.strDocuments, FolderPlace::System});
+        documents.Keep({roots.strDocuments, FolderPlace::System});
         result.lookedIn.push_back(roots.strDocuments);
     }
     PrefixSearch prefixes = FindPrefixes(roots);
