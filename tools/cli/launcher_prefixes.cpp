@@ -73,8 +73,9 @@ std::optional<std::vector<KeyedText>> ReadJson(const WString& strPath, bool bNot
 }
 
 // The YAML file's scalars, or none with a note on a text that is not YAML.
-std::optional<std::vector<KeyedText>> ReadYaml(const WString& strPath, PrefixSearch* pSearch) {
-    const std::optional<std::string> text = pSearch->ReadFile(strPath, false);
+std::optional<std::vector<KeyedText>> ReadYaml(const WString& strPath, bool bNoteMissing,
+                                               PrefixSearch* pSearch) {
+    const std::optional<std::string> text = pSearch->ReadFile(strPath, bNoteMissing);
     if (!text)
         return std::nullopt;
     std::optional<std::vector<KeyedText>> scalars = ParseYamlScalars(*text);
@@ -97,7 +98,8 @@ void AddHeroicPrefixes(PrefixSearch* pSearch) {
         for (const WString& name : SortedNames(games)) {
             if (!EndsWith(name, u".json"))
                 continue;
-            const auto strings = ReadJson(JoinPath(games, name), false, pSearch);
+            // Listed, so a link to nothing is worth a note.
+            const auto strings = ReadJson(JoinPath(games, name), true, pSearch);
             for (const KeyedText& entry : strings.value_or(std::vector<KeyedText>{})) {
                 if (!entry.keys.empty() && entry.keys.back() == "winePrefix")
                     AddNamedPrefix(entry.value, FolderPlace::Heroic, pSearch);
@@ -134,7 +136,7 @@ void AddLutrisPrefixes(PrefixSearch* pSearch) {
         for (const WString& name : SortedNames(folder)) {
             if (!EndsWith(name, u".yml") && !EndsWith(name, u".yaml"))
                 continue;
-            const auto scalars = ReadYaml(JoinPath(folder, name), pSearch);
+            const auto scalars = ReadYaml(JoinPath(folder, name), true, pSearch);
             for (const KeyedText& entry : scalars.value_or(std::vector<KeyedText>{})) {
                 if (entry.keys != std::vector<std::string>{"game", "prefix"})
                     continue;
@@ -161,7 +163,8 @@ void AddBottlesPrefixes(PrefixSearch* pSearch) {
         // Each library entry names its bottle's name and path (a bare name lives in bottles/).
         std::map<std::string, std::pair<std::string, std::string>> named;
         std::vector<std::string> order;
-        const auto scalars = ReadYaml(JoinPath(folder, u"library.yml"), pSearch);
+        // A library.yml appears only once a game was added to the library.
+        const auto scalars = ReadYaml(JoinPath(folder, u"library.yml"), false, pSearch);
         for (const KeyedText& entry : scalars.value_or(std::vector<KeyedText>{})) {
             if (entry.keys.size() != 3 || entry.keys[1] != "bottle" ||
                 (entry.keys[2] != "name" && entry.keys[2] != "path"))
