@@ -160,6 +160,19 @@ const SaveLocation* TargetOf(const std::vector<SaveLocation>& locations, Edition
     return folders == 1 ? folder : nullptr;
 }
 
+// The one save of the edition; null when there is none or more than one.
+const SaveLocation* OnlySave(const std::vector<SaveLocation>& locations, Edition edition) {
+    const SaveLocation* only = nullptr;
+    for (const SaveLocation& location : locations) {
+        if (location.expected != edition || !location.bExists)
+            continue;
+        if (only)
+            return nullptr;
+        only = &location;
+    }
+    return only;
+}
+
 // The place of an edition's save in a documents folder.
 const SaveLocation* InFolder(const std::vector<SaveLocation>& locations, Edition edition,
                              size_t nFolder) {
@@ -178,9 +191,15 @@ const SaveLocation* PairedTarget(const std::vector<SaveLocation>& locations,
     const SaveLocation* beside = InFolder(locations, target, source.nFolder);
     if (beside && beside->bExists)
         return beside;
-    if (const SaveLocation* only = TargetOf(locations, target))
+    // One save of an edition pairs with the other edition's one save or folder (two Steam apps);
+    // among several, each pairs with the place beside it where the other edition has run.
+    const bool several = !OnlySave(locations, source.expected);
+    const SaveLocation* only = TargetOf(locations, target);
+    if (only && !several)
         return only;
-    return beside && beside->bFolderExists ? beside : nullptr;
+    if (beside && beside->bFolderExists)
+        return beside;
+    return only;
 }
 
 // More than one save of some edition was found.
