@@ -154,6 +154,9 @@ TEST(YamlScalars, EveryScalarWithItsKeys) {
          "p=C:\\Games\t\"x\" \xC3\xA9"
          "A\nq=it's # no comment\na b=c\ns=a#b\nk=\n"},
         {"a quoted scalar over two lines", "p: \"one\n    two\"\nq: x\n", "p=one two\nq=x\n"},
+        {"scalars on the lines below their keys",
+         "game:\n  prefix:\n    /home/ana/a long\n    path\n  exe:\n    \"/x.exe\"\nname: n\n",
+         "game/prefix=/home/ana/a long path\ngame/exe=/x.exe\nname=n\n"},
         {"a literal block", "d: |\n  line 1\n    line 2\n\n  line 3\ne: f\n",
          "d=line 1\n  line 2\n\nline 3\n\ne=f\n"},
         {"a flow mapping over two lines", "f: {a: 1,\n  b: [2, 3]}\ng: h\n", "g=h\n"},
@@ -163,7 +166,7 @@ TEST(YamlScalars, EveryScalarWithItsKeys) {
          "k/k/k/k/k/k/k/k/k/k/k/k/k/k/k/k/k/k/k/k/k/k/k/k/k/k/k/k/k/k/k/v=x\n"},
         {"empty", "", ""},
         {"a tab in the indentation", "game:\n\tprefix: /x\n", nullptr},
-        {"a line that is no key", "game:\n  just text\n", nullptr},
+        {"a line that is no key", "game:\n  prefix: /x\n  just text\n", nullptr},
         {"no space after the colon", "key:value\n", nullptr},
         {"a quote not closed", "a: 'open\nb: c\n", nullptr},
         {"an escape YAML has not", "a: \"bad \\q\"\n", nullptr},

@@ -143,7 +143,8 @@ class YamlReader {
     struct Frame {
         size_t indent;
         std::string key;
-        bool bKey;  // a mapping key: its list may stand at its own indentation
+        bool bKey;           // a mapping key: its list may stand at its own indentation
+        bool bFresh = true;  // no line below it yet: its scalar may still come on the next line
     };
 
     // Directives and document markers; a new document starts with no keys open.
@@ -184,6 +185,11 @@ class YamlReader {
 
     // A list item or a key with what follows it on the line.
     bool Entry(size_t indent, std::string_view content) {
+        const bool bUnderFreshKey = !m_frames.empty() && m_frames.back().bKey &&
+                                    m_frames.back().bFresh && m_frames.back().indent < indent;
+        if (!m_frames.empty())
+            m_frames.back().bFresh = false;
+        const bool bItem = IsItem(content);
         while (IsItem(content)) {
             const std::string_view rest = TrimLeft(content.substr(1));
             const size_t inner = indent + (content.size() - rest.size());
@@ -200,8 +206,14 @@ class YamlReader {
         }
         std::string key;
         std::string_view value;
-        if (!SplitKey(content, &key, &value))
-            return false;
+        if (!SplitKey(content, &key, &value)) {
+            if (bItem || !bUnderFreshKey)
+                return false;
+            // "key:" with its scalar on the lines below, indented.
+            const Frame frame = m_frames.back();
+            m_frames.pop_back();
+            return Value(frame.indent, frame.key, content);
+        }
         if (value.empty() || value[0] == '#')
             return Open(indent, std::move(key), true);
         return Value(indent, key, value);
