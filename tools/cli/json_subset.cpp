@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "tools/cli/code_point.h"
+
 namespace tessaly::cli {
 
 namespace {
@@ -12,30 +14,12 @@ constexpr size_t kMaxDepth = 32;
 // What the strings and their keys may take in memory, whatever the text repeats.
 constexpr size_t kMaxOutput = size_t{16} << 20;
 
-// UTF-8 of one code point.
-void AppendUtf8(std::string& out, uint32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
 // A recursive reader whose depth is bounded; every step moves forward or fails.
 class JsonReader {
   public:
     explicit JsonReader(std::string_view text) : m_text(text) {}
 
+    // One whole value, nothing but blanks after it.
     bool ReadDocument(std::vector<KeyedText>* pOut) {
         m_pOut = pOut;
         if (!Value(0))
@@ -45,12 +29,14 @@ class JsonReader {
     }
 
   private:
+    // Past the blanks JSON allows between tokens.
     void SkipSpace() {
         while (m_pos < m_text.size() && (m_text[m_pos] == ' ' || m_text[m_pos] == '\t' ||
                                          m_text[m_pos] == '\n' || m_text[m_pos] == '\r'))
             ++m_pos;
     }
 
+    // Past the character after the blanks, when it is c.
     bool Take(char c) {
         SkipSpace();
         if (m_pos < m_text.size() && m_text[m_pos] == c) {
@@ -60,6 +46,7 @@ class JsonReader {
         return false;
     }
 
+    // Any value; a string goes out with its keys.
     bool Value(size_t depth) {
         SkipSpace();
         if (m_pos >= m_text.size())
@@ -93,6 +80,7 @@ class JsonReader {
         return true;
     }
 
+    // { "key": value, ... }, each value under its key.
     bool Object(size_t depth) {
         ++m_pos;
         if (Take('}'))
@@ -111,6 +99,7 @@ class JsonReader {
         return Take('}');
     }
 
+    // [ value, ... ], each item under "-".
     bool Array(size_t depth) {
         ++m_pos;
         if (Take(']'))
@@ -125,6 +114,7 @@ class JsonReader {
         return Take(']');
     }
 
+    // true, false or null.
     bool Word(std::string_view word) {
         if (m_text.compare(m_pos, word.size(), word) != 0)
             return false;
@@ -132,6 +122,7 @@ class JsonReader {
         return true;
     }
 
+    // Past a run of digits; how many there were.
     size_t Digits() {
         const size_t start = m_pos;
         while (m_pos < m_text.size() && m_text[m_pos] >= '0' && m_text[m_pos] <= '9')
@@ -139,6 +130,7 @@ class JsonReader {
         return m_pos - start;
     }
 
+    // A number as JSON writes it, checked and passed over.
     bool Number() {
         if (m_text[m_pos] == '-')
             ++m_pos;
@@ -197,10 +189,11 @@ class JsonReader {
             else
                 m_pos = back;
         }
-        AppendUtf8(*pText, c >= 0xD800 && c <= 0xDFFF ? 0xFFFD : c);
+        AppendUtf8(*pText, c);
         return true;
     }
 
+    // A quoted string with its escapes resolved.
     bool String(std::string* pText) {
         for (++m_pos; m_pos < m_text.size();) {
             const char c = m_text[m_pos++];

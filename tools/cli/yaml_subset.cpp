@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "tools/cli/code_point.h"
+
 namespace tessaly::cli {
 
 namespace {
@@ -13,33 +15,14 @@ constexpr size_t kMaxDepth = 32;
 // What the scalars and their keys may take in memory, whatever the text repeats.
 constexpr size_t kMaxOutput = size_t{16} << 20;
 
-// UTF-8 of one code point; surrogates and values past Unicode become U+FFFD.
-void AppendUtf8(std::string& out, uint32_t c) {
-    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
-        c = 0xFFFD;
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
+// The text without the blanks at its end.
 std::string_view TrimRight(std::string_view s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
         s.remove_suffix(1);
     return s;
 }
 
+// The text without the blanks at its start.
 std::string_view TrimLeft(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
         s.remove_prefix(1);
@@ -117,6 +100,7 @@ class YamlReader {
         }
     }
 
+    // Every scalar into *pOut; false on the first line that is no YAML this reader knows.
     bool Read(std::vector<KeyedText>* pOut) {
         m_pOut = pOut;
         while (m_line < m_lines.size()) {
@@ -168,6 +152,7 @@ class YamlReader {
         }
     }
 
+    // A key or item whose value follows on the lines below; false past the nesting allowed.
     bool Open(size_t indent, std::string key, bool bKey) {
         if (m_frames.size() == kMaxDepth)
             return false;
@@ -175,6 +160,7 @@ class YamlReader {
         return true;
     }
 
+    // The keys of the open frames, then the last.
     std::vector<std::string> Keys(const std::string& last) const {
         std::vector<std::string> keys;
         for (const Frame& frame : m_frames)
