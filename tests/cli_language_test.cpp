@@ -275,7 +275,7 @@ TEST(CliMessages, TraditionalTextsUseTaiwansWords) {
         {MessageId::RefusalOther, "命令", "指令"},
         {MessageId::ConvertNothingChanged, "改动", "變更"},
         {MessageId::ConversionComplete, "游戏", "遊戲"},
-        {MessageId::LocateNoPrefix, "“文档”", "「文件」"},
+        {MessageId::LocateNoneFound, "“文档”", "「文件」"},
         {MessageId::HelpOverview, "退出码", "結束代碼"},
         {MessageId::HelpOverview, "消息", "訊息"},
         {MessageId::HelpLocate, "粘贴", "貼上"},
@@ -382,7 +382,7 @@ constexpr char kUsageEn[] =
     "  tessaly-cli en-to-tc [--force] [SOURCE TARGET]\n"
     "  tessaly-cli tc-to-en [--force] [SOURCE TARGET]\n"
     "  tessaly-cli check [--verbose] [--json] SAVE\n"
-    "  tessaly-cli locate [--json]\n"
+    "  tessaly-cli locate [--prefix DIR]... [--json]\n"
     "  tessaly-cli restore TARGET|en|tc [--from KEPT]\n"
     "  tessaly-cli history [TARGET|en|tc] [--json]\n"
     "  tessaly-cli COMMAND --help\n"
@@ -586,10 +586,19 @@ TEST(CliMessages, CommandsSpeakThePlayersLanguage) {
         {{"locate"},
          false,
          1,
-         "No save was found: there is no documents folder to look in (no Wine or Proton prefix "
-         "was found).\n",
+         "No save was found: no Wine or Proton prefix was found.\n"
+         "What to do next:\n"
+         "  - start the edition you play once, save in the game, and run locate again;\n"
+         "  - or give the saves' paths: tessaly-cli en-to-tc EN_SAVE TC_SAVE;\n"
+         "  - or name the prefix the game runs in (or a folder of prefixes):\n"
+         "    tessaly-cli locate --prefix DIR, or TESSALY_PREFIXES=DIR for every command.\n",
          "",
-         "没有找到存档：没有可以查找的“文档”文件夹（没有找到 Wine 或 Proton 前缀）。\n",
+         "没有找到存档：没有找到 Wine 或 Proton 前缀。\n"
+         "接下来可以：\n"
+         "  - 启动你玩的版本，在游戏中存一次档，再运行 locate；\n"
+         "  - 或者给出存档的路径：tessaly-cli en-to-tc EN_SAVE TC_SAVE；\n"
+         "  - 或者指定游戏所在的前缀（或存放前缀的文件夹）：\n"
+         "    tessaly-cli locate --prefix DIR，或用 TESSALY_PREFIXES=DIR 让每个命令都查找它。\n",
          ""},
         {{"locate"},
          true,
@@ -649,10 +658,19 @@ TEST(CliMessages, ConversionRestoreAndHistorySpeakThePlayersLanguage) {
         "Load the save in the game right away, and if anything is wrong, restore it at once!\n";
     const char* const kCompletionZh = "转换完成！\n请立即进游戏尝试读取，如有问题请立即还原！\n";
     const char* const kNoPrefixEn =
-        "No save was found: there is no documents folder to look in (no Wine or Proton prefix "
-        "was found).\n";
+        "No save was found: no Wine or Proton prefix was found.\n"
+        "What to do next:\n"
+        "  - start the edition you play once, save in the game, and run locate again;\n"
+        "  - or give the saves' paths: tessaly-cli en-to-tc EN_SAVE TC_SAVE;\n"
+        "  - or name the prefix the game runs in (or a folder of prefixes):\n"
+        "    tessaly-cli locate --prefix DIR, or TESSALY_PREFIXES=DIR for every command.\n";
     const char* const kNoPrefixZh =
-        "没有找到存档：没有可以查找的“文档”文件夹（没有找到 Wine 或 Proton 前缀）。\n";
+        "没有找到存档：没有找到 Wine 或 Proton 前缀。\n"
+        "接下来可以：\n"
+        "  - 启动你玩的版本，在游戏中存一次档，再运行 locate；\n"
+        "  - 或者给出存档的路径：tessaly-cli en-to-tc EN_SAVE TC_SAVE；\n"
+        "  - 或者指定游戏所在的前缀（或存放前缀的文件夹）：\n"
+        "    tessaly-cli locate --prefix DIR，或用 TESSALY_PREFIXES=DIR 让每个命令都查找它。\n";
     const struct {
         std::vector<std::string> before;
         std::vector<std::string> args;
@@ -1187,7 +1205,7 @@ TEST(CliMessages, HelpForEveryCommand) {
          "Tells which edition SAVE belongs to, whether it is whole, and what to do with it.\n",
          "说明 SAVE 属于哪个版本、是否完整，以及该怎么处理。\n",
          "說明 SAVE 屬於哪個版本、是否完整，以及該怎麼處理。\n"},
-        {"locate", "locate [--json]", "Finds the saves of both editions", "查找两个版本的存档",
+        {"locate", "locate [--prefix DIR]... [--json]", "Finds the saves of both editions", "查找两个版本的存档",
          "尋找兩個版本的存檔"},
         {"restore", "restore TARGET|en|tc [--from KEPT]",
          "TARGET may be en or tc: the save of that edition that tessaly-cli locate finds",

@@ -34,7 +34,7 @@ std::vector<CommandHelp> Commands() {
             {name, name + " [--force] [SOURCE TARGET]", MessageId::HelpConvert, &direction});
     }
     commands.push_back({"check", "check [--verbose] [--json] SAVE", MessageId::HelpCheck});
-    commands.push_back({"locate", "locate [--json]", MessageId::HelpLocate});
+    commands.push_back({"locate", "locate [--prefix DIR]... [--json]", MessageId::HelpLocate});
     commands.push_back(
         {"restore", "restore TARGET" + editions + " [--from KEPT]", MessageId::HelpRestore});
     commands.push_back(

@@ -38,7 +38,10 @@ int RunRestore(const std::vector<WString>& args, const SearchRoots& roots, std::
 int RunHistory(const std::vector<WString>& args, const SearchRoots& roots, std::ostream& out,
                std::ostream& err);
 
-// The located saves that exist, one block each, as locate prints them.
+// The located saves that exist, one block each, as locate prints them, or why none was found;
+// then the notes on what the search skipped.
+void PrintLocatedSaves(const SaveSearch& search, std::ostream& out);
+// The same for places found without a search's notes and the places it looked in.
 void PrintLocatedSaves(const std::vector<SaveLocation>& locations, std::ostream& out);
 
 }  // namespace tessaly::cli

@@ -154,32 +154,48 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "\n"
      "結束代碼：0 是某一版本的完整存檔；1 不是（或無法讀取 SAVE）；2 用法錯誤。\n"},
     {MessageId::HelpLocate,
-     "Finds the saves of both editions and tells what each one holds. On Windows it looks in\n"
-     "the documents folder; on Linux in the Wine prefixes ($WINEPREFIX, ~/.wine) and in\n"
-     "Steam's Proton prefixes (~/.steam/steam, ~/.local/share/Steam, the Flatpak Steam and\n"
-     "every library listed in their libraryfolders.vdf). Times are local, with their offset\n"
-     "from UTC. When the EN and TC saves are in different prefixes, it prints the commands\n"
-     "that convert between them, ready to paste.\n"
+     "Finds the saves of both editions and tells what each one holds, and where it was found.\n"
+     "On Windows it looks in the documents folder. On Linux it looks in every user's Documents\n"
+     "(or older My Documents) of the Wine and Proton prefixes: $WINEPREFIX and ~/.wine; Steam's\n"
+     "(~/.steam/steam, ~/.local/share/Steam, ~/.steam/debian-installation, Flatpak, Snap, and\n"
+     "every library listed in their libraryfolders.vdf, SD cards included); the Heroic Games\n"
+     "Launcher's, Lutris' and Bottles' (native and Flatpak, from their settings and their\n"
+     "default folders: ~/Games/Heroic/Prefixes, ~/Games); and the prefixes given. Times are\n"
+     "local, with their offset from UTC. When a conversion without paths cannot tell which\n"
+     "saves are meant (the EN and TC saves in different prefixes, or more than one save of an\n"
+     "edition), it prints the commands that convert between them, ready to paste.\n"
      "\n"
-     "  --json   print the saves as JSON (times in UTC)\n"
+     "  --prefix DIR   look in this Wine prefix too, or in every prefix in the folder DIR\n"
+     "                 (repeatable); TESSALY_PREFIXES=DIR1:DIR2 does so for every command\n"
+     "  --json         print the saves as JSON (times in UTC), with the launcher and prefix\n"
      "\n"
      "Exit status: 0 a save found, 1 none found, 2 a usage error.\n",
-     "查找两个版本的存档，并说明每个存档的内容。Windows 上在“文档”文件夹中查找；\n"
-     "Linux 上在 Wine 前缀（$WINEPREFIX、~/.wine）和 Steam 的 Proton 前缀\n"
-     "（~/.steam/steam、~/.local/share/Steam、Flatpak 版 Steam，以及它们的\n"
-     "libraryfolders.vdf 列出的每个库）中查找。时间为本地时间，并注明与 UTC 的时差。\n"
-     "英文版和繁体中文版的存档位于不同的前缀时，列出可以直接粘贴的转换命令。\n"
+     "查找两个版本的存档，说明每个存档的内容和找到它的位置。Windows 上在“文档”文件夹中查找；\n"
+     "Linux 上在 Wine 和 Proton 前缀中每个用户的 Documents（或较旧的 My Documents）中查找：\n"
+     "$WINEPREFIX 和 ~/.wine；Steam 的前缀（~/.steam/steam、~/.local/share/Steam、\n"
+     "~/.steam/debian-installation、Flatpak 版、Snap 版，以及它们的 libraryfolders.vdf\n"
+     "列出的每个库，包括 SD 卡上的库）；Heroic 游戏启动器、Lutris 和 Bottles 的前缀（原生版和\n"
+     "Flatpak 版，按它们的设置和默认文件夹 ~/Games/Heroic/Prefixes、~/Games）；以及指定的前缀。\n"
+     "时间为本地时间，并注明与 UTC 的时差。不给路径的转换无法判断要用哪些存档时（英文版和\n"
+     "繁体中文版的存档位于不同的前缀，或同一版本有多个存档），列出可以直接粘贴的转换命令。\n"
      "\n"
-     "  --json   以 JSON 输出（时间为 UTC）\n"
+     "  --prefix DIR   同时在这个 Wine 前缀中查找，或在文件夹 DIR 中的每个前缀中查找\n"
+     "                 （可以重复）；TESSALY_PREFIXES=DIR1:DIR2 让每个命令都这样查找\n"
+     "  --json         以 JSON 输出（时间为 UTC），含启动器和前缀\n"
      "\n"
      "退出码：0 找到了存档；1 没有找到；2 用法错误。\n",
-     "尋找兩個版本的存檔，並說明每個存檔的內容。Windows 上在「文件」資料夾中尋找；\n"
-     "Linux 上在 Wine 前綴（$WINEPREFIX、~/.wine）和 Steam 的 Proton 前綴\n"
-     "（~/.steam/steam、~/.local/share/Steam、Flatpak 版 Steam，以及它們的\n"
-     "libraryfolders.vdf 列出的每個收藏庫）中尋找。時間為本機時間，並標明與 UTC 的時差。\n"
-     "英文版和繁中版的存檔位於不同的前綴時，會列出可以直接貼上的轉換指令。\n"
+     "尋找兩個版本的存檔，說明每個存檔的內容和在哪裡找到。Windows 上在「文件」資料夾裡找；\n"
+     "Linux 上在 Wine 和 Proton 前綴中每個使用者的 Documents（或較舊的 My Documents）裡找：\n"
+     "$WINEPREFIX 和 ~/.wine；Steam 的前綴（~/.steam/steam、~/.local/share/Steam、\n"
+     "~/.steam/debian-installation、Flatpak 版、Snap 版，以及它們的 libraryfolders.vdf\n"
+     "列出的每個收藏庫，包括 SD 卡上的）；Heroic 遊戲啟動器、Lutris 和 Bottles 的前綴（原生版和\n"
+     "Flatpak 版，依它們的設定和預設資料夾 ~/Games/Heroic/Prefixes、~/Games）；以及指定的前綴。\n"
+     "時間為本地時間，並註明與 UTC 的時差。不給路徑的轉換無法判斷要用哪些存檔時（英文版和\n"
+     "繁體中文版的存檔在不同的前綴，或同一版本有多個存檔），會列出可以直接貼上的轉換指令。\n"
      "\n"
-     "  --json   以 JSON 輸出（時間為 UTC）\n"
+     "  --prefix DIR   也在這個 Wine 前綴裡找，或在資料夾 DIR 裡的每個前綴中找\n"
+     "                 （可以重複）；TESSALY_PREFIXES=DIR1:DIR2 讓每個指令都這樣找\n"
+     "  --json         以 JSON 輸出（時間為 UTC），含啟動器和前綴\n"
      "\n"
      "結束代碼：0 找到了存檔；1 沒有找到；2 用法錯誤。\n"},
     {MessageId::HelpRestore,
@@ -267,6 +283,8 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "check 需要一個 SAVE"},
     {MessageId::LocateTakesNoPaths, "locate takes no paths", "locate 不接受路径",
      "locate 不接受路徑"},
+    {MessageId::LocatePrefixNeedsFolder, "--prefix needs a folder after it: --prefix DIR",
+     "--prefix 后面需要一个文件夹：--prefix DIR", "--prefix 後面需要一個資料夾：--prefix DIR"},
     {MessageId::ConvertTakesTwoPaths, "%1 takes SOURCE and TARGET, or no paths",
      "%1 需要 SOURCE 和 TARGET 两个路径，或者不给路径",
      "%1 需要 SOURCE 和 TARGET 兩個路徑，或者不指定路徑"},
@@ -340,6 +358,16 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
     {MessageId::LocateSaveInSteamApp, "Save of %1, in the Proton prefix of Steam app %2:",
      "%1存档，位于 Steam 应用 %2 的 Proton 前缀：",
      "%1存檔，位於 Steam 應用程式 %2 的 Proton 前綴："},
+    {MessageId::LocateSaveInHeroic, "Save of %1, in the Heroic Games Launcher's prefix %2:",
+     "%1存档，位于 Heroic 游戏启动器的前缀 %2：", "%1存檔，位於 Heroic 遊戲啟動器的前綴 %2："},
+    {MessageId::LocateSaveInLutris, "Save of %1, in the prefix of the Lutris game %2:",
+     "%1存档，位于 Lutris 游戏 %2 的前缀：", "%1存檔，位於 Lutris 遊戲 %2 的前綴："},
+    {MessageId::LocateSaveInBottle, "Save of %1, in the bottle %2 of Bottles:",
+     "%1存档，位于 Bottles 的容器 %2：", "%1存檔，位於 Bottles 的容器 %2："},
+    {MessageId::LocateSaveInGiven,
+     "Save of %1, in a prefix you named (--prefix or TESSALY_PREFIXES):",
+     "%1存档，位于你指定的前缀（--prefix 或 TESSALY_PREFIXES）：",
+     "%1存檔，位於你指定的前綴（--prefix 或 TESSALY_PREFIXES）："},
     {MessageId::LocateSizeAndTime, "%1 bytes, modified %2", "%1 字节，修改于 %2",
      "%1 位元組，修改於 %2"},
     {MessageId::LocateSizeUnknownTime, "%1 bytes, modified at an unknown time",
@@ -358,19 +386,56 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "whole)",
      "未检查：超过了 locate 读取存档的上限 %1（tessaly-cli check 会读取整个文件）",
      "未檢查：超過 locate 讀取存檔的上限 %1（tessaly-cli check 會讀取整個檔案）"},
-    {MessageId::LocateNoPrefix,
-     "No save was found: there is no documents folder to look in (no Wine or Proton prefix was "
-     "found).",
-     "没有找到存档：没有可以查找的“文档”文件夹（没有找到 Wine 或 Proton 前缀）。",
-     "找不到存檔：沒有可以尋找的「文件」資料夾（找不到 Wine 或 Proton 前綴）。"},
-    {MessageId::LocateNoneFound, "No save was found in the %1 documents folder(s) looked in.",
-     "在查找过的 %1 个“文档”文件夹中没有找到存档。",
-     "在尋找過的 %1 個「文件」資料夾中都沒有找到存檔。"},
+    {MessageId::LocateNoPrefix, "No save was found: no Wine or Proton prefix was found.",
+     "没有找到存档：没有找到 Wine 或 Proton 前缀。",
+     "沒有找到存檔：沒有找到 Wine 或 Proton 前綴。"},
+    {MessageId::LocateLookedIn, "Looked in:", "查找过：", "找過這些地方："},
+    {MessageId::LocateNoneFound, "No save was found in the %1 documents folder(s) looked in:",
+     "在查找过的 %1 个“文档”文件夹中没有找到存档：",
+     "在找過的 %1 個「文件」資料夾中沒有找到存檔："},
+    {MessageId::LocateMorePlaces, "and %1 more", "另有 %1 个", "還有 %1 個"},
+    {MessageId::LocateWhatNext,
+     "What to do next:\n"
+     "  - start the edition you play once, save in the game, and run locate again;\n"
+     "  - or give the saves' paths: tessaly-cli en-to-tc EN_SAVE TC_SAVE;\n"
+     "  - or name the prefix the game runs in (or a folder of prefixes):\n"
+     "    tessaly-cli locate --prefix DIR, or TESSALY_PREFIXES=DIR for every command.",
+     "接下来可以：\n"
+     "  - 启动你玩的版本，在游戏中存一次档，再运行 locate；\n"
+     "  - 或者给出存档的路径：tessaly-cli en-to-tc EN_SAVE TC_SAVE；\n"
+     "  - 或者指定游戏所在的前缀（或存放前缀的文件夹）：\n"
+     "    tessaly-cli locate --prefix DIR，或用 TESSALY_PREFIXES=DIR 让每个命令都查找它。",
+     "接下來可以：\n"
+     "  - 啟動你玩的版本，在遊戲裡存一次檔，再執行 locate；\n"
+     "  - 或者給出存檔的路徑：tessaly-cli en-to-tc EN_SAVE TC_SAVE；\n"
+     "  - 或者指定遊戲所在的前綴（或放前綴的資料夾）：\n"
+     "    tessaly-cli locate --prefix DIR，或用 TESSALY_PREFIXES=DIR 讓每個指令都去找它。"},
+    {MessageId::LocateNoteSkipped, "skipped %1: %2", "已跳过 %1：%2", "已略過 %1：%2"},
+    {MessageId::LocateNoteUnreadable, "skipped a launcher's file: %1", "已跳过启动器的一个文件：%1",
+     "已略過啟動器的一個檔案：%1"},
+    {MessageId::LocateWhyMissing, "it is not there", "文件不存在", "檔案不存在"},
+    {MessageId::LocateWhyEmpty, "it is empty", "文件是空的", "檔案是空的"},
+    {MessageId::LocateWhyTooLarge, "it is longer than %1, more than any launcher writes",
+     "文件超过 %1，比任何启动器写的都大", "檔案超過 %1，比任何啟動器寫出的都大"},
+    {MessageId::LocateWhyNotAFile, "%1, not a file; it was not read", "这是%1，不是文件，没有读取",
+     "這是%1，不是檔案，沒有讀取"},
+    {MessageId::LocateWhyMalformed, "its text is not what its launcher writes",
+     "其中的文字不是启动器写的格式", "裡面的文字不是啟動器寫出的格式"},
+    {MessageId::LocateWhyNoFolder, "there is no such folder", "没有这个文件夹", "沒有這個資料夾"},
+    {MessageId::LocateWhyNoPrefix,
+     "neither it nor a folder inside it is a Wine prefix (a folder that holds drive_c)",
+     "它和其中的文件夹都不是 Wine 前缀（含有 drive_c 的文件夹）",
+     "它和裡面的資料夾都不是 Wine 前綴（含有 drive_c 的資料夾）"},
     {MessageId::LocateDifferentPrefixes,
      "The saves of the two editions are in different prefixes, so a conversion needs both\n"
      "paths. Paste the command for the direction you want:",
      "两个版本的存档位于不同的前缀，转换时需要给出两个路径。请粘贴所需方向的命令：",
      "兩個版本的存檔位於不同的前綴，轉換時需要指定兩個路徑。請貼上你要的方向的指令："},
+    {MessageId::LocateSeveralSaves,
+     "More than one save of an edition was found, so a conversion needs both paths.\n"
+     "Paste the command for the saves you mean:",
+     "找到了同一版本的多个存档，转换时需要给出两个路径。请粘贴所指存档的命令：",
+     "找到了同一版本的多個存檔，轉換時需要給出兩個路徑。請貼上你要的存檔的指令："},
     {MessageId::LocatePasteDirection, "from %1 to %2:", "从%1转换为%2：", "從%1轉換成%2："},
     // Conversion
     {MessageId::ConvertSwapped, "%1 is a save of %2, not of %3: are SOURCE and TARGET swapped?",

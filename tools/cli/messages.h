@@ -25,6 +25,7 @@ enum class MessageId {
     OptionNotTaken,  // %1 the command, %2 the option
     CheckTakesOneSave,
     LocateTakesNoPaths,
+    LocatePrefixNeedsFolder,
     ConvertTakesTwoPaths,  // %1 the command
     RestoreTakesOneTarget,
     FromTakesOneKept,
@@ -58,6 +59,10 @@ enum class MessageId {
     LocateSaveIn,           // %1 edition
     LocateSaveInWine,       // %1 edition
     LocateSaveInSteamApp,   // %1 edition, %2 Steam app id
+    LocateSaveInHeroic,     // %1 edition, %2 the prefix's folder name (the game's, by default)
+    LocateSaveInLutris,     // %1 edition, %2 the game
+    LocateSaveInBottle,     // %1 edition, %2 the bottle
+    LocateSaveInGiven,      // %1 edition
     LocateSizeAndTime,      // %1 bytes, %2 local time
     LocateSizeUnknownTime,  // %1 bytes
     LocateHoldsWhole,
@@ -67,8 +72,21 @@ enum class MessageId {
     LocateSkipped,      // %1 what it is (Kind...)
     LocateTooLong,      // %1 the length that locate reads
     LocateNoPrefix,
-    LocateNoneFound,  // %1 the number of documents folders
+    LocateLookedIn,
+    LocateNoneFound,   // %1 the number of documents folders
+    LocateMorePlaces,  // %1 how many more were looked in than are listed
+    LocateWhatNext,
+    LocateNoteSkipped,     // %1 the launcher's file or the folder given, %2 why (LocateWhy...)
+    LocateNoteUnreadable,  // %1 the file error
+    LocateWhyMissing,
+    LocateWhyEmpty,
+    LocateWhyTooLarge,  // %1 the largest length read
+    LocateWhyNotAFile,  // %1 what it is (Kind...)
+    LocateWhyMalformed,
+    LocateWhyNoFolder,
+    LocateWhyNoPrefix,
     LocateDifferentPrefixes,
+    LocateSeveralSaves,
     LocatePasteDirection,  // %1 source edition, %2 target edition
     // Conversion
     ConvertSwapped,   // %1 source path, %2 the edition it holds, %3 the source edition
