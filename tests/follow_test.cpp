@@ -7,6 +7,7 @@
 #include "platform/file_lock.h"
 #include "platform/program_start.h"
 #include "tests/save_fixtures.h"
+#include "tools/cli/follow_log.h"
 #include "tools/cli/follow_saves.h"
 
 namespace tessaly::cli {
@@ -257,6 +258,38 @@ TEST(Follow, ASaveRewrittenInTheSameSecondToTheSameLengthIsToldByItsContent) {
 
     EXPECT_EQ(BringOtherEditionAlong(home.Request(EDITION_EN)).outcome, FollowOutcome::Converted);
     EXPECT_EQ(Content(home.Save("1001", EDITION_EN)), Text(Save(EDITION_EN, 6)));
+}
+
+TEST(FollowLog, AddsALineAStartAndSetsTheLogAsideAtItsLimit) {
+    const TempDir state;
+    const fs::path log = state / "tessaly/follow.log";
+    const fs::path old = state / "tessaly/follow.log.old";
+    ASSERT_TRUE(AppendFollowLog(Wide(state / "tessaly"), "first"));
+    ASSERT_TRUE(AppendFollowLog(Wide(state / "tessaly"), "second"));
+    EXPECT_EQ(Content(log), "first\nsecond\n");
+    EXPECT_FALSE(fs::exists(old));
+
+    const std::string full(kFollowLogLimit, 'x');
+    test::WriteFileBytes(log, Bytes(full.begin(), full.end()));
+    ASSERT_TRUE(AppendFollowLog(Wide(state / "tessaly"), "third"));
+    EXPECT_EQ(Content(log), "third\n");
+    EXPECT_EQ(Content(old), full);
+    // Just below the limit it grows on.
+    const std::string almost(kFollowLogLimit - 1, 'y');
+    test::WriteFileBytes(log, Bytes(almost.begin(), almost.end()));
+    ASSERT_TRUE(AppendFollowLog(Wide(state / "tessaly"), "fourth"));
+    EXPECT_EQ(Content(log), almost + "fourth\n");
+    EXPECT_EQ(Content(old), full);
+}
+
+TEST(FollowLog, ALogThatCannotBeWrittenIsReportedNotRaised) {
+    const TempDir state;
+    // A folder in the log's place, and a file in the state folder's.
+    fs::create_directories(state / "a/follow.log");
+    EXPECT_FALSE(AppendFollowLog(Wide(state / "a"), "line"));
+    test::WriteFileBytes(state / "b", Bytes{1});
+    EXPECT_FALSE(AppendFollowLog(Wide(state / "b"), "line"));
+    EXPECT_FALSE(AppendFollowLog(WString(), "line"));
 }
 
 }  // namespace
