@@ -3,12 +3,16 @@
 // that it never converts back what it wrote itself. The Windows command line it hands over.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "convert/backup_history.h"
 #include "platform/file_lock.h"
 #include "platform/program_start.h"
 #include "tests/save_fixtures.h"
+#include "tools/cli/cli.h"
 #include "tools/cli/follow_log.h"
 #include "tools/cli/follow_saves.h"
+#include "tools/cli/language.h"
 
 namespace tessaly::cli {
 namespace {
@@ -258,6 +262,35 @@ TEST(Follow, ASaveRewrittenInTheSameSecondToTheSameLengthIsToldByItsContent) {
 
     EXPECT_EQ(BringOtherEditionAlong(home.Request(EDITION_EN)).outcome, FollowOutcome::Converted);
     EXPECT_EQ(Content(home.Save("1001", EDITION_EN)), Text(Save(EDITION_EN, 6)));
+}
+
+TEST(Follow, HelpTellsTheLaunchOptionsInThePlayersLanguage) {
+    const struct {
+        Language language;
+        const char* heading;
+        const char* words;
+    } cases[] = {
+        {Language::English, "usage:", "Made for Steam's\nlaunch options"},
+        {Language::Chinese, "用法：", "用于 Steam 的启动选项"},
+    };
+    for (const auto& c : cases) {
+        SetLanguage(c.language);
+        std::ostringstream out, err;
+        // --help before "--" is follow's; the game is not started.
+        EXPECT_EQ(cli::Run({u"follow", u"--help", u"--", u"no-such-game"}, out, err), kExitOk);
+        EXPECT_EQ(out.str().rfind(std::string(c.heading) +
+                                      "\n  tessaly-cli follow en|tc [--save PATH] [--other PATH] "
+                                      "[--verbose] -- COMMAND [ARG...]\n",
+                                  0),
+                  0u)
+            << out.str();
+        EXPECT_NE(out.str().find(c.words), std::string::npos);
+        EXPECT_NE(out.str().find("\"C:\\...\\tessaly-cli.exe\" follow en -- %command%"),
+                  std::string::npos);
+        EXPECT_NE(out.str().find("/path/to/tessaly-cli follow tc -- %command%"), std::string::npos);
+        EXPECT_EQ(err.str(), "");
+    }
+    SetLanguage(Language::English);
 }
 
 TEST(FollowLog, AddsALineAStartAndSetsTheLogAsideAtItsLimit) {
