@@ -132,8 +132,8 @@ TEST(Follow, ConvertsOnlyWhenTheOtherEditionsSaveIsNewerAndSure) {
         EXPECT_EQ(result.outcome, c.outcome) << result.strError;
         EXPECT_EQ(Content(otherSave), otherBefore);
         if (c.outcome == FollowOutcome::Converted) {
-            EXPECT_EQ(result.strThis, Wide(thisSave));
-            EXPECT_EQ(result.strOther, Wide(otherSave));
+            EXPECT_EQ(fs::path(result.strThis), thisSave);
+            EXPECT_EQ(fs::path(result.strOther), otherSave);
             // The other's progress, enciphered for the started edition.
             EXPECT_EQ(Content(thisSave), Text(Save(c.started, other == EDITION_EN ? 1 : 2)));
             fs::path backup = thisSave;
