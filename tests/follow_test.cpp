@@ -250,16 +250,30 @@ TEST(Follow, WhatItWroteIsNotConvertedBack) {
     EXPECT_EQ(home.KeptCount(), 2u);
 }
 
-TEST(Follow, ASaveRewrittenInTheSameSecondToTheSameLengthIsToldByItsContent) {
+TEST(Follow, WhatItWroteIsToldByContentOnceTheFileWasWritten) {
     const FakeSteamHome home;
     home.Put("1001", EDITION_EN, Save(EDITION_EN, 1), 50);
     home.Put("1002", EDITION_TC, Save(EDITION_TC, 2), 100);
     const fs::path tc = home.Save("1002", EDITION_TC);
     ASSERT_EQ(BringOtherEditionAlong(home.Request(EDITION_TC)).outcome, FollowOutcome::Converted);
     const fs::file_time_type written = fs::last_write_time(tc);
-    test::WriteFileBytes(tc, Save(EDITION_TC, 6));
-    fs::last_write_time(tc, written);
+    // The same second, another moment in it: the file was written again.
+    fs::file_time_type sameSecond = std::chrono::time_point_cast<std::chrono::seconds>(written);
+    if (sameSecond == written)
+        sameSecond += std::chrono::milliseconds(500);
 
+    // The same save put there again under a new file (a sync, a copy): still follow's.
+    fs::path copy = tc;
+    copy += ".copy";
+    fs::copy_file(tc, copy);
+    fs::rename(copy, tc);
+    fs::last_write_time(tc, sameSecond);
+    EXPECT_EQ(BringOtherEditionAlong(home.Request(EDITION_EN)).outcome,
+              FollowOutcome::WrittenByFollow);
+
+    // Other progress of the same length, written in the same second: the game's, brought along.
+    test::WriteFileBytes(tc, Save(EDITION_TC, 6));
+    fs::last_write_time(tc, sameSecond);
     EXPECT_EQ(BringOtherEditionAlong(home.Request(EDITION_EN)).outcome, FollowOutcome::Converted);
     EXPECT_EQ(Content(home.Save("1001", EDITION_EN)), Text(Save(EDITION_EN, 6)));
 }

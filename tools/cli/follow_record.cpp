@@ -42,23 +42,27 @@ std::string FileDigest(const WString& strPath) {
     }
 }
 
-// One record a line: digest, time, size, path (UTF-8; a path holds no tab or line break that
-// matters here, and a line that does not parse is dropped).
+// One record a line: digest, time in nanoseconds, size, device, file number, path (UTF-8, the
+// rest of the line); a line that does not parse is dropped.
 std::string FormatRecord(const WrittenSave& save) {
-    return save.strDigest + "\t" + std::to_string(save.nTime) + "\t" + std::to_string(save.nSize) +
-           "\t" + Utf8FromWide(save.strPath) + "\n";
+    return save.strDigest + "\t" + std::to_string(save.nTimeNs) + "\t" +
+           std::to_string(save.nSize) + "\t" + std::to_string(save.identity.nDevice) + "\t" +
+           std::to_string(save.identity.nFile) + "\t" + Utf8FromWide(save.strPath) + "\n";
 }
 
 std::optional<WrittenSave> ParseRecord(const std::string& line) {
     std::istringstream in(line);
     WrittenSave save;
-    std::string time, size, path;
+    std::string time, size, device, number, path;
     if (!std::getline(in, save.strDigest, '\t') || !std::getline(in, time, '\t') ||
-        !std::getline(in, size, '\t') || !std::getline(in, path) || save.strDigest.size() != 64)
+        !std::getline(in, size, '\t') || !std::getline(in, device, '\t') ||
+        !std::getline(in, number, '\t') || !std::getline(in, path) || save.strDigest.size() != 64)
         return std::nullopt;
     try {
-        save.nTime = std::stoll(time);
+        save.nTimeNs = std::stoll(time);
         save.nSize = std::stoull(size);
+        save.identity.nDevice = std::stoull(device);
+        save.identity.nFile = std::stoull(number);
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -92,11 +96,12 @@ std::vector<WrittenSave> ReadRecords(const WString& strStateFolder) {
 
 std::optional<WrittenSave> DescribeSave(const WString& strPath, bool bWithDigest) {
     const std::optional<WString> resolved = ResolvePath(strPath);
-    const std::optional<int64_t> time = QueryFileModifiedTime(strPath);
+    const std::optional<FileIdentity> identity = QueryFileIdentity(strPath);
+    const std::optional<int64_t> time = QueryFileModifiedNanoseconds(strPath);
     const std::optional<uint64_t> size = QueryFileSize(strPath);
-    if (!resolved || !time || !size)
+    if (!resolved || !identity || !time || !size)
         return std::nullopt;
-    WrittenSave save{*resolved, *time, *size, {}};
+    WrittenSave save{*resolved, *identity, *time, *size, {}};
     if (bWithDigest) {
         save.strDigest = FileDigest(strPath);
         if (save.strDigest.empty())
@@ -131,11 +136,14 @@ bool IsWrittenSave(const WString& strStateFolder, const WString& strPath) {
     if (!now)
         return false;
     for (const WrittenSave& record : ReadRecords(strStateFolder)) {
-        // The time and size tell at once; the content only when they match (a save written again
-        // within the same second, to the same length, is told by its digest).
-        if (record.strPath == now->strPath && record.nTime == now->nTime &&
-            record.nSize == now->nSize)
-            return FileDigest(strPath) == record.strDigest;
+        if (record.strPath != now->strPath)
+            continue;
+        if (record.nSize != now->nSize)
+            return false;
+        // Untouched: no need to read it, which a large save would make the game wait for.
+        if (record.identity == now->identity && record.nTimeNs == now->nTimeNs)
+            return true;
+        return FileDigest(strPath) == record.strDigest;
     }
     return false;
 }
