@@ -215,7 +215,10 @@ TEST(FollowProgram, WrongLaunchOptionsStillStartTheGame) {
         args.insert(args.end(), {"--", TESSALY_STAND_IN, "x"});
         const Ended ended = RunCli(args, home.Environment("C", "4"), "");
         EXPECT_EQ(ended.nStatus, 4);
-        EXPECT_NE(ended.err.find("tessaly-cli: "), std::string::npos);
+        EXPECT_EQ(ended.err, "stand-in err\n");
+        const std::string line = LastLine(home.Log());
+        EXPECT_NE(line.find(" follow ?: "), std::string::npos) << line;
+        EXPECT_NE(line.find("; Starting " TESSALY_STAND_IN "."), std::string::npos) << line;
         EXPECT_EQ(ReadRecord(home.Record())["arg"], std::vector<std::string>{"x"});
     }
     // Without a game to start there is nothing to hand over to: a usage error.

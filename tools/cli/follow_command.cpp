@@ -134,7 +134,7 @@ CFileException StartError(const NativeArgument& program, int32_t nOsError) {
                           nOsError);
 }
 
-// Tells the line: always in the log, on stderr when asked (or when something needs the player).
+// Tells the line: in the log, and on stderr when asked or when the log cannot be written.
 void Tell(const WString& strStateFolder, const std::string& line, bool bToStderr,
           std::ostream& err) {
     const bool bLogged = AppendFollowLog(strStateFolder, line);
@@ -184,8 +184,8 @@ int RunFollow(const std::vector<WString>& options, const std::vector<NativeArgum
         parsed.strProblem.empty() ? FactsOf(parsed.request.edition).szShortName : std::string("?");
     const std::string starting = Msg(MessageId::FollowStarting, {ProgramText(command[0])});
     if (!parsed.strProblem.empty()) {
-        // Wrong launch options still start the game: the player is told, not kept from playing.
-        Tell(state, LogLine(edition, parsed.strProblem + "; " + starting), true, err);
+        // Wrong launch options still start the game: the log tells, the player keeps playing.
+        Tell(state, LogLine(edition, parsed.strProblem + "; " + starting), parsed.bVerbose, err);
         return StartGame(command, state, edition, err);
     }
     parsed.request.roots = roots;
