@@ -240,7 +240,7 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "找到這個版本和另一個版本的存檔（也可以用 --save 和 --other 指定）。如果另一個版本的\n"
      "存檔比較晚寫入，而且是該版本的完整存檔，就會像 en-to-tc 和 tc-to-en 一樣把它轉換成\n"
      "這個版本的存檔：被取代的存檔會留在備份紀錄裡，並複製成 SAVE.bak，\n"
-     "tessaly-cli restore SAVE 可以復原。有疑慮時一律不轉換：某個版本的存檔不只一個、\n"
+     "tessaly-cli restore SAVE 可以還原。有疑慮時一律不轉換：某個版本的存檔不只一個、\n"
      "存檔已損毀、存檔正被開啟、另一個轉換正在進行，或發生任何錯誤。follow 寫入的存檔，\n"
      "下次啟動另一個版本時不會再被轉換回去。\n"
      "無論如何都會啟動 COMMAND，參數、環境變數和標準串流都保持原樣；結束代碼就是 COMMAND\n"
@@ -470,7 +470,7 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "converted the %1 save %2 into the %3 save %4 (the save it replaced is kept: "
      "tessaly-cli restore %4 undoes it).",
      "已把 %1 存档 %2 转换为 %3 存档 %4（被替换的存档已保存：tessaly-cli restore %4 可以撤销）。",
-     "已把 %1 存檔 %2 轉換成 %3 存檔 %4（被取代的存檔已保留：tessaly-cli restore %4 可以復原）。"},
+     "已把 %1 存檔 %2 轉換成 %3 存檔 %4（被取代的存檔已保留：tessaly-cli restore %4 可以還原）。"},
     {MessageId::FollowNoOtherSave, "no save of %1 found: nothing to bring along.",
      "没有找到%1的存档：没有要带过来的进度。", "找不到%1的存檔：沒有要帶過來的進度。"},
     {MessageId::FollowThisNewer, "%1 (%2) is newer than %3 (%4): nothing converted.",
