@@ -490,12 +490,12 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "可以用 --save 和 --other 指定兩個存檔）。"},
     {MessageId::FollowNoPlace,
      "no save folder of %1 found, or more than one: nothing converted. An edition that has "
-     "never saved here has no folder yet: convert once by hand (tessaly-cli locate prints the "
-     "command), or name the save with --save.",
+     "never saved here has no folder yet: save once in it, then convert by hand (tessaly-cli "
+     "locate prints the command).",
      "没有找到%1的存档文件夹，或者找到了不止一个：没有转换。从未在这里存过档的版本还没有存档"
-     "文件夹：请手动转换一次（tessaly-cli locate 会列出命令），或者用 --save 指定存档。",
+     "文件夹：请先在该版本中存一次档，再手动转换（tessaly-cli locate 会列出命令）。",
      "找不到%1的存檔資料夾，或找到不只一個：沒有轉換。從沒在這裡存過檔的版本還沒有存檔資料夾："
-     "請手動轉換一次（tessaly-cli locate 會列出指令），或用 --save 指定存檔。"},
+     "請先在該版本存一次檔，再手動轉換（tessaly-cli locate 會列出指令）。"},
     {MessageId::FollowNotWhole,
      "%1 is not a whole save of %2 (tessaly-cli check tells more): nothing converted.",
      "%1 不是%2的完整存档（tessaly-cli check 会说明详情）：没有转换。",
