@@ -17,6 +17,8 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "  locate     where the saves are, and which edition each one holds\n"
      "  restore    undoes the last conversion into TARGET, or puts a KEPT save back\n"
      "  history    the saves that conversions and restores replaced, newest first\n"
+     "  follow     for Steam's launch options: brings the other edition's newer progress\n"
+     "             along, then starts the game\n"
      "\n"
      "Every save that a conversion or restore replaces is kept first in the backup history\n"
      "(%LOCALAPPDATA%\\Tessaly\\backups on Windows, $XDG_STATE_HOME/tessaly/backups or\n"
@@ -42,6 +44,7 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "  locate     存档在哪里，各是哪个版本的存档\n"
      "  restore    撤销最近一次写入 TARGET 的转换，或者取回一个保存下来的存档 KEPT\n"
      "  history    列出被转换或还原替换掉的存档，最新的在前\n"
+     "  follow     用于 Steam 的启动选项：先把另一个版本较新的进度带过来，再启动游戏\n"
      "\n"
      "转换或还原替换任何存档之前，都先把它保存到备份历史中（Windows 上为\n"
      "%LOCALAPPDATA%\\Tessaly\\backups，其他系统为 $XDG_STATE_HOME/tessaly/backups 或\n"
@@ -64,6 +67,7 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "  locate     找出存檔在哪裡，以及各是哪個版本的存檔\n"
      "  restore    復原最近一次寫入 TARGET 的轉換，或把保留下來的存檔 KEPT 放回去\n"
      "  history    列出被轉換或還原取代的存檔，最新的在前\n"
+     "  follow     用於 Steam 的啟動選項：先把另一個版本較新的進度帶過來，再啟動遊戲\n"
      "\n"
      "轉換或還原取代任何存檔之前，都會先把它保留在備份記錄中（Windows 上為\n"
      "%LOCALAPPDATA%\\Tessaly\\backups，其他系統為 $XDG_STATE_HOME/tessaly/backups 或\n"
@@ -276,6 +280,77 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "           time（本機時間，標明與 UTC 的時差）和 command\n"
      "\n"
      "結束代碼：0 已列出；1 無法讀取備份記錄；2 用法錯誤，或無法不經詢問就選定存檔。\n"},
+    {MessageId::HelpFollow,
+     "Brings the other edition's newer progress along, then starts the game. Made for Steam's\n"
+     "launch options (Properties > General > Launch options), where %command% stands for the\n"
+     "game's own command:\n"
+     "  Windows:            \"C:\\...\\tessaly-cli.exe\" follow en -- %command%\n"
+     "  Linux, Steam Deck:  /path/to/tessaly-cli follow tc -- %command%\n"
+     "\n"
+     "EDITION (en or tc) is the edition being started. Before COMMAND starts, this edition's\n"
+     "save and the other edition's are found as tessaly-cli locate finds them (--save and\n"
+     "--other name them instead). When the other edition's save was written later and is a\n"
+     "whole save of its edition, it is converted into this edition as en-to-tc and tc-to-en\n"
+     "do: the save it replaces is kept in the backup history and as SAVE.bak, and\n"
+     "tessaly-cli restore SAVE undoes it. In doubt nothing is converted: more than one save of\n"
+     "an edition, a damaged save, a save held open, another conversion running, any error.\n"
+     "A save that follow wrote is not converted back at the next start of the other edition.\n"
+     "COMMAND starts in every case, with its arguments, environment and streams as they are;\n"
+     "the exit status is COMMAND's.\n"
+     "\n"
+     "Each start adds one line to follow.log in the state folder (%LOCALAPPDATA%\\Tessaly on\n"
+     "Windows, $XDG_STATE_HOME/tessaly or ~/.local/state/tessaly elsewhere); past 64 KiB the\n"
+     "log becomes follow.log.old. Steam Cloud uploads a converted save as the game's local\n"
+     "progress.\n"
+     "\n"
+     "  --save PATH    this edition's save\n"
+     "  --other PATH   the other edition's save\n"
+     "  --verbose      print the log's line to stderr too\n",
+     "先把另一个版本较新的进度带过来，再启动游戏。用于 Steam 的启动选项（属性 > 通用 >\n"
+     "启动选项），其中 %command% 代表游戏本身的命令：\n"
+     "  Windows：           \"C:\\...\\tessaly-cli.exe\" follow en -- %command%\n"
+     "  Linux、Steam Deck： /path/to/tessaly-cli follow tc -- %command%\n"
+     "\n"
+     "EDITION（en 或 tc）为要启动的版本。COMMAND 启动之前，按 tessaly-cli locate 的方式\n"
+     "找到本版本和另一个版本的存档（也可以用 --save 和 --other 指定）。如果另一个版本的\n"
+     "存档写入得更晚，并且是该版本的完整存档，就像 en-to-tc 和 tc-to-en 一样把它转换为\n"
+     "本版本的存档：被替换的存档保存在备份历史中，并复制为 SAVE.bak，\n"
+     "tessaly-cli restore SAVE 可以撤销。有疑问时不做任何转换：某个版本的存档不止一个、\n"
+     "存档已损坏、存档正被打开、另一个转换正在进行，或出现任何错误。follow 写入的存档在\n"
+     "下次启动另一个版本时不会再被转换回去。\n"
+     "无论如何都会启动 COMMAND，其参数、环境和标准流保持原样；退出码就是 COMMAND 的退出码。\n"
+     "\n"
+     "每次启动都会在状态文件夹（Windows 上为 %LOCALAPPDATA%\\Tessaly，其他系统为\n"
+     "$XDG_STATE_HOME/tessaly 或 ~/.local/state/tessaly）的 follow.log 中添加一行；\n"
+     "超过 64 KiB 时，日志改名为 follow.log.old。Steam 云会把转换后的存档作为游戏的本地\n"
+     "进度上传。\n"
+     "\n"
+     "  --save PATH    本版本的存档\n"
+     "  --other PATH   另一个版本的存档\n"
+     "  --verbose      同时把日志的这一行输出到 stderr\n",
+     "先把另一個版本較新的進度帶過來，再啟動遊戲。用於 Steam 的啟動選項（內容 > 一般 >\n"
+     "啟動選項），其中 %command% 代表遊戲本身的指令：\n"
+     "  Windows：           \"C:\\...\\tessaly-cli.exe\" follow en -- %command%\n"
+     "  Linux、Steam Deck： /path/to/tessaly-cli follow tc -- %command%\n"
+     "\n"
+     "EDITION（en 或 tc）是要啟動的版本。COMMAND 啟動之前，會依 tessaly-cli locate 的方式\n"
+     "找到這個版本和另一個版本的存檔（也可以用 --save 和 --other 指定）。如果另一個版本的\n"
+     "存檔比較晚寫入，而且是該版本的完整存檔，就會像 en-to-tc 和 tc-to-en 一樣把它轉換成\n"
+     "這個版本的存檔：被取代的存檔會留在備份紀錄裡，並複製成 SAVE.bak，\n"
+     "tessaly-cli restore SAVE 可以還原。有疑慮時一律不轉換：某個版本的存檔不只一個、\n"
+     "存檔已損毀、存檔正被開啟、另一個轉換正在進行，或發生任何錯誤。follow 寫入的存檔，\n"
+     "下次啟動另一個版本時不會再被轉換回去。\n"
+     "無論如何都會啟動 COMMAND，參數、環境變數和標準串流都保持原樣；結束代碼就是 COMMAND\n"
+     "的結束代碼。\n"
+     "\n"
+     "每次啟動都會在狀態資料夾（Windows 上是 %LOCALAPPDATA%\\Tessaly，其他系統是\n"
+     "$XDG_STATE_HOME/tessaly 或 ~/.local/state/tessaly）的 follow.log 加上一行；\n"
+     "超過 64 KiB 時，記錄檔會改名為 follow.log.old。Steam 雲端會把轉換後的存檔當成遊戲的\n"
+     "本機進度上傳。\n"
+     "\n"
+     "  --save PATH    這個版本的存檔\n"
+     "  --other PATH   另一個版本的存檔\n"
+     "  --verbose      也把記錄檔的這一行輸出到 stderr\n"},
     {MessageId::NoCommand, "no command given", "没有给出命令", "沒有指定指令"},
     {MessageId::UnknownCommand, "unknown command '%1'", "未知命令“%1”", "不明的指令「%1」"},
     {MessageId::OptionNotTaken, "%1 does not take %2", "%1 不接受 %2", "%1 不接受 %2"},
@@ -611,6 +686,55 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "%1 中還沒有保留任何存檔。"},
     {MessageId::HistoryNoneKeptFor, "No save replaced at %1 is kept in %2.",
      "%2 中没有在 %1 被替换的存档。", "%2 中沒有在 %1 被取代的存檔。"},
+    // follow
+    {MessageId::FollowTakesEdition,
+     "follow takes the edition being started (en or tc), then -- and the game's command",
+     "follow 需要要启动的版本（en 或 tc），然后是 -- 和游戏的命令",
+     "follow 需要要啟動的版本（en 或 tc），接著是 -- 和遊戲的指令"},
+    {MessageId::FollowNeedsCommand, "follow needs the game's command after --",
+     "follow 需要在 -- 之后给出游戏的命令", "follow 需要在 -- 後面接遊戲的指令"},
+    {MessageId::FollowOptionNeedsPath, "%1 needs a path", "%1 后面需要一个路径",
+     "%1 後面需要一個路徑"},
+    {MessageId::FollowConverted,
+     "converted the %1 save %2 into the %3 save %4 (the save it replaced is kept: "
+     "tessaly-cli restore %4 undoes it).",
+     "已把 %1 存档 %2 转换为 %3 存档 %4（被替换的存档已保存：tessaly-cli restore %4 可以撤销）。",
+     "已把 %1 存檔 %2 轉換成 %3 存檔 %4（被取代的存檔已保留：tessaly-cli restore %4 可以還原）。"},
+    {MessageId::FollowNoOtherSave, "no save of %1 found: nothing to bring along.",
+     "没有找到%1的存档：没有要带过来的进度。", "找不到%1的存檔：沒有要帶過來的進度。"},
+    {MessageId::FollowThisNewer, "%1 (%2) is newer than %3 (%4): nothing converted.",
+     "%1（%2）比 %3（%4）新：没有转换。", "%1（%2）比 %3（%4）新：沒有轉換。"},
+    {MessageId::FollowSameTime, "%1 and %2 were saved at the same time (%3): nothing converted.",
+     "%1 和 %2 的保存时间相同（%3）：没有转换。", "%1 和 %2 的存檔時間相同（%3）：沒有轉換。"},
+    {MessageId::FollowWrittenByFollow,
+     "%1 (%2) is the save that follow wrote there: not converted back.",
+     "%1（%2）是 follow 写入的存档：不再转换回去。",
+     "%1（%2）是 follow 寫入的存檔：不會再轉換回去。"},
+    {MessageId::FollowSeveralSaves,
+     "more than one save of %1 found: nothing converted, to be safe (tessaly-cli locate lists "
+     "them; --save and --other name the two saves).",
+     "找到了不止一个%1的存档：为了安全，没有转换（tessaly-cli locate 会列出它们；"
+     "可以用 --save 和 --other 指定两个存档）。",
+     "找到不只一個%1的存檔：為了安全起見，沒有轉換（tessaly-cli locate 會列出它們；"
+     "可以用 --save 和 --other 指定兩個存檔）。"},
+    {MessageId::FollowNoPlace,
+     "no save folder of %1 found, or more than one: nothing converted. An edition that has "
+     "never saved here has no folder yet: save once in it, then convert by hand (tessaly-cli "
+     "locate prints the command).",
+     "没有找到%1的存档文件夹，或者找到了不止一个：没有转换。从未在这里存过档的版本还没有存档"
+     "文件夹：请先在该版本中存一次档，再手动转换（tessaly-cli locate 会列出命令）。",
+     "找不到%1的存檔資料夾，或找到不只一個：沒有轉換。從沒在這裡存過檔的版本還沒有存檔資料夾："
+     "請先在該版本存一次檔，再手動轉換（tessaly-cli locate 會列出指令）。"},
+    {MessageId::FollowNotWhole,
+     "%1 is not a whole save of %2 (tessaly-cli check tells more): nothing converted.",
+     "%1 不是%2的完整存档（tessaly-cli check 会说明详情）：没有转换。",
+     "%1 不是%2的完整存檔（tessaly-cli check 會說明詳情）：沒有轉換。"},
+    {MessageId::FollowHeldOpen, "%1 is open in %2: nothing converted.",
+     "%1 正被 %2 打开：没有转换。", "%1 正被 %2 開啟：沒有轉換。"},
+    {MessageId::FollowNotConverted, "not converted: %1", "没有转换：%1", "沒有轉換：%1"},
+    {MessageId::FollowStarting, "Starting %1.", "启动 %1。", "啟動 %1。"},
+    {MessageId::FollowNotStarted, "the game could not be started: %1 Check the launch options.",
+     "无法启动游戏：%1请检查启动选项。", "無法啟動遊戲：%1請檢查啟動選項。"},
 };
 
 const char* Message::Localized() const {

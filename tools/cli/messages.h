@@ -20,6 +20,7 @@ enum class MessageId {
     HelpLocate,
     HelpRestore,
     HelpHistory,
+    HelpFollow,
     NoCommand,
     UnknownCommand,  // %1 the command
     OptionNotTaken,  // %1 the command, %2 the option
@@ -137,6 +138,22 @@ enum class MessageId {
     HistoryBringBack,
     HistoryNoneKept,     // %1 the history's folder
     HistoryNoneKeptFor,  // %1 target, %2 the history's folder
+    // follow: usage, then its log's line (what was found and done, then what was started)
+    FollowTakesEdition,
+    FollowNeedsCommand,
+    FollowOptionNeedsPath,  // %1 the option
+    FollowConverted,        // %1 "EN" or "TC" of the other, %2 its save, %3 this one's, %4 path
+    FollowNoOtherSave,      // %1 the other edition
+    FollowThisNewer,        // %1 this save, %2 its time, %3 the other save, %4 its time
+    FollowSameTime,         // %1 this save, %2 the other save, %3 their time
+    FollowWrittenByFollow,  // %1 the other save, %2 its time
+    FollowSeveralSaves,     // %1 edition
+    FollowNoPlace,          // %1 edition
+    FollowNotWhole,         // %1 the other save, %2 its edition
+    FollowHeldOpen,         // %1 path, %2 the processes (HolderList)
+    FollowNotConverted,     // %1 why (a refusal or file error)
+    FollowStarting,         // %1 the game's program
+    FollowNotStarted,       // %1 why, as a file error's text
     Count
 };
 
