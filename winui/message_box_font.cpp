@@ -56,18 +56,40 @@ CMessageBoxFont::~CMessageBoxFont() {
 }
 
 LRESULT CALLBACK CMessageBoxFont::CbtProc(int nCode, WPARAM wParam, LPARAM lParam) {
-    if (nCode == HCBT_ACTIVATE && t_pActive)
-        t_pActive->OnActivate(reinterpret_cast<HWND>(wParam));
+    if (nCode == HCBT_CREATEWND && t_pActive)
+        t_pActive->OnCreate(reinterpret_cast<HWND>(wParam));
     return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
 }
 
-void CMessageBoxFont::OnActivate(HWND hWnd) {
-    if (m_bDone || !IsClass(hWnd, L"#32770"))
+void CMessageBoxFont::OnCreate(HWND hWnd) {
+    if (m_hBox || !IsClass(hWnd, L"#32770"))
         return;
-    const HWND hText = ::GetDlgItem(hWnd, kMessageTextId);
+    m_hBox = hWnd;
+    m_pBoxProc = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(BoxProc)));
+}
+
+LRESULT CALLBACK CMessageBoxFont::BoxProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+    CMessageBoxFont* pThis = t_pActive;
+    while (pThis && pThis->m_hBox != hWnd)
+        pThis = pThis->m_pOuter;
+    if (!pThis)
+        return ::DefDlgProcW(hWnd, nMsg, wParam, lParam);
+    const WNDPROC pBoxProc = pThis->m_pBoxProc;
+    const LRESULT result = ::CallWindowProcW(pBoxProc, hWnd, nMsg, wParam, lParam);
+    // The box places its text and buttons for its own font while it initialises (Wine activates
+    // it before placing the buttons), so the text is measured again only after that.
+    if (nMsg == WM_INITDIALOG) {
+        ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pBoxProc));
+        pThis->OnBoxReady(hWnd);
+    }
+    return result;
+}
+
+void CMessageBoxFont::OnBoxReady(HWND hBox) {
+    const HWND hText = ::GetDlgItem(hBox, kMessageTextId);
     if (!hText)
         return;
-    m_bDone = true;
     LOGFONTW lf{};
     auto hBoxFont = reinterpret_cast<HFONT>(::SendMessageW(hText, WM_GETFONT, 0, 0));
     if (!::GetObjectW(
@@ -80,7 +102,7 @@ void CMessageBoxFont::OnActivate(HWND hWnd) {
     lf.lfCharSet = DEFAULT_CHARSET;
     m_font.Reset(::CreateFontIndirectW(&lf));
     if (m_font.IsValid())
-        FitMessageBoxToFont(hWnd, m_font.Get());
+        FitMessageBoxToFont(hBox, m_font.Get());
 }
 
 void FitMessageBoxToFont(HWND hBox, HFONT hFont) {

@@ -20,13 +20,18 @@ class CMessageBoxFont {
 
   private:
     static LRESULT CALLBACK CbtProc(int nCode, WPARAM wParam, LPARAM lParam);
-    // Called as a window of the thread is activated; the first message box gets the face.
-    void OnActivate(HWND hWnd);
+    static LRESULT CALLBACK BoxProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
+    // Called as a window of the thread is made: the first dialog, the box, is subclassed until
+    // it has laid itself out.
+    void OnCreate(HWND hWnd);
+    // Called once the box has laid itself out for its own font.
+    void OnBoxReady(HWND hBox);
 
     tessaly::WString m_strFace;
     tessaly::win32::CHookHandle m_hook;
     tessaly::win32::CFontHandle m_font;
-    bool m_bDone = false;
+    HWND m_hBox = nullptr;
+    WNDPROC m_pBoxProc = nullptr;         // the box's own window procedure
     CMessageBoxFont* m_pOuter = nullptr;  // the one of a box shown while this one's is open
 };
 
