@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 
 #include "platform/win32/windows_support.h"
+#include "winui/character_canvas.h"
 
 namespace winui {
 
@@ -15,52 +15,6 @@ using tessaly::win32::AsWide;
 
 // An unassigned code point: every font draws its missing-glyph shape for it.
 constexpr wchar_t kNoGlyph = 0x0378;
-
-// A 32-bit bitmap the size of one character of a font, selected into a memory DC with the font.
-class CCharacterCanvas {
-  public:
-    explicit CCharacterCanvas(const LOGFONTW& font)
-        : m_dc(::CreateCompatibleDC(nullptr)), m_font(::CreateFontIndirectW(&font)) {
-        if (!m_dc.IsValid() || !m_font.IsValid())
-            return;
-        m_selectedFont.emplace(m_dc.Get(), m_font.Get());
-        TEXTMETRICW tm{};
-        ::GetTextMetricsW(m_dc.Get(), &tm);
-        m_cx = std::max<LONG>(tm.tmMaxCharWidth, tm.tmHeight) * 2;
-        m_cy = tm.tmHeight + 2;
-        BITMAPINFO bmi{};
-        bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), m_cx, -m_cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        void* pBits = nullptr;
-        m_bitmap.Reset(::CreateDIBSection(m_dc.Get(), &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0));
-        if (!m_bitmap.IsValid())
-            return;
-        m_selectedBitmap.emplace(m_dc.Get(), m_bitmap.Get());
-        m_pBits = static_cast<const BYTE*>(pBits);
-    }
-
-    bool IsValid() const { return m_pBits != nullptr; }
-
-    // The pixels of one character drawn black on white.
-    std::vector<BYTE> Draw(wchar_t ch) {
-        const RECT rc{0, 0, m_cx, m_cy};
-        ::SetBkColor(m_dc.Get(), RGB(255, 255, 255));
-        ::SetTextColor(m_dc.Get(), RGB(0, 0, 0));
-        ::ExtTextOutW(m_dc.Get(), 1, 1, ETO_OPAQUE, &rc, &ch, 1, nullptr);
-        ::GdiFlush();
-        return std::vector<BYTE>(m_pBits, m_pBits + static_cast<size_t>(m_cx) * m_cy * 4);
-    }
-
-  private:
-    tessaly::win32::CMemoryDC m_dc;
-    tessaly::win32::CFontHandle m_font;
-    tessaly::win32::CBitmapHandle m_bitmap;
-    // Declared after what they select, so that they put the DC's own objects back first.
-    std::optional<tessaly::win32::CSelectedObject> m_selectedFont;
-    std::optional<tessaly::win32::CSelectedObject> m_selectedBitmap;
-    LONG m_cx = 0;
-    LONG m_cy = 0;
-    const BYTE* m_pBits = nullptr;
-};
 
 LOGFONTW WithFace(const LOGFONTW& like, const WString& strFace) {
     LOGFONTW font = like;
@@ -111,10 +65,12 @@ bool FontDrawsCharacters(const LOGFONTW& font, const WString& strChars) {
     CCharacterCanvas canvas(font);
     if (!canvas.IsValid())
         return false;
-    const std::vector<BYTE> missing = canvas.Draw(kNoGlyph);
-    for (char16_t ch : strChars)
-        if (canvas.Draw(static_cast<wchar_t>(ch)) == missing)
-            return false;
+    for (TextDrawing how : {TextDrawing::Gdi, TextDrawing::Uniscribe}) {
+        const std::vector<BYTE> missing = canvas.Draw(kNoGlyph, how);
+        for (char16_t ch : strChars)
+            if (canvas.Draw(static_cast<wchar_t>(ch), how) == missing && !missing.empty())
+                return false;
+    }
     return true;
 }
 

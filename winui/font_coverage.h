@@ -11,7 +11,9 @@
 namespace winui {
 
 // True when text drawn in the font shows each of the characters, by the font itself or by the
-// fonts the system links to it: each one is drawn and compared with a character that no font has.
+// fonts the system links to it or falls back to, both as static texts and buttons draw it (GDI)
+// and as edit fields do (Uniscribe, which under Wine follows no font link): each character is
+// drawn and compared with one that no font has.
 bool FontDrawsCharacters(const LOGFONTW& font, const tessaly::WString& strChars);
 
 // How many of the characters the font itself has glyphs for (no linked font counts).
