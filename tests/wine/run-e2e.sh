@@ -275,19 +275,37 @@ fresh_prefix() {  # fresh_prefix DIR
   WINEPREFIX=$1 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
   WINEPREFIX=$1 wineserver -w
 }
+# The window started in the prefix $WINEPREFIX, its fonts checked, screenshots of it and of a
+# message box, closed.
+window_fonts() {  # window_fonts template|installed NAME
+  if timeout 120 wine "$driver" show "$(winpath "$exe")" >"$work/geometry"; then
+    read -r x y w h < <(tr -d '\r' <"$work/geometry")
+    sleep 1
+    import -window root -crop "${w}x${h}+${x}+${y}" +repage "$out/tessaly-main-$2.png"
+    echo "screenshot: $out/tessaly-main-$2.png"
+    fonts_and_box "$1" "$out/tessaly-box-$2.png"
+    timeout 60 wine "$driver" close || fail "closing the window in the $2"
+  else
+    fail "the window did not open in the $2"
+  fi
+  wineserver -k >/dev/null 2>&1 || true
+}
 echo "-- fresh Wine prefix without font replacements"
 fresh_prefix "$work/prefix-fresh"
-if WINEPREFIX=$work/prefix-fresh timeout 120 wine "$driver" show "$(winpath "$exe")" >"$work/geometry"; then
-  read -r x y w h < <(tr -d '\r' <"$work/geometry")
-  sleep 1
-  import -window root -crop "${w}x${h}+${x}+${y}" +repage "$out/tessaly-main-fresh-prefix.png"
-  echo "screenshot: $out/tessaly-main-fresh-prefix.png"
-  WINEPREFIX=$work/prefix-fresh fonts_and_box installed "$out/tessaly-box-fresh-prefix.png"
-  WINEPREFIX=$work/prefix-fresh timeout 60 wine "$driver" close || fail "closing the window in the fresh prefix"
-else
-  fail "the window did not open in the fresh prefix"
-fi
-WINEPREFIX=$work/prefix-fresh wineserver -k >/dev/null 2>&1 || true
+WINEPREFIX=$work/prefix-fresh window_fonts installed fresh-prefix
+
+# A prefix where the dialogs' font reaches Chinese only through a font link, as Wine links Tahoma
+# to SimSun: static texts and buttons would show it, but Wine's edit fields follow no link, so
+# the installed font is taken here too.
+echo "-- fresh Wine prefix whose dialog font links to a CJK font"
+fresh_prefix "$work/prefix-linked"
+(
+  export WINEPREFIX=$work/prefix-linked
+  wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' /v "MS Shell Dlg" /d "DejaVu Sans" /f >/dev/null 2>&1
+  wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v "DejaVu Sans" /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f >/dev/null 2>&1
+  wineserver -w
+)
+WINEPREFIX=$work/prefix-linked window_fonts installed linked-prefix
 
 # Where Wine finds no font with Chinese (fontconfig shows it only DejaVu), a box says so at start.
 echo "-- fresh Wine prefix without a CJK font"
