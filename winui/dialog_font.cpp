@@ -15,15 +15,12 @@ tessaly::WString& Replacement() {
 
 }  // namespace
 
-DialogFontOutcome UseReadableDialogFont(HINSTANCE hInstance, UINT nTemplateId,
-                                        const std::vector<tessaly::WString>& moreTexts) {
+DialogFontOutcome UseReadableDialogFont(HINSTANCE hInstance, UINT nTemplateId) {
     const std::vector<BYTE> bytes = LoadDialogTemplate(hInstance, nTemplateId);
     const auto info = ReadDialogTemplate(bytes);
     if (!info)
         return DialogFontOutcome::TemplateFontShowsTexts;
-    std::vector<tessaly::WString> texts = info->texts;
-    texts.insert(texts.end(), moreTexts.begin(), moreTexts.end());
-    const tessaly::WString strChars = CjkCharacters(texts);
+    const tessaly::WString strChars = CjkCharacters(info->texts);
     const LOGFONTW font = DialogLogFont(info->font);
     if (strChars.empty() || FontDrawsCharacters(font, strChars))
         return DialogFontOutcome::TemplateFontShowsTexts;

@@ -5,8 +5,6 @@
 
 #include <windows.h>
 
-#include <vector>
-
 #include "platform/wide_string.h"
 
 namespace winui {
@@ -18,10 +16,9 @@ enum class DialogFontOutcome {
 };
 
 // Decides once at start, before any dialog opens, from dialog template nTemplateId: when text
-// drawn in its font does not show the CJK characters of its texts and moreTexts, the installed
+// drawn in its font does not show the CJK characters of its caption and controls, the installed
 // font that has the most of them is used from now on (see ChooseFont).
-DialogFontOutcome UseReadableDialogFont(HINSTANCE hInstance, UINT nTemplateId,
-                                        const std::vector<tessaly::WString>& moreTexts = {});
+DialogFontOutcome UseReadableDialogFont(HINSTANCE hInstance, UINT nTemplateId);
 
 // The face that dialogs and message boxes use instead of their own; empty when they keep theirs.
 const tessaly::WString& ReplacementFace();
