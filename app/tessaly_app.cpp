@@ -4,7 +4,11 @@
 
 #include "app/file_error_texts.h"
 #include "app/main_dlg.h"
+#include "platform/win32/windows_support.h"
+#include "res/resource.h"
 #include "winui/common_controls.h"
+#include "winui/dialog_font.h"
+#include "winui/message_box.h"
 #include "winui/shell_manager.h"
 
 BOOL CMyTessalyApp::InitInstance() {
@@ -13,6 +17,11 @@ BOOL CMyTessalyApp::InitInstance() {
 
     auto pShellManager = std::make_unique<winui::CShellManager>();
     SetRegistryKey(L"Pellmarsh");
+    // Under Wine without font replacements the dialog font has no Chinese glyphs.
+    if (winui::UseReadableDialogFont(m_hInstance, IDD_MAIN_DIALOG) ==
+        winui::DialogFontOutcome::NoFontShowsTexts)
+        winui::AfxMessageBox(tessaly::win32::LoadResourceString(IDS_WINUI_NO_CJK_FONT),
+                             MB_OK | MB_ICONWARNING);
     {
         CMyTessalyDlg dlg;
         m_pMainWnd = &dlg;

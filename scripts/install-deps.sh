@@ -12,7 +12,7 @@ for group in "${groups[@]}"; do
   case "$group" in
     native) packages+=(cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev zlib1g-dev python3) ;;
     windows) packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev googletest zip) ;;
-    wine) packages+=(wine wine64 xvfb xdotool x11-utils imagemagick fonts-wqy-microhei) ;;
+    wine) packages+=(wine wine64 xvfb xdotool x11-utils imagemagick fonts-wqy-microhei fonts-dejavu-core) ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
     web)
       # The page's build (emscripten brings clang, lld, binaryen and node), the core's tests under

@@ -4,6 +4,7 @@
 
 #include "platform/file_exception.h"
 #include "platform/win32/windows_support.h"
+#include "winui/dialog_font.h"
 #include "winui/file_error_message.h"
 #include "winui/message_box.h"
 #include "winui/ready_made_controls.h"
@@ -88,8 +89,8 @@ INT_PTR CDialogEx::DoModal() {
 
     m_bEndModal = false;
     m_nModalResult = -1;
-    const HWND hWnd = ::CreateDialogParamW(hInstance, MAKEINTRESOURCEW(m_nIDTemplate), hOwner,
-                                           DialogProc, reinterpret_cast<LPARAM>(this));
+    const HWND hWnd = CreateDialogInFont(hInstance, m_nIDTemplate, hOwner, DialogProc,
+                                         reinterpret_cast<LPARAM>(this));
     if (hWnd) {
         if (!m_bEndModal)
             ::ShowWindow(hWnd, SW_SHOWNORMAL);

@@ -85,6 +85,10 @@ bool CLinkCtrl::OnMessage(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT* pRes
         case WM_ERASEBKGND:
             *pResult = 1;  // WM_PAINT fills the whole control
             return true;
+        case WM_GETFONT:
+            // The font the text is drawn in, as other controls answer.
+            *pResult = reinterpret_cast<LRESULT>(LinkFont());
+            return true;
         case WM_SETCURSOR:
             ::SetCursor(::LoadCursorW(nullptr, IDC_HAND));
             *pResult = TRUE;

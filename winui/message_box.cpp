@@ -2,6 +2,8 @@
 
 #include "platform/win32/windows_support.h"
 #include "winui/dialog.h"
+#include "winui/dialog_font.h"
+#include "winui/message_box_font.h"
 #include "winui/win_app.h"
 
 namespace winui {
@@ -23,6 +25,7 @@ int AfxMessageBox(const tessaly::WString& strText, UINT nType) {
     if (hOwner)
         hOwner = ::GetLastActivePopup(hOwner);
     const tessaly::WString strCaption = MessageBoxCaption();
+    const CMessageBoxFont font(ReplacementFace());
     return ::MessageBoxW(hOwner, tessaly::win32::AsWide(strText),
                          tessaly::win32::AsWide(strCaption), nType);
 }

@@ -6,6 +6,8 @@
 #define IDS_WINUI_UNEXPECTED_ERROR 0xE101
 // The file dialog's filter, its parts separated by "|" where the dialog wants a zero.
 #define IDS_WINUI_FILE_FILTER 0xE102
+// Said in English at start when no installed font can show the window's Chinese texts.
+#define IDS_WINUI_NO_CJK_FONT 0xE103
 // A file error's sentence for each cause, %1 where the path goes; and the note put before it when
 // the backup failed.
 #define IDS_WINUI_FILE_NONE 0xE110

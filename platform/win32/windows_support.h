@@ -124,6 +124,25 @@ struct GdiObjectTraits {
     static void Close(Handle h) { ::DeleteObject(h); }
 };
 using CFontHandle = CUniqueResource<GdiObjectTraits<HFONT>>;
+using CBitmapHandle = CUniqueResource<GdiObjectTraits<HBITMAP>>;
+
+// A memory device context that the code created, deleted with DeleteDC.
+struct MemoryDcTraits {
+    using Handle = HDC;
+    static Handle Invalid() { return nullptr; }
+    static bool IsValid(Handle h) { return h != nullptr; }
+    static void Close(Handle h) { ::DeleteDC(h); }
+};
+using CMemoryDC = CUniqueResource<MemoryDcTraits>;
+
+// A thread's hook of SetWindowsHookExW, removed with UnhookWindowsHookEx.
+struct HookTraits {
+    using Handle = HHOOK;
+    static Handle Invalid() { return nullptr; }
+    static bool IsValid(Handle h) { return h != nullptr; }
+    static void Close(Handle h) { ::UnhookWindowsHookEx(h); }
+};
+using CHookHandle = CUniqueResource<HookTraits>;
 
 // A shell item list (PIDL) that the shell allocated for the caller.
 struct ItemIdListTraits {
@@ -156,6 +175,24 @@ class CPaintDC {
   private:
     HWND m_hWnd;
     PAINTSTRUCT m_ps{};
+    HDC m_hDC;
+};
+
+// The device context of a window's client area (null: the screen), released when destroyed.
+class CClientDC {
+  public:
+    explicit CClientDC(HWND hWnd) : m_hWnd(hWnd), m_hDC(::GetDC(hWnd)) {}
+    ~CClientDC() {
+        if (m_hDC)
+            ::ReleaseDC(m_hWnd, m_hDC);
+    }
+    CClientDC(const CClientDC&) = delete;
+    CClientDC& operator=(const CClientDC&) = delete;
+
+    HDC Get() const { return m_hDC; }
+
+  private:
+    HWND m_hWnd;
     HDC m_hDC;
 };
 

@@ -8,6 +8,11 @@
 //   tessaly-e2e-driver drop EXE PATH...       files dropped on the fields and the window
 //   tessaly-e2e-driver show EXE               starts it and prints the window's rectangle
 //   tessaly-e2e-driver point ID               prints the screen centre of a control of the window
+//   tessaly-e2e-driver fonts template|installed  the running window, its About box, restore dialog
+//                                             and a message box (left open) draw their texts in
+//                                             fonts with the glyphs: the templates' face, or an
+//                                             installed one; prints the box's rectangle
+//   tessaly-e2e-driver nofont EXE             no font has Chinese: a box at start says what to do
 //   tessaly-e2e-driver close                  closes the running main window and waits for its end
 // Exit status 0 when every check passed.
 #include <shlobj.h>
@@ -23,6 +28,7 @@
 
 #include "tests/wine/driver_support.h"
 #include "tests/wine/drop_hook.h"
+#include "tests/wine/font_report.h"
 #include "tests/wine/remote_list_view.h"
 
 using namespace e2e;
@@ -268,10 +274,13 @@ void Key(HWND hTarget, WPARAM vk) {
     ::PostMessageW(hTarget, WM_KEYUP, vk, 0xC0000001);
 }
 
-// Maps dialog units of an "MS Shell Dlg" 9-point dialog to pixels on this system.
+// The face of the dialogs' templates.
+const std::wstring kTemplateFace = L"MS Shell Dlg";
+
+// Maps dialog units of a 9-point dialog in the face to pixels on this system.
 class DialogUnits {
   public:
-    DialogUnits() {
+    explicit DialogUnits(const std::wstring& strFace = kTemplateFace) {
         std::vector<WORD> t(64, 0);
         auto* p = reinterpret_cast<DLGTEMPLATE*>(t.data());
         p->style = DS_SETFONT | WS_POPUP;
@@ -282,8 +291,8 @@ class DialogUnits {
         *w++ = 0;  // default class
         *w++ = 0;  // no title
         *w++ = 9;  // point size
-        for (const wchar_t* f = L"MS Shell Dlg"; *f; ++f)
-            *w++ = static_cast<WORD>(*f);
+        for (wchar_t f : strFace)
+            *w++ = static_cast<WORD>(f);
         *w++ = 0;
         m_hProbe = ::CreateDialogIndirectParamW(
             ::GetModuleHandleW(nullptr), p, nullptr,
@@ -310,7 +319,8 @@ std::wstring RectText(const RECT& rc) {
            std::to_wstring(rc.right - rc.left) + L"x" + std::to_wstring(rc.bottom - rc.top);
 }
 
-void CheckWindowAndControls(HWND hMain) {
+// The window and its controls as designed, in dialog units of the dialog's face.
+void CheckWindowAndControls(HWND hMain, const std::wstring& strFace = kTemplateFace) {
     const auto dwStyle = static_cast<DWORD>(::GetWindowLongW(hMain, GWL_STYLE));
     const auto dwExStyle = static_cast<DWORD>(::GetWindowLongW(hMain, GWL_EXSTYLE));
     const DWORD dwWanted = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE;
@@ -319,7 +329,7 @@ void CheckWindowAndControls(HWND hMain) {
     if (!(dwExStyle & WS_EX_APPWINDOW))
         Fail(L"main window lacks its own taskbar button, ex-style " + Hex(dwExStyle));
 
-    const DialogUnits units;
+    const DialogUnits units(strFace);
     RECT rcClient;
     ::GetClientRect(hMain, &rcClient);
     const RECT rcWanted = units.Map(0, 0, 478, 250);
@@ -606,7 +616,7 @@ int RunUi(const std::wstring& strExe, const std::wstring& strInfoFile) {
     Note(L"About box checked");
 
     // Space still presses a focused push button: with the default paths the source is missing.
-    Key(::GetDlgItem(run.hMain, 1002), VK_SPACE);
+    Click(run.hMain, 1002);
     const HWND hBox = WaitForBox(run);
     if (!hBox)
         Fail(L"Space did not press button 1002");
@@ -1158,6 +1168,146 @@ int RunPoint(int nId) {
     return 0;
 }
 
+// What the font of a window (the first line of its report) must be.
+enum class FaceRule { Template, Installed, Any };
+
+// Every window of a report that shows text draws it in a font that has all its glyphs, and no
+// static text needs more room than it has; the window's own font follows the rule. Returns its
+// face.
+std::wstring CheckFontReport(const std::wstring& strWhat, const std::vector<FontLine>& lines,
+                             FaceRule rule) {
+    if (lines.empty()) {
+        Fail(L"the font probe did not answer for " + strWhat);
+        return {};
+    }
+    bool bAllDrawn = true;
+    for (const FontLine& line : lines) {
+        bAllDrawn = bAllDrawn && line.nMissing == 0 && !line.bOverflows;
+        const std::wstring strControl = strWhat + L": " + line.strClass + L" " +
+                                        std::to_wstring(line.nId) + L" in \"" + line.strFace +
+                                        L"\"";
+        if (line.nMissing > 0)
+            Fail(strControl + L" has no glyph for " + std::to_wstring(line.nMissing) +
+                 L" characters of its text");
+        if (line.bOverflows)
+            Fail(strControl + L": the text needs more room than the control has");
+    }
+    const std::wstring& strFace = lines[0].strFace;
+    if (rule == FaceRule::Template && strFace != kTemplateFace)
+        Fail(strWhat + L" is in \"" + strFace + L"\", not the template's " + kTemplateFace);
+    if (rule == FaceRule::Installed && strFace == kTemplateFace)
+        Fail(strWhat + L" keeps the template's " + kTemplateFace);
+    if (bAllDrawn)
+        Note(strWhat + L": " + std::to_wstring(lines.size()) +
+             L" windows in fonts with their glyphs, \"" + strFace + L"\"");
+    return strFace;
+}
+
+// Opens a dialog of the running window by a system command, checks its fonts and closes it.
+void CheckDialogFonts(const Running& run, const CFontProbe& probe, UINT nCommand,
+                      const std::wstring& strCaption, FaceRule rule) {
+    ::PostMessageW(run.hMain, WM_SYSCOMMAND, nCommand, 0);
+    HWND hDialog = nullptr;
+    WaitFor([&] {
+        const auto found = TopWindows(run.pi.dwProcessId, strCaption.c_str());
+        hDialog = found.empty() ? nullptr : found[0];
+        return hDialog != nullptr;
+    });
+    if (!hDialog) {
+        Fail(L"system command " + std::to_wstring(nCommand) + L" opened no \"" + strCaption +
+             L"\"");
+        return;
+    }
+    Settle(hDialog);
+    CheckFontReport(strCaption, probe.Probe(hDialog), rule);
+    ::PostMessageW(hDialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    if (!WaitFor([&] { return OnlyMainWindow(run); }))
+        Fail(L"\"" + strCaption + L"\" did not close");
+}
+
+// The running window (see CheckFontReport) with its controls where they are designed, in dialog
+// units of its font; the About box and the restore dialog; then a message box, the refusal of an
+// empty source path, which stays open for a screenshot.
+int RunFonts(const std::wstring& strMode, const std::wstring& strDirectory) {
+    const bool bInstalled = strMode == L"installed";
+    const FaceRule rule = bInstalled ? FaceRule::Installed : FaceRule::Template;
+    Running run;
+    run.hMain = ::FindWindowW(L"#32770", kCaption.c_str());
+    if (!run.hMain) {
+        Fail(L"no main window to check");
+        return 1;
+    }
+    const DWORD dwThreadId = ::GetWindowThreadProcessId(run.hMain, &run.pi.dwProcessId);
+    const CFontProbe probe(strDirectory, dwThreadId);
+    if (!probe.IsHooked()) {
+        Fail(L"cannot put the font probe into Tessaly.exe");
+        return 1;
+    }
+    const std::wstring strFace = CheckFontReport(L"the main window", probe.Probe(run.hMain), rule);
+    CheckWindowAndControls(run.hMain, strFace);
+    CheckInfoTextsFit(run.hMain);
+    CheckDialogFonts(run, probe, 16, kAboutCaption, rule);
+    CheckDialogFonts(run, probe, kRestoreCommand, kRestoreCaption, rule);
+
+    // An empty source path: a refusal, and nothing changes.
+    TypeInto(run.hMain, 1005, L"");
+    Click(run.hMain, 1002);
+    const HWND hBox = WaitForBox(run);
+    if (!hBox) {
+        Fail(L"button 1002 showed no message box");
+        return 1;
+    }
+    Settle(hBox);
+    const auto lines = probe.Probe(hBox);
+    // Its own font is the system's; its text has the window's face where that was replaced.
+    CheckFontReport(L"the message box", lines, FaceRule::Any);
+    for (const FontLine& line : lines)
+        if (bInstalled && line.nId == kStaticId && line.strFace != strFace)
+            Fail(L"the message box's text is in \"" + line.strFace + L"\", the window in \"" +
+                 strFace + L"\"");
+    if (WindowText(hBox) != BaseNameWithoutExtension(L"Tessaly.exe") || !BoxHasIcon(hBox, IDI_HAND))
+        Fail(L"the message box lost its caption or its stop icon");
+    RECT rc;
+    ::GetWindowRect(hBox, &rc);
+    std::printf("%ld %ld %ld %ld\n", rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
+    return Passed() ? 0 : 1;
+}
+
+// Started where no installed font has Chinese glyphs: before its window, the program says in
+// English, in a warning box, which fonts to install; then the window opens as ever.
+int RunNoFont(const std::wstring& strExe) {
+    Running run;
+    STARTUPINFOW si{};
+    si.cb = sizeof(si);
+    std::wstring cmd = L"\"" + strExe + L"\"";
+    if (!::CreateProcessW(strExe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                          &si, &run.pi)) {
+        Fail(L"cannot start " + strExe);
+        return 1;
+    }
+    const HWND hBox = WaitForBox(run, nullptr, 30000);
+    const std::wstring strText = hBox ? BoxText(hBox) : std::wstring();
+    Note(L"at start: " + strText);
+    for (const wchar_t* pszPart : {L"Chinese (CJK) font", L"winetricks cjkfonts"})
+        if (strText.find(pszPart) == std::wstring::npos)
+            Fail(L"the box at start does not say \"" + std::wstring(pszPart) + L"\"");
+    if (hBox && (WindowText(hBox) != BaseNameWithoutExtension(strExe) ||
+                 !BoxHasIcon(hBox, IDI_EXCLAMATION)))
+        Fail(L"the box at start lacks the program's name as caption or the warning icon");
+    if (hBox)
+        DismissBox(hBox);
+    WaitFor([&] { return !TopWindows(run.pi.dwProcessId, kCaption.c_str()).empty(); }, 30000);
+    const auto windows = TopWindows(run.pi.dwProcessId, kCaption.c_str());
+    if (windows.size() != 1) {
+        Fail(L"the main window did not open after the box");
+        ::TerminateProcess(run.pi.hProcess, 1);
+        return 1;
+    }
+    run.hMain = windows[0];
+    Close(run);
+    return Passed() ? 0 : 1;
+}
+
 int RunClose() {
     const HWND hMain = ::FindWindowW(L"#32770", kCaption.c_str());
     if (!hMain) {
@@ -1192,10 +1342,15 @@ int wmain(int argc, wchar_t** argv) {
         return RunShow(argv[2]);
     if (strCommand == L"point" && argc == 3)
         return RunPoint(std::stoi(argv[2]));
+    if (strCommand == L"fonts" && argc == 3)
+        return RunFonts(argv[2], DriverFolder());
+    if (strCommand == L"nofont" && argc == 3)
+        return RunNoFont(argv[2]);
     if (strCommand == L"close" && argc == 2)
         return RunClose();
     std::fputs(
-        "usage: tessaly-e2e-driver ui|convert|errors|restore|newer|drop|show|point|close ...\n",
+        "usage: tessaly-e2e-driver ui|convert|errors|restore|newer|drop|show|point|fonts|nofont|"
+        "close ...\n",
         stderr);
     return 2;
 }

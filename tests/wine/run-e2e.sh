@@ -2,7 +2,10 @@
 # End-to-end tests of Tessaly.exe under Wine in a virtual X display, each run in a fresh Wine
 # prefix: the window and its controls, keys, the About box, a conversion each way checked byte
 # for byte against tessaly-cli, file errors, restoring kept saves, the question about a newer
-# target, quoted and dropped paths, and screenshots of the main window and the restore dialog.
+# target, quoted and dropped paths, and screenshots of the main window and the restore dialog; the
+# fonts that the texts are drawn in, in the project's prefix (whose font replacements show Chinese
+# in the dialogs' own font), in a fresh prefix without them (an installed CJK font instead), and
+# in one where no font has Chinese (a box at start says what to install).
 # Usage: tests/wine/run-e2e.sh [WINDOWS_BUILD_DIR [NATIVE_TESSALY_CLI [OUTPUT_DIR]]]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -20,7 +23,7 @@ mkdir -p "$out"
 work=$(mktemp -d /tmp/tessaly-e2e.XXXXXX)
 xvfb_pid=
 cleanup() {
-  WINEPREFIX=$work/prefix wineserver -k >/dev/null 2>&1 || true
+  for p in "$work"/prefix*; do WINEPREFIX=$p wineserver -k >/dev/null 2>&1 || true; done
   [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -42,6 +45,27 @@ if [ -L "$docs" ]; then rm "$docs"; fi
 mkdir -p "$docs"
 # The programs below must meet a new Wine session, one that uses the virtual display.
 wineserver -w
+
+# The running window's fonts (tessaly-e2e-driver fonts MODE), then a screenshot of the message box
+# that the driver leaves open, which Enter then closes.
+fonts_and_box() {  # fonts_and_box template|installed PNG
+  echo "-- fonts ($1)"
+  if timeout 120 wine "$driver" fonts "$1" >"$work/fonts.out"; then
+    tr -d '\r' <"$work/fonts.out" | sed '$d'
+    read -r bx by bw bh < <(tail -n1 "$work/fonts.out" | tr -d '\r')
+    sleep 1
+    import -window root -crop "${bw}x${bh}+${bx}+${by}" +repage "$2"
+    echo "screenshot: $2"
+  else
+    tr -d '\r' <"$work/fonts.out"
+    fail "fonts ($1)"
+  fi
+  local box
+  box=$(xdotool search --onlyvisible --name '^Tessaly$' | head -n1) || true
+  [ -z "$box" ] || xdotool key --window "$box" Return 2>/dev/null || true
+  sleep 1
+  ! xdotool search --onlyvisible --name '^Tessaly$' >/dev/null || fail "Enter did not close the message box"
+}
 
 # A display of our own: Xvfb picks a free number and writes it to the file.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
@@ -173,6 +197,8 @@ if timeout 120 wine "$driver" show "$(winpath "$exe")" >"$work/geometry"; then
   sleep 1
   import -window root -crop "${w}x${h}+${x}+${y}" +repage "$out/tessaly-main.png"
   echo "screenshot: $out/tessaly-main.png"
+  # The replacements show Chinese in the templates' own font: nothing changes.
+  fonts_and_box template "$out/tessaly-box.png"
 
   # Real key presses through the X server: Esc and Enter leave the window as it is; the system
   # menu's last item, reached from the keyboard, opens the About box, which Enter closes.
@@ -241,6 +267,60 @@ if timeout 120 wine "$driver" show "$(winpath "$exe")" >"$work/geometry"; then
 else
   fail "the window for the screenshot did not open"
 fi
+
+# A fresh prefix as a player has it: no font replacements, a CJK font installed on the system. The
+# window, its dialogs and message boxes take an installed font that has the glyphs.
+fresh_prefix() {  # fresh_prefix DIR
+  WINEPREFIX=$1 wineboot -i >/dev/null 2>&1
+  WINEPREFIX=$1 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  WINEPREFIX=$1 wineserver -w
+}
+# The window started in the prefix $WINEPREFIX, its fonts checked, screenshots of it and of a
+# message box, closed.
+window_fonts() {  # window_fonts template|installed NAME
+  if timeout 120 wine "$driver" show "$(winpath "$exe")" >"$work/geometry"; then
+    read -r x y w h < <(tr -d '\r' <"$work/geometry")
+    sleep 1
+    import -window root -crop "${w}x${h}+${x}+${y}" +repage "$out/tessaly-main-$2.png"
+    echo "screenshot: $out/tessaly-main-$2.png"
+    fonts_and_box "$1" "$out/tessaly-box-$2.png"
+    timeout 60 wine "$driver" close || fail "closing the window in the $2"
+  else
+    fail "the window did not open in the $2"
+  fi
+  wineserver -k >/dev/null 2>&1 || true
+}
+echo "-- fresh Wine prefix without font replacements"
+fresh_prefix "$work/prefix-fresh"
+WINEPREFIX=$work/prefix-fresh window_fonts installed fresh-prefix
+
+# A prefix where the dialogs' font reaches Chinese only through a font link, as Wine links Tahoma
+# to SimSun: static texts and buttons would show it, but Wine's edit fields follow no link, so
+# the installed font is taken here too.
+echo "-- fresh Wine prefix whose dialog font links to a CJK font"
+fresh_prefix "$work/prefix-linked"
+(
+  export WINEPREFIX=$work/prefix-linked
+  wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' /v "MS Shell Dlg" /d "DejaVu Sans" /f >/dev/null 2>&1
+  wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v "DejaVu Sans" /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f >/dev/null 2>&1
+  wineserver -w
+)
+WINEPREFIX=$work/prefix-linked window_fonts installed linked-prefix
+
+# Where Wine finds no font with Chinese (fontconfig shows it only DejaVu), a box says so at start.
+echo "-- fresh Wine prefix without a CJK font"
+cat >"$work/latin-fonts.conf" <<'END'
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir></fontconfig>
+END
+(
+  export WINEPREFIX=$work/prefix-latin FONTCONFIG_FILE=$work/latin-fonts.conf
+  fresh_prefix "$WINEPREFIX"
+  echo "-- driver nofont"
+  timeout 180 wine "$driver" nofont "$(winpath "$exe")"
+) || fail "driver nofont"
+WINEPREFIX=$work/prefix-latin wineserver -k >/dev/null 2>&1 || true
 
 # The settings key is named, but nothing is ever written under it.
 if wine reg query 'HKCU\Software\Pellmarsh' >/dev/null 2>&1; then fail "values under the settings key"; fi
