@@ -89,7 +89,8 @@ class CBackupHistory {
     WString m_strFolder;
 };
 
-// strPath made absolute, its folder's links resolved, so that one save has one name.
+// strPath made absolute, its folder's links resolved (and its own, when it is a link to a file),
+// so that one save has one name.
 WString AbsoluteSavePath(const WString& strPath);
 
 }  // namespace tessaly

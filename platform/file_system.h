@@ -57,6 +57,12 @@ std::optional<FileIdentity> QueryFileIdentity(const WString& strPath);
 // change written through to the disk; raises CFileException (opRename, naming strTarget).
 void ReplaceFileWith(const WString& strNew, const WString& strTarget);
 
+// Swaps the names of two files in one step, so that each name holds one of the two whole at every
+// moment (Linux: renameat2 with RENAME_EXCHANGE). False, with nothing changed, where the system
+// or the file system cannot (Windows, some file systems); raises CFileException (opRename, naming
+// strA) for any other failure.
+bool ExchangeFiles(const WString& strA, const WString& strB);
+
 // Forces a folder's entries (new names, renames) out to the disk where the system needs that
 // separately from the files; failures are ignored, as some file systems cannot do it.
 void SyncFolder(const WString& strFolder);

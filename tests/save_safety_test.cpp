@@ -243,9 +243,11 @@ TEST(SaveSafety, RestoringFromTheHistoryAndSwappingBackBringsEachSaveBack) {
 
     RestoreKeptSave(after[0].strPath, Wide(f.tc));
     EXPECT_EQ(ReadFileBytes(f.tc), converted);
-    EXPECT_EQ(RestoreBackup(Wide(f.tc)).outcome, RestoreOutcome::Swapped);
+    // The undo takes the save the last restore replaced; the backup holds it, and the two trade
+    // places where the system can.
+    const RestoreReport r = RestoreLastSave(Wide(f.tc));
     EXPECT_EQ(ReadFileBytes(f.tc), f.tcSave);
-    EXPECT_EQ(ReadFileBytes(f.dir / "tc.dat.bak"), converted);
+    EXPECT_EQ(ReadFileBytes(f.dir / "tc.dat.bak"), r.bSwappedWithBackup ? converted : f.tcSave);
 }
 
 TEST(SaveSafety, IdenticalContentIsStoredOnceAndUniqueContentIsNeverPruned) {

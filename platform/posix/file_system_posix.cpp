@@ -113,6 +113,16 @@ void ReplaceFileWith(const WString& strNew, const WString& strTarget) {
     }
 }
 
+bool ExchangeFiles(const WString& strA, const WString& strB) {
+    if (::renameat2(AT_FDCWD, Utf8FromWide(strA).c_str(), AT_FDCWD, Utf8FromWide(strB).c_str(),
+                    RENAME_EXCHANGE) == 0)
+        return true;
+    const int error = errno;
+    if (error == EINVAL || error == ENOSYS || error == ENOTSUP)
+        return false;
+    throw CFileException(FileErrorCauseFromOsError(error), CFileException::opRename, strA, error);
+}
+
 void SyncFolder(const WString& strFolder) {
     const int fd = ::open(Utf8FromWide(strFolder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)

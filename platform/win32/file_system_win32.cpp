@@ -108,6 +108,11 @@ void ReplaceFileWith(const WString& strNew, const WString& strTarget) {
     }
 }
 
+bool ExchangeFiles(const WString&, const WString&) {
+    // Windows has no exchange of two names; ReplaceFileWith never leaves the name empty either.
+    return false;
+}
+
 void SyncFolder(const WString&) {
     // MOVEFILE_WRITE_THROUGH has already written the renames through.
 }
