@@ -1,5 +1,6 @@
 #include "convert/backup_history.h"
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <optional>
@@ -8,6 +9,7 @@
 
 #include "convert/block_worker.h"
 #include "convert/file_replacement.h"
+#include "convert/history_index.h"
 #include "convert/save_buffer.h"
 #include "convert/save_length_exception.h"
 #include "convert/sha256.h"
@@ -26,97 +28,10 @@ constexpr char16_t kLockName[] = u"index.lock";
 // Another process keeping a save holds the index only for a moment.
 constexpr uint32_t kIndexWaitMillis = 10000;
 
-// The index holds one record a line, its fields cut by tabs; these escapes keep a path's own tabs
-// and line breaks from cutting it.
-std::string Escape(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
-std::string Unescape(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\\' || i + 1 == text.size()) {
-            out += text[i];
-            continue;
-        }
-        const char c = text[++i];
-        out += c == 't' ? '\t' : c == 'n' ? '\n' : c == 'r' ? '\r' : c;
-    }
-    return out;
-}
-
-CheckedEdition EditionFromField(const std::string& field) {
-    const std::optional<Edition> edition = EditionNamed(field);
-    return edition ? AsChecked(*edition) : CheckedEdition::Unknown;
-}
-
-// One index line: time, edition, size, command, target, kept file's name.
-struct IndexRecord {
-    int64_t nTime = 0;
-    CheckedEdition edition = CheckedEdition::Unknown;
-    uint64_t nSize = 0;
-    std::string strCommand;
-    std::string strTarget;
-    std::string strFile;
-};
-
-std::string FormatRecord(const IndexRecord& r) {
-    return std::to_string(r.nTime) + "\t" + EditionKey(r.edition) + "\t" + std::to_string(r.nSize) +
-           "\t" + Escape(r.strCommand) + "\t" + Escape(r.strTarget) + "\t" + Escape(r.strFile) +
-           "\n";
-}
-
-// A line that does not parse (a hand edit, a foreign file) is skipped, not fatal.
-bool ParseRecord(const std::string& line, IndexRecord* pRecord) {
-    std::vector<std::string> fields;
-    size_t start = 0;
-    for (;;) {
-        const size_t tab = line.find('\t', start);
-        fields.push_back(line.substr(start, tab == std::string::npos ? tab : tab - start));
-        if (tab == std::string::npos)
-            break;
-        start = tab + 1;
-    }
-    if (fields.size() != 6 || fields[5].empty())
-        return false;
-    try {
-        pRecord->nTime = std::stoll(fields[0]);
-        pRecord->nSize = std::stoull(fields[2]);
-    } catch (...) {
-        return false;
-    }
-    pRecord->edition = EditionFromField(fields[1]);
-    pRecord->strCommand = Unescape(fields[3]);
-    pRecord->strTarget = Unescape(fields[4]);
-    pRecord->strFile = Unescape(fields[5]);
-    // Kept files are named by the history itself; a name with a path in it is not one of them.
-    return pRecord->strFile.find_first_of("/\\:") == std::string::npos;
-}
-
-// The index's records, oldest first; an index that does not exist yet holds none.
-std::vector<IndexRecord> ReadIndex(const WString& strIndex) {
-    std::vector<IndexRecord> records;
+// The index's lines, oldest first; an index that does not exist yet holds none.
+std::vector<IndexLine> ReadIndex(const WString& strIndex) {
     if (QueryPathKind(strIndex) == PathKind::Missing)
-        return records;
+        return {};
     CFile file;
     file.OpenOrThrow(strIndex, CFile::modeRead | CFile::modeNoFollow);
     const uint64_t length = file.GetLength();
@@ -125,47 +40,7 @@ std::vector<IndexRecord> ReadIndex(const WString& strIndex) {
     std::string text(static_cast<size_t>(length), '\0');
     if (file.Read(text.data(), static_cast<uint32_t>(length)) != length)
         throw CFileException(CFileException::endOfFile, CFileException::opRead, strIndex);
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        IndexRecord record;
-        if (ParseRecord(text.substr(start, end - start), &record))
-            records.push_back(record);
-        start = end + 1;
-    }
-    return records;
-}
-
-// Drops the records beyond the newest kKeptPerTarget of their target whose content another
-// remaining record still keeps; answers the files that no record names any more.
-std::set<std::string> Prune(std::vector<IndexRecord>* pRecords) {
-    std::vector<IndexRecord>& records = *pRecords;
-    std::map<std::string, size_t> newerOfTarget;
-    std::map<std::string, size_t> recordsOfFile;
-    for (const IndexRecord& r : records)
-        ++recordsOfFile[r.strFile];
-    std::vector<bool> drop(records.size(), false);
-    for (size_t i = records.size(); i-- > 0;) {
-        const IndexRecord& r = records[i];
-        if (newerOfTarget[r.strTarget]++ < CBackupHistory::kKeptPerTarget)
-            continue;
-        if (recordsOfFile[r.strFile] > 1) {
-            drop[i] = true;
-            --recordsOfFile[r.strFile];
-        }
-    }
-    std::vector<IndexRecord> kept;
-    std::set<std::string> unnamed;
-    for (size_t i = 0; i < records.size(); ++i) {
-        if (!drop[i])
-            kept.push_back(records[i]);
-        else if (recordsOfFile[records[i].strFile] == 0)
-            unnamed.insert(records[i].strFile);
-    }
-    records.swap(kept);
-    return unnamed;
+    return ParseIndex(text);
 }
 
 int64_t Now() {
@@ -224,6 +99,71 @@ ContentSummary SummarizeFile(CFile& file, const BlockFunction& onBlock,
     return summary;
 }
 
+bool IsKeptSaveName(const WString& strFileName) {
+    constexpr size_t kDigits = 64;
+    static constexpr char16_t kExtension[] = u".sav";
+    if (strFileName.size() != kDigits + 4 || strFileName.compare(kDigits, 4, kExtension) != 0)
+        return false;
+    for (size_t i = 0; i < kDigits; ++i) {
+        const char16_t c = strFileName[i];
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')))
+            return false;
+    }
+    return true;
+}
+
+KeptFileProof ProveKeptSave(const WString& strPath, std::optional<uint64_t> nSize) {
+    KeptFileProof proof;
+    switch (QueryPathKind(strPath)) {
+        case PathKind::Missing:
+            proof.state = KeptFileState::Missing;
+            return proof;
+        case PathKind::File:
+            break;
+        case PathKind::Link:
+        case PathKind::Folder:
+        case PathKind::Other:
+            proof.state = KeptFileState::NotAFile;
+            return proof;
+    }
+    // Opened without following a link: one put in its place since is refused, not read.
+    CFile file;
+    CFileException error(CFileException::none, CFileException::opOpen, strPath);
+    if (!file.Open(strPath, CFile::modeRead | CFile::modeNoFollow, &error)) {
+        switch (error.m_cause) {
+            case CFileException::fileNotFound:
+                proof.state = KeptFileState::Missing;
+                break;
+            case CFileException::linkRefused:
+            case CFileException::notAFile:
+                proof.state = KeptFileState::NotAFile;
+                break;
+            default:
+                proof.state = KeptFileState::Unreadable;
+                proof.error = error;
+        }
+        return proof;
+    }
+    try {
+        proof.identity = file.GetIdentity();
+        proof.content = SummarizeFile(file);
+        file.Close();
+    } catch (const CFileException& e) {
+        proof.state = KeptFileState::Unreadable;
+        proof.error = e;
+        return proof;
+    }
+    const WString strName = FileNameOf(strPath);
+    if (!IsKeptSaveName(strName))
+        proof.state = KeptFileState::Unnamed;
+    else if (Utf8FromWide(strName) != proof.content.strDigest + ".sav" ||
+             (nSize && *nSize != proof.content.nSize))
+        proof.state = KeptFileState::Damaged;
+    else
+        proof.state = KeptFileState::Proven;
+    return proof;
+}
+
 void CBackupHistory::MakeFolder() const {
     if (m_strFolder.empty() || !CreateFolders(m_strFolder))
         throw CFileException(CFileException::badPath, CFileException::opBackup,
@@ -269,26 +209,49 @@ std::optional<KeptSave> CBackupHistory::Record(const WString& strTarget,
                                                const ContentSummary& content,
                                                const WString& strCommand, CFreshFile* pCopy,
                                                const unsigned char* pData) {
+    // Identical content is stored once, under its digest. A file of that name counts as holding
+    // it only when its content is read and proves it (a link, or a file changed since, never
+    // does); then the copy made is not needed. Proven before the lock is taken, so that the lock
+    // is held only for a moment, and checked again under it to be the same file.
+    const std::string name = content.strDigest + ".sav";
+    const WString strKept = JoinPath(m_strFolder, WideFromUtf8(name));
+    const KeptFileProof proof = ProveKeptSave(strKept, content.nSize);
+    // The good copy, flushed to the disk before the lock is taken: pCopy, or one written here.
+    std::optional<CFreshFile> written;
+    CFreshFile* pGood = nullptr;
+    const auto makeGoodCopy = [&]() {
+        if (pCopy) {
+            pCopy->Finish();
+            pGood = pCopy;
+        } else if (pData) {
+            written.emplace(strKept);
+            written->Write(pData, static_cast<uint32_t>(content.nSize));
+            written->Finish();
+            pGood = &*written;
+        }
+        return pGood != nullptr;
+    };
+    if (!proof.Proven() && !makeGoodCopy())
+        return std::nullopt;
+    // The record's field: when the replaced save was last written.
+    const int64_t nFileTime = QueryFileModifiedTime(strTarget).value_or(0);
+
     CFileLock lock;
     const WString strLock = JoinPath(m_strFolder, kLockName);
     if (lock.Acquire(strLock, kIndexWaitMillis) != CFileLock::Result::Locked)
         throw CFileException(CFileException::lockViolation, CFileException::opBackup, strLock);
 
-    // Identical content is stored once, under its digest.
-    const std::string name = content.strDigest + ".sav";
-    const WString strKept = JoinPath(m_strFolder, WideFromUtf8(name));
-    if (QueryFileSize(strKept) != content.nSize) {
-        if (pCopy) {
-            pCopy->Finish();
-            pCopy->PutInPlaceOf(strKept);
-        } else if (pData) {
-            CFreshFile copy(strKept);
-            copy.Write(pData, static_cast<uint32_t>(content.nSize));
-            copy.Finish();
-            copy.PutInPlaceOf(strKept);
-        } else {
+    const bool bHeld = proof.Proven() && QueryPathKind(strKept) == PathKind::File &&
+                       QueryFileIdentity(strKept) == proof.identity;
+    if (!bHeld) {
+        // The proven file went (another run replaced or pruned it) since it was read.
+        if (!pGood && !makeGoodCopy())
             return std::nullopt;
-        }
+        // What is under the name (a damaged copy, a link, nothing) is replaced in one step by the
+        // good copy; a link is replaced itself, never what it leads to.
+        if (QueryPathKind(strKept) == PathKind::File)
+            PrepareReplacement(strKept, ReadOnlyFile::Replace);
+        pGood->PutInPlaceOf(strKept);
     }
 
     KeptSave kept;
@@ -299,16 +262,22 @@ std::optional<KeptSave> CBackupHistory::Record(const WString& strTarget,
     kept.nTime = Now();
     kept.strCommand = strCommand;
     kept.strDigest = content.strDigest;
+    kept.nFileTime = nFileTime;
 
     const WString strIndex = JoinPath(m_strFolder, kIndexName);
-    std::vector<IndexRecord> records = ReadIndex(strIndex);
-    records.push_back(IndexRecord{kept.nTime, kept.edition, kept.nSize,
-                                  Utf8FromWide(kept.strCommand), Utf8FromWide(kept.strTarget),
-                                  name});
-    const std::set<std::string> unnamed = Prune(&records);
-    std::string text;
-    for (const IndexRecord& r : records)
-        text += FormatRecord(r);
+    std::vector<IndexLine> lines = ReadIndex(strIndex);
+    const IndexRecord record{kept.nTime,
+                             kept.edition,
+                             kept.nSize,
+                             Utf8FromWide(kept.strCommand),
+                             Utf8FromWide(kept.strTarget),
+                             name,
+                             kept.nFileTime};
+    std::string line = FormatRecord(record);
+    line.pop_back();
+    lines.push_back(IndexLine{line, record, true});
+    const std::set<std::string> unnamed = PruneIndex(&lines, kKeptPerTarget);
+    const std::string text = FormatIndex(lines);
     ReplaceFileContent(strIndex, reinterpret_cast<const unsigned char*>(text.data()),
                        static_cast<uint32_t>(text.size()), ReadOnlyFile::Replace);
     for (const std::string& file : unnamed)
@@ -322,16 +291,102 @@ std::vector<KeptSave> CBackupHistory::List(const WString& strTarget) const {
         return list;
     const std::string target =
         strTarget.empty() ? std::string() : Utf8FromWide(AbsoluteSavePath(strTarget));
-    const std::vector<IndexRecord> records = ReadIndex(JoinPath(m_strFolder, kIndexName));
-    for (auto r = records.rbegin(); r != records.rend(); ++r) {
-        if (!target.empty() && r->strTarget != target)
+    const std::vector<IndexLine> lines = ReadIndex(JoinPath(m_strFolder, kIndexName));
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+        if (!line->record)
             continue;
-        const std::string digest = r->strFile.substr(0, r->strFile.find('.'));
-        list.push_back(KeptSave{JoinPath(m_strFolder, WideFromUtf8(r->strFile)),
-                                WideFromUtf8(r->strTarget), r->edition, r->nSize, r->nTime,
-                                WideFromUtf8(r->strCommand), digest});
+        const IndexRecord& r = *line->record;
+        if (!target.empty() && r.strTarget != target)
+            continue;
+        KeptSave kept;
+        kept.strPath = JoinPath(m_strFolder, WideFromUtf8(r.strFile));
+        kept.strTarget = WideFromUtf8(r.strTarget);
+        kept.edition = r.edition;
+        kept.nSize = r.nSize;
+        kept.nTime = r.nTime;
+        kept.strCommand = WideFromUtf8(r.strCommand);
+        kept.strDigest = r.strFile.substr(0, r.strFile.find('.'));
+        kept.nFileTime = r.nFileTime;
+        list.push_back(kept);
     }
     return list;
+}
+
+std::vector<KeptSave> CBackupHistory::ListUnknownOrigin() const {
+    std::vector<KeptSave> list;
+    if (m_strFolder.empty() || QueryPathKind(m_strFolder) != PathKind::Folder)
+        return list;
+    std::set<std::string> named;
+    for (const IndexLine& line : ReadIndex(JoinPath(m_strFolder, kIndexName)))
+        if (line.record)
+            named.insert(line.record->strFile);
+    static constexpr char16_t kExtension[] = u".sav";
+    for (const WString& strName : ListDirectory(m_strFolder).value_or(std::vector<WString>())) {
+        if (strName.size() <= 4 || strName.compare(strName.size() - 4, 4, kExtension) != 0 ||
+            named.count(Utf8FromWide(strName)))
+            continue;
+        KeptSave kept;
+        kept.strPath = JoinPath(m_strFolder, strName);
+        kept.bUnknownOrigin = true;
+        const KeptFileProof proof = ProveKeptSave(kept.strPath);
+        kept.state = proof.state;
+        kept.edition = proof.content.edition;
+        kept.nSize = proof.content.strDigest.empty() ? QueryFileSize(kept.strPath).value_or(0)
+                                                     : proof.content.nSize;
+        kept.strDigest = proof.content.strDigest;
+        kept.nTime = QueryFileModifiedTime(kept.strPath).value_or(0);
+        list.push_back(kept);
+    }
+    std::stable_sort(list.begin(), list.end(), [](const KeptSave& a, const KeptSave& b) {
+        return a.nTime != b.nTime ? a.nTime > b.nTime : a.strPath < b.strPath;
+    });
+    return list;
+}
+
+namespace {
+
+// True when strFolder or a folder above it is the folder identified by history.
+bool FolderLiesIn(const WString& strFolder, const FileIdentity& history) {
+    std::optional<WString> folder = ResolvePath(strFolder);
+    while (folder) {
+        // By identity: two spellings of one folder (case, links, short names) are one.
+        if (QueryFileIdentity(*folder) == history)
+            return true;
+        const WString parent = ParentFolder(*folder);
+        if (parent.size() >= folder->size())
+            break;
+        folder = parent;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool CBackupHistory::Holds(const WString& strPath) const {
+    const std::optional<FileIdentity> history =
+        m_strFolder.empty() ? std::nullopt : QueryFileIdentity(m_strFolder);
+    if (!history)
+        return false;
+    if (FolderLiesIn(ParentFolder(strPath), *history))
+        return true;
+    const std::optional<WString> resolved = ResolvePath(strPath);
+    return resolved && FolderLiesIn(ParentFolder(*resolved), *history);
+}
+
+void ProveEach(std::vector<KeptSave>* pList) {
+    std::map<WString, KeptFileProof> proofs;
+    for (KeptSave& kept : *pList) {
+        if (kept.state)
+            continue;
+        auto proof = proofs.find(kept.strPath);
+        if (proof == proofs.end())
+            proof = proofs.emplace(kept.strPath, ProveKeptSave(kept.strPath)).first;
+        // One file may be named by records of different sizes only when one of them is wrong.
+        kept.state = proof->second.state == KeptFileState::Proven &&
+                             proof->second.content.nSize != kept.nSize
+                         ? KeptFileState::Damaged
+                         : proof->second.state;
+    }
 }
 
 }  // namespace tessaly

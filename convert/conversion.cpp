@@ -151,6 +151,8 @@ ConversionResult ConvertSave(const WString& strSource, const WString& strTargetA
     const WString strFolder = ParentFolder(strTarget);
     if (!IsFolder(strFolder))
         throw ConversionRefused(Refusal::NoTargetFolder, strFolder);
+    if (CBackupHistory(settings.strHistoryFolder).Holds(strTarget))
+        throw ConversionRefused(Refusal::TargetInHistory, strTarget);
     RequireOwnName(strBackup, CFileException::opBackup);
     RequireOwnName(strTemporary, CFileException::opOpen);
 

@@ -34,6 +34,7 @@ enum class Refusal {
     NoTargetFolder,     // strPath: the folder that does not exist
     Busy,               // another command holds the save's lock (strPath: the target)
     HeldOpen,           // other processes hold strPath open (holders)
+    TargetInHistory,    // the target (strPath) lies in the backup history's folder
 };
 
 class ConversionRefused : public std::exception {

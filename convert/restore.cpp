@@ -46,24 +46,11 @@ TargetNow ReadTarget(const WString& strTarget) {
     return now;
 }
 
-// The digest that a kept save's name promises (its name less ".sav", 64 lower-case hexadecimal
-// digits); empty for any other name.
-std::string PromisedDigest(const WString& strPath) {
-    const std::string name = Utf8FromWide(FileNameOf(strPath));
-    if (name.size() != 68 || name.compare(64, 4, ".sav") != 0)
-        return std::string();
-    for (size_t i = 0; i < 64; ++i)
-        if (!(('0' <= name[i] && name[i] <= '9') || ('a' <= name[i] && name[i] <= 'f')))
-            return std::string();
-    return name.substr(0, 64);
-}
-
 // Copies strFrom under a fresh name beside the target by one reading, which also hashes and
 // checks it, so that the bytes put back are the bytes proven. A kept save must be a regular file
 // whose content is what its name says, unless nothing is to be proven.
 ContentSummary CopyProven(const WString& strFrom, CFreshFile& fresh, bool bProve) {
-    const std::string promised = PromisedDigest(strFrom);
-    const bool bKept = bProve && !promised.empty();
+    const bool bKept = bProve && IsKeptSaveName(FileNameOf(strFrom));
     if (bKept && QueryPathKind(strFrom) != PathKind::File)
         throw RestoreRefused(RestoreRefusal::DamagedKeptSave, strFrom);
     CFile from;
@@ -72,7 +59,7 @@ ContentSummary CopyProven(const WString& strFrom, CFreshFile& fresh, bool bProve
         from,
         [&fresh](const unsigned char* pBlock, uint32_t nBlock) { fresh.Write(pBlock, nBlock); });
     from.Close();
-    if (bKept && content.strDigest != promised)
+    if (bKept && WideFromUtf8(content.strDigest + ".sav") != FileNameOf(strFrom))
         throw RestoreRefused(RestoreRefusal::DamagedKeptSave, strFrom);
     return content;
 }
@@ -110,6 +97,8 @@ class CRestoreStart {
         const WString strFolder = ParentFolder(m_strTarget);
         if (!IsFolder(strFolder))
             throw ConversionRefused(Refusal::NoTargetFolder, strFolder);
+        if (CBackupHistory(settings.strHistoryFolder).Holds(m_strTarget))
+            throw ConversionRefused(Refusal::TargetInHistory, m_strTarget);
         if (m_lock.Acquire(m_strTarget + kLockSuffix, settings.nLockWaitMillis) ==
             CFileLock::Result::Busy)
             throw ConversionRefused(Refusal::Busy, m_strTarget);

@@ -65,8 +65,8 @@ enum class RestoreCheck {
 // Undoes the last change of strTarget: brings back the newest save the history keeps of it whose
 // content differs from what strTarget holds now, or the backup beside it where the history has
 // none. When the backup holds that save, the two trade places in one step where the system can.
-// Raises ConversionRefused (EmptyPath, NoTargetFolder, Busy), RestoreRefused or CFileException;
-// the target is then as it was.
+// Raises ConversionRefused (EmptyPath, NoTargetFolder, TargetInHistory, Busy), RestoreRefused or
+// CFileException; the target is then as it was.
 RestoreReport RestoreLastSave(const WString& strTarget,
                               const ConversionSettings& settings = ConversionSettings());
 

@@ -945,6 +945,12 @@ TEST(CliMessages, RefusalsInBothLanguages) {
          "the same, add --force. Nothing was changed.",
          "/s/tc.dat 正被 Vantarra.exe（进程号 4242）、wineserver（进程号 17） 打开。请先退出游戏："
          "游戏运行时，它下次存档会覆盖转换的结果。如果仍要继续，请加上 --force。没有做任何改动。"},
+        {{Refusal::TargetInHistory, u"/h/backups/a.sav"},
+         "the target /h/backups/a.sav lies in the backup history's folder, where the saves that "
+         "Tessaly replaced are kept; nothing is written there. Give the game's save as the "
+         "target. Nothing was changed.",
+         "目标 /h/backups/a.sav 位于备份历史的文件夹中，那里保存着 Tessaly "
+         "替换掉的存档，不会写入任何东西。请把游戏的存档作为目标。没有做任何改动。"},
     };
     for (const auto& c : cases) {
         for (const Language language : {Language::English, Language::Chinese}) {

@@ -5,10 +5,12 @@
 #include <sstream>
 
 #include "convert/backup_history.h"
+#include "convert/sha256.h"
 #include "platform/file_system.h"
 #include "tests/codec_vectors.h"
 #include "tests/save_fixtures.h"
 #include "tools/cli/cli.h"
+#include "tools/cli/language.h"
 #include "tools/cli/paste_command.h"
 #include "tools/cli/save_argument.h"
 #include "tools/cli/text_format.h"
@@ -449,6 +451,91 @@ TEST(Cli, HistoryTextEscapesControlCharactersOfACraftedIndex) {
     EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("\nforged"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("red"), std::string::npos) << r.out;
+}
+
+}  // namespace
+}  // namespace tessaly
+
+namespace tessaly {
+namespace {
+
+// A history whose kept files are not all what the index says: each is told as it is found.
+TEST(Cli, HistoryTellsDamagedMissingAndUnknownKeptFiles) {
+    const fs::path folder = fs::u8path(Utf8FromWide(CBackupHistory().Folder()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const auto nameOf = [](const Bytes& save) {
+        return Sha256Hex(save.data(), save.size()) + ".sav";
+    };
+    const Bytes damagedSave = test::MakeSave(EDITION_TC, 48, 0x4321, 2);
+    const Bytes missingSave = test::MakeSave(EDITION_EN, 52, 0x1111, 3);
+    const Bytes unknownSave = test::MakeSave(EDITION_EN, 56, 0x2222, 4);
+    Bytes damaged = damagedSave;
+    damaged[30] ^= 0x10;
+    WriteFileBytes(folder / nameOf(damagedSave), damaged);
+    WriteFileBytes(folder / nameOf(unknownSave), unknownSave);
+    const std::string index = "1700000000\ttc\t48\ten-to-tc\t/s/tc.dat\t" + nameOf(damagedSave) +
+                              "\t0\n1700000100\ten\t52\ttc-to-en\t/s/en.dat\t" +
+                              nameOf(missingSave) + "\t0\n";
+    WriteFileBytes(folder / "index.tsv", Bytes(index.begin(), index.end()));
+    const int64_t nUnknownTime = *QueryFileModifiedTime(Wide(folder / nameOf(unknownSave)));
+
+    CliResult r = RunCli({u"history"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    const std::string expected =
+        cli::Iso8601Local(1700000100) +
+        "  tc-to-en replaced /s/en.dat\n    kept: " + (folder / nameOf(missingSave)).u8string() +
+        "\n    MISSING: the kept file is no longer there\n" + cli::Iso8601Local(1700000000) +
+        "  en-to-tc replaced /s/tc.dat\n    kept: " + (folder / nameOf(damagedSave)).u8string() +
+        "\n    DAMAGED: its content is no longer the save that was kept under this name (48 "
+        "bytes)\n" +
+        cli::Iso8601Local(nUnknownTime) +
+        "  kept, of unknown origin: no record of the history names it\n    kept: " +
+        (folder / nameOf(unknownSave)).u8string() +
+        "\n    a save of the English edition (EN), 56 bytes\n"
+        "To bring one back: tessaly-cli restore TARGET --from KEPT\n";
+    EXPECT_EQ(r.out, expected);
+
+    {
+        cli::SetLanguage(cli::Language::Chinese);
+        const std::string chinese = RunCli({u"history"}).out;
+        cli::SetLanguage(cli::Language::English);
+        for (const char* words :
+             {"缺失：保存的文件已不存在", "已损坏：其内容已不是以此名称保存的存档（48 字节）",
+              "保存，来源不明：历史记录中没有它的记录"})
+            EXPECT_NE(chinese.find(words), std::string::npos) << words << " in " << chinese;
+    }
+
+    r = RunCli({u"history", u"--json"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    for (const char* part : {"\"state\": \"missing\"", "\"state\": \"damaged\"", "\"target\": null",
+                             "\"command\": null", "\"state\": \"whole\"", "\"file_time\": null"})
+        EXPECT_NE(r.out.find(part), std::string::npos) << part << " in " << r.out;
+    fs::remove_all(folder);
+}
+
+TEST(Cli, ATargetInTheBackupHistoryIsRefusedWithItsReason) {
+    TempDir dir;
+    const fs::path folder = fs::u8path(Utf8FromWide(CBackupHistory().Folder()));
+    fs::create_directories(folder);
+    const Bytes en = test::MakeSave(EDITION_EN, 64, 0x1234, 1);
+    WriteFileBytes(dir / "en.dat", en);
+    const fs::path kept = folder / (Sha256Hex(en.data(), en.size()) + ".sav");
+    WriteFileBytes(kept, en);
+    const std::string reason =
+        "tessaly-cli: the target " + kept.u8string() +
+        " lies in the backup history's folder, where the saves that Tessaly replaced are kept; "
+        "nothing is written there. Give the game's save as the target. Nothing was changed.\n";
+    for (const std::vector<WString>& args :
+         {std::vector<WString>{u"en-to-tc", Wide(dir / "en.dat"), Wide(kept)},
+          std::vector<WString>{u"restore", Wide(kept)},
+          std::vector<WString>{u"restore", Wide(kept), u"--from", Wide(dir / "en.dat")}}) {
+        const CliResult r = RunCli(args);
+        EXPECT_EQ(r.code, 1) << Utf8FromWide(args[0]);
+        EXPECT_EQ(r.err, reason) << Utf8FromWide(args[0]);
+    }
+    EXPECT_EQ(ReadFileBytes(kept), en);
+    fs::remove(kept);
 }
 
 }  // namespace

@@ -14,22 +14,66 @@ namespace tessaly::cli {
 
 namespace {
 
+const char* StateKey(KeptFileState state) {
+    switch (state) {
+        case KeptFileState::Proven:
+            return "whole";
+        case KeptFileState::Damaged:
+            return "damaged";
+        case KeptFileState::NotAFile:
+            return "not-a-file";
+        case KeptFileState::Missing:
+            return "missing";
+        case KeptFileState::Unreadable:
+            return "unreadable";
+        case KeptFileState::Unnamed:
+            break;
+    }
+    return "unnamed";
+}
+
+// A text for JSON, or null when it is not known.
+std::string JsonKnown(bool bKnown, const std::string& text) {
+    return bKnown ? JsonString(text) : "null";
+}
+
 void PrintJson(const std::vector<KeptSave>& kept, std::ostream& out) {
     out << "[";
     for (size_t i = 0; i < kept.size(); ++i) {
         const KeptSave& k = kept[i];
+        const bool bKnown = !k.bUnknownOrigin;
         out << (i ? ",\n " : "\n ") << "{\"path\": " << JsonString(Utf8FromWide(k.strPath))
-            << ", \"target\": " << JsonString(Utf8FromWide(k.strTarget)) << ", \"edition\": \""
-            << EditionKey(k.edition) << "\", \"size\": " << k.nSize << ", \"time\": \""
-            << Iso8601Local(k.nTime)
-            << "\", \"command\": " << JsonString(Utf8FromWide(k.strCommand)) << "}";
+            << ", \"target\": " << JsonKnown(bKnown, Utf8FromWide(k.strTarget))
+            << ", \"edition\": \"" << EditionKey(k.edition) << "\", \"size\": " << k.nSize
+            << ", \"time\": \"" << Iso8601Local(k.nTime)
+            << "\", \"command\": " << JsonKnown(bKnown, Utf8FromWide(k.strCommand))
+            << ", \"file_time\": " << JsonKnown(k.nFileTime != 0, Iso8601Local(k.nFileTime))
+            << ", \"state\": \"" << StateKey(k.state.value_or(KeptFileState::Proven)) << "\"}";
     }
     out << (kept.empty() ? "]\n" : "\n]\n");
 }
 
-// What a kept save holds and its length.
+// What a kept file holds and its length; what it was found to be when it is not that.
 std::string Contents(const KeptSave& k) {
     const std::string size = std::to_string(k.nSize);
+    switch (k.state.value_or(KeptFileState::Proven)) {
+        case KeptFileState::Proven:
+        case KeptFileState::Unnamed:
+            break;
+        case KeptFileState::Damaged:
+            return Msg(MessageId::HistoryDamaged, {size});
+        case KeptFileState::NotAFile:
+            return Msg(MessageId::HistoryNotAFile);
+        case KeptFileState::Missing:
+            return Msg(MessageId::HistoryMissing);
+        case KeptFileState::Unreadable: {
+            // Read again for its cause, which the list does not carry.
+            const KeptFileProof proof = ProveKeptSave(k.strPath);
+            if (proof.error)
+                return Msg(MessageId::HistoryUnreadable, {FileErrorText(*proof.error)});
+            break;
+        }
+    }
     if (const std::optional<Edition> edition = KnownEdition(k.edition))
         return Msg(MessageId::HistoryEditionAndSize, {EditionName(*edition), size});
     return Msg(MessageId::HistoryNeitherAndSize, {size});
@@ -37,8 +81,10 @@ std::string Contents(const KeptSave& k) {
 
 void PrintText(const std::vector<KeptSave>& kept, std::ostream& out) {
     for (const KeptSave& k : kept) {
-        out << Msg(MessageId::HistoryReplaced,
-                   {Iso8601Local(k.nTime), PrintableText(k.strCommand), PrintableText(k.strTarget)})
+        out << (k.bUnknownOrigin ? Msg(MessageId::HistoryUnknownOrigin, {Iso8601Local(k.nTime)})
+                                 : Msg(MessageId::HistoryReplaced,
+                                       {Iso8601Local(k.nTime), PrintableText(k.strCommand),
+                                        PrintableText(k.strTarget)}))
             << "\n    " << Msg(MessageId::HistoryKeptAs, {PrintableText(k.strPath)}) << "\n    "
             << Contents(k) << "\n";
     }
@@ -64,6 +110,12 @@ int RunHistory(const std::vector<WString>& args, const SearchRoots& roots, std::
     std::vector<KeptSave> kept;
     try {
         kept = history.List(target);
+        // Saves that no record names may be of any target: listed only with all of them.
+        if (target.empty()) {
+            const std::vector<KeptSave> unknown = history.ListUnknownOrigin();
+            kept.insert(kept.end(), unknown.begin(), unknown.end());
+        }
+        ProveEach(&kept);
     } catch (const CFileException& e) {
         err << FileErrorText(e) << "\n";
         return kExitFailed;

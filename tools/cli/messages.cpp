@@ -356,6 +356,14 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "at its next save. To go on all the same, add --force. Nothing was changed.",
      "%1 正被 %2 打开。请先退出游戏：游戏运行时，它下次存档会覆盖转换的结果。"
      "如果仍要继续，请加上 --force。没有做任何改动。"},
+    {MessageId::RefusalTargetInHistory,
+     "the target %1 lies in the backup history's folder, where the saves that Tessaly replaced "
+     "are kept; nothing is written there. Give the game's save as the target. Nothing was "
+     "changed.",
+     "目标 %1 位于备份历史的文件夹中，那里保存着 Tessaly 替换掉的存档，不会写入任何东西。"
+     "请把游戏的存档作为目标。没有做任何改动。",
+     "目標 %1 位在備份歷史的資料夾裡，那裡保存著 Tessaly 取代掉的存檔，不會寫入任何東西。"
+     "請把遊戲的存檔當作目標。沒有做任何變更。"},
     {MessageId::RefusalOther, "the command was refused. Nothing was changed.",
      "命令被拒绝了。没有做任何改动。"},
     {MessageId::HolderProcess, "%1 (pid %2)", "%1（进程号 %2）"},
@@ -415,6 +423,20 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
     {MessageId::HistoryEditionAndSize, "a save of %1, %2 bytes", "%1存档，%2 字节"},
     {MessageId::HistoryNeitherAndSize, "not a whole save of either edition, %1 bytes",
      "不是任何一个版本的完整存档，%1 字节"},
+    {MessageId::HistoryDamaged,
+     "DAMAGED: its content is no longer the save that was kept under this name (%1 bytes)",
+     "已损坏：其内容已不是以此名称保存的存档（%1 字节）",
+     "已損毀：內容已不是以這個名稱備份的存檔（%1 位元組）"},
+    {MessageId::HistoryMissing, "MISSING: the kept file is no longer there",
+     "缺失：保存的文件已不存在", "遺失：備份的檔案已經不在了"},
+    {MessageId::HistoryNotAFile,
+     "NOT A KEPT SAVE: a link or another non-file has taken the kept file's name",
+     "不是保存的存档：保存文件的名称已被链接或其他非文件占用",
+     "不是備份的存檔：備份檔案的名稱被連結或其他非檔案占用了"},
+    {MessageId::HistoryUnreadable, "cannot be read: %1", "无法读取：%1", "無法讀取：%1"},
+    {MessageId::HistoryUnknownOrigin,
+     "%1  kept, of unknown origin: no record of the history names it",
+     "%1  保存，来源不明：历史记录中没有它的记录", "%1  備份，來源不明：歷史紀錄裡沒有它的紀錄"},
     {MessageId::HistoryBringBack, "To bring one back: tessaly-cli restore TARGET --from KEPT",
      "要取回其中一个：tessaly-cli restore TARGET --from KEPT"},
     {MessageId::HistoryNoneKept, "No saves are kept in %1 yet.", "%1 中还没有保存任何存档。"},

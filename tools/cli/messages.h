@@ -91,6 +91,7 @@ enum class MessageId {
     RefusalNoTargetFolder,     // %1 the folder
     RefusalBusy,               // %1 target
     RefusalHeldOpen,           // %1 path, %2 the processes (HolderList)
+    RefusalTargetInHistory,    // %1 target
     RefusalOther,
     HolderProcess,  // %1 the program's name, %2 its process id
     ListSeparator,
@@ -110,6 +111,11 @@ enum class MessageId {
     HistoryKeptAs,          // %1 the kept save
     HistoryEditionAndSize,  // %1 edition, %2 bytes
     HistoryNeitherAndSize,  // %1 bytes
+    HistoryDamaged,         // %1 bytes
+    HistoryMissing,
+    HistoryNotAFile,
+    HistoryUnreadable,     // %1 the file error
+    HistoryUnknownOrigin,  // %1 the kept file's local time
     HistoryBringBack,
     HistoryNoneKept,     // %1 the history's folder
     HistoryNoneKeptFor,  // %1 target, %2 the history's folder
