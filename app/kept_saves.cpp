@@ -59,7 +59,8 @@ std::optional<BackupFile> BackupRow(tessaly::Edition field, const WString& strSa
 using PlacedRow = std::pair<size_t, KeptSaveRow>;
 
 void AddRowsOf(tessaly::Edition field, const WString& strSave,
-               const std::vector<tessaly::KeptSave>& history, std::vector<PlacedRow>* pRows) {
+               const std::vector<tessaly::KeptSave>& history,
+               const std::vector<tessaly::KeptSave>& unknown, std::vector<PlacedRow>* pRows) {
     const WString strTarget = tessaly::AbsoluteSavePath(strSave);
     const WString strBackupTarget = tessaly::AbsoluteSavePath(strSave + tessaly::kBackupSuffix);
     const auto nameOf = [](const tessaly::KeptSave& kept) {
@@ -76,6 +77,15 @@ void AddRowsOf(tessaly::Edition field, const WString& strSave,
         else if (kept.strTarget == strBackupTarget && listed.insert(nameOf(kept)).second)
             pRows->emplace_back(i, KeptSaveRow{field, strSave, kept, KeptOrigin::HistoryOfBackup});
     }
+    for (size_t i = 0; i < unknown.size(); ++i) {
+        const tessaly::KeptSave& kept = unknown[i];
+        if (kept.edition != tessaly::AsChecked(field) &&
+            kept.edition != tessaly::CheckedEdition::Unknown)
+            continue;
+        listed.insert(nameOf(kept));
+        pRows->emplace_back(history.size() + 1 + i,
+                            KeptSaveRow{field, strSave, kept, KeptOrigin::UnknownOrigin});
+    }
     const std::optional<BackupFile> backup = BackupRow(field, strSave);
     if (backup && !listed.count(backup->strContentName))
         pRows->emplace_back(history.size(), backup->row);
@@ -86,15 +96,23 @@ void AddRowsOf(tessaly::Edition field, const WString& strSave,
 std::vector<KeptSaveRow> ListKeptSaves(const WString& strSaveEn, const WString& strSaveTc,
                                        const WString& strHistoryFolder) {
     // The whole history, newest first: it orders the records of one second across both saves.
-    const std::vector<tessaly::KeptSave> history = tessaly::CBackupHistory(strHistoryFolder).List();
+    const tessaly::CBackupHistory backups(strHistoryFolder);
+    const std::vector<tessaly::KeptSave> history = backups.List();
+    // Only files: a link or folder under a kept save's name holds no save to put back.
+    std::vector<tessaly::KeptSave> unknown;
+    for (const tessaly::KeptSave& kept : backups.ListUnknownOrigin())
+        if (kept.state != tessaly::KeptFileState::NotAFile &&
+            kept.state != tessaly::KeptFileState::Missing)
+            unknown.push_back(kept);
     std::vector<PlacedRow> placed;
     if (!strSaveEn.empty())
-        AddRowsOf(tessaly::EDITION_EN, strSaveEn, history, &placed);
+        AddRowsOf(tessaly::EDITION_EN, strSaveEn, history, unknown, &placed);
     // Both fields naming one save: its kept saves are listed once.
     if (!strSaveTc.empty() && (strSaveEn.empty() || tessaly::AbsoluteSavePath(strSaveTc) !=
                                                         tessaly::AbsoluteSavePath(strSaveEn)))
-        AddRowsOf(tessaly::EDITION_TC, strSaveTc, history, &placed);
-    // Equal times keep the history's order, backup files after the history's records.
+        AddRowsOf(tessaly::EDITION_TC, strSaveTc, history, unknown, &placed);
+    // Equal times keep the history's order, backup files after the history's records and files
+    // that no record names after those.
     std::stable_sort(placed.begin(), placed.end(), [](const PlacedRow& a, const PlacedRow& b) {
         return a.second.kept.nTime != b.second.kept.nTime
                    ? a.second.kept.nTime > b.second.kept.nTime

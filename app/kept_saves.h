@@ -13,6 +13,8 @@ enum class KeptOrigin {
     History,          // the history kept it when something replaced the field's save
     HistoryOfBackup,  // the history kept it when something replaced the save's backup (.bak)
     BackupFile,       // the backup beside the save itself (save.dat.bak)
+    UnknownOrigin,    // a file of the history that no record names: listed under the field of
+                      // its edition (under both when it is neither), as it may be either's
 };
 
 struct KeptSaveRow {
@@ -24,8 +26,9 @@ struct KeptSaveRow {
 
 // The kept saves of both paths (an empty path has none), newest first. What the history kept of
 // the save itself is listed whole; a backup, or what the history kept of the backup, only when
-// the field's list does not hold its content already: the two would be one save. An empty
-// history folder means the user's. Raises CFileException when the history cannot be read.
+// the field's list does not hold its content already: the two would be one save. A file of the
+// history that no record names is listed too, by its own time. An empty history folder means the
+// user's. Raises CFileException when the history cannot be read.
 std::vector<KeptSaveRow> ListKeptSaves(const tessaly::WString& strSaveEn,
                                        const tessaly::WString& strSaveTc,
                                        const tessaly::WString& strHistoryFolder = {});

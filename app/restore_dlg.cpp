@@ -35,7 +35,7 @@ UINT FieldNameId(tessaly::Edition field) {
 
 WString FieldLabel(const KeptSaveRow& row) {
     const WString strField = LoadResourceString(FieldNameId(row.field));
-    return row.origin == KeptOrigin::History
+    return row.origin == KeptOrigin::History || row.origin == KeptOrigin::UnknownOrigin
                ? strField
                : FormatText(LoadResourceString(IDS_FIELD_BACKUP), {strField});
 }
@@ -44,6 +44,8 @@ WString CommandLabel(const KeptSaveRow& row) {
     if (row.origin == KeptOrigin::BackupFile)
         return FormatText(LoadResourceString(IDS_COMMAND_BACKUP_FILE),
                           {tessaly::FileNameOf(row.kept.strPath)});
+    if (row.origin == KeptOrigin::UnknownOrigin)
+        return LoadResourceString(IDS_COMMAND_UNKNOWN_ORIGIN);
     const WString& strCommand = row.kept.strCommand;
     for (const tessaly::DirectionFacts& direction : tessaly::kDirections)
         if (strCommand == direction.szName)

@@ -17,6 +17,8 @@
 #include "app/kept_saves.h"
 #include "app/path_text.h"
 #include "convert/conversion.h"
+#include "convert/sha256.h"
+#include "platform/file_system.h"
 #include "tests/conversion_error.h"
 #include "tests/save_fixtures.h"
 
@@ -202,6 +204,45 @@ TEST(ListKeptSaves, OneSaveInBothFieldsAndEmptyFieldsAreListedOnce) {
     EXPECT_EQ(ListKeptSaves(Wide(s.en), u"", s.strHistory).size(), 1u);
     EXPECT_EQ(ListKeptSaves(u"", Wide(s.en), s.strHistory).at(0).field, tessaly::EDITION_TC);
     EXPECT_TRUE(ListKeptSaves(u"", u"", s.strHistory).empty());
+}
+
+// Files of the history that no record names (the index lost a line, or another version wrote
+// it): each still listed, by its own time, under the field of its edition, or both fields when
+// it is neither's.
+TEST(ListKeptSaves, KeptFilesThatNoRecordNamesAreListedByTheirOwnTime) {
+    Saves s;
+    s.Keep(s.tc, s.tcSave, u"en-to-tc");
+    const Bytes lostEn = MakeSave(tessaly::EDITION_EN, 210, 0x6666, 6);
+    const Bytes notASave = {'n', 'o', 't', ' ', 'a', ' ', 's', 'a', 'v', 'e'};
+    const fs::path history = fs::path(s.strHistory.begin(), s.strHistory.end());
+    const fs::path lostEnFile =
+        history / (tessaly::Sha256Hex(lostEn.data(), lostEn.size()) + ".sav");
+    const fs::path notASaveFile =
+        history / (tessaly::Sha256Hex(notASave.data(), notASave.size()) + ".sav");
+    PutFile(lostEnFile, lostEn);
+    PutFile(notASaveFile, notASave);
+    const auto now = fs::file_time_type::clock::now();
+    fs::last_write_time(lostEnFile, now + std::chrono::hours(1));
+    fs::last_write_time(notASaveFile, now - std::chrono::hours(1));
+
+    const std::vector<KeptSaveRow> rows = s.List();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].origin, KeptOrigin::UnknownOrigin);
+    EXPECT_EQ(rows[0].field, tessaly::EDITION_EN);
+    EXPECT_EQ(rows[0].strSave, Wide(s.en));
+    EXPECT_EQ(rows[0].kept.strPath, Wide(lostEnFile));
+    EXPECT_EQ(rows[0].kept.edition, tessaly::CheckedEdition::En);
+    EXPECT_EQ(rows[0].kept.nSize, lostEn.size());
+    EXPECT_EQ(rows[0].kept.nTime, tessaly::QueryFileModifiedTime(Wide(lostEnFile)).value_or(0));
+    EXPECT_EQ(rows[1].origin, KeptOrigin::History);
+    EXPECT_EQ(rows[1].field, tessaly::EDITION_TC);
+    for (size_t i : {2, 3}) {
+        EXPECT_EQ(rows[i].origin, KeptOrigin::UnknownOrigin);
+        EXPECT_EQ(rows[i].kept.strPath, Wide(notASaveFile));
+        EXPECT_EQ(rows[i].kept.edition, tessaly::CheckedEdition::Unknown);
+        EXPECT_EQ(rows[i].kept.nSize, notASave.size());
+    }
+    EXPECT_NE(rows[2].field, rows[3].field);
 }
 
 }  // namespace
