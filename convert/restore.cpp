@@ -111,11 +111,10 @@ class CRestoreStart {
 };
 
 // Copies strFrom over the target in one step: proven as it is copied (and judged by accept), the
-// target kept in the history first unless it is already, the copy given the target's owner,
-// group and rights.
+// target kept in the history first, the copy given the target's owner, group and rights.
 void CopyOver(const WString& strFrom, const TargetNow& now, bool bProve,
-              const std::function<void(const ContentSummary&)>& accept, bool bKeepTarget,
-              CBackupHistory& history, RestoreReport* pReport) {
+              const std::function<void(const ContentSummary&)>& accept, CBackupHistory& history,
+              RestoreReport* pReport) {
     const WString& strTarget = pReport->strTarget;
     if (now.bExists)
         PrepareReplacement(strTarget, ReadOnlyFile::Refuse);
@@ -123,7 +122,7 @@ void CopyOver(const WString& strFrom, const TargetNow& now, bool bProve,
     const ContentSummary content = CopyProven(strFrom, fresh, bProve);
     if (accept)
         accept(content);
-    if (now.bExists && bKeepTarget)
+    if (now.bExists)
         KeepTarget(strTarget, history);
     if (now.stamp)
         pReport->bOwnershipKept = fresh.TakeOwnership(*now.stamp);
@@ -131,24 +130,39 @@ void CopyOver(const WString& strFrom, const TargetNow& now, bool bProve,
     fresh.PutInPlaceOf(strTarget);
 }
 
-// The target and its backup trade places in one step; false, with nothing changed, where the
-// system cannot. The target is kept in the history first.
-bool SwapWithBackup(const WString& strBackup, const TargetNow& now, CBackupHistory& history,
+// The target and its backup trade places, the target kept in the history first. Each name holds
+// a whole save at every moment: the two are exchanged in one step where the system can, and
+// elsewhere each gets a copy of the other, put in its place with one rename.
+void SwapWithBackup(const WString& strBackup, const TargetNow& now, CBackupHistory& history,
                     RestoreReport* pReport) {
     const WString& strTarget = pReport->strTarget;
     PrepareReplacement(strTarget, ReadOnlyFile::Refuse);
     KeepTarget(strTarget, history);
-    if (!ExchangeFiles(strBackup, strTarget))
-        return false;
     pReport->bSwappedWithBackup = true;
-    if (now.stamp) {
-        CFile restored;
-        pReport->bOwnershipKept =
-            restored.Open(strTarget, CFile::modeWrite | CFile::modeNoFollow) &&
-            GiveOwnership(restored, *now.stamp);
-        restored.Abort();
+    if (ExchangeFiles(strBackup, strTarget)) {
+        if (now.stamp) {
+            CFile restored;
+            pReport->bOwnershipKept =
+                restored.Open(strTarget, CFile::modeWrite | CFile::modeNoFollow) &&
+                GiveOwnership(restored, *now.stamp);
+            restored.Abort();
+        }
+        return;
     }
-    return true;
+    CFreshFile restored(strTarget);
+    CopyProven(strBackup, restored, false);
+    CFreshFile backup(strBackup);
+    CopyProven(strTarget, backup, false);
+    if (now.stamp) {
+        pReport->bOwnershipKept = restored.TakeOwnership(*now.stamp);
+        backup.TakeOwnership(*now.stamp);
+        backup.KeepModifiedTime(*now.stamp);
+    }
+    restored.Finish();
+    backup.Finish();
+    restored.PutInPlaceOf(strTarget);
+    PrepareReplacement(strBackup, ReadOnlyFile::Replace);
+    backup.PutInPlaceOf(strBackup);
 }
 
 }  // namespace
@@ -196,15 +210,10 @@ RestoreReport RestoreLastSave(const WString& strTarget, const ConversionSettings
         throw RestoreRefused(RestoreRefusal::NothingToRestore, report.strTarget);
 
     // The backup holds the save wanted, as it does after a conversion: the two trade places.
-    bool bKept = false;
-    if (now.bExists && backup && backup->SameContent(*wanted)) {
-        if (SwapWithBackup(strBackup, now, history, &report)) {
-            SyncFolder(ParentFolder(report.strTarget));
-            return report;
-        }
-        bKept = true;
-    }
-    CopyOver(report.strFrom, now, true, nullptr, !bKept, history, &report);
+    if (now.bExists && backup && backup->SameContent(*wanted))
+        SwapWithBackup(strBackup, now, history, &report);
+    else
+        CopyOver(report.strFrom, now, true, nullptr, history, &report);
     SyncFolder(ParentFolder(report.strTarget));
     return report;
 }
@@ -229,7 +238,7 @@ RestoreReport RestoreKeptSave(const WString& strKept, const WString& strTarget,
             throw RestoreRefused(RestoreRefusal::NotASaveOfTarget, strKept, content.edition,
                                  edition);
     };
-    CopyOver(strKept, now, check != RestoreCheck::None, accept, true, history, &report);
+    CopyOver(strKept, now, check != RestoreCheck::None, accept, history, &report);
     SyncFolder(ParentFolder(report.strTarget));
     return report;
 }

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <thread>
 
 #include "convert/backup_history.h"
@@ -16,6 +17,7 @@
 #include "platform/file_lock.h"
 #include "tests/conversion_error.h"
 #include "tests/save_fixtures.h"
+#include "tools/cli/cli.h"
 
 namespace tessaly {
 namespace {
@@ -164,19 +166,24 @@ TEST_F(AsRoot, NewSaveBackupAndRestoredSaveStayThePlayers) {
               0);
 }
 
-// Run by a user who may not give files away, over a save of another user's: the new save is the
-// runner's, and the player is told.
+// Run by a user who may not give files away, over a save of another user's: the new save and its
+// backup are the runner's, and the player is told of each.
 TEST_F(AsRoot, AnotherUserWhoCannotKeepTheOwnerIsTold) {
     ASSERT_EQ(chown(f.tc.c_str(), 0, 0), 0);
     ASSERT_EQ(chmod(f.tc.c_str(), 0666), 0);
     ASSERT_EQ(chown((f.dir / "history").c_str(), kNobody, kNobody), 0);
     const int code = AsNobody([&] {
-        std::vector<WString> told;
-        ConversionQuestions questions;
-        questions.ownershipNotKept = [&told](const WString& strPath) { told.push_back(strPath); };
-        if (f.Convert(f.tc, questions) != ConversionResult::Converted)
+        ::setenv("XDG_STATE_HOME", (f.dir / "history").c_str(), 1);
+        std::ostringstream out, err;
+        if (cli::Run({u"en-to-tc", Wide(f.en), Wide(f.tc)}, out, err, cli::SearchRoots{}) != 0)
             return 10;
-        return told == std::vector<WString>{Wide(f.tc), Wide(f.backup)} ? 0 : 11;
+        const std::string note =
+            " could not be given the owner, group and permissions of the save it replaced (only "
+            "root may give a file to another user); the game may not be able to write it.\n";
+        return err.str() == "tessaly-cli: note: " + f.tc.string() + note +
+                                "tessaly-cli: note: " + f.backup.string() + note
+                   ? 0
+                   : 11;
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(StatOf(f.tc).st_uid, kNobody);

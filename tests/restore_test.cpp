@@ -2,6 +2,8 @@
 // target replaced in one step.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "convert/backup_history.h"
 #include "convert/restore.h"
 #include "platform/file.h"
@@ -87,8 +89,9 @@ TEST(RestoreLastSave, BackupWhereTheHistoryHasNoneAndTheSecondRunGoesBack) {
     EXPECT_EQ(r.from, RestoredFrom::Backup);
     EXPECT_EQ(r.strFrom, Wide(f.backup));
     EXPECT_EQ(ReadFileBytes(f.tc), older);
-    // Where the system can, the two traded places in one step.
-    EXPECT_EQ(ReadFileBytes(f.backup), r.bSwappedWithBackup ? f.tcSave : older);
+    // The two traded places: the backup holds the save it replaced.
+    EXPECT_TRUE(r.bSwappedWithBackup);
+    EXPECT_EQ(ReadFileBytes(f.backup), f.tcSave);
 
     r = RestoreLastSave(Wide(f.tc), f.settings);
     EXPECT_EQ(r.from, RestoredFrom::History);
@@ -188,6 +191,21 @@ TEST(RestoreKeptSave, TakesOnlyAWholeSaveOfTheTargetsEditionUnlessForced) {
     const RestoreReport r = RestoreKeptSave(Wide(f.dir / "given.dat"), Wide(f.tc), f.settings);
     EXPECT_EQ(r.from, RestoredFrom::File);
     EXPECT_EQ(ReadFileBytes(f.tc), other);
+}
+
+// The backup is the replaced save as a copy of it would be: its content and its last write time.
+TEST(ConvertSave, BackupKeepsTheReplacedSavesTime) {
+    RestoreFolder f;
+    const auto written = fs::file_time_type::clock::now() - std::chrono::hours(50);
+    fs::last_write_time(f.tc, written);
+    const std::optional<int64_t> nWritten = QueryFileModifiedTime(Wide(f.tc));
+    ASSERT_TRUE(nWritten.has_value());
+    f.ConvertEnToTc();
+    EXPECT_EQ(ReadFileBytes(f.backup), f.tcSave);
+    EXPECT_EQ(QueryFileModifiedTime(Wide(f.backup)), nWritten);
+#ifndef _WIN32
+    EXPECT_EQ(fs::last_write_time(f.backup), written);  // to the nanosecond
+#endif
 }
 
 #ifdef _WIN32

@@ -244,10 +244,10 @@ TEST(SaveSafety, RestoringFromTheHistoryAndSwappingBackBringsEachSaveBack) {
     RestoreKeptSave(after[0].strPath, Wide(f.tc));
     EXPECT_EQ(ReadFileBytes(f.tc), converted);
     // The undo takes the save the last restore replaced; the backup holds it, and the two trade
-    // places where the system can.
-    const RestoreReport r = RestoreLastSave(Wide(f.tc));
+    // places.
+    EXPECT_TRUE(RestoreLastSave(Wide(f.tc)).bSwappedWithBackup);
     EXPECT_EQ(ReadFileBytes(f.tc), f.tcSave);
-    EXPECT_EQ(ReadFileBytes(f.dir / "tc.dat.bak"), r.bSwappedWithBackup ? converted : f.tcSave);
+    EXPECT_EQ(ReadFileBytes(f.dir / "tc.dat.bak"), converted);
 }
 
 TEST(SaveSafety, IdenticalContentIsStoredOnceAndUniqueContentIsNeverPruned) {

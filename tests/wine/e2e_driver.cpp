@@ -36,7 +36,7 @@ const std::wstring kRestoreItem = L"还原存档…";
 constexpr UINT kRestoreCommand = 0x30;
 constexpr int kRestoreButton = 1011;
 constexpr int kKeptList = 1012;
-constexpr int kKeptColumns = 5;
+constexpr int kKeptColumns = 7;
 const std::wstring kCompletion = L"转换完成！\r\n请立即进游戏尝试读取，如有问题请立即还原！";
 constexpr int kStaticId = 0xFFFF;
 
@@ -831,8 +831,8 @@ int FindRow(const Rows& rows, const std::wstring& strField, size_t nSize,
             const std::wstring& strCommand) {
     for (size_t i = 0; i < rows.size(); ++i)
         if (rows[i].size() == kKeptColumns && rows[i][0] == strField &&
-            rows[i][3] == std::to_wstring(nSize) &&
-            (strCommand.empty() || rows[i][4] == strCommand))
+            rows[i][4] == std::to_wstring(nSize) &&
+            (strCommand.empty() || rows[i][5] == strCommand))
             return static_cast<int>(i);
     return -1;
 }
@@ -854,6 +854,10 @@ void RestoreRow(const Running& run, HWND hDialog, int nRow, const std::wstring& 
     }
     const std::wstring strQuestion = BoxText(hQuestion);
     Note(L"restore question: " + strQuestion);
+    // No is the default button: Enter pressed once more changes nothing.
+    const LRESULT defId = ::SendMessageW(hQuestion, DM_GETDEFID, 0, 0);
+    if (HIWORD(defId) != DC_HASDEFID || LOWORD(defId) != IDNO)
+        Fail(L"the restore question's default button is not No");
     if (strQuestion.find(strSave) == std::wstring::npos ||
         strQuestion.find(L"被替换的存档也会先保留下来") == std::wstring::npos)
         Fail(L"the restore question does not name " + strSave + L" and say that it is kept");
@@ -949,9 +953,10 @@ int RunRestore(const std::wstring& strExe) {
     }
     rows = KeptRows(run, hDialog);
     Note(L"kept saves:" + RowsText(rows));
+    // The save that the conversion replaced is the first row: Enter undoes the conversion.
     const int nTc = FindRow(rows, L"TC", b.size(), L"英文版 转 繁中版");
-    if (nTc < 0)
-        Fail(L"the TC save that the conversion replaced is not listed:" + RowsText(rows));
+    if (nTc != 0)
+        Fail(L"the TC save that the conversion replaced is not listed first:" + RowsText(rows));
     const std::string converted = FileContent(strTc);
     RestoreRow(run, hDialog, nTc, strTc, true);
     if (FileContent(strTc) != b)
