@@ -631,12 +631,8 @@ bool IsDoubtfulSourceQuestion(HWND hBox) {
            BoxText(hBox).find(kDoubtfulSourceMark) != std::wstring::npos;
 }
 
-// Checks that a question warns with No as the default, answers it, and hands back the box that
-// follows a yes (null after a no).
-HWND AnswerWarning(const Running& run, HWND hBox, bool bYes) {
-    Note(L"question: " + BoxText(hBox));
-    if (!BoxHasIcon(hBox, IDI_EXCLAMATION))
-        Fail(L"the question does not show the warning icon");
+// Fails unless No is the question's default button.
+void ExpectNoByDefault(HWND hBox) {
     // Wine marks the default button by its style and the focus rather than by DM_GETDEFID.
     DWORD_PTR defaultId = 0;
     ::SendMessageTimeoutW(hBox, DM_GETDEFID, 0, 0, SMTO_ABORTIFHUNG, 5000, &defaultId);
@@ -649,6 +645,15 @@ HWND AnswerWarning(const Running& run, HWND hBox, bool bYes) {
     if (LOWORD(defaultId) != IDNO && !bNoStyled && !bNoFocused)
         Fail(L"No is not the question's default button (default id " +
              std::to_wstring(LOWORD(defaultId)) + L")");
+}
+
+// Checks that a question warns with No as the default, answers it, and hands back the box that
+// follows a yes (null after a no).
+HWND AnswerWarning(const Running& run, HWND hBox, bool bYes) {
+    Note(L"question: " + BoxText(hBox));
+    if (!BoxHasIcon(hBox, IDI_EXCLAMATION))
+        Fail(L"the question does not show the warning icon");
+    ExpectNoByDefault(hBox);
     ::PostMessageW(hBox, WM_COMMAND, MAKEWPARAM(bYes ? IDYES : IDNO, BN_CLICKED), 0);
     if (!WaitFor([&] { return !::IsWindow(hBox) || !::IsWindowVisible(hBox); }))
         Fail(L"the question did not close");
@@ -855,9 +860,7 @@ void RestoreRow(const Running& run, HWND hDialog, int nRow, const std::wstring& 
     const std::wstring strQuestion = BoxText(hQuestion);
     Note(L"restore question: " + strQuestion);
     // No is the default button: Enter pressed once more changes nothing.
-    const LRESULT defId = ::SendMessageW(hQuestion, DM_GETDEFID, 0, 0);
-    if (HIWORD(defId) != DC_HASDEFID || LOWORD(defId) != IDNO)
-        Fail(L"the restore question's default button is not No");
+    ExpectNoByDefault(hQuestion);
     if (strQuestion.find(strSave) == std::wstring::npos ||
         strQuestion.find(L"被替换的存档也会先保留下来") == std::wstring::npos)
         Fail(L"the restore question does not name " + strSave + L" and say that it is kept");
