@@ -1,4 +1,4 @@
-// Whole-file operations on paths: existence, size, copy, delete, rename, listing.
+// Whole-file operations on paths: existence, size, delete, rename, exchange, listing.
 #pragma once
 
 #include <cstdint>
@@ -22,18 +22,8 @@ inline bool IsFolder(const WString& strPath) {
     return PathExists(strPath) && !QueryFileSize(strPath);
 }
 
-// Copies strFrom's content into a new file strTo (the name must be free; no link is followed
-// there), flushed to the disk, by the system's own copy: copy_file_range, which may share the
-// blocks, on Linux; CopyFileW on Windows. Raises CFileException naming strFrom when it cannot be
-// read and strTo otherwise; whatever a failure left under strTo is removed.
-void CopyToNewFile(const WString& strFrom, const WString& strTo);
-
 // Deletes a file; false when it could not be deleted.
 bool RemoveFile(const WString& strPath);
-
-// Renames strFrom to strTo only while strTo does not exist, so that no file is ever replaced;
-// raises CFileException (opRename, naming strFrom).
-void RenameFileNoReplace(const WString& strFrom, const WString& strTo);
 
 // The names in a folder, without "." and "..", in no particular order; none when the folder
 // cannot be listed.
