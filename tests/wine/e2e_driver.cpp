@@ -878,6 +878,58 @@ void RestoreRow(const Running& run, HWND hDialog, int nRow, const std::wstring& 
         DismissBox(hDone);
 }
 
+// The kept file in the history (%LOCALAPPDATA%\\Tessaly\\backups) that holds content; empty when
+// none.
+std::wstring KeptFileHolding(const std::string& content) {
+    wchar_t szLocal[MAX_PATH] = {};
+    if (::GetEnvironmentVariableW(L"LOCALAPPDATA", szLocal, MAX_PATH) == 0)
+        return std::wstring();
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::filesystem::path(szLocal) / L"Tessaly" / L"backups", ec))
+        if (entry.path().extension() == L".sav" && FileContent(entry.path().wstring()) == content)
+            return entry.path().wstring();
+    return std::wstring();
+}
+
+// The first row's kept save, overwritten in part in the history, is refused by a box that names
+// it, after the question; strSave keeps what it held.
+void ExpectDamagedKeptSaveRefused(const Running& run, HWND hDialog, const std::wstring& strSave,
+                                  const std::string& keptContent) {
+    const std::wstring strKept = KeptFileHolding(keptContent);
+    if (strKept.empty()) {
+        Fail(L"the first row's save is not in the history's folder");
+        return;
+    }
+    std::string damaged = keptContent;
+    damaged[damaged.size() / 2] ^= 0x5a;
+    std::ofstream(std::filesystem::path(strKept), std::ios::binary) << damaged;
+    const std::string before = FileContent(strSave);
+    const HWND hList = ::GetDlgItem(hDialog, kKeptList);
+    if (!SelectListViewRow(run.pi.hProcess, hList, 0)) {
+        Fail(L"cannot select the first row of the kept saves");
+        return;
+    }
+    Key(hList, VK_RETURN);
+    const HWND hQuestion = WaitForBox(run, hDialog);
+    if (!hQuestion) {
+        Fail(L"Enter in the list of kept saves asked nothing");
+        return;
+    }
+    ::PostMessageW(hQuestion, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), 0);
+    WaitFor([&] { return !::IsWindow(hQuestion) || !::IsWindowVisible(hQuestion); });
+    const HWND hRefusal = WaitForBox(run, hDialog);
+    const std::wstring strRefusal = hRefusal ? BoxText(hRefusal) : std::wstring();
+    Note(L"damaged kept save: " + strRefusal);
+    if (strRefusal.find(L"已损坏") == std::wstring::npos ||
+        strRefusal.find(strKept) == std::wstring::npos)
+        Fail(L"a damaged kept save was not refused by name: \"" + strRefusal + L"\"");
+    if (hRefusal)
+        DismissBox(hRefusal);
+    if (FileContent(strSave) != before)
+        Fail(L"a damaged kept save changed " + strSave);
+}
+
 // The default paths hold an EN save, a TC save and an EN backup that the history does not
 // know. Each kept save is put back from the restore dialog, opened by the button and from the
 // system menu; each save it replaces appears in the list.
@@ -968,6 +1020,7 @@ int RunRestore(const std::wstring& strExe) {
     if (FindRow(rows, L"TC", converted.size(), L"还原") != 0)
         Fail(L"the converted TC save that the restore replaced is not listed first:" +
              RowsText(rows));
+    ExpectDamagedKeptSaveRefused(run, hDialog, strTc, converted);
     // The close box goes the way of Esc.
     ::PostMessageW(hDialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     if (!WaitFor([&] { return OnlyMainWindow(run); }))
