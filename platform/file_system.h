@@ -32,6 +32,10 @@ std::optional<std::vector<WString>> ListDirectory(const WString& strFolder);
 // The time of a file's last change in seconds since 1970-01-01 00:00 UTC; none when unknown.
 std::optional<int64_t> QueryFileModifiedTime(const WString& strPath);
 
+// The same in nanoseconds, as finely as the file system keeps it (100 ns steps on Windows): two
+// writes within one second differ; none when unknown.
+std::optional<int64_t> QueryFileModifiedNanoseconds(const WString& strPath);
+
 // The absolute form of an existing path with its links resolved, so that two names of one folder
 // compare equal; none when the path does not exist.
 std::optional<WString> ResolvePath(const WString& strPath);

@@ -1,7 +1,8 @@
 // tessaly-cli in the player's language: the language of the system, the message table, file
-// errors, and what each command prints in English and in Chinese.
+// errors, and what each command prints in English, in Simplified and in Traditional Chinese.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <sstream>
 
@@ -30,13 +31,29 @@ namespace fs = std::filesystem;
 constexpr char16_t kSaveBelowDocumentsEn[] = u"\\Morkessa\\Skyreach\\Savedata\\save.dat";
 constexpr char16_t kSaveBelowDocumentsTc[] = u"\\Morkessa\\Vantarra TC\\Savedata\\save.dat";
 
+constexpr Language kLanguages[] = {Language::English, Language::Chinese,
+                                   Language::TraditionalChinese};
+
+// A locale of each language, as players in the US, in China and in Taiwan set it.
+const char* LocaleOf(Language language) {
+    switch (language) {
+        case Language::English:
+            return "en_US.UTF-8";
+        case Language::Chinese:
+            return "zh_CN.UTF-8";
+        case Language::TraditionalChinese:
+            return "zh_TW.UTF-8";
+    }
+    return "C";
+}
+
 // The player's language for the scope, picked as the program picks it at start: on POSIX
 // systems through LC_ALL, the locale variable that wins; English again afterwards.
 class PlayerLanguage {
   public:
     explicit PlayerLanguage(Language language)
 #ifndef _WIN32
-        : m_lcAll("LC_ALL", language == Language::Chinese ? "zh_CN.UTF-8" : "en_US.UTF-8") {
+        : m_lcAll("LC_ALL", LocaleOf(language)) {
         SetLanguage(DetectLanguage());
 #else
     {
@@ -54,23 +71,27 @@ class PlayerLanguage {
 #endif
 };
 
-// Microsoft's language identifiers: primary language in the low 10 bits, LANG_CHINESE = 0x04.
-TEST(CliLanguage, ChineseForEveryChineseUiLanguage) {
+// Microsoft's language identifiers (primary language in the low 10 bits, LANG_CHINESE = 0x04):
+// Taiwan, Hong Kong, Macau and zh-Hant read Traditional characters, China and Singapore
+// Simplified ones.
+TEST(CliLanguage, ChineseScriptOfEveryChineseUiLanguage) {
     const struct {
         uint16_t langId;
         Language expected;
     } cases[] = {
-        {0x0804, Language::Chinese},  // zh-CN
-        {0x0404, Language::Chinese},  // zh-TW
-        {0x0C04, Language::Chinese},  // zh-HK
-        {0x1004, Language::Chinese},  // zh-SG
-        {0x1404, Language::Chinese},  // zh-MO
-        {0x7C04, Language::Chinese},  // zh-Hant
-        {0x0004, Language::Chinese},  // zh-Hans
-        {0x0409, Language::English},  // en-US
-        {0x0411, Language::English},  // ja-JP
-        {0x0412, Language::English},  // ko-KR
-        {0x0407, Language::English},  // de-DE
+        {0x0804, Language::Chinese},             // zh-CN
+        {0x0404, Language::TraditionalChinese},  // zh-TW
+        {0x0C04, Language::TraditionalChinese},  // zh-HK
+        {0x1004, Language::Chinese},             // zh-SG
+        {0x1404, Language::TraditionalChinese},  // zh-MO
+        {0x7C04, Language::TraditionalChinese},  // zh-Hant
+        {0x0004, Language::Chinese},             // zh-Hans
+        {0x0409, Language::English},             // en-US
+        {0x0C09, Language::English},             // en-AU: zh-HK's sublanguage, not Chinese
+        {0x1409, Language::English},             // en-NZ: zh-MO's sublanguage, not Chinese
+        {0x0411, Language::English},             // ja-JP
+        {0x0412, Language::English},             // ko-KR
+        {0x0407, Language::English},             // de-DE
         {0x0000, Language::English},
     };
     for (const auto& c : cases)
@@ -89,12 +110,32 @@ TEST(CliLanguage, LocaleVariablesInPosixOrder) {
         {nullptr, nullptr, nullptr, Language::English},
         {"", "", "", Language::English},
         {"zh_CN.UTF-8", nullptr, nullptr, Language::Chinese},
-        {nullptr, "zh_TW.Big5", "en_US.UTF-8", Language::Chinese},
+        {nullptr, "zh_TW.Big5", "en_US.UTF-8", Language::TraditionalChinese},
         {"C", "zh_CN.UTF-8", "zh_CN.UTF-8", Language::English},
         {"", "", "zh", Language::Chinese},
         {"POSIX", nullptr, "zh_CN", Language::English},
         {nullptr, nullptr, "fr_FR", Language::English},
         {"zh_SG", "", "en_US.UTF-8", Language::Chinese},
+        // Traditional characters: a territory that writes them, or the Hant script
+        {nullptr, nullptr, "zh_TW.UTF-8", Language::TraditionalChinese},
+        {"zh_HK.UTF-8", "zh_CN.UTF-8", nullptr, Language::TraditionalChinese},
+        {"", "zh_MO", "", Language::TraditionalChinese},
+        {nullptr, nullptr, "zh_Hant", Language::TraditionalChinese},
+        {nullptr, nullptr, "zh-Hant-TW", Language::TraditionalChinese},
+        {nullptr, nullptr, "zh_Hant_HK.UTF-8", Language::TraditionalChinese},
+        {nullptr, nullptr, "zh-hant", Language::TraditionalChinese},
+        {nullptr, nullptr, "zh_TW@euro", Language::TraditionalChinese},
+        // Simplified: another territory, no territory, or the Hans script wherever it is
+        {"zh_CN.UTF-8", nullptr, "zh_TW.UTF-8", Language::Chinese},
+        {nullptr, nullptr, "zh_Hans", Language::Chinese},
+        {nullptr, nullptr, "zh-Hans-TW", Language::Chinese},
+        {nullptr, nullptr, "zh_CN.GB18030", Language::Chinese},
+        {nullptr, nullptr, "zh.UTF-8", Language::Chinese},
+        // Not Chinese, though Taiwan or a Chinese-looking name is in it
+        {nullptr, nullptr, "en_TW.UTF-8", Language::English},
+        {nullptr, nullptr, "zha_CN", Language::English},
+        {nullptr, nullptr, "TW", Language::English},
+        {"C.UTF-8", nullptr, "zh_TW.UTF-8", Language::English},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -157,21 +198,95 @@ bool HasEnglishSentence(const std::string& text) {
     return false;
 }
 
-TEST(CliMessages, EveryMessageInBothLanguagesWithTheSamePlaceholders) {
+// Characters that only one of the two scripts writes, each Simplified one before its
+// Traditional form: a Traditional text holding the first of a pair was left in Simplified (or
+// converted by half), a Simplified one holding the second mixes the scripts.
+constexpr const char* kScriptPairs[][2] = {
+    {"这", "這"}, {"档", "檔"}, {"转", "轉"}, {"换", "換"}, {"没", "沒"}, {"为", "為"},
+    {"个", "個"}, {"时", "時"}, {"设", "設"}, {"录", "錄"}, {"让", "讓"}, {"请", "請"},
+    {"说", "說"}, {"进", "進"}, {"还", "還"}, {"写", "寫"}, {"从", "從"}, {"们", "們"},
+    {"样", "樣"}, {"对", "對"}, {"该", "該"}, {"会", "會"}, {"无", "無"}, {"发", "發"},
+    {"现", "現"}, {"选", "選"}, {"数", "數"}, {"节", "節"}, {"库", "庫"}, {"备", "備"},
+    {"历", "歷"}, {"过", "過"}, {"给", "給"}, {"读", "讀"}, {"经", "經"}, {"处", "處"},
+    {"开", "開"}, {"关", "關"}, {"闭", "閉"}, {"动", "動"}, {"与", "與"}, {"错", "錯"},
+    {"误", "誤"}, {"码", "碼"}, {"钥", "鑰"}, {"验", "驗"}, {"长", "長"}, {"单", "單"},
+    {"间", "間"}, {"问", "問"}, {"题", "題"}, {"体", "體"}, {"网", "網"}, {"载", "載"},
+    {"传", "傳"}, {"显", "顯"}, {"径", "徑"}, {"夹", "夾"}, {"览", "覽"}, {"简", "簡"},
+    {"复", "複"}, {"删", "刪"}, {"启", "啟"}, {"冲", "衝"}, {"戏", "戲"}, {"损", "損"},
+    {"坏", "壞"}, {"败", "敗"}, {"终", "終"}, {"结", "結"}, {"认", "認"}, {"页", "頁"},
+    {"标", "標"}, {"链", "鏈"}, {"连", "連"}, {"执", "執"}, {"确", "確"}, {"实", "實"},
+    {"应", "應"}, {"级", "級"}, {"据", "據"}, {"属", "屬"}, {"较", "較"}, {"层", "層"},
+    {"机", "機"}, {"输", "輸"}, {"键", "鍵"}, {"释", "釋"}, {"创", "創"}, {"访", "訪"},
+    {"盘", "盤"}, {"满", "滿"}, {"达", "達"}, {"锁", "鎖"}, {"遗", "遺"}, {"丢", "丟"},
+    {"维", "維"}, {"并", "並"}, {"将", "將"}, {"条", "條"}, {"储", "儲"},
+};
+
+// The characters of the other script in a Chinese text, empty when there are none.
+std::string CharactersOfTheOtherScript(const std::string& text, Language language) {
+    std::string found;
+    for (const auto& pair : kScriptPairs) {
+        const char* other = pair[language == Language::TraditionalChinese ? 0 : 1];
+        if (text.find(other) != std::string::npos)
+            found += other;
+    }
+    return found;
+}
+
+// Every row has all three texts, the Chinese ones in their own script, each with the English
+// text's placeholders.
+TEST(CliMessages, EveryMessageInAllThreeLanguagesWithTheSamePlaceholders) {
     for (size_t i = 0; i < static_cast<size_t>(MessageId::Count); ++i) {
         const Message& m = kMessages[i];
         SCOPED_TRACE(testing::Message() << "message " << i << ": " << m.szEnglish);
         EXPECT_EQ(static_cast<size_t>(m.id), i);
         ASSERT_NE(m.szEnglish, nullptr);
         ASSERT_NE(m.szChinese, nullptr);
+        ASSERT_NE(m.szTraditional, nullptr);
         EXPECT_FALSE(HasChinese(m.szEnglish));
-        EXPECT_TRUE(HasChinese(m.szChinese));
-        EXPECT_FALSE(HasEnglishSentence(m.szChinese));
         // A translation may use a placeholder more or fewer times, but not drop or add one.
         const std::multiset<std::string> english = Placeholders(m.szEnglish);
-        const std::multiset<std::string> chinese = Placeholders(m.szChinese);
-        EXPECT_EQ(std::set<std::string>(english.begin(), english.end()),
-                  std::set<std::string>(chinese.begin(), chinese.end()));
+        for (const auto& [language, text] :
+             {std::pair{Language::Chinese, m.szChinese},
+              std::pair{Language::TraditionalChinese, m.szTraditional}}) {
+            SCOPED_TRACE(text);
+            EXPECT_TRUE(HasChinese(text));
+            EXPECT_FALSE(HasEnglishSentence(text));
+            EXPECT_EQ(CharactersOfTheOtherScript(text, language), "");
+            const std::multiset<std::string> chinese = Placeholders(text);
+            EXPECT_EQ(std::set<std::string>(english.begin(), english.end()),
+                      std::set<std::string>(chinese.begin(), chinese.end()));
+        }
+    }
+}
+
+// The Traditional texts are written as a reader in Taiwan reads them, not the Simplified ones
+// in other characters: the words that differ between the two.
+TEST(CliMessages, TraditionalTextsUseTaiwansWords) {
+    const struct {
+        MessageId id;
+        const char* simplified;   // a word of the Simplified text
+        const char* traditional;  // the word that stands for it in Taiwan
+    } cases[] = {
+        {MessageId::KindFolder, "文件夹", "資料夾"},
+        {MessageId::RestoreNotWholeSave, "文件", "檔案"},
+        {MessageId::CheckLengthAndKey, "字节", "位元組"},
+        {MessageId::CheckLengthAndKey, "密钥", "金鑰"},
+        {MessageId::ConvertOutOfMemory, "内存", "記憶體"},
+        {MessageId::RefusalOther, "命令", "指令"},
+        {MessageId::ConvertNothingChanged, "改动", "變更"},
+        {MessageId::ConversionComplete, "游戏", "遊戲"},
+        {MessageId::LocateNoneFound, "“文档”", "「文件」"},
+        {MessageId::HelpOverview, "退出码", "結束代碼"},
+        {MessageId::HelpOverview, "消息", "訊息"},
+        {MessageId::HelpLocate, "粘贴", "貼上"},
+        {MessageId::HistoryReplaced, "替换", "取代"},
+    };
+    for (const auto& c : cases) {
+        const Message& m = kMessages[static_cast<size_t>(c.id)];
+        SCOPED_TRACE(m.szEnglish);
+        EXPECT_NE(std::string(m.szChinese).find(c.simplified), std::string::npos);
+        EXPECT_NE(std::string(m.szTraditional).find(c.traditional), std::string::npos)
+            << m.szTraditional;
     }
 }
 
@@ -188,24 +303,38 @@ TEST(CliMessages, PlaceholdersAreFilledInOnePass) {
     EXPECT_EQ(FillPlaceholders("ends with %", {"x"}), "ends with %");
 }
 
-TEST(CliFileErrors, EachCauseNamesTheFileOnceInBothLanguages) {
+// Every cause, and both faults of a save's length, in each language: the file named once, the
+// Chinese texts in their own script (a cause without its Traditional text would show the
+// Simplified one).
+TEST(CliFileErrors, EachCauseNamesTheFileOnceInAllThreeLanguages) {
     const std::string path = "/games/save %2 %1.dat";
+    std::vector<std::unique_ptr<CFileException>> errors;
     for (int cause = CFileException::none; cause <= CFileException::fileExists; ++cause) {
-        const CFileException e(static_cast<CFileException::Cause>(cause), CFileException::opRead,
-                               WideFromUtf8(path));
-        SCOPED_TRACE(cause);
-        for (const Language language : {Language::English, Language::Chinese}) {
+        errors.push_back(std::make_unique<CFileException>(
+            static_cast<CFileException::Cause>(cause), CFileException::opRead, WideFromUtf8(path)));
+    }
+    for (const auto fault :
+         {CSaveLengthException::Fault::tooShort, CSaveLengthException::Fault::tooLarge})
+        errors.push_back(std::make_unique<CSaveLengthException>(fault, WideFromUtf8(path)));
+    errors.push_back(std::make_unique<CFileException>(
+        CFileException::diskFull, CFileException::opBackup, WideFromUtf8(path)));
+    for (const auto& e : errors) {
+        SCOPED_TRACE(e->what());
+        for (const Language language : kLanguages) {
             const PlayerLanguage set(language);
-            const std::string text = FileErrorText(e);
+            const std::string text = FileErrorText(*e);
             const size_t at = text.find(path);
             ASSERT_NE(at, std::string::npos) << text;
             EXPECT_EQ(text.find(path, at + 1), std::string::npos) << text;
-            EXPECT_EQ(HasChinese(text), language == Language::Chinese) << text;
+            EXPECT_EQ(HasChinese(text), language != Language::English) << text;
+            if (language != Language::English) {
+                EXPECT_EQ(CharactersOfTheOtherScript(text, language), "") << text;
+            }
         }
     }
 }
 
-TEST(CliFileErrors, TextsInBothLanguages) {
+TEST(CliFileErrors, TextsInAllThreeLanguages) {
     const CFileException notFound(CFileException::fileNotFound, CFileException::opOpen,
                                   u"/s/save.dat");
     const CFileException held(CFileException::sharingViolation, CFileException::opWrite,
@@ -218,28 +347,33 @@ TEST(CliFileErrors, TextsInBothLanguages) {
         const CFileException* pError;
         const char* english;
         const char* chinese;
+        const char* traditional;
     } cases[] = {
-        {&notFound, "/s/save.dat was not found.", "没有找到 /s/save.dat。"},
+        {&notFound, "/s/save.dat was not found.", "没有找到 /s/save.dat。", "找不到 /s/save.dat。"},
         {&held,
          "/s/save.dat is in use by another program and cannot be accessed. Close the game or "
          "the other program first.",
-         "/s/save.dat 正被其他程序使用，无法访问。请先关闭游戏或其他程序。"},
+         "/s/save.dat 正被其他程序使用，无法访问。请先关闭游戏或其他程序。",
+         "/s/save.dat 正被其他程式使用，無法存取。請先關閉遊戲或其他程式。"},
         {&backupDiskFull,
          "The backup could not be made; the target save was not changed. The disk was full "
          "while accessing /s/save.dat.",
-         "无法创建备份，目标存档未被改动。访问 /s/save.dat 时磁盘已满。"},
+         "无法创建备份，目标存档未被改动。访问 /s/save.dat 时磁盘已满。",
+         "無法建立備份，目標存檔沒有變更。存取 /s/save.dat 時磁碟已滿。"},
         {&tooShort, "/s/save.dat is not a valid save: the file is shorter than 5 bytes.",
-         "/s/save.dat 不是有效的存档：文件不足 5 字节。"},
+         "/s/save.dat 不是有效的存档：文件不足 5 字节。",
+         "/s/save.dat 不是有效的存檔：檔案不到 5 個位元組。"},
         {&tooLarge, "/s/save.dat is not a valid save: the file is 4 GiB or larger.",
-         "/s/save.dat 不是有效的存档：文件达到或超过 4 GiB。"},
+         "/s/save.dat 不是有效的存档：文件达到或超过 4 GiB。",
+         "/s/save.dat 不是有效的存檔：檔案達到或超過 4 GiB。"},
     };
     for (const auto& c : cases) {
-        {
-            const PlayerLanguage english(Language::English);
-            EXPECT_EQ(FileErrorText(*c.pError), c.english);
+        for (const Language language : kLanguages) {
+            const PlayerLanguage set(language);
+            EXPECT_EQ(FileErrorText(*c.pError), language == Language::English   ? c.english
+                                                : language == Language::Chinese ? c.chinese
+                                                                                : c.traditional);
         }
-        const PlayerLanguage chinese(Language::Chinese);
-        EXPECT_EQ(FileErrorText(*c.pError), c.chinese);
     }
 }
 
@@ -248,9 +382,10 @@ constexpr char kUsageEn[] =
     "  tessaly-cli en-to-tc [--force] [SOURCE TARGET]\n"
     "  tessaly-cli tc-to-en [--force] [SOURCE TARGET]\n"
     "  tessaly-cli check [--verbose] [--json] SAVE\n"
-    "  tessaly-cli locate [--json]\n"
+    "  tessaly-cli locate [--prefix DIR]... [--json]\n"
     "  tessaly-cli restore TARGET|en|tc [--from KEPT [--force]]\n"
     "  tessaly-cli history [TARGET|en|tc] [--json]\n"
+    "  tessaly-cli follow en|tc [--save PATH] [--other PATH] [--verbose] -- COMMAND [ARG...]\n"
     "  tessaly-cli COMMAND --help\n"
     "  tessaly-cli --help | --version\n";
 
@@ -337,7 +472,7 @@ class SaveFolder {
                 EXPECT_TRUE(seconds.has_value());
                 out += LocalTime(seconds.value_or(0));
             } else if (token == "U") {
-                out += language == Language::Chinese ? UsageZh() : kUsageEn;
+                out += language == Language::English ? kUsageEn : UsageZh();
             } else if (token.rfind("P:", 0) == 0 || token.rfind("Q:", 0) == 0) {
                 const std::string path = (m_dir / token.substr(2)).u8string();
                 out += token[0] == 'Q' ? ShellQuote(path) : path;
@@ -460,10 +595,19 @@ TEST(CliMessages, CommandsSpeakThePlayersLanguage) {
         {{"locate"},
          false,
          1,
-         "No save was found: there is no documents folder to look in (no Wine or Proton prefix "
-         "was found).\n",
+         "No save was found: no Wine or Proton prefix was found.\n"
+         "What to do next:\n"
+         "  - start the edition you play once, save in the game, and run locate again;\n"
+         "  - or give the saves' paths: tessaly-cli en-to-tc EN_SAVE TC_SAVE;\n"
+         "  - or name the prefix the game runs in (or a folder of prefixes):\n"
+         "    tessaly-cli locate --prefix DIR, or TESSALY_PREFIXES=DIR for every command.\n",
          "",
-         "没有找到存档：没有可以查找的“文档”文件夹（没有找到 Wine 或 Proton 前缀）。\n",
+         "没有找到存档：没有找到 Wine 或 Proton 前缀。\n"
+         "接下来可以：\n"
+         "  - 启动你玩的版本，在游戏中存一次档，再运行 locate；\n"
+         "  - 或者给出存档的路径：tessaly-cli en-to-tc EN_SAVE TC_SAVE；\n"
+         "  - 或者指定游戏所在的前缀（或存放前缀的文件夹）：\n"
+         "    tessaly-cli locate --prefix DIR，或用 TESSALY_PREFIXES=DIR 让每个命令都查找它。\n",
          ""},
         {{"locate"},
          true,
@@ -523,10 +667,19 @@ TEST(CliMessages, ConversionRestoreAndHistorySpeakThePlayersLanguage) {
         "Load the save in the game right away, and if anything is wrong, restore it at once!\n";
     const char* const kCompletionZh = "转换完成！\n请立即进游戏尝试读取，如有问题请立即还原！\n";
     const char* const kNoPrefixEn =
-        "No save was found: there is no documents folder to look in (no Wine or Proton prefix "
-        "was found).\n";
+        "No save was found: no Wine or Proton prefix was found.\n"
+        "What to do next:\n"
+        "  - start the edition you play once, save in the game, and run locate again;\n"
+        "  - or give the saves' paths: tessaly-cli en-to-tc EN_SAVE TC_SAVE;\n"
+        "  - or name the prefix the game runs in (or a folder of prefixes):\n"
+        "    tessaly-cli locate --prefix DIR, or TESSALY_PREFIXES=DIR for every command.\n";
     const char* const kNoPrefixZh =
-        "没有找到存档：没有可以查找的“文档”文件夹（没有找到 Wine 或 Proton 前缀）。\n";
+        "没有找到存档：没有找到 Wine 或 Proton 前缀。\n"
+        "接下来可以：\n"
+        "  - 启动你玩的版本，在游戏中存一次档，再运行 locate；\n"
+        "  - 或者给出存档的路径：tessaly-cli en-to-tc EN_SAVE TC_SAVE；\n"
+        "  - 或者指定游戏所在的前缀（或存放前缀的文件夹）：\n"
+        "    tessaly-cli locate --prefix DIR，或用 TESSALY_PREFIXES=DIR 让每个命令都查找它。\n";
     const struct {
         std::vector<std::string> before;
         std::vector<std::string> args;
@@ -924,39 +1077,164 @@ TEST(CliMessages, ConversionRestoreAndHistorySpeakThePlayersLanguage) {
     }
 }
 
+// What the commands print to a player in Taiwan (LC_ALL=zh_TW.UTF-8): each case in a folder of
+// its own, after the command in before (when there is one) has run.
+TEST(CliMessages, CommandsSpeakTraditionalChinese) {
+    const struct {
+        std::vector<std::string> before;
+        std::vector<std::string> args;
+        bool bDocuments;  // looks for saves in the folder's documents folder
+        int code;
+        const char* out;
+        const char* err;
+    } cases[] = {
+        {{},
+         {"check", "<P:en.dat>"},
+         false,
+         0,
+         "這是英文版（EN）的完整存檔。\n"
+         "要在繁體中文版（TC）中使用，請用以下指令轉換：\n"
+         "  tessaly-cli en-to-tc <Q:en.dat> TC_SAVE\n"
+         "其中 TC_SAVE 是要寫入的繁體中文版（TC）存檔（tessaly-cli locate 可以找出它的位置）。\n",
+         ""},
+        {{},
+         {"check", "--verbose", "<P:bad.dat>"},
+         false,
+         1,
+         "這不是任何一個版本的完整存檔：檔案已損毀，或者不是本遊戲的存檔。請不要轉換它。\n"
+         "如果它是轉換時寫入的，以下指令可以找回被它取代的存檔：\n"
+         "  tessaly-cli restore <Q:bad.dat>\n"
+         "技術細節：\n"
+         "  長度 21 位元組，金鑰 0xBEEF\n"
+         "  EN 外層：檢查碼不符，檢查位元組不符\n"
+         "  TC 外層：檢查碼不符，檢查位元組不符\n",
+         ""},
+        {{}, {"check", "<P:none.dat>"}, false, 1, "", "找不到 <P:none.dat>。\n"},
+        {{},
+         {"locate"},
+         true,
+         0,
+         "英文版（EN）存檔：\n"
+         "  <W>\n"
+         "  40 位元組，修改於 <T>\n"
+         "  是這個版本的完整存檔\n",
+         ""},
+        {{},
+         {"en-to-tc", "<P:en.dat>", "<P:new.dat>"},
+         false,
+         0,
+         "轉換完成！\n請馬上進遊戲讀取存檔，如有問題請立即還原！\n",
+         ""},
+        {{},
+         {"tc-to-en", "<P:en.dat>", "<P:new.dat>"},
+         false,
+         1,
+         "",
+         "tessaly-cli: <P:en.dat> 是英文版（EN）的存檔，不是繁體中文版（TC）的存檔：SOURCE 和 "
+         "TARGET 是不是寫反了？\n"
+         "沒有做任何變更。如果仍要轉換，請加上 --force。\n"},
+        {{},
+         {"en-to-tc", "<P:en.dat>", "<P:folder.dat>"},
+         false,
+         1,
+         "",
+         "無法建立備份，目標存檔沒有變更。存取 <P:folder.dat> 遭到拒絕。\n"},
+        {{},
+         {"en-to-tc"},
+         true,
+         2,
+         "",
+         "tessaly-cli: <WT> 所在的資料夾不存在：請先在同一個前綴中執行一次該版本的遊戲，"
+         "讓它建立資料夾；或者指定 SOURCE 和 TARGET。\n"
+         "英文版（EN）存檔：\n"
+         "  <W>\n"
+         "  40 位元組，修改於 <T>\n"
+         "  是這個版本的完整存檔\n"},
+        {{},
+         {"restore", "<P:r.dat>"},
+         false,
+         0,
+         "已還原：<P:r.dat> 重新成為 <P:r.dat.bak> 裡的存檔（最後寫入於 <I:r.dat>）。\n"
+         "<P:r.dat.bak> 現在是被它取代的存檔。\n"
+         "被取代的存檔也已保留：再執行一次 restore 就能復原這次還原。\n",
+         ""},
+        {{"en-to-tc", "<P:en.dat>", "<P:tc.dat>"},
+         {"history", "<P:tc.dat>"},
+         false,
+         0,
+         "<KT:tc.dat>  en-to-tc 取代了 <A:tc.dat>\n"
+         "    保留為：<K:tc.dat>\n"
+         "    繁體中文版（TC）存檔，21 位元組\n"
+         "要取回其中一個：tessaly-cli restore TARGET --from KEPT\n",
+         ""},
+        {{}, {"undo"}, false, 2, "", "tessaly-cli: 不明的指令「undo」\n<U>"},
+    };
+    const Language language = Language::TraditionalChinese;
+    for (const auto& c : cases) {
+        const SaveFolder folder;
+        auto run = [&](const std::vector<std::string>& words, std::ostream& out,
+                       std::ostream& err) {
+            std::vector<WString> args;
+            for (const std::string& word : words)
+                args.push_back(WideFromUtf8(folder.Expand(word, language)));
+            return cli::Run(args, out, err, c.bDocuments ? folder.DocumentsRoots() : SearchRoots{});
+        };
+        SCOPED_TRACE(testing::Message()
+                     << c.args[0] << " " << (c.args.size() > 1 ? c.args[1] : ""));
+        const PlayerLanguage set(language);
+        if (!c.before.empty()) {
+            std::ostringstream out, err;
+            ASSERT_EQ(run(c.before, out, err), 0) << err.str();
+        }
+        std::ostringstream out, err;
+        EXPECT_EQ(run(c.args, out, err), c.code);
+        EXPECT_EQ(out.str(), folder.Expand(c.out, language));
+        EXPECT_EQ(err.str(), folder.Expand(c.err, language));
+    }
+}
+
 // Why a conversion or restore would not start, as the command line says it: the refusals that a
 // run of the commands cannot easily bring about are here too.
-TEST(CliMessages, RefusalsInBothLanguages) {
+TEST(CliMessages, RefusalsInAllThreeLanguages) {
     const struct {
         ConversionRefused refusal;
         const char* english;
         const char* chinese;
+        const char* traditional;
     } cases[] = {
         {{Refusal::EmptyPath, u"target"},
          "the target path is empty. Nothing was changed.",
-         "目标路径为空。没有做任何改动。"},
+         "目标路径为空。没有做任何改动。",
+         "目標路徑是空的。沒有做任何變更。"},
         {{Refusal::Busy, u"/s/tc.dat"},
          "another conversion or restore of /s/tc.dat is running; try again when it has ended. "
          "Nothing was changed.",
-         "另一个对 /s/tc.dat 的转换或还原正在进行；请等它结束后再试。没有做任何改动。"},
+         "另一个对 /s/tc.dat 的转换或还原正在进行；请等它结束后再试。没有做任何改动。",
+         "另一個對 /s/tc.dat 的轉換或還原正在進行；請等它結束後再試。沒有做任何變更。"},
         {{Refusal::HeldOpen, u"/s/tc.dat", {{4242, u"Vantarra.exe"}, {17, u"wineserver"}}},
          "/s/tc.dat is open in Vantarra.exe (pid 4242), wineserver (pid 17). Close the game "
          "first: while it runs it would overwrite the conversion at its next save. To go on all "
          "the same, add --force. Nothing was changed.",
          "/s/tc.dat 正被 Vantarra.exe（进程号 4242）、wineserver（进程号 17） 打开。请先退出游戏："
-         "游戏运行时，它下次存档会覆盖转换的结果。如果仍要继续，请加上 --force。没有做任何改动。"},
+         "游戏运行时，它下次存档会覆盖转换的结果。如果仍要继续，请加上 --force。没有做任何改动。",
+         "/s/tc.dat 正被 Vantarra.exe（處理程序 ID 4242）、wineserver（處理程序 ID 17） "
+         "開啟。請先關閉遊戲："
+         "遊戲執行時，下次存檔會覆寫轉換的結果。如果仍要繼續，請加上 --force。沒有做任何變更。"},
         {{Refusal::TargetInHistory, u"/h/backups/a.sav"},
          "the target /h/backups/a.sav lies in the backup history's folder, where the saves that "
          "Tessaly replaced are kept; nothing is written there. Give the game's save as the "
          "target. Nothing was changed.",
          "目标 /h/backups/a.sav 位于备份历史的文件夹中，那里保存着 Tessaly "
-         "替换掉的存档，不会写入任何东西。请把游戏的存档作为目标。没有做任何改动。"},
+         "替换掉的存档，不会写入任何东西。请把游戏的存档作为目标。没有做任何改动。",
+         "目標 /h/backups/a.sav 位在備份歷史的資料夾裡，那裡保存著 Tessaly "
+         "取代掉的存檔，不會寫入任何東西。請把遊戲的存檔當作目標。沒有做任何變更。"},
     };
     for (const auto& c : cases) {
-        for (const Language language : {Language::English, Language::Chinese}) {
+        for (const Language language : kLanguages) {
             const PlayerLanguage set(language);
-            EXPECT_EQ(RefusalText(c.refusal),
-                      language == Language::Chinese ? c.chinese : c.english);
+            EXPECT_EQ(RefusalText(c.refusal), language == Language::English   ? c.english
+                                              : language == Language::Chinese ? c.chinese
+                                                                              : c.traditional);
         }
     }
 }
@@ -969,25 +1247,31 @@ TEST(CliMessages, HelpForEveryCommand) {
         const char* usage;
         const char* english;  // a sentence of its explanation
         const char* chinese;
+        const char* traditional;
     } cases[] = {
         {"en-to-tc", "en-to-tc [--force] [SOURCE TARGET]",
          "Converts a save of the English edition (EN)\n"
          "into a save of the Traditional Chinese edition (TC).\n",
-         "把英文版（EN）的存档转换为繁体中文版（TC）的存档。\n"},
+         "把英文版（EN）的存档转换为繁体中文版（TC）的存档。\n",
+         "把英文版（EN）的存檔轉換成繁體中文版（TC）的存檔。\n"},
         {"tc-to-en", "tc-to-en [--force] [SOURCE TARGET]",
          "Converts a save of the Traditional Chinese edition (TC)\n"
          "into a save of the English edition (EN).\n",
-         "把繁体中文版（TC）的存档转换为英文版（EN）的存档。\n"},
+         "把繁体中文版（TC）的存档转换为英文版（EN）的存档。\n",
+         "把繁體中文版（TC）的存檔轉換成英文版（EN）的存檔。\n"},
         {"check", "check [--verbose] [--json] SAVE",
          "Tells which edition SAVE belongs to, whether it is whole, and what to do with it.\n",
-         "说明 SAVE 属于哪个版本、是否完整，以及该怎么处理。\n"},
-        {"locate", "locate [--json]", "Finds the saves of both editions", "查找两个版本的存档"},
+         "说明 SAVE 属于哪个版本、是否完整，以及该怎么处理。\n",
+         "說明 SAVE 屬於哪個版本、是否完整，以及該怎麼處理。\n"},
+        {"locate", "locate [--prefix DIR]... [--json]", "Finds the saves of both editions",
+         "查找两个版本的存档", "尋找兩個版本的存檔"},
         {"restore", "restore TARGET|en|tc [--from KEPT [--force]]",
          "TARGET may be en or tc: the save of that edition that tessaly-cli locate finds",
-         "TARGET 可以写成 en 或 tc：即 tessaly-cli locate 找到的该版本存档"},
+         "TARGET 可以写成 en 或 tc：即 tessaly-cli locate 找到的该版本存档",
+         "TARGET 可以寫成 en 或 tc：也就是 tessaly-cli locate 找到的該版本存檔"},
         {"history", "history [TARGET|en|tc] [--json]",
          "Lists the saves that conversions and restores replaced, newest first",
-         "列出被转换或还原替换掉的存档，最新的在前"},
+         "列出被转换或还原替换掉的存档，最新的在前", "列出被轉換或還原取代的存檔，最新的在前"},
     };
     TempDir dir;
     const WString missing = Wide(dir / "missing.dat");
@@ -996,9 +1280,10 @@ TEST(CliMessages, HelpForEveryCommand) {
         for (const std::vector<WString>& args : {std::vector<WString>{command, u"--help"},
                                                  {command, missing, u"-h"},
                                                  {command, u"--help", missing, missing}}) {
-            for (const Language language : {Language::English, Language::Chinese}) {
-                const bool zh = language == Language::Chinese;
-                SCOPED_TRACE(testing::Message() << c.command << " " << args.size() << " " << zh);
+            for (const Language language : kLanguages) {
+                const bool zh = language != Language::English;
+                SCOPED_TRACE(testing::Message()
+                             << c.command << " " << args.size() << " " << LocaleOf(language));
                 const PlayerLanguage set(language);
                 std::ostringstream out, err;
                 EXPECT_EQ(cli::Run(args, out, err, SearchRoots{}), 0);
@@ -1009,26 +1294,39 @@ TEST(CliMessages, HelpForEveryCommand) {
                                      0),
                           0u)
                     << text;
-                EXPECT_NE(text.find(zh ? c.chinese : c.english), std::string::npos) << text;
+                const char* sentence = language == Language::English   ? c.english
+                                       : language == Language::Chinese ? c.chinese
+                                                                       : c.traditional;
+                EXPECT_NE(text.find(sentence), std::string::npos) << text;
                 EXPECT_EQ(HasChinese(text), zh) << text;
                 EXPECT_EQ(HasEnglishSentence(text), !zh) << text;
+                if (zh) {
+                    EXPECT_EQ(CharactersOfTheOtherScript(text, language), "") << text;
+                }
             }
         }
     }
     EXPECT_FALSE(fs::exists(dir / "missing.dat"));
 }
 
-TEST(CliMessages, OverallHelpInBothLanguages) {
-    for (const Language language : {Language::English, Language::Chinese}) {
-        const bool zh = language == Language::Chinese;
-        const PlayerLanguage set(language);
+TEST(CliMessages, OverallHelpInAllThreeLanguages) {
+    const struct {
+        Language language;
+        const char* opening;
+    } cases[] = {
+        {Language::English,
+         "Converts a save of the game between its English (EN) and Traditional Chinese (TC)\n"
+         "editions."},
+        {Language::Chinese, "在游戏的英文版（EN）和繁体中文版（TC）之间转换存档。"},
+        {Language::TraditionalChinese, "在遊戲的英文版（EN）與繁體中文版（TC）之間轉換存檔。"},
+    };
+    for (const auto& c : cases) {
+        const bool zh = c.language != Language::English;
+        const PlayerLanguage set(c.language);
         std::ostringstream out, err;
         EXPECT_EQ(cli::Run({u"--help"}, out, err, SearchRoots{}), 0);
         EXPECT_EQ(out.str().rfind(zh ? UsageZh() : kUsageEn, 0), 0u) << out.str();
-        EXPECT_NE(out.str().find(zh ? "在游戏的英文版（EN）和繁体中文版（TC）之间转换存档。"
-                                    : "Converts a save of the game between its English (EN) "
-                                      "and Traditional Chinese (TC)\neditions."),
-                  std::string::npos);
+        EXPECT_NE(out.str().find(c.opening), std::string::npos) << out.str();
         EXPECT_EQ(HasEnglishSentence(out.str()), !zh);
     }
 }

@@ -106,11 +106,44 @@ TEST(CliPosix, ArgumentThatIsNotUtf8IsRefusedInThePlayersLanguage) {
     EXPECT_EQ(english.strErr,
               "tessaly-cli: argument 2 is not valid UTF-8; rename the file or folder (a name in "
               "UTF-8) and try again. Nothing was changed.\n");
-    const auto chinese = RunProgram({"en-to-tc", latin1, "tc.dat"}, "zh_TW.UTF-8");
+    const auto chinese = RunProgram({"en-to-tc", latin1, "tc.dat"}, "zh_CN.UTF-8");
     EXPECT_EQ(chinese.nExitCode, 2);
     EXPECT_EQ(chinese.strErr,
               "tessaly-cli: 第 2 个参数不是有效的 UTF-8；请把该文件或文件夹改用 UTF-8 名称后重试。"
               "没有做任何改动。\n");
+    const auto traditional = RunProgram({"en-to-tc", latin1, "tc.dat"}, "zh_TW.UTF-8");
+    EXPECT_EQ(traditional.nExitCode, 2);
+    EXPECT_EQ(
+        traditional.strErr,
+        "tessaly-cli: 第 2 個參數不是有效的 UTF-8；請把該檔案或資料夾改用 UTF-8 名稱後再試一次。"
+        "沒有做任何變更。\n");
+}
+
+// The program started with nothing but LANG, as a desktop session starts it: Traditional
+// Chinese for Taiwan, Hong Kong, Macau and the Hant script, Simplified for China, English
+// elsewhere.
+TEST(CliPosix, ProgramSpeaksTheLanguageOfLang) {
+    test::TempDir dir;
+    const std::string missing = (dir / "missing.dat").string();
+    const struct {
+        const char* lang;
+        std::string err;
+    } cases[] = {
+        {"zh_TW.UTF-8", "找不到 " + missing + "。\n"},
+        {"zh_HK.UTF-8", "找不到 " + missing + "。\n"},
+        {"zh_MO.UTF-8", "找不到 " + missing + "。\n"},
+        {"zh_Hant_TW.UTF-8", "找不到 " + missing + "。\n"},
+        {"zh_CN.UTF-8", "没有找到 " + missing + "。\n"},
+        {"en_US.UTF-8", missing + " was not found.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lang);
+        const std::vector<std::string> environment = {std::string("LANG=") + c.lang};
+        const test::ProgramRun run =
+            test::RunProgram(TESSALY_CLI, {"check", missing}, &environment);
+        EXPECT_EQ(run.nExitCode, 1);
+        EXPECT_EQ(run.strErr, c.err);
+    }
 }
 
 // The game under Wine holding the target open: named with its process id in the player's
@@ -122,15 +155,17 @@ TEST(CliPosix, ProcessHoldingTheTargetIsNamedInThePlayersLanguage) {
     const test::Bytes held = test::MakeSave(EDITION_TC, 100, 0x4321, 2);
     test::PutFile(dir / "en.tc.dat", held);
     test::PutFile(dir / "zh.tc.dat", held);
+    test::PutFile(dir / "hant.tc.dat", held);
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     const pid_t holder = fork();
     if (holder == 0) {
         const int en = open((dir / "en.tc.dat").c_str(), O_RDONLY);
         const int zh = open((dir / "zh.tc.dat").c_str(), O_RDONLY);
+        const int hant = open((dir / "hant.tc.dat").c_str(), O_RDONLY);
         (void)!write(ready[1], "x", 1);
         pause();
-        _exit(en >= 0 && zh >= 0 ? 0 : 1);
+        _exit(en >= 0 && zh >= 0 && hant >= 0 ? 0 : 1);
     }
     char c;
     ASSERT_EQ(read(ready[0], &c, 1), 1);
@@ -139,8 +174,10 @@ TEST(CliPosix, ProcessHoldingTheTargetIsNamedInThePlayersLanguage) {
     std::getline(std::ifstream("/proc/" + std::to_string(holder) + "/comm"), name);
     const std::string process = name + " (pid " + std::to_string(holder) + ")";
     const std::string processZh = name + "（进程号 " + std::to_string(holder) + "）";
+    const std::string processHant = name + "（處理程序 ID " + std::to_string(holder) + "）";
     const std::string en = (dir / "en.tc.dat").string();
     const std::string zh = (dir / "zh.tc.dat").string();
+    const std::string hant = (dir / "hant.tc.dat").string();
     const struct {
         const char* lcAll;
         const char* target;
@@ -159,6 +196,12 @@ TEST(CliPosix, ProcessHoldingTheTargetIsNamedInThePlayersLanguage) {
              "请加上 --force。没有做任何改动。\n",
          "tessaly-cli: " + zh + " 正被 " + processZh + " 打开；仍然照样转换（--force）。\n",
          "转换完成！\n请立即进游戏尝试读取，如有问题请立即还原！\n"},
+        {"zh_TW.UTF-8", "hant.tc.dat",
+         "tessaly-cli: " + hant + " 正被 " + processHant +
+             " 開啟。請先關閉遊戲：遊戲執行時，下次存檔會覆寫轉換的結果。如果仍要繼續，"
+             "請加上 --force。沒有做任何變更。\n",
+         "tessaly-cli: " + hant + " 正被 " + processHant + " 開啟；仍照樣轉換（--force）。\n",
+         "轉換完成！\n請馬上進遊戲讀取存檔，如有問題請立即還原！\n"},
     };
     for (const auto& l : cases) {
         SCOPED_TRACE(l.lcAll);

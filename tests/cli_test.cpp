@@ -251,8 +251,12 @@ TEST(Cli, ConversionWithoutPathsAndNothingFoundAsksForPaths) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err,
               "tessaly-cli: no save of the source edition was found; give SOURCE and TARGET.\n"
-              "No save was found: there is no documents folder to look in (no Wine or Proton "
-              "prefix was found).\n");
+              "No save was found: no Wine or Proton prefix was found.\n"
+              "What to do next:\n"
+              "  - start the edition you play once, save in the game, and run locate again;\n"
+              "  - or give the saves' paths: tessaly-cli en-to-tc EN_SAVE TC_SAVE;\n"
+              "  - or name the prefix the game runs in (or a folder of prefixes):\n"
+              "    tessaly-cli locate --prefix DIR, or TESSALY_PREFIXES=DIR for every command.\n");
 }
 
 TEST(Cli, UsageErrorsExitTwo) {
@@ -283,7 +287,7 @@ TEST(Cli, HelpAndVersion) {
     EXPECT_EQ(r.code, 0);
     for (const char* command :
          {"en-to-tc [--force] [SOURCE TARGET]", "check [--verbose] [--json] SAVE",
-          "locate [--json]", "restore TARGET", "COMMAND --help"})
+          "locate [--prefix DIR]... [--json]", "restore TARGET", "COMMAND --help"})
         EXPECT_NE(r.out.find(command), std::string::npos) << command;
     r = RunCli({u"--version"});
     EXPECT_EQ(r.code, 0);

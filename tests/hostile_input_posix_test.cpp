@@ -187,6 +187,19 @@ TEST(HostileInput, EachEndsBoundedWithItsMessage) {
          },
          0,
          {"100 bytes, modified "}},
+        {"a FIFO as Heroic's game settings, /dev/zero as a Lutris game: locate",
+         [&](const fs::path& dir) -> Command {
+             PutFile(dir / "home/.wine/drive_c/users/u/Documents" / kEnSave,
+                     MakeSave(EDITION_EN, 100, 1, 1));
+             fs::create_directories(dir / "home/.config/heroic/GamesConfig");
+             EXPECT_EQ(::mkfifo((dir / "home/.config/heroic/GamesConfig/g.json").c_str(), 0600), 0);
+             fs::create_directories(dir / "home/.config/lutris/games");
+             fs::create_symlink("/dev/zero", dir / "home/.config/lutris/games/g-1.yml");
+             return [=] { return RunCli({u"locate"}, dir / "home"); };
+         },
+         0,
+         {"100 bytes, modified ", "g.json: a FIFO (named pipe), not a file; it was not read",
+          "g-1.yml: a device, not a file; it was not read"}},
         {"a FIFO as a located save.dat: locate",
          [&](const fs::path& dir) -> Command {
              const fs::path save = dir / "home/.wine/drive_c/users/u/Documents" / kEnSave;

@@ -27,6 +27,13 @@ namespace fs = std::filesystem;
 constexpr char kEn[] = "Morkessa/Skyreach/Savedata/save.dat";
 constexpr char kTc[] = "Morkessa/Vantarra TC/Savedata/save.dat";
 constexpr int64_t kMarch2021 = 1614834367;  // 2021-03-04T05:06:07Z
+// What locate suggests when it finds no save.
+constexpr char kWhatNext[] =
+    "What to do next:\n"
+    "  - start the edition you play once, save in the game, and run locate again;\n"
+    "  - or give the saves' paths: tessaly-cli en-to-tc EN_SAVE TC_SAVE;\n"
+    "  - or name the prefix the game runs in (or a folder of prefixes):\n"
+    "    tessaly-cli locate --prefix DIR, or TESSALY_PREFIXES=DIR for every command.\n";
 
 // The paths of the folders, in order.
 std::vector<WString> Paths(const std::vector<SearchFolder>& folders) {
@@ -105,12 +112,15 @@ class FakeHome : public testing::Test {
 };
 
 TEST_F(FakeHome, EveryPrefixIsFoundOnceInSearchOrder) {
+    const WString library2 = Wide(dir / "Steam Library's 2/steamapps/compatdata/3003/pfx");
     const std::vector<SearchFolder> expected = {
-        {Wide(bob), FolderPlace::WinePrefix, u""},
-        {Wide(wine / "drive_c/users/Public/Documents"), FolderPlace::WinePrefix, u""},
-        {Wide(alice), FolderPlace::WinePrefix, u""},
-        {Wide(app1001Seen), FolderPlace::SteamApp, u"1001"},
-        {Wide(app3003), FolderPlace::SteamApp, u"3003"}};
+        {Wide(bob), FolderPlace::WinePrefix, u"", u"", Wide(dir / "prefix2")},
+        {Wide(wine / "drive_c/users/Public/Documents"), FolderPlace::WinePrefix, u"", u"",
+         Wide(wine)},
+        {Wide(alice), FolderPlace::WinePrefix, u"", u"", Wide(wine)},
+        {Wide(app1001Seen), FolderPlace::SteamApp, u"1001", u"",
+         Wide(home / ".steam/steam/steamapps/compatdata/1001/pfx")},
+        {Wide(app3003), FolderPlace::SteamApp, u"3003", u"", library2}};
     EXPECT_TRUE(FindDocumentsFolders(Roots()) == expected);
 
     const std::vector<SaveLocation> found = LocateSaves(Roots());
@@ -125,6 +135,7 @@ TEST_F(FakeHome, EveryPrefixIsFoundOnceInSearchOrder) {
         EXPECT_EQ(found[i].bExists, exists[i]);
         EXPECT_EQ(found[i].place, expected[i / 2].place);
         EXPECT_EQ(found[i].strSteamApp, expected[i / 2].strSteamApp);
+        EXPECT_EQ(found[i].strPrefix, expected[i / 2].strPrefix);
     }
 }
 
@@ -164,18 +175,26 @@ TEST_F(FakeHome, DocumentsLinkedToOneFolderAreFoundOnce) {
 }
 
 TEST_F(FakeHome, LocateListsEachSaveWithItsVerdictAsJson) {
-    auto entry = [](const char* expected, const fs::path& path, int size, const char* edition) {
+    // Each save's prefix: the folder that holds drive_c.
+    auto entry = [](const char* expected, const fs::path& path, int size, const char* edition,
+                    const char* launcher, const fs::path& prefix, const char* name) {
         return std::string("{\"expected_edition\":\"") + expected + "\",\"path\":\"" +
                path.string() + "\",\"size\":" + std::to_string(size) +
-               ",\"modified\":\"2021-03-04T05:06:07Z\",\"edition\":\"" + edition + "\"}";
+               ",\"modified\":\"2021-03-04T05:06:07Z\",\"edition\":\"" + edition +
+               "\",\"launcher\":\"" + launcher + "\",\"prefix\":\"" + prefix.string() +
+               "\",\"name\":" + name + "}";
     };
+    const fs::path pfx1001 = home / ".steam/steam/steamapps/compatdata/1001/pfx";
+    const fs::path pfx3003 = dir / "Steam Library's 2/steamapps/compatdata/3003/pfx";
     const Result r = RunCli({u"locate", u"--json"});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out, "[" + entry("tc", bob / kTc, 300, "tc") + "," +
-                         entry("en", alice / kEn, 301, "en") + "," +
-                         entry("en", app1001Seen / kEn, 302, "en") + "," +
-                         entry("tc", app1001Seen / kTc, 303, "unknown") + "," +
-                         entry("tc", app3003 / kTc, 304, "en") + "]\n");
+    EXPECT_EQ(r.out,
+              "[" + entry("tc", bob / kTc, 300, "tc", "wine", dir / "prefix2", "null") + "," +
+                  entry("en", alice / kEn, 301, "en", "wine", wine, "null") + "," +
+                  entry("en", app1001Seen / kEn, 302, "en", "steam", pfx1001, "\"1001\"") + "," +
+                  entry("tc", app1001Seen / kTc, 303, "unknown", "steam", pfx1001, "\"1001\"") +
+                  "," + entry("tc", app3003 / kTc, 304, "en", "steam", pfx3003, "\"3003\"") +
+                  "]\n");
     EXPECT_EQ(r.err, "");
 }
 
@@ -197,6 +216,12 @@ std::string Block(const std::string& heading, const fs::path& path, const std::s
 TEST_F(FakeHome, LocateTellsWhereEachSaveIsAndWhatItHolds) {
     const test::ScopedTimeZone china("CST-8");
     const std::string time = "2021-03-04 13:06:07 +08:00";
+    // Two EN saves and three TC saves: only app 1001 pairs its saves beside each other, and
+    // neither of ~/.wine's and $WINEPREFIX's saves has the other edition's folder beside it.
+    const std::string en1001 = "'" + (app1001Seen / kEn).string() + "'";
+    const std::string tc1001 = "'" + (app1001Seen / kTc).string() + "'";
+    const std::string enToTc = "  tessaly-cli en-to-tc " + en1001 + " " + tc1001 + "\n";
+    const std::string tcToEn = "  tessaly-cli tc-to-en " + tc1001 + " " + en1001 + "\n";
     {
         const Result r = RunCli({u"locate"});
         EXPECT_EQ(r.code, 0);
@@ -216,29 +241,39 @@ TEST_F(FakeHome, LocateTellsWhereEachSaveIsAndWhatItHolds) {
                 "\n" +
                 Block(tc + app + "3003:", app3003 / kTc, "304 bytes, modified " + time,
                       "holds a save of the English edition (EN), NOT of the Traditional "
-                      "Chinese edition (TC) as its place says"));
+                      "Chinese edition (TC) as its place says") +
+                "\nMore than one save of an edition was found, so a conversion needs both "
+                "paths.\nPaste the command for the saves you mean:\n"
+                "from the English edition (EN) to the Traditional Chinese edition (TC):\n" +
+                enToTc +
+                "from the Traditional Chinese edition (TC) to the English edition (EN):\n" +
+                tcToEn);
         EXPECT_EQ(r.err, "");
     }
     const ScopedLanguage chinese(Language::Chinese);
     const Result r = RunCli({u"locate"});
     EXPECT_EQ(r.code, 0);
     const std::string whole = "是这个版本的完整存档";
-    EXPECT_EQ(r.out, Block("繁体中文版（TC）存档，位于 Wine 前缀：", bob / kTc,
-                           "300 字节，修改于 " + time, whole) +
-                         "\n" +
-                         Block("英文版（EN）存档，位于 Wine 前缀：", alice / kEn,
-                               "301 字节，修改于 " + time, whole) +
-                         "\n" +
-                         Block("英文版（EN）存档，位于 Steam 应用 1001 的 Proton 前缀：",
-                               app1001Seen / kEn, "302 字节，修改于 " + time, whole) +
-                         "\n" +
-                         Block("繁体中文版（TC）存档，位于 Steam 应用 1001 的 Proton 前缀：",
-                               app1001Seen / kTc, "303 字节，修改于 " + time,
-                               "不是任何一个版本的完整存档") +
-                         "\n" +
-                         Block("繁体中文版（TC）存档，位于 Steam 应用 3003 的 Proton 前缀：",
-                               app3003 / kTc, "304 字节，修改于 " + time,
-                               "其中是英文版（EN）的存档，而不是按位置应有的繁体中文版（TC）存档"));
+    EXPECT_EQ(
+        r.out,
+        Block("繁体中文版（TC）存档，位于 Wine 前缀：", bob / kTc, "300 字节，修改于 " + time,
+              whole) +
+            "\n" +
+            Block("英文版（EN）存档，位于 Wine 前缀：", alice / kEn, "301 字节，修改于 " + time,
+                  whole) +
+            "\n" +
+            Block("英文版（EN）存档，位于 Steam 应用 1001 的 Proton 前缀：", app1001Seen / kEn,
+                  "302 字节，修改于 " + time, whole) +
+            "\n" +
+            Block("繁体中文版（TC）存档，位于 Steam 应用 1001 的 Proton 前缀：", app1001Seen / kTc,
+                  "303 字节，修改于 " + time, "不是任何一个版本的完整存档") +
+            "\n" +
+            Block("繁体中文版（TC）存档，位于 Steam 应用 3003 的 Proton 前缀：", app3003 / kTc,
+                  "304 字节，修改于 " + time,
+                  "其中是英文版（EN）的存档，而不是按位置应有的繁体中文版（TC）存档") +
+            "\n找到了同一版本的多个存档，转换时需要给出两个路径。请粘贴所指存档的命令：\n"
+            "从英文版（EN）转换为繁体中文版（TC）：\n" +
+            enToTc + "从繁体中文版（TC）转换为英文版（EN）：\n" + tcToEn);
 }
 
 // The two editions as two Steam apps, each in its own prefix: a conversion needs both paths, and
@@ -306,7 +341,9 @@ TEST_F(FakeHome, NoSaveFoundExitsOne) {
     fs::remove_all(dir / "Steam Library's 2");
     const Result r = RunCli({u"locate"});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.out, "No save was found in the 2 documents folder(s) looked in.\n");
+    EXPECT_EQ(r.out, "No save was found in the 2 documents folder(s) looked in:\n  " +
+                         (wine / "drive_c/users/Public/Documents").string() + "\n  " +
+                         alice.string() + "\n" + kWhatNext);
 }
 
 TEST_F(FakeHome, ConversionWithoutPathsAsksWhenTheSavesAreNotClear) {

@@ -53,6 +53,13 @@ std::optional<int64_t> QueryFileModifiedTime(const WString& strPath) {
     return static_cast<int64_t>(st.st_mtime);
 }
 
+std::optional<int64_t> QueryFileModifiedNanoseconds(const WString& strPath) {
+    struct stat st {};
+    if (strPath.empty() || ::stat(Utf8FromWide(strPath).c_str(), &st) != 0)
+        return std::nullopt;
+    return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
 std::optional<WString> ResolvePath(const WString& strPath) {
     if (strPath.empty())
         return std::nullopt;

@@ -53,6 +53,19 @@ std::optional<int64_t> QueryFileModifiedTime(const WString& strPath) {
     return win32::UnixSecondsFromFileTime(data.ftLastWriteTime);
 }
 
+std::optional<int64_t> QueryFileModifiedNanoseconds(const WString& strPath) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExW(AsWide(strPath), GetFileExInfoStandard, &data))
+        return std::nullopt;
+    // FILETIME counts 100 ns steps since 1601.
+    const int64_t nTicks =
+        static_cast<int64_t>((static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                             data.ftLastWriteTime.dwLowDateTime);
+    return (nTicks -
+            win32::kFileTimeSecondsTo1970 * static_cast<int64_t>(win32::kFileTimeTicksPerSecond)) *
+           100;
+}
+
 // The full path only: the locator needs links resolved under Wine and Steam, not on Windows.
 std::optional<WString> ResolvePath(const WString& strPath) {
     if (strPath.empty() || ::GetFileAttributesW(AsWide(strPath)) == INVALID_FILE_ATTRIBUTES)

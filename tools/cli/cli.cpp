@@ -34,11 +34,15 @@ std::vector<CommandHelp> Commands() {
             {name, name + " [--force] [SOURCE TARGET]", MessageId::HelpConvert, &direction});
     }
     commands.push_back({"check", "check [--verbose] [--json] SAVE", MessageId::HelpCheck});
-    commands.push_back({"locate", "locate [--json]", MessageId::HelpLocate});
+    commands.push_back({"locate", "locate [--prefix DIR]... [--json]", MessageId::HelpLocate});
     commands.push_back({"restore", "restore TARGET" + editions + " [--from KEPT [--force]]",
                         MessageId::HelpRestore});
     commands.push_back(
         {"history", "history [TARGET" + editions + "] [--json]", MessageId::HelpHistory});
+    commands.push_back({"follow",
+                        "follow " + editions.substr(1) +
+                            " [--save PATH] [--other PATH] [--verbose] -- COMMAND [ARG...]",
+                        MessageId::HelpFollow});
     return commands;
 }
 
@@ -68,7 +72,27 @@ bool AsksForHelp(const std::vector<WString>& args) {
     return false;
 }
 
+// The game's command line as the system would have handed it over.
+std::vector<NativeArgument> NativeArguments(const std::vector<WString>& args) {
+#ifdef _WIN32
+    return args;
+#else
+    std::vector<NativeArgument> native;
+    for (const WString& arg : args)
+        native.push_back(Utf8FromWide(arg));
+    return native;
+#endif
+}
+
 }  // namespace
+
+std::string FollowHelpText() {
+    for (const CommandHelp& command : Commands()) {
+        if (command.strName == "follow")
+            return CommandHelpText(command);
+    }
+    return "";
+}
 
 Arguments SplitArguments(const std::vector<WString>& args, bool bTakesJson, bool bTakesForce,
                          bool bTakesVerbose) {
@@ -123,6 +147,9 @@ int Run(const std::vector<WString>& args, std::ostream& out, std::ostream& err,
         out << "tessaly-cli " << TESSALY_VERSION << "\n";
         return kExitOk;
     }
+    // Its own reading of the arguments: a --help after "--" is the game's.
+    if (command == "follow")
+        return RunFollowCommandLine(NativeArguments(rest), roots, out, err);
     for (const CommandHelp& known : Commands()) {
         if (command != known.strName)
             continue;

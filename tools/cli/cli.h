@@ -5,6 +5,7 @@
 #include <ostream>
 #include <vector>
 
+#include "platform/program_start.h"
 #include "platform/wide_string.h"
 #include "tools/cli/save_locator.h"
 
@@ -20,5 +21,11 @@ constexpr int kExitUsage = 2;
 int Run(const std::vector<WString>& args, std::ostream& out, std::ostream& err);
 int Run(const std::vector<WString>& args, std::ostream& out, std::ostream& err,
         const SearchRoots& roots);
+
+// tessaly-cli follow, given its arguments (after "follow") as the system handed them over, so
+// that the game's command after "--" reaches the game unchanged, in whatever encoding. On POSIX
+// it does not come back once the game has started: the game takes the process's place.
+int RunFollowCommandLine(const std::vector<NativeArgument>& args, const SearchRoots& roots,
+                         std::ostream& out, std::ostream& err);
 
 }  // namespace tessaly::cli

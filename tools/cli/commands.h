@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "convert/save_check.h"
+#include "platform/program_start.h"
 #include "platform/wide_string.h"
 #include "tools/cli/save_locator.h"
 
@@ -37,8 +38,19 @@ int RunRestore(const std::vector<WString>& args, const SearchRoots& roots, std::
                std::ostream& err);
 int RunHistory(const std::vector<WString>& args, const SearchRoots& roots, std::ostream& out,
                std::ostream& err);
+// follow's options (before "--") and the game's command (after it, as the system gave it); a
+// problem with the arguments found before, when not empty, is told and the game started.
+int RunFollow(const std::vector<WString>& options, const std::vector<NativeArgument>& command,
+              const SearchRoots& roots, std::ostream& out, std::ostream& err,
+              const std::string& strArgumentProblem = std::string());
 
-// The located saves that exist, one block each, as locate prints them.
+// follow's usage and help, as follow --help prints them.
+std::string FollowHelpText();
+
+// The located saves that exist, one block each, as locate prints them, or why none was found;
+// then the notes on what the search skipped.
+void PrintLocatedSaves(const SaveSearch& search, std::ostream& out);
+// The same for places found without a search's notes and the places it looked in.
 void PrintLocatedSaves(const std::vector<SaveLocation>& locations, std::ostream& out);
 
 }  // namespace tessaly::cli

@@ -62,11 +62,12 @@ int RunConvert(ConversionDirection direction, const std::vector<WString>& args,
         source = split.positional[0];
         target = split.positional[1];
     } else if (split.positional.empty()) {
-        const std::vector<SaveLocation> locations = LocateSaves(roots);
+        const SaveSearch search = SearchSaves(roots);
+        const std::vector<SaveLocation>& locations = search.locations;
         const PairChoice choice = ChooseSavePair(locations, direction, &source, &target);
         if (choice != PairChoice::Chosen) {
             err << "tessaly-cli: " << PairProblem(choice, target) << "\n";
-            PrintLocatedSaves(locations, err);
+            PrintLocatedSaves(search, err);
             return kExitUsage;
         }
         out << Msg(MessageId::ConvertPickedSave,

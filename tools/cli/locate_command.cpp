@@ -1,4 +1,5 @@
-// tessaly-cli locate [--json]: the saves found, where they are and what they hold.
+// tessaly-cli locate [--prefix DIR]... [--json]: the saves found, where they are and what they
+// hold.
 #include <initializer_list>
 #include <optional>
 
@@ -92,10 +93,39 @@ std::string Heading(const SaveLocation& location) {
         case FolderPlace::SteamApp:
             return Msg(MessageId::LocateSaveInSteamApp,
                        {edition, Utf8FromWide(location.strSteamApp)});
+        case FolderPlace::Heroic:
+            return Msg(MessageId::LocateSaveInHeroic, {edition, PrintableText(location.strName)});
+        case FolderPlace::Lutris:
+            return Msg(MessageId::LocateSaveInLutris, {edition, PrintableText(location.strName)});
+        case FolderPlace::Bottles:
+            return Msg(MessageId::LocateSaveInBottle, {edition, PrintableText(location.strName)});
+        case FolderPlace::Given:
+            return Msg(MessageId::LocateSaveInGiven, {edition});
         case FolderPlace::System:
             break;
     }
     return Msg(MessageId::LocateSaveIn, {edition});
+}
+
+// The launcher's key in the JSON; null for the system's own documents folder.
+const char* LauncherKey(FolderPlace place) {
+    switch (place) {
+        case FolderPlace::WinePrefix:
+            return "\"wine\"";
+        case FolderPlace::SteamApp:
+            return "\"steam\"";
+        case FolderPlace::Heroic:
+            return "\"heroic\"";
+        case FolderPlace::Lutris:
+            return "\"lutris\"";
+        case FolderPlace::Bottles:
+            return "\"bottles\"";
+        case FolderPlace::Given:
+            return "\"given\"";
+        case FolderPlace::System:
+            break;
+    }
+    return "null";
 }
 
 // One save as the player reads it: whose it is, where, how large and how old, what it holds.
@@ -143,26 +173,92 @@ const SaveLocation* OnlySave(const std::vector<SaveLocation>& locations, Edition
     return only;
 }
 
-// When a conversion without paths cannot pair the saves because they lie in different
-// prefixes, the commands with both paths, for each direction that has its source.
+// The place of an edition's save in a documents folder.
+const SaveLocation* InFolder(const std::vector<SaveLocation>& locations, Edition edition,
+                             size_t nFolder) {
+    for (const SaveLocation& location : locations) {
+        if (location.expected == edition && location.nFolder == nFolder)
+            return &location;
+    }
+    return nullptr;
+}
+
+// Where a conversion from this save would write: the target's save beside it, else the target
+// save or folder that is the only one, else the target's place beside it when its folder exists
+// (the target edition has run there); null when it is not clear.
+const SaveLocation* PairedTarget(const std::vector<SaveLocation>& locations,
+                                 const SaveLocation& source, Edition target) {
+    const SaveLocation* beside = InFolder(locations, target, source.nFolder);
+    if (beside && beside->bExists)
+        return beside;
+    // One save of an edition pairs with the other edition's one save or folder (two Steam apps);
+    // among several, each pairs with the place beside it where the other edition has run.
+    const bool several = !OnlySave(locations, source.expected);
+    const SaveLocation* only = TargetOf(locations, target);
+    if (only && !several)
+        return only;
+    if (beside && beside->bFolderExists)
+        return beside;
+    return only;
+}
+
+// More than one save of some edition was found.
+bool SeveralOfAnEdition(const std::vector<SaveLocation>& locations) {
+    for (const EditionFacts& edition : kEditions) {
+        size_t saves = 0;
+        for (const SaveLocation& location : locations)
+            saves += location.expected == edition.id && location.bExists;
+        if (saves > 1)
+            return true;
+    }
+    return false;
+}
+
+// When a conversion without paths cannot pick its saves (the two editions in different
+// prefixes, or more than one save of an edition), the command with both paths for each source
+// save whose target is clear, by direction.
 void PrintPasteCommands(const std::vector<SaveLocation>& locations, std::ostream& out) {
     bool headed = false;
     for (const DirectionFacts& direction : kDirections) {
-        const Edition source = direction.source;
-        const Edition target = direction.target;
-        const SaveLocation* from = OnlySave(locations, source);
-        const SaveLocation* to = TargetOf(locations, target);
-        if (!from || !to || from->nFolder == to->nFolder)
+        WString chosenSource, chosenTarget;
+        if (ChooseSavePair(locations, direction.id, &chosenSource, &chosenTarget) ==
+            PairChoice::Chosen)
+            continue;
+        std::vector<std::string> commands;
+        for (const SaveLocation& from : locations) {
+            if (from.expected != direction.source || !from.bExists)
+                continue;
+            const SaveLocation* to = PairedTarget(locations, from, direction.target);
+            if (to)
+                commands.push_back(
+                    PasteCommand(Utf8FromWide(direction.szName),
+                                 {Utf8FromWide(from.strPath), Utf8FromWide(to->strPath)}));
+        }
+        if (commands.empty())
             continue;
         if (!headed)
-            out << "\n" << Msg(MessageId::LocateDifferentPrefixes) << "\n";
+            out << "\n"
+                << Msg(SeveralOfAnEdition(locations) ? MessageId::LocateSeveralSaves
+                                                     : MessageId::LocateDifferentPrefixes)
+                << "\n";
         headed = true;
-        out << Msg(MessageId::LocatePasteDirection, {EditionName(source), EditionName(target)})
-            << "\n  "
-            << PasteCommand(Utf8FromWide(direction.szName),
-                            {Utf8FromWide(from->strPath), Utf8FromWide(to->strPath)})
+        out << Msg(MessageId::LocatePasteDirection,
+                   {EditionName(direction.source), EditionName(direction.target)})
             << "\n";
+        for (const std::string& command : commands)
+            out << "  " << command << "\n";
     }
+}
+
+// The Steam app, game or bottle that the save's prefix belongs to, as JSON; null when none.
+std::string JsonName(const SaveLocation& location) {
+    const WString& name = location.place == FolderPlace::SteamApp ? location.strSteamApp
+                          : location.place == FolderPlace::Heroic ||
+                                  location.place == FolderPlace::Lutris ||
+                                  location.place == FolderPlace::Bottles
+                              ? location.strName
+                              : WString();
+    return name.empty() ? "null" : JsonString(Utf8FromWide(name));
 }
 
 // One line, an array of objects, for scripts.
@@ -175,7 +271,12 @@ void PrintJson(const std::vector<FoundSave>& saves, std::ostream& out) {
             << "\",\"path\":" << JsonString(Utf8FromWide(found.location->strPath))
             << ",\"size\":" << found.nSize << ",\"modified\":"
             << (found.nModified ? JsonString(Iso8601Utc(*found.nModified)) : "null")
-            << ",\"edition\":\"" << EditionKey(found.edition) << "\"";
+            << ",\"edition\":\"" << EditionKey(found.edition) << "\""
+            << ",\"launcher\":" << LauncherKey(found.location->place) << ",\"prefix\":"
+            << (found.location->strPrefix.empty()
+                    ? "null"
+                    : JsonString(Utf8FromWide(found.location->strPrefix)))
+            << ",\"name\":" << JsonName(*found.location);
         if (!found.strNote.empty())
             out << ",\"note\":" << JsonString(found.strNote);
         out << "}";
@@ -183,44 +284,139 @@ void PrintJson(const std::vector<FoundSave>& saves, std::ostream& out) {
     out << "]\n";
 }
 
+// At most this many of the places looked in are listed when nothing was found.
+constexpr size_t kListedPlaces = 8;
+
+// The places, the first few of them when there are many.
+void PrintPlaces(const std::vector<WString>& places, std::ostream& out) {
+    for (size_t i = 0; i < places.size() && i < kListedPlaces; ++i)
+        out << "  " << PrintableText(places[i]) << "\n";
+    if (places.size() > kListedPlaces)
+        out << "  "
+            << Msg(MessageId::LocateMorePlaces, {std::to_string(places.size() - kListedPlaces)})
+            << "\n";
+}
+
+// Why nothing was found, where the search looked, and what the player can do.
+void PrintNoneFound(const SaveSearch& search, std::ostream& out) {
+    // Tells a prefix that was not found from a prefix without saves.
+    if (search.folders.empty()) {
+        out << Msg(MessageId::LocateNoPrefix) << "\n";
+        if (!search.lookedIn.empty()) {
+            out << Msg(MessageId::LocateLookedIn) << "\n";
+            PrintPlaces(search.lookedIn, out);
+        }
+    } else {
+        std::vector<WString> folders;
+        for (const SearchFolder& folder : search.folders)
+            folders.push_back(folder.strPath);
+        out << Msg(MessageId::LocateNoneFound, {std::to_string(folders.size())}) << "\n";
+        PrintPlaces(folders, out);
+    }
+    out << Msg(MessageId::LocateWhatNext) << "\n";
+}
+
+// Why a launcher's file or a prefix given was skipped.
+std::string Why(const SearchNote& note) {
+    switch (note.problem) {
+        case SearchProblem::FileMissing:
+            return Msg(MessageId::LocateWhyMissing);
+        case SearchProblem::FileEmpty:
+            return Msg(MessageId::LocateWhyEmpty);
+        case SearchProblem::FileTooLarge:
+            return Msg(MessageId::LocateWhyTooLarge, {"1 MiB"});
+        case SearchProblem::FileNotRegular:
+            return Msg(MessageId::LocateWhyNotAFile, {SpecialFileWords(note.kind)});
+        case SearchProblem::FileMalformed:
+            return Msg(MessageId::LocateWhyMalformed);
+        case SearchProblem::GivenMissing:
+            return Msg(MessageId::LocateWhyNoFolder);
+        case SearchProblem::GivenNoPrefix:
+            return Msg(MessageId::LocateWhyNoPrefix);
+        case SearchProblem::FileUnreadable:
+            break;
+    }
+    return "";
+}
+
+// One line for each launcher file or prefix given that the search skipped.
+void PrintNotes(const std::vector<SearchNote>& notes, std::ostream& out) {
+    for (const SearchNote& note : notes) {
+        out << "tessaly-cli: "
+            << (note.problem == SearchProblem::FileUnreadable
+                    ? Msg(MessageId::LocateNoteUnreadable, {note.strError})
+                    : Msg(MessageId::LocateNoteSkipped, {PrintableText(note.strPath), Why(note)}))
+            << "\n";
+    }
+}
+
 // The text form: one block each, or why there is none, then the commands to paste.
-void PrintText(const std::vector<FoundSave>& saves, const std::vector<SaveLocation>& locations,
-               std::ostream& out) {
+void PrintText(const std::vector<FoundSave>& saves, const SaveSearch& search, std::ostream& out) {
     if (saves.empty()) {
-        // Tells a prefix that was not found from a prefix without saves.
-        if (locations.empty())
-            out << Msg(MessageId::LocateNoPrefix) << "\n";
-        else
-            out << Msg(MessageId::LocateNoneFound, {std::to_string(locations.size() / 2)}) << "\n";
+        PrintNoneFound(search, out);
         return;
     }
     for (size_t i = 0; i < saves.size(); ++i) {
         out << (i ? "\n" : "");
         PrintSave(saves[i], out);
     }
-    PrintPasteCommands(locations, out);
+    PrintPasteCommands(search.locations, out);
+}
+
+// The roots with the prefixes of every --prefix DIR (or --prefix=DIR) added, and the arguments
+// without them; false when a --prefix has no folder after it.
+bool TakePrefixes(const std::vector<WString>& args, SearchRoots* pRoots,
+                  std::vector<WString>* pRest) {
+    const WString option = u"--prefix";
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == option) {
+            if (i + 1 == args.size() || args[i + 1].empty())
+                return false;
+            pRoots->givenPrefixes.push_back(args[++i]);
+        } else if (args[i].compare(0, option.size() + 1, option + u"=") == 0) {
+            if (args[i].size() == option.size() + 1)
+                return false;
+            pRoots->givenPrefixes.push_back(args[i].substr(option.size() + 1));
+        } else {
+            pRest->push_back(args[i]);
+        }
+    }
+    return true;
 }
 
 }  // namespace
 
+void PrintLocatedSaves(const SaveSearch& search, std::ostream& out) {
+    PrintText(ExamineAll(search.locations), search, out);
+    PrintNotes(search.notes, out);
+}
+
 void PrintLocatedSaves(const std::vector<SaveLocation>& locations, std::ostream& out) {
-    PrintText(ExamineAll(locations), locations, out);
+    SaveSearch search;
+    search.locations = locations;
+    PrintText(ExamineAll(search.locations), search, out);
 }
 
 int RunLocate(const std::vector<WString>& args, const SearchRoots& roots, std::ostream& out,
               std::ostream& err) {
-    const Arguments split = SplitArguments(args, true, false);
+    SearchRoots withGiven = roots;
+    std::vector<WString> rest;
+    if (!TakePrefixes(args, &withGiven, &rest))
+        return UsageError(err, Msg(MessageId::LocatePrefixNeedsFolder));
+    const Arguments split = SplitArguments(rest, true, false);
     if (!split.strUnknownOption.empty())
         return UsageError(err, Msg(MessageId::OptionNotTaken, {"locate", split.strUnknownOption}));
     if (!split.positional.empty())
         return UsageError(err, Msg(MessageId::LocateTakesNoPaths));
-    const std::vector<SaveLocation> locations = LocateSaves(roots);
+    const SaveSearch search = SearchSaves(withGiven);
     // Each save is read once, for the text and the JSON alike.
-    const std::vector<FoundSave> saves = ExamineAll(locations);
+    const std::vector<FoundSave> saves = ExamineAll(search.locations);
     if (split.bJson)
         PrintJson(saves, out);
     else
-        PrintText(saves, locations, out);
+        PrintText(saves, search, out);
+    // Notes go beside the output, so that the JSON stays one value.
+    PrintNotes(search.notes, err);
     // Found: a save file, whatever it holds; a folder or FIFO in a save's place is none.
     for (const FoundSave& found : saves) {
         if (!found.bSkipped)

@@ -34,6 +34,11 @@ int main(int argc, char** argv) {
     tessaly::cli::SetLanguage(tessaly::cli::DetectLanguage());
     if (argc > 0)
         tessaly::cli::SetInvokedAs(argv[0]);
+    // follow hands the game's command over byte for byte, in whatever encoding it came.
+    if (argc > 1 && std::string(argv[1]) == "follow")
+        return tessaly::cli::RunFollowCommandLine(std::vector<std::string>(argv + 2, argv + argc),
+                                                  tessaly::cli::SystemSearchRoots(), std::cout,
+                                                  std::cerr);
     std::vector<tessaly::WString> args;
     for (int i = 1; i < argc; ++i) {
         // Paths are byte strings here; one that is not UTF-8 would reach the system mangled.

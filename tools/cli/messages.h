@@ -1,4 +1,5 @@
-// Every message of tessaly-cli in English and in Chinese, picked by the player's language.
+// Every message of tessaly-cli in English, in Simplified and in Traditional Chinese, picked by the
+// player's language.
 #pragma once
 
 #include <cstddef>
@@ -19,11 +20,13 @@ enum class MessageId {
     HelpLocate,
     HelpRestore,
     HelpHistory,
+    HelpFollow,
     NoCommand,
     UnknownCommand,  // %1 the command
     OptionNotTaken,  // %1 the command, %2 the option
     CheckTakesOneSave,
     LocateTakesNoPaths,
+    LocatePrefixNeedsFolder,
     ConvertTakesTwoPaths,  // %1 the command
     RestoreTakesOneTarget,
     FromTakesOneKept,
@@ -57,6 +60,10 @@ enum class MessageId {
     LocateSaveIn,           // %1 edition
     LocateSaveInWine,       // %1 edition
     LocateSaveInSteamApp,   // %1 edition, %2 Steam app id
+    LocateSaveInHeroic,     // %1 edition, %2 the prefix's folder name (the game's, by default)
+    LocateSaveInLutris,     // %1 edition, %2 the game
+    LocateSaveInBottle,     // %1 edition, %2 the bottle
+    LocateSaveInGiven,      // %1 edition
     LocateSizeAndTime,      // %1 bytes, %2 local time
     LocateSizeUnknownTime,  // %1 bytes
     LocateHoldsWhole,
@@ -66,8 +73,21 @@ enum class MessageId {
     LocateSkipped,      // %1 what it is (Kind...)
     LocateTooLong,      // %1 the length that locate reads
     LocateNoPrefix,
-    LocateNoneFound,  // %1 the number of documents folders
+    LocateLookedIn,
+    LocateNoneFound,   // %1 the number of documents folders
+    LocateMorePlaces,  // %1 how many more were looked in than are listed
+    LocateWhatNext,
+    LocateNoteSkipped,     // %1 the launcher's file or the folder given, %2 why (LocateWhy...)
+    LocateNoteUnreadable,  // %1 the file error
+    LocateWhyMissing,
+    LocateWhyEmpty,
+    LocateWhyTooLarge,  // %1 the largest length read
+    LocateWhyNotAFile,  // %1 what it is (Kind...)
+    LocateWhyMalformed,
+    LocateWhyNoFolder,
+    LocateWhyNoPrefix,
     LocateDifferentPrefixes,
+    LocateSeveralSaves,
     LocatePasteDirection,  // %1 source edition, %2 target edition
     // Conversion
     ConvertSwapped,   // %1 source path, %2 the edition it holds, %3 the source edition
@@ -119,6 +139,22 @@ enum class MessageId {
     HistoryBringBack,
     HistoryNoneKept,     // %1 the history's folder
     HistoryNoneKeptFor,  // %1 target, %2 the history's folder
+    // follow: usage, then its log's line (what was found and done, then what was started)
+    FollowTakesEdition,
+    FollowNeedsCommand,
+    FollowOptionNeedsPath,  // %1 the option
+    FollowConverted,        // %1 "EN" or "TC" of the other, %2 its save, %3 this one's, %4 path
+    FollowNoOtherSave,      // %1 the other edition
+    FollowThisNewer,        // %1 this save, %2 its time, %3 the other save, %4 its time
+    FollowSameTime,         // %1 this save, %2 the other save, %3 their time
+    FollowWrittenByFollow,  // %1 the other save, %2 its time
+    FollowSeveralSaves,     // %1 edition
+    FollowNoPlace,          // %1 edition
+    FollowNotWhole,         // %1 the other save, %2 its edition
+    FollowHeldOpen,         // %1 path, %2 the processes (HolderList)
+    FollowNotConverted,     // %1 why (a refusal or file error)
+    FollowStarting,         // %1 the game's program
+    FollowNotStarted,       // %1 why, as a file error's text
     Count
 };
 

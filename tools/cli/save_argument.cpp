@@ -22,7 +22,8 @@ bool ResolveSaveArgument(const WString& arg, const SearchRoots& roots, std::ostr
         return true;
     }
     const Edition edition = *named;
-    const std::vector<SaveLocation> locations = LocateSaves(roots);
+    const SaveSearch search = SearchSaves(roots);
+    const std::vector<SaveLocation>& locations = search.locations;
     const EditionSaveChoice choice = ChooseEditionSave(locations, edition, pPath);
     if (choice != EditionSaveChoice::Chosen) {
         const std::string name = Utf8FromWide(arg);
@@ -31,7 +32,7 @@ bool ResolveSaveArgument(const WString& arg, const SearchRoots& roots, std::ostr
                                                              : MessageId::EditionNoSave,
                    {EditionName(edition), name})
             << "\n";
-        PrintLocatedSaves(locations, err);
+        PrintLocatedSaves(search, err);
         return false;
     }
     if (pAnnounce)

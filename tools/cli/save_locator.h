@@ -7,35 +7,39 @@
 
 #include "convert/conversion.h"
 #include "platform/wide_string.h"
+#include "tools/cli/prefix_search.h"
 
 namespace tessaly::cli {
 
 // Where to look; handed in so that tests can point it at a fake home folder.
 struct SearchRoots {
-    WString strDocuments;   // when set (Windows), the only folder looked in
-    WString strHome;        // otherwise: below it ~/.wine and the Steam folders
+    WString strDocuments;   // when set (Windows), the documents folder looked in
+    WString strHome;        // otherwise: below it ~/.wine and the launchers' folders
     WString strWinePrefix;  // $WINEPREFIX; empty when unset
+    // Prefixes, or folders of prefixes, that no launcher names: --prefix and $TESSALY_PREFIXES.
+    std::vector<WString> givenPrefixes{};
 };
 
 // The roots of this system: the documents folder where the system has one, otherwise the home
-// folder and $WINEPREFIX.
+// folder and $WINEPREFIX; and the prefixes listed in $TESSALY_PREFIXES (separated by ':', by ';'
+// on Windows).
 SearchRoots SystemSearchRoots();
 
-// What holds a documents folder.
-enum class FolderPlace {
-    System,      // the documents folder of this system (Windows)
-    WinePrefix,  // a Wine prefix
-    SteamApp     // the Proton prefix of one Steam app
-};
+// The prefixes of a $TESSALY_PREFIXES value, empty entries left out.
+std::vector<WString> SplitPrefixList(const WString& strList);
 
 // One documents folder to look in.
 struct SearchFolder {
     WString strPath;
     FolderPlace place = FolderPlace::System;
     WString strSteamApp{};  // the app id, for FolderPlace::SteamApp
+    WString strName{};      // the game or bottle, for Heroic, Lutris and Bottles
+    WString strPrefix{};    // the prefix that holds it; empty for FolderPlace::System
 
     bool operator==(const SearchFolder& other) const {
-        return strPath == other.strPath && place == other.place && strSteamApp == other.strSteamApp;
+        return strPath == other.strPath && place == other.place &&
+               strSteamApp == other.strSteamApp && strName == other.strName &&
+               strPrefix == other.strPrefix;
     }
 };
 
@@ -44,16 +48,33 @@ struct SaveLocation {
     Edition expected;  // the edition whose save this path is
     WString strPath;
     size_t nFolder;  // the documents folder it lies in: locations of one folder share it
-    bool bExists;    // a file is there
+    bool bExists;    // a file is there (found once: another name of a file found before is not)
     bool bFolderExists = bExists;  // the folder the save goes in: the edition has run here
     bool bOccupied = bExists;      // something is there: a file, or a folder in the save's place
     FolderPlace place = FolderPlace::System;  // what holds the documents folder
     WString strSteamApp{};                    // its app id, for FolderPlace::SteamApp
+    WString strName{};                        // the game or bottle, for Heroic, Lutris and Bottles
+    WString strPrefix{};  // the prefix that holds it; empty for FolderPlace::System
+};
+
+// Everything one search found: the saves' places, the documents folders they lie in, where
+// prefixes were looked for, and the launcher files or given prefixes that added nothing.
+struct SaveSearch {
+    std::vector<SaveLocation> locations;
+    std::vector<SearchFolder> folders;
+    std::vector<WString> lookedIn;
+    std::vector<SearchNote> notes;
 };
 
 // The documents folders to look in, each once (by its resolved path), in this order: the
-// documents folder, or $WINEPREFIX, ~/.wine, then the Proton prefixes of every Steam library.
+// documents folder, or $WINEPREFIX, ~/.wine, the Proton prefixes of every Steam library, the
+// prefixes of Heroic, Lutris and Bottles; then the prefixes given. In a prefix, each user's
+// Documents and My Documents.
 std::vector<SearchFolder> FindDocumentsFolders(const SearchRoots& roots);
+
+// Both editions' save paths, EN first, for each documents folder in order, with what the search
+// noted on its way.
+SaveSearch SearchSaves(const SearchRoots& roots);
 
 // Both editions' save paths, EN first, for each documents folder in order.
 std::vector<SaveLocation> LocateSaves(const SearchRoots& roots);

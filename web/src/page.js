@@ -18,11 +18,30 @@ const state = {
 let operation = 0;  // the newest operation; what older ones come back with is dropped
 let progressTimer = 0;
 
-// Chinese for a browser whose language is Chinese, English otherwise.
-function browserLanguage() {
-    const language = (navigator.languages && navigator.languages[0]) || navigator.language || '';
-    return language.toLowerCase().startsWith('zh') ? 'zh' : 'en';
+// The page's language for a language tag: Traditional Chinese for the Hant script and for
+// Taiwan, Hong Kong and Macau (zh-TW, zh-Hant-HK...), Simplified for another Chinese (a Hans
+// script wins over the region), English otherwise.
+function languageOfTag(tag) {
+    const [language, ...subtags] = tag.toLowerCase().split(/[-_]/);
+    if (language !== 'zh')
+        return 'en';
+    for (const subtag of subtags) {
+        if (subtag === 'hans')
+            return 'zh';
+        if (['hant', 'tw', 'hk', 'mo'].includes(subtag))
+            return 'zh-Hant';
+    }
+    return 'zh';
 }
+
+// The language the browser asks for first.
+function browserLanguage() {
+    return languageOfTag(
+        (navigator.languages && navigator.languages[0]) || navigator.language || '');
+}
+
+// The language switch's buttons, in the order the page shows them.
+const LANGUAGE_BUTTONS = [['lang-zh-hant', 'zh-Hant'], ['lang-zh', 'zh'], ['lang-en', 'en']];
 
 // Fills an element with text whose backquoted parts are paths, and whose line breaks stay.
 function setRich(element, text) {
@@ -340,8 +359,8 @@ function renderStatic(t) {
     }
     $('download').textContent = t.download;
     $('footer').textContent = t.footer($('footer').dataset.version);
-    $('lang-zh').setAttribute('aria-pressed', String(state.lang === 'zh'));
-    $('lang-en').setAttribute('aria-pressed', String(state.lang === 'en'));
+    for (const [id, lang] of LANGUAGE_BUTTONS)
+        $(id).setAttribute('aria-pressed', String(state.lang === lang));
 }
 
 function verdictOf(check) {
@@ -445,8 +464,8 @@ function hasFiles(event) {
 }
 
 function wire() {
-    $('lang-zh').addEventListener('click', () => setLanguage('zh'));
-    $('lang-en').addEventListener('click', () => setLanguage('en'));
+    for (const [id, lang] of LANGUAGE_BUTTONS)
+        $(id).addEventListener('click', () => setLanguage(lang));
     $('file-input').addEventListener('change', (event) => {
         const file = event.target.files[0];
         event.target.value = '';

@@ -1,5 +1,6 @@
-// Every text the page shows, in Chinese and in English. Text between backquotes is shown as a
-// path or a file name; a step marked with folders is followed by the edition's save folders.
+// Every text the page shows, in Simplified Chinese (zh), in Traditional Chinese as players in
+// Taiwan read it (zh-Hant) and in English. Text between backquotes is shown as a path or a file
+// name; a step marked with folders is followed by the edition's save folders.
 'use strict';
 
 // The default save folders, as the game makes them.
@@ -87,6 +88,78 @@ const TEXTS = {
             folder: (name) => `${name} 是一个文件夹。请打开它，把里面的 save.dat 拖进来。`,
         },
         footer: (version) => `Tessaly ${version} · 不联网，不上传`,
+    },
+    'zh-Hant': {
+        htmlLang: 'zh-TW',
+        title: 'Tessaly：《Vantarra》PC 存檔轉換工具',
+        tagline: '《Vantarra》PC 存檔轉換工具：英文版與繁中版的存檔互相轉換',
+        privacy: '轉換完全在這個頁面裡進行：存檔不會離開你的電腦，也不需要連網。',
+        closeGame: '遊戲執行中請勿使用！',
+        dropTitle: '把存檔 `save.dat` 拖曳到這裡',
+        chooseFile: '選擇存檔…',
+        whereTitle: '存檔在哪裡？',
+        edition: {en: '英文版', tc: '繁中版'},
+        windows: 'Windows（「文件」資料夾內）',
+        proton: 'Steam Deck 或 Linux（Proton）',
+        protonNote: '`…` 是 Steam 收藏庫資料夾，例如 `~/.local/share/Steam`；' +
+            '`<appid>` 是遊戲在 Steam 上的編號。在選擇檔案的視窗中按 Ctrl+H 可以顯示隱藏資料夾。',
+        buttonSub: {en: 'EN → TC', tc: 'TC → EN'},
+        suggested: '建議',
+        fileName: (name) => `檔案：${name}`,
+        fileSize: (size) => `大小：${size}`,
+        bytes: (n) => `${n} 位元組`,
+        sizeWithBytes: (short, bytes) => `${short}（${bytes}）`,
+        verdict: {
+            en: '這是英文版的完整存檔。',
+            tc: '這是繁中版的完整存檔。',
+            both: '兩個版本的檢查都吻合，無法判斷是哪個版本的存檔，請自行選擇轉換方向。',
+            unknown: '這不是完整的存檔：檔案已損毀，或者不是這個遊戲的存檔。',
+            tooShort: '這不是這個遊戲的存檔：檔案不到 5 個位元組。',
+            tooLarge: '這不是這個遊戲的存檔：檔案達到或超過 4 GiB。',
+        },
+        suggestion: (caption) => `建議按「${caption}」。`,
+        question: {
+            otherEdition: (name, source, other) =>
+                `${name} 是${other}的完整存檔，不是${source}的存檔。是不是該按另一個按鈕？\n\n` +
+                `仍要把它當作${source}存檔來轉換嗎？`,
+            damaged: (name, source) =>
+                `${name} 不是${source}的完整存檔：檔案已損毀，或者不是這個遊戲的存檔。\n\n` +
+                '仍要轉換嗎？轉換出的存檔會帶有重新計算的檢查值。',
+            yes: '是',
+            no: '否',
+        },
+        progress: {
+            reading: (name) => `正在讀取 ${name}…`,
+            checking: '正在檢查存檔…',
+            converting: (done, total) =>
+                (total ? `正在轉換…（第 ${done}/${total} 步）` : '正在轉換…'),
+            preparing: '正在準備下載…',
+        },
+        resultTitle: '轉換完成！',
+        resultText: (edition, size) => `${edition}的 save.dat 已經準備好了（${size}）。` +
+            '下載後請依照以下步驟放進遊戲的存檔資料夾：',
+        download: '下載 save.dat',
+        steps(edition) {
+            return [
+                '關閉遊戲。',
+                {text: `開啟${edition}的存檔資料夾：`, folders: true},
+                '先把原本的 `save.dat` 重新命名為 `save.dat.bak`，這樣舊存檔就保留下來了。',
+                '把下載的 `save.dat` 放進這個資料夾。' +
+                    '如果瀏覽器把它存成 `save (1).dat` 之類的名稱，請改回 `save.dat`。',
+                '啟動遊戲，馬上讀取存檔試試看。' +
+                    '如有問題，刪除新的 `save.dat`，再把 `save.dat.bak` 改回 `save.dat`。',
+            ];
+        },
+        errors: {
+            read: (name, reason) => `無法讀取 ${name}：${reason}。請重新選擇這個檔案。`,
+            changed: (name) =>
+                `無法讀取 ${name}：它在選擇之後被修改或移走了。請重新選擇這個檔案。`,
+            memory: (name) => `瀏覽器的記憶體不足以處理 ${name}。請關閉其他分頁後再試一次。`,
+            worker: (reason) => `轉換程式無法在這個瀏覽器中啟動：${reason}`,
+            crash: (reason) => `轉換程式發生錯誤：${reason}。請重新選擇檔案再試一次。`,
+            folder: (name) => `${name} 是資料夾。請開啟它，把裡面的 save.dat 拖曳進來。`,
+        },
+        footer: (version) => `Tessaly ${version} · 不連網，不上傳`,
     },
     en: {
         htmlLang: 'en',

@@ -1,7 +1,7 @@
 // The page end to end in Debian's Chromium, opened from disk: saves of both editions, a damaged
 // save and files that are no saves, given through the file input and by dropping; the buttons,
 // the question and the download, compared byte for byte with what tessaly-cli writes; the texts
-// in Chinese and in English.
+// in Simplified and Traditional Chinese and in English, as the browser's language picks them.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -276,6 +276,112 @@ describe('the page in Chromium', () => {
             await page.close();
         });
 
+    test('the browser\'s language picks Traditional, Simplified or English', async () => {
+        // [browser language, the page's lang, its warning, the pressed button of the switch]
+        const hant = ['zh-TW', '遊戲執行中請勿使用！', 'lang-zh-hant'];
+        const hans = ['zh-CN', '不要在游戏运行的时候使用!', 'lang-zh'];
+        const english = ['en', 'Do not use it while the game is running!', 'lang-en'];
+        const cases = [
+            ['zh-TW', ...hant], ['zh-HK', ...hant], ['zh-MO', ...hant], ['zh-Hant', ...hant],
+            ['zh-Hant-CN', ...hant], ['zh-hant-tw', ...hant],
+            ['zh-CN', ...hans], ['zh-SG', ...hans], ['zh', ...hans], ['zh-Hans-TW', ...hans],
+            ['en-US', ...english], ['ja-JP', ...english], ['fr', ...english], ['en-TW', ...english],
+        ];
+        for (const [language, lang, warning, pressed] of cases) {
+            const page = await openPage(browser, PAGE_URL, language);
+            const shown = await page.evaluate(() => ({
+                lang: document.documentElement.lang,
+                warning: document.getElementById('close-game').textContent,
+                pressed: Array.from(document.querySelectorAll('#language-switch button'))
+                    .filter((b) => b.getAttribute('aria-pressed') === 'true')
+                    .map((b) => b.id),
+            }));
+            assert.deepEqual(shown, {lang, warning, pressed: [pressed]}, language);
+            assertClean(page);
+            await page.close();
+        }
+    });
+
+    test(
+        'in a Taiwanese browser the page speaks Traditional Chinese, and its switch offers ' +
+            '繁體中文, 简体中文 and English',
+        async () => {
+            const page = await openPage(browser, PAGE_URL, 'zh-TW');
+            const text = (id) => page.$eval(`#${id}`, (e) => e.textContent);
+            assert.deepEqual(
+                await page.$$eval(
+                    '#language-switch button', (b) => b.map((e) => [e.id, e.lang, e.textContent])),
+                [
+                    ['lang-zh-hant', 'zh-TW', '繁體中文'],
+                    ['lang-zh', 'zh-CN', '简体中文'],
+                    ['lang-en', 'en', 'English'],
+                ]);
+            assert.equal(await text('tagline'), '《Vantarra》PC 存檔轉換工具：英文版與繁中版的存檔互相轉換');
+            assert.equal(await page.title(), 'Tessaly：《Vantarra》PC 存檔轉換工具');
+
+            const damaged = await pickFile(page, files.damaged);
+            assert.deepEqual(damaged, {
+                fileName: '檔案：damaged-save.dat',
+                fileSize: '大小：1.2 KB（1,237 位元組）',
+                verdict: '這不是完整的存檔：檔案已損毀，或者不是這個遊戲的存檔。',
+                suggestion: null,
+                error: null,
+                result: false,
+                enToTc: {enabled: true, suggested: false},
+                tcToEn: {enabled: true, suggested: false},
+            });
+            await page.click('#tc-to-en');
+            assert.deepEqual(await waitForQuestion(page), {
+                text:
+                    'damaged-save.dat 不是繁中版的完整存檔：檔案已損毀，或者不是這個遊戲的存檔。\n\n' +
+                    '仍要轉換嗎？轉換出的存檔會帶有重新計算的檢查值。',
+                yes: '是',
+                no: '否',
+                focused: 'question-no',
+            });
+            await page.click('#question-yes');
+            const result = await waitForResult(page);
+            assert.equal(result.title, '轉換完成！');
+            assert.equal(
+                result.text,
+                '英文版的 save.dat 已經準備好了（1.2 KB）。下載後請依照以下步驟放進遊戲的存檔資料夾：');
+            assert.equal(result.download, '下載 save.dat');
+            assert.deepEqual(result.steps.length, 5);
+            assert.equal(result.steps[0], '關閉遊戲。');
+            assert.ok(result.steps[1].startsWith('開啟英文版的存檔資料夾：'), result.steps[1]);
+            assert.ok(result.steps[1].includes(EN_FOLDER_WINDOWS), result.steps[1]);
+            assert.ok(result.steps[1].includes(EN_FOLDER_PROTON), result.steps[1]);
+            assertSameBytes(
+                await download(page), saves.convertWithCli(files.damaged, 'tc-to-en'),
+                'damaged save by the TC to EN button, in Traditional Chinese');
+            await page.screenshot({path: path.join(OUT, 'web-page-zh-hant.png'), fullPage: true});
+
+            // Each entry of the switch turns the whole page, the result included, to its language.
+            const pressed = () => page.$$eval(
+                '#language-switch button[aria-pressed="true"]', (b) => b.map((e) => e.id));
+            await page.click('#lang-zh');
+            assert.equal(await page.$eval('html', (e) => e.lang), 'zh-CN');
+            assert.deepEqual(await pressed(), ['lang-zh']);
+            assert.equal(await text('result-title'), '转换完成！');
+            assert.equal(await text('file-size'), '大小：1.2 KB（1,237 字节）');
+            await page.click('#lang-en');
+            assert.equal(await page.$eval('html', (e) => e.lang), 'en');
+            assert.deepEqual(await pressed(), ['lang-en']);
+            assert.equal(await text('result-title'), 'Converted!');
+            await page.click('#lang-zh-hant');
+            assert.equal(await page.$eval('html', (e) => e.lang), 'zh-TW');
+            assert.deepEqual(await pressed(), ['lang-zh-hant']);
+            assert.equal(await text('result-title'), '轉換完成！');
+            assert.equal(
+                await text('verdict'), '這不是完整的存檔：檔案已損毀，或者不是這個遊戲的存檔。');
+
+            const tiny = await pickFile(page, files.tiny);
+            assert.equal(tiny.fileSize, '大小：3 位元組');
+            assert.equal(tiny.verdict, '這不是這個遊戲的存檔：檔案不到 5 個位元組。');
+            assertClean(page);
+            await page.close();
+        });
+
     test('served by a static host, the page converts as it does from disk', async () => {
         // The one file, and nothing else, from a server on the loopback address.
         const html = fs.readFileSync(PAGE);
@@ -289,7 +395,7 @@ describe('the page in Chromium', () => {
             const url = `http://127.0.0.1:${server.address().port}/Tessaly.html`;
             const page = await openPage(browser, url, 'zh-TW');
             const view = await pickFile(page, files.tc);
-            assert.equal(view.verdict, '这是繁中版的完整存档。');
+            assert.equal(view.verdict, '這是繁中版的完整存檔。');
             await page.click('#tc-to-en');
             assert.ok((await waitForResult(page)).shown);
             assertSameBytes(

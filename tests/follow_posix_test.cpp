@@ -1,0 +1,329 @@
+// tessaly-cli follow as Steam runs it: the program itself, a fake home with two Proton prefixes
+// and a stand-in game that writes down what it got. The game must get its arguments byte for
+// byte, its environment and streams unchanged, and pass its exit code (or signal) on; the log
+// says what was done or why not.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "platform/file_lock.h"
+#include "tests/save_fixtures.h"
+
+namespace tessaly::test {
+namespace {
+
+constexpr uint32_t kLength = 1000;
+
+// What the program printed, and how it ended: its exit code, or minus the signal's number.
+struct Ended {
+    int nStatus = -1000;
+    std::string out, err;
+};
+
+// Reads a pipe to its end.
+std::string Drain(int fd) {
+    std::string data;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0)
+        data.append(buffer, static_cast<size_t>(n));
+    close(fd);
+    return data;
+}
+
+// Runs tessaly-cli with the arguments in exactly the environment given, input on its stdin.
+Ended RunCli(const std::vector<std::string>& args, const std::vector<std::string>& environment,
+             const std::string& input) {
+    int in[2], out[2], err[2];
+    if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0)
+        throw std::runtime_error("cannot make pipes");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
+            close(fd);
+        std::vector<char*> argv{const_cast<char*>(TESSALY_CLI)};
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (const std::string& e : environment)
+            envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
+        execve(TESSALY_CLI, argv.data(), envp.data());
+        _exit(120);
+    }
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    // Small enough for the pipe: written whole before anything is read.
+    (void)!write(in[1], input.data(), input.size());
+    close(in[1]);
+    Ended ended;
+    ended.out = Drain(out[0]);
+    ended.err = Drain(err[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ended.nStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    return ended;
+}
+
+std::string Unhex(const std::string& hex) {
+    std::string bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    return bytes;
+}
+
+// What the stand-in wrote down: each kind's items in order.
+std::map<std::string, std::vector<std::string>> ReadRecord(const fs::path& path) {
+    std::map<std::string, std::vector<std::string>> record;
+    std::ifstream in(path);
+    std::string kind, hex;
+    while (in >> kind) {
+        std::getline(in, hex);
+        record[kind].push_back(Unhex(hex.substr(hex.empty() ? 0 : 1)));
+    }
+    return record;
+}
+
+std::string LastLine(const fs::path& path) {
+    std::ifstream in(path);
+    std::string line, last;
+    while (std::getline(in, line))
+        last = line;
+    return last;
+}
+
+// A home with the English edition in Steam app 1001 and the Traditional Chinese one in 1002.
+class SteamHome {
+  public:
+    fs::path Save(const std::string& app, Edition edition) const {
+        return m_home.path() / ".local/share/Steam/steamapps/compatdata" / app /
+               "pfx/drive_c/users/steamuser/Documents/Morkessa" /
+               (edition == EDITION_EN ? "Skyreach" : "Vantarra TC") / "Savedata/save.dat";
+    }
+    void Put(const std::string& app, Edition edition, const Bytes& bytes, int nAgeSeconds) const {
+        PutFile(Save(app, edition), bytes);
+        fs::last_write_time(Save(app, edition),
+                            fs::file_time_type::clock::now() - std::chrono::seconds(nAgeSeconds));
+    }
+    fs::path Record() const { return m_home / "record"; }
+    fs::path Log() const { return m_home / "state/tessaly/follow.log"; }
+    // The environment follow runs in, as Steam would give it (a variable of every kind of byte).
+    std::vector<std::string> Environment(const std::string& lang, const std::string& exit) const {
+        return {"HOME=" + m_home.path().string(),
+                "XDG_STATE_HOME=" + (m_home / "state").string(),
+                "PATH=/usr/bin:/bin",
+                "LANG=" + lang,
+                "STAND_IN_RECORD=" + Record().string(),
+                "STAND_IN_EXIT=" + exit,
+                "STAND_IN_READ_STDIN=1",
+                "ODD=a b \"c\" 'd' 繁體\t\x01\xff",
+                "=no name"};
+    }
+    // Runs follow for the edition before the stand-in game, with the game's arguments.
+    Ended Follow(const std::string& edition, const std::vector<std::string>& options = {},
+                 const std::string& lang = "C", const std::string& exit = "0") const {
+        std::vector<std::string> args{"follow", edition};
+        args.insert(args.end(), options.begin(), options.end());
+        args.push_back("--");
+        args.push_back(TESSALY_STAND_IN);
+        return RunCli(args, Environment(lang, exit), "");
+    }
+
+  private:
+    TempDir m_home;
+};
+
+Bytes Save(Edition edition, unsigned char seed) {
+    return MakeSave(edition, kLength, 0x1357, seed);
+}
+
+TEST(FollowProgram, TheGameGetsItsArgumentsEnvironmentAndStreamsUnchanged) {
+    const SteamHome home;
+    const std::vector<std::string> gameArgs = {"-windowed",
+                                               "with space",
+                                               "say \"hi\" 'there'",
+                                               "繁體 存檔",
+                                               "\xff\xfe not UTF-8",
+                                               "",
+                                               "--help",
+                                               "--",
+                                               "--save",
+                                               "back\\slash\\",
+                                               "line\nbreak\r\n",
+                                               "$HOME `id`"};
+    std::vector<std::string> args{"follow", "tc", "--", TESSALY_STAND_IN};
+    args.insert(args.end(), gameArgs.begin(), gameArgs.end());
+    const std::vector<std::string> environment = home.Environment("C", "0");
+    const std::string input("input \0 bytes \xff\n", 16);
+
+    const Ended ended = RunCli(args, environment, input);
+    EXPECT_EQ(ended.nStatus, 0);
+    EXPECT_EQ(ended.out, "stand-in out\n");
+    EXPECT_EQ(ended.err, "stand-in err\n");
+    auto record = ReadRecord(home.Record());
+    EXPECT_EQ(record["arg"], gameArgs);
+    std::vector<std::string> got = record["env"], expected = environment;
+    std::sort(got.begin(), got.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(record["stdin"], std::vector<std::string>{input});
+    // tessaly-cli ignores SIGXFSZ for its own writes; the game gets the default back.
+    EXPECT_EQ(record["sigxfsz"], std::vector<std::string>{"default"});
+}
+
+TEST(FollowProgram, TheGamesExitCodeOrSignalIsFollows) {
+    const struct {
+        const char* exit;
+        int status;
+    } cases[] = {{"0", 0}, {"3", 3}, {"255", 255}, {"signal", -SIGTERM}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exit);
+        const SteamHome home;
+        EXPECT_EQ(home.Follow("en", {}, "C", c.exit).nStatus, c.status);
+        EXPECT_TRUE(fs::exists(home.Record()));
+    }
+}
+
+TEST(FollowProgram, AGameThatCannotBeStartedIsTold) {
+    const SteamHome home;
+    const Ended ended =
+        RunCli({"follow", "en", "--", "/no/such/game"}, home.Environment("C", "0"), "");
+    EXPECT_EQ(ended.nStatus, 127);
+    const std::string told = "the game could not be started: /no/such/game was not found.";
+    EXPECT_NE(ended.err.find(told), std::string::npos) << ended.err;
+    EXPECT_NE(LastLine(home.Log()).find(told), std::string::npos);
+}
+
+TEST(FollowProgram, WrongLaunchOptionsStillStartTheGame) {
+    const SteamHome home;
+    for (const std::vector<std::string>& options :
+         std::vector<std::vector<std::string>>{{"--bogus"}, {"--save"}, {"jp"}, {"en", "\xff"}}) {
+        SCOPED_TRACE(options.back());
+        fs::remove(home.Record());
+        std::vector<std::string> args{"follow"};
+        args.insert(args.end(), options.begin(), options.end());
+        args.insert(args.end(), {"--", TESSALY_STAND_IN, "x"});
+        const Ended ended = RunCli(args, home.Environment("C", "4"), "");
+        EXPECT_EQ(ended.nStatus, 4);
+        EXPECT_EQ(ended.err, "stand-in err\n");
+        const std::string line = LastLine(home.Log());
+        EXPECT_NE(line.find(" follow ?: "), std::string::npos) << line;
+        EXPECT_NE(line.find("; Starting " TESSALY_STAND_IN "."), std::string::npos) << line;
+        EXPECT_EQ(ReadRecord(home.Record())["arg"], std::vector<std::string>{"x"});
+    }
+    // Without a game to start there is nothing to hand over to: a usage error.
+    EXPECT_EQ(RunCli({"follow", "en"}, home.Environment("C", "0"), "").nStatus, 2);
+    EXPECT_EQ(RunCli({"follow", "en", "--"}, home.Environment("C", "0"), "").nStatus, 2);
+}
+
+// Each start's line in the log says what was done or why nothing was; the game starts in every
+// case.
+TEST(FollowProgram, TheLogSaysWhatWasDoneOrWhyNot) {
+    const struct {
+        const char* name;
+        const char* edition;
+        const char* lang;
+        std::function<void(const SteamHome&)> arrange;
+        std::string said;
+        const char* tc;  // what the TC save holds afterwards: "en" the EN progress, "tc" its own
+    } cases[] = {
+        {"converted", "tc", "C", [](const SteamHome&) {},
+         "converted the EN save %EN into the TC save %TC (the save it replaced is kept: "
+         "tessaly-cli restore %TC undoes it). Starting " TESSALY_STAND_IN ".",
+         "en"},
+        {"converted, in Chinese", "tc", "zh_CN.UTF-8", [](const SteamHome&) {},
+         "已把 EN 存档 %EN 转换为 TC 存档 %TC", "en"},
+        {"this newer", "en", "C", [](const SteamHome&) {}, "is newer than %TC (", "tc"},
+        {"two EN saves", "tc", "C",
+         [](const SteamHome& home) { home.Put("1003", EDITION_EN, Save(EDITION_EN, 3), 40); },
+         "more than one save of the English edition (EN) found: nothing converted", "tc"},
+        {"damaged", "tc", "C",
+         [](const SteamHome& home) {
+             Bytes damaged = Save(EDITION_EN, 1);
+             damaged[10] ^= 1;
+             home.Put("1001", EDITION_EN, damaged, 50);
+         },
+         "%EN is not a whole save of the English edition (EN)", "tc"},
+        {"no EN save", "tc", "C",
+         [](const SteamHome& home) { fs::remove(home.Save("1001", EDITION_EN)); },
+         "no save of the English edition (EN) found: nothing to bring along.", "tc"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SteamHome home;
+        home.Put("1001", EDITION_EN, Save(EDITION_EN, 1), 50);
+        home.Put("1002", EDITION_TC, Save(EDITION_TC, 2), 100);
+        c.arrange(home);
+        const Ended ended = home.Follow(c.edition, {}, c.lang);
+        EXPECT_EQ(ended.nStatus, 0);
+        EXPECT_EQ(ended.err, "stand-in err\n");
+        EXPECT_TRUE(fs::exists(home.Record()));
+        std::string said = c.said;
+        for (const auto& [mark, edition, app] :
+             {std::tuple{"%EN", EDITION_EN, "1001"}, std::tuple{"%TC", EDITION_TC, "1002"}}) {
+            for (size_t at; (at = said.find(mark)) != std::string::npos;)
+                said.replace(at, 3, home.Save(app, edition).string());
+        }
+        const std::string line = LastLine(home.Log());
+        EXPECT_NE(line.find(std::string(" follow ") + c.edition + ": "), std::string::npos) << line;
+        EXPECT_NE(line.find(said), std::string::npos) << line << "\n" << said;
+        const Bytes tc = Save(EDITION_TC, std::string(c.tc) == "en" ? 1 : 2);
+        EXPECT_EQ(Content(home.Save("1002", EDITION_TC)), std::string(tc.begin(), tc.end()));
+    }
+}
+
+TEST(FollowProgram, ASaveHeldOrLockedIsNotConvertedAndTheGameStarts) {
+    const SteamHome home;
+    home.Put("1001", EDITION_EN, Save(EDITION_EN, 1), 50);
+    home.Put("1002", EDITION_TC, Save(EDITION_TC, 2), 100);
+    const fs::path en = home.Save("1001", EDITION_EN);
+    const fs::path tc = home.Save("1002", EDITION_TC);
+    const std::string tcBefore = Content(tc);
+    {
+        fs::path lockPath = tc;
+        lockPath += ".lock";
+        CFileLock lock;
+        ASSERT_EQ(lock.Acquire(Wide(lockPath), 0), CFileLock::Result::Locked);
+        const Ended ended = home.Follow("tc", {"--verbose"});
+        EXPECT_EQ(ended.nStatus, 0);
+        const std::string said =
+            "not converted: another conversion or restore of " + tc.string() + " is running";
+        EXPECT_NE(LastLine(home.Log()).find(said), std::string::npos) << LastLine(home.Log());
+        // --verbose: the same line on stderr, before the game's own.
+        EXPECT_EQ(ended.err, "tessaly-cli: " + LastLine(home.Log()) + "\nstand-in err\n");
+        EXPECT_EQ(Content(tc), tcBefore);
+    }
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        const int fd = open(en.c_str(), O_RDONLY);
+        (void)!write(ready[1], "x", 1);
+        pause();
+        _exit(fd >= 0 ? 0 : 1);
+    }
+    char c;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    fs::remove(home.Record());
+    EXPECT_EQ(home.Follow("tc").nStatus, 0);
+    EXPECT_TRUE(fs::exists(home.Record()));
+    const std::string said = en.string() + " is open in ";
+    EXPECT_NE(LastLine(home.Log()).find(said), std::string::npos) << LastLine(home.Log());
+    EXPECT_NE(LastLine(home.Log()).find(std::to_string(holder)), std::string::npos);
+    EXPECT_EQ(Content(tc), tcBefore);
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+}
+
+}  // namespace
+}  // namespace tessaly::test

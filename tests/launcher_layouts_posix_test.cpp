@@ -1,0 +1,636 @@
+// Finding saves where each common Linux launcher keeps its Wine prefixes: one fake home per
+// layout, made by a small builder; the launcher files that are broken in every way a file from
+// outside can be; --prefix and $TESSALY_PREFIXES; what locate says when it finds nothing, and the
+// commands it gives when it finds several saves of an edition.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+
+#include <cstdlib>
+#include <functional>
+#include <sstream>
+
+#include "tests/save_fixtures.h"
+#include "tools/cli/cli.h"
+#include "tools/cli/language.h"
+#include "tools/cli/save_locator.h"
+
+namespace tessaly::cli {
+namespace {
+
+using test::Bytes;
+using test::MakeSave;
+using test::PutFile;
+using test::Wide;
+namespace fs = std::filesystem;
+
+constexpr char kEn[] = "Morkessa/Skyreach/Savedata/save.dat";
+constexpr char kTc[] = "Morkessa/Vantarra TC/Savedata/save.dat";
+constexpr int64_t kMarch2021 = 1614834367;  // 2021-03-04T05:06:07Z
+constexpr char kWhatNext[] =
+    "What to do next:\n"
+    "  - start the edition you play once, save in the game, and run locate again;\n"
+    "  - or give the saves' paths: tessaly-cli en-to-tc EN_SAVE TC_SAVE;\n"
+    "  - or name the prefix the game runs in (or a folder of prefixes):\n"
+    "    tessaly-cli locate --prefix DIR, or TESSALY_PREFIXES=DIR for every command.\n";
+
+// A fake home folder, and the folders beside it that a launcher may name (an SD card, say).
+class HomeBuilder {
+  public:
+    explicit HomeBuilder(fs::path top) : m_top(std::move(top)) { fs::create_directories(Home()); }
+
+    fs::path Home() const { return m_top / "home"; }
+    fs::path Outside() const { return m_top / "outside"; }
+
+    // The documents folder of a user of the prefix.
+    static fs::path Documents(const fs::path& prefix, const std::string& user,
+                              const std::string& documents) {
+        return prefix / "drive_c/users" / user / documents;
+    }
+
+    // A save of the edition at its place in the documents folder, from March 2021; its path.
+    static fs::path Save(const fs::path& documents, Edition edition) {
+        const fs::path path = documents / (edition == EDITION_EN ? kEn : kTc);
+        PutFile(path, MakeSave(edition, 100, 0x0102, 1));
+        const timeval times[2] = {{kMarch2021, 0}, {kMarch2021, 0}};
+        EXPECT_EQ(utimes(path.c_str(), times), 0);
+        return path;
+    }
+
+    // A launcher's file below the home folder, <HOME> and <OUTSIDE> in it standing for those.
+    void Text(const fs::path& relative, std::string text) const {
+        for (const auto& [mark, path] :
+             {std::pair<std::string, fs::path>{"<HOME>", Home()},
+              std::pair<std::string, fs::path>{"<OUTSIDE>", Outside()}}) {
+            for (size_t at; (at = text.find(mark)) != std::string::npos;)
+                text.replace(at, mark.size(), path.string());
+        }
+        PutFile(Home() / relative, Bytes(text.begin(), text.end()));
+    }
+
+  private:
+    fs::path m_top;
+};
+
+struct LocateRun {
+    int code;
+    std::string out, err;
+};
+
+LocateRun Locate(const fs::path& home, std::vector<WString> args) {
+    SearchRoots roots;
+    roots.strHome = Wide(home);
+    args.insert(args.begin(), u"locate");
+    std::ostringstream out, err;
+    const int code = cli::Run(args, out, err, roots);
+    return {code, out.str(), err.str()};
+}
+
+// Heroic writes its config.json on its first start; a Heroic folder without one gets a note.
+constexpr char kHeroicConfig[] = R"({"defaultSettings": {"language": "en"}, "version": "v0"})";
+
+// One layout: how its home is made, and what locate says of the save in it.
+struct Layout {
+    const char* name;
+    // Writes the launcher's files; returns the prefix, where the save goes.
+    std::function<fs::path(const HomeBuilder&)> build;
+    const char* user;
+    const char* documents;
+    std::vector<std::string> args;  // for locate; <HOME> and <OUTSIDE> as in the files
+    const char* heading;            // after "Save of the English edition (EN)"
+    const char* launcher;           // the JSON's "launcher"
+    const char* jsonName;           // the JSON's "name", as JSON
+};
+
+const std::vector<Layout>& Layouts() {
+    static const std::vector<Layout> layouts = {
+        {"Steam from Debian's package",
+         [](const HomeBuilder& b) {
+             return b.Home() / ".steam/debian-installation/steamapps/compatdata/4242/pfx";
+         },
+         "steamuser",
+         "Documents",
+         {},
+         ", in the Proton prefix of Steam app 4242:",
+         "steam",
+         "\"4242\""},
+        {"Flatpak Steam, its data folder",
+         [](const HomeBuilder& b) {
+             return b.Home() /
+                    ".var/app/com.valvesoftware.Steam/data/Steam/steamapps/compatdata/4242/pfx";
+         },
+         "steamuser",
+         "Documents",
+         {},
+         ", in the Proton prefix of Steam app 4242:",
+         "steam",
+         "\"4242\""},
+        {"Snap Steam",
+         [](const HomeBuilder& b) {
+             return b.Home() / "snap/steam/common/.local/share/Steam/steamapps/compatdata/4242/pfx";
+         },
+         "steamuser",
+         "Documents",
+         {},
+         ", in the Proton prefix of Steam app 4242:",
+         "steam",
+         "\"4242\""},
+        {"Snap Steam's link",
+         [](const HomeBuilder& b) {
+             return b.Home() / "snap/steam/common/.steam/steam/steamapps/compatdata/4242/pfx";
+         },
+         "steamuser",
+         "Documents",
+         {},
+         ", in the Proton prefix of Steam app 4242:",
+         "steam",
+         "\"4242\""},
+        {"an SD card library of Flatpak Steam, a user other than steamuser",
+         [](const HomeBuilder& b) {
+             b.Text(".var/app/com.valvesoftware.Steam/data/Steam/steamapps/libraryfolders.vdf",
+                    "\"libraryfolders\" { \"0\" { \"path\" \"<OUTSIDE>/mmcblk0p1\" } }");
+             return b.Outside() / "mmcblk0p1/steamapps/compatdata/4242/pfx";
+         },
+         "deck",
+         "Documents",
+         {},
+         ", in the Proton prefix of Steam app 4242:",
+         "steam",
+         "\"4242\""},
+        {"Heroic, a game's winePrefix",
+         [](const HomeBuilder& b) {
+             b.Text(".config/heroic/GamesConfig/abc123.json",
+                    R"({"abc123": {"winePrefix": "<OUTSIDE>/Vantarra TC", "wineVersion": {}}})");
+             b.Text(".config/heroic/config.json", kHeroicConfig);
+             return b.Outside() / "Vantarra TC";
+         },
+         "ana",
+         "Documents",
+         {},
+         ", in the Heroic Games Launcher's prefix Vantarra TC:",
+         "heroic",
+         "\"Vantarra TC\""},
+        {"Flatpak Heroic, a Proton prefix named with ~",
+         [](const HomeBuilder& b) {
+             const fs::path config = ".var/app/com.heroicgameslauncher.hgl/config/heroic";
+             b.Text(config / "GamesConfig/x1.json",
+                    R"({"x1": {"winePrefix": "~/Proton/Skyreach"}})");
+             b.Text(config / "config.json", kHeroicConfig);
+             return b.Home() / "Proton/Skyreach/pfx";
+         },
+         "steamuser",
+         "Documents",
+         {},
+         ", in the Heroic Games Launcher's prefix Skyreach:",
+         "heroic",
+         "\"Skyreach\""},
+        {"Heroic's defaultWinePrefix",
+         [](const HomeBuilder& b) {
+             b.Text(".config/heroic/config.json",
+                    R"({"defaultSettings": {"defaultWinePrefix": "<OUTSIDE>/Heroic"}})");
+             return b.Outside() / "Heroic/Skyreach";
+         },
+         "ana",
+         "Documents",
+         {},
+         ", in the Heroic Games Launcher's prefix Skyreach:",
+         "heroic",
+         "\"Skyreach\""},
+        {"Heroic's default folder",
+         [](const HomeBuilder& b) { return b.Home() / "Games/Heroic/Prefixes/default/Skyreach"; },
+         "ana",
+         "Documents",
+         {},
+         ", in the Heroic Games Launcher's prefix Skyreach:",
+         "heroic",
+         "\"Skyreach\""},
+        {"Lutris, a game's prefix",
+         [](const HomeBuilder& b) {
+             b.Text(".config/lutris/games/skyreach-1690000000.yml",
+                    "game:\n  exe: /x.exe\n  prefix: <OUTSIDE>/lutris/sky\nname: Skyreach\n");
+             return b.Outside() / "lutris/sky";
+         },
+         "ana",
+         "Documents",
+         {},
+         ", in the prefix of the Lutris game skyreach:",
+         "lutris",
+         "\"skyreach\""},
+        {"Lutris' newer folder, a prefix named with ~",
+         [](const HomeBuilder& b) {
+             b.Text(".local/share/lutris/games/vantarra-tc-1700000000.yml",
+                    "game:\n  prefix: ~/wine/vantarra\n");
+             return b.Home() / "wine/vantarra";
+         },
+         "ana",
+         "Documents",
+         {},
+         ", in the prefix of the Lutris game vantarra-tc:",
+         "lutris",
+         "\"vantarra-tc\""},
+        {"Lutris' default folder",
+         [](const HomeBuilder& b) { return b.Home() / "Games/skyreach"; },
+         "ana",
+         "Documents",
+         {},
+         ", in the prefix of the Lutris game skyreach:",
+         "lutris",
+         "\"skyreach\""},
+        {"Bottles",
+         [](const HomeBuilder& b) { return b.Home() / ".local/share/bottles/bottles/Games"; },
+         "ana",
+         "Documents",
+         {},
+         ", in the bottle Games of Bottles:",
+         "bottles",
+         "\"Games\""},
+        {"Flatpak Bottles, a bottle of its library outside its folder",
+         [](const HomeBuilder& b) {
+             b.Text(".var/app/com.usebottles.bottles/data/bottles/library.yml",
+                    "5d4b0c1e:\n  bottle:\n    name: Morkessa Bottle\n"
+                    "    path: <OUTSIDE>/Morkessa\n  name: Vantarra\n");
+             return b.Outside() / "Morkessa";
+         },
+         "ana",
+         "Documents",
+         {},
+         ", in the bottle Morkessa Bottle of Bottles:",
+         "bottles",
+         "\"Morkessa Bottle\""},
+        {"an older prefix's My Documents",
+         [](const HomeBuilder& b) { return b.Home() / ".wine"; },
+         "ana",
+         "My Documents",
+         {},
+         ", in a Wine prefix:",
+         "wine",
+         "null"},
+        {"--prefix, a prefix",
+         [](const HomeBuilder& b) { return b.Outside() / "my prefix"; },
+         "ana",
+         "Documents",
+         {"--prefix", "<OUTSIDE>/my prefix"},
+         ", in a prefix you named (--prefix or TESSALY_PREFIXES):",
+         "given",
+         "null"},
+        {"--prefix=, a folder of Proton prefixes",
+         [](const HomeBuilder& b) { return b.Outside() / "compatdata/777/pfx"; },
+         "steamuser",
+         "Documents",
+         {"--prefix=<OUTSIDE>/compatdata"},
+         ", in a prefix you named (--prefix or TESSALY_PREFIXES):",
+         "given",
+         "null"},
+    };
+    return layouts;
+}
+
+std::vector<WString> Arguments(const Layout& layout, const HomeBuilder& builder) {
+    std::vector<WString> args;
+    for (std::string arg : layout.args) {
+        for (const auto& [mark, path] :
+             {std::pair<std::string, fs::path>{"<HOME>", builder.Home()},
+              std::pair<std::string, fs::path>{"<OUTSIDE>", builder.Outside()}}) {
+            for (size_t at; (at = arg.find(mark)) != std::string::npos;)
+                arg.replace(at, mark.size(), path.string());
+        }
+        args.push_back(WideFromUtf8(arg));
+    }
+    return args;
+}
+
+// Each layout's save is found, said to be where it is in the player's words, and given with its
+// launcher and prefix in the JSON.
+TEST(LauncherLayouts, TheSaveInEachLayoutIsFound) {
+    for (const Layout& layout : Layouts()) {
+        SCOPED_TRACE(layout.name);
+        test::TempDir dir;
+        const HomeBuilder builder(dir.path());
+        const fs::path prefix = layout.build(builder);
+        const fs::path save = HomeBuilder::Save(
+            HomeBuilder::Documents(prefix, layout.user, layout.documents), EDITION_EN);
+        std::vector<WString> args = Arguments(layout, builder);
+        LocateRun r = Locate(builder.Home(), args);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.out.rfind(std::string("Save of the English edition (EN)") + layout.heading +
+                                  "\n  " + save.string() + "\n",
+                              0),
+                  0u)
+            << r.out;
+        EXPECT_EQ(r.err, "");
+        args.push_back(u"--json");
+        r = Locate(builder.Home(), args);
+        EXPECT_EQ(r.out, "[{\"expected_edition\":\"en\",\"path\":\"" + save.string() +
+                             "\",\"size\":100,\"modified\":\"2021-03-04T05:06:07Z\","
+                             "\"edition\":\"en\",\"launcher\":\"" +
+                             layout.launcher + "\",\"prefix\":\"" + prefix.string() +
+                             "\",\"name\":" + layout.jsonName + "}]\n");
+    }
+}
+
+// The same layouts with the documents folder but no save yet: the prefix was found, and locate
+// names the folder it looked in.
+TEST(LauncherLayouts, WithoutASaveTheFolderLookedInIsNamed) {
+    for (const Layout& layout : Layouts()) {
+        SCOPED_TRACE(layout.name);
+        test::TempDir dir;
+        const HomeBuilder builder(dir.path());
+        const fs::path documents =
+            HomeBuilder::Documents(layout.build(builder), layout.user, layout.documents);
+        fs::create_directories(documents);
+        const LocateRun r = Locate(builder.Home(), Arguments(layout, builder));
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.out, "No save was found in the 1 documents folder(s) looked in:\n  " +
+                             documents.string() + "\n" + kWhatNext);
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+// A launcher's file that cannot be used is skipped with a note naming it and why; the search
+// goes on, and the save in ~/.wine is still found.
+TEST(LauncherLayouts, BrokenLauncherFilesAreSkippedWithANote) {
+    const fs::path games = ".config/heroic/GamesConfig";
+    const fs::path lutris = ".config/lutris/games";
+    // The prefix a file names, found only when the file is read.
+    const std::string named = R"({"g": {"winePrefix": "<OUTSIDE>/named"}})";
+    const struct {
+        const char* name;
+        fs::path file;  // below the home folder
+        std::function<void(const HomeBuilder&, const fs::path&)> make;
+        std::string why;  // after "skipped <file>: "; empty when no note is expected
+        bool bNamedFound;
+    } cases[] = {
+        {"Heroic's settings cut short", games / "g.json",
+         [](const HomeBuilder& b, const fs::path& f) {
+             b.Text(f, R"({"g": {"winePrefix": "<OUTSIDE>/named")");
+         },
+         "its text is not what its launcher writes", false},
+        {"an empty file", games / "g.json",
+         [](const HomeBuilder& b, const fs::path& f) { b.Text(f, ""); }, "it is empty", false},
+        {"one byte longer than 1 MiB", games / "g.json",
+         [&](const HomeBuilder& b, const fs::path& f) {
+             b.Text(f, named);
+             fs::resize_file(b.Home() / f, (1 << 20) + 1);
+         },
+         "it is longer than 1 MiB, more than any launcher writes", false},
+        {"a FIFO", games / "g.json",
+         [](const HomeBuilder& b, const fs::path& f) {
+             fs::create_directories((b.Home() / f).parent_path());
+             ASSERT_EQ(::mkfifo((b.Home() / f).c_str(), 0600), 0);
+         },
+         "a FIFO (named pipe), not a file; it was not read", false},
+        {"a link to nothing", games / "g.json",
+         [](const HomeBuilder& b, const fs::path& f) {
+             fs::create_directories((b.Home() / f).parent_path());
+             fs::create_symlink("nothing.json", b.Home() / f);
+         },
+         "it is not there", false},
+        {"a link to /dev/zero", lutris / "g-1.yml",
+         [](const HomeBuilder& b, const fs::path& f) {
+             fs::create_directories((b.Home() / f).parent_path());
+             fs::create_symlink("/dev/zero", b.Home() / f);
+         },
+         "a device, not a file; it was not read", false},
+        {"a folder", lutris / "g-1.yml",
+         [](const HomeBuilder& b, const fs::path& f) {
+             fs::create_directories(b.Home() / f / "inside");
+         },
+         "a folder, not a file; it was not read", false},
+        {"a tab in Lutris' YAML", lutris / "g-1.yml",
+         [](const HomeBuilder& b, const fs::path& f) {
+             b.Text(f, "game:\n\tprefix: <OUTSIDE>/named\n");
+         },
+         "its text is not what its launcher writes", false},
+        {"Bottles' library.yml garbled", ".local/share/bottles/library.yml",
+         [](const HomeBuilder& b, const fs::path& f) {
+             b.Text(f, "x:\n  bottle:\n    path: '<OUTSIDE>/named\n");
+         },
+         "its text is not what its launcher writes", false},
+        {"a FIFO as libraryfolders.vdf", ".local/share/Steam/steamapps/libraryfolders.vdf",
+         [](const HomeBuilder& b, const fs::path& f) {
+             fs::create_directories((b.Home() / f).parent_path());
+             ASSERT_EQ(::mkfifo((b.Home() / f).c_str(), 0600), 0);
+         },
+         "a FIFO (named pipe), not a file; it was not read", false},
+        {"Heroic's folder without config.json", ".config/heroic/config.json",
+         [](const HomeBuilder& b, const fs::path&) {
+             fs::create_directories(b.Home() / ".config/heroic/GamesConfig");
+         },
+         "it is not there", false},
+        // The largest file read: 1 MiB exactly, the rest of it spaces.
+        {"exactly 1 MiB", games / "g.json",
+         [&](const HomeBuilder& b, const fs::path& f) {
+             std::string text = named;
+             b.Text(f, text);
+             const std::string written = test::Content(b.Home() / f);
+             b.Text(f, written + std::string((1 << 20) - written.size(), ' '));
+         },
+         "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const HomeBuilder builder(dir.path());
+        const fs::path wineSave = HomeBuilder::Save(
+            HomeBuilder::Documents(builder.Home() / ".wine", "ana", "Documents"), EDITION_EN);
+        const fs::path namedSave = HomeBuilder::Save(
+            HomeBuilder::Documents(builder.Outside() / "named", "ana", "Documents"), EDITION_TC);
+        if (c.file.string().rfind(".config/heroic/GamesConfig", 0) == 0)
+            builder.Text(".config/heroic/config.json", kHeroicConfig);
+        c.make(builder, c.file);
+        const LocateRun r = Locate(builder.Home(), {});
+        EXPECT_EQ(r.code, 0);
+        EXPECT_NE(r.out.find("\n  " + wineSave.string() + "\n"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find(namedSave.string()) != std::string::npos, c.bNamedFound) << r.out;
+        EXPECT_EQ(r.err, c.why.empty()
+                             ? ""
+                             : "tessaly-cli: skipped " + (builder.Home() / c.file).string() + ": " +
+                                   c.why + "\n");
+    }
+}
+
+// A link that loops is a file that cannot be opened: its error names it.
+TEST(LauncherLayouts, LauncherFileInALinkLoopIsSkippedWithItsError) {
+    test::TempDir dir;
+    const HomeBuilder builder(dir.path());
+    const fs::path loop = builder.Home() / ".config/heroic/GamesConfig/loop.json";
+    builder.Text(".config/heroic/config.json", kHeroicConfig);
+    fs::create_directories(loop.parent_path());
+    fs::create_symlink("loop.json", loop);
+    const LocateRun r = Locate(builder.Home(), {});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "tessaly-cli: skipped a launcher's file: The path " + loop.string() +
+                         " is not valid.\n");
+}
+
+// Folders the player names that hold no prefix are noted; --prefix needs its folder.
+TEST(LauncherLayouts, PrefixGivenThatIsNoneIsNoted) {
+    test::TempDir dir;
+    const HomeBuilder builder(dir.path());
+    fs::create_directories(builder.Outside() / "empty/inside");
+    const fs::path missing = builder.Outside() / "missing";
+    LocateRun r = Locate(builder.Home(), {u"--prefix", Wide(missing), u"--prefix",
+                                          Wide(builder.Outside() / "empty")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "tessaly-cli: skipped " + missing.string() +
+                         ": there is no such folder\ntessaly-cli: skipped " +
+                         (builder.Outside() / "empty").string() +
+                         ": neither it nor a folder inside it is a Wine prefix (a folder that "
+                         "holds drive_c)\n");
+    for (const std::vector<WString>& args :
+         {std::vector<WString>{u"--prefix"}, std::vector<WString>{u"--json", u"--prefix="}}) {
+        r = Locate(builder.Home(), args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind("tessaly-cli: --prefix needs a folder after it: --prefix DIR\n"
+                              "usage:\n",
+                              0),
+                  0u)
+            << r.err;
+    }
+}
+
+// With no prefix anywhere, locate says so, names the first places it looked in and how many
+// more, and what to do.
+TEST(LauncherLayouts, NoPrefixFoundListsTheFirstPlacesLookedIn) {
+    test::TempDir dir;
+    const HomeBuilder builder(dir.path());
+    const std::string home = builder.Home().string();
+    const LocateRun r = Locate(builder.Home(), {});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "No save was found: no Wine or Proton prefix was found.\nLooked in:\n  " +
+                         home + "/.wine\n  " + home + "/.steam/steam\n  " + home +
+                         "/.local/share/Steam\n  " + home + "/.steam/debian-installation\n  " +
+                         home + "/.var/app/com.valvesoftware.Steam/.local/share/Steam\n  " + home +
+                         "/.var/app/com.valvesoftware.Steam/data/Steam\n  " + home +
+                         "/snap/steam/common/.local/share/Steam\n  " + home +
+                         "/snap/steam/common/.steam/steam\n  and 10 more\n" + kWhatNext);
+    EXPECT_EQ(r.err, "");
+}
+
+// A documents folder that links to the home's, seen from two prefixes and as My Documents, and
+// a save folder linked from one prefix into another: each save is listed once, and a conversion
+// without paths sees one source save, not several.
+TEST(LauncherLayouts, OneSaveSeenThroughLinksIsOneSave) {
+    test::TempDir dir;
+    const HomeBuilder builder(dir.path());
+    const fs::path home = builder.Home();
+    HomeBuilder::Save(home / "Documents", EDITION_EN);
+    fs::create_directories(home / "Documents/Morkessa/Vantarra TC/Savedata");
+    for (const fs::path& user :
+         {home / ".wine/drive_c/users/ana", home / "Games/sky/drive_c/users/ana"}) {
+        fs::create_directories(user);
+        fs::create_directory_symlink(home / "Documents", user / "Documents");
+        fs::create_directory_symlink(home / "Documents", user / "My Documents");
+    }
+    // Bottles' prefix has its own Documents, whose Morkessa folder is Lutris' prefix's.
+    const fs::path bottle = home / ".local/share/bottles/bottles/Games/drive_c/users/ana";
+    const fs::path lutrisDocs = home / "Games/tc/drive_c/users/ana/Documents";
+    HomeBuilder::Save(lutrisDocs, EDITION_TC);
+    fs::create_directories(bottle / "Documents");
+    fs::create_directory_symlink(lutrisDocs / "Morkessa", bottle / "Documents/Morkessa");
+
+    const LocateRun r = Locate(home, {u"--json"});
+    EXPECT_EQ(r.code, 0);
+    const std::string seenEn = (home / ".wine/drive_c/users/ana/Documents" / kEn).string();
+    const std::string seenTc = (lutrisDocs / kTc).string();
+    EXPECT_NE(r.out.find("\"path\":\"" + seenEn + "\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"path\":\"" + seenTc + "\""), std::string::npos) << r.out;
+    size_t paths = 0;
+    for (size_t at = r.out.find("\"path\""); at != std::string::npos;
+         at = r.out.find("\"path\"", at + 1))
+        ++paths;
+    EXPECT_EQ(paths, 2u) << r.out;
+
+    SearchRoots roots;
+    roots.strHome = Wide(home);
+    WString source, target;
+    // One EN save (not several), and the TC save not beside it.
+    EXPECT_EQ(ChooseSavePair(LocateSaves(roots), ConversionDirection::EnToTc, &source, &target),
+              PairChoice::TargetElsewhere);
+}
+
+// Two saves of one edition, each in a prefix of its own: the command for each pair, to paste.
+TEST(LauncherLayouts, SeveralSavesOfAnEditionComeWithACommandEach) {
+    test::TempDir dir;
+    const HomeBuilder builder(dir.path());
+    const fs::path a = builder.Home() / "Games/a/drive_c/users/ana/Documents";
+    const fs::path b = builder.Home() / "Games/b/drive_c/users/ana/Documents";
+    const std::string enA = "'" + HomeBuilder::Save(a, EDITION_EN).string() + "'";
+    const std::string tcA = "'" + HomeBuilder::Save(a, EDITION_TC).string() + "'";
+    const std::string enB = "'" + HomeBuilder::Save(b, EDITION_EN).string() + "'";
+    fs::create_directories((b / kTc).parent_path());
+    const std::string tcB = "'" + (b / kTc).string() + "'";
+    const std::string commands =
+        "\nMore than one save of an edition was found, so a conversion needs both paths.\n"
+        "Paste the command for the saves you mean:\n"
+        "from the English edition (EN) to the Traditional Chinese edition (TC):\n"
+        "  tessaly-cli en-to-tc " +
+        enA + " " + tcA + "\n  tessaly-cli en-to-tc " + enB + " " + tcB +
+        "\nfrom the Traditional Chinese edition (TC) to the English edition (EN):\n"
+        "  tessaly-cli tc-to-en " +
+        tcA + " " + enA + "\n";
+    LocateRun r = Locate(builder.Home(), {});
+    EXPECT_EQ(r.code, 0);
+    ASSERT_GE(r.out.size(), commands.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - commands.size()), commands) << r.out;
+
+    // A conversion without paths cannot choose, and gives the same commands.
+    SearchRoots roots;
+    roots.strHome = Wide(builder.Home());
+    std::ostringstream out, err;
+    EXPECT_EQ(cli::Run({u"en-to-tc"}, out, err, roots), 2);
+    EXPECT_NE(err.str().find(commands), std::string::npos) << err.str();
+}
+
+// $TESSALY_PREFIXES: a list separated by ':', empty entries left out, for every command.
+TEST(LauncherLayouts, PrefixesFromTheEnvironmentReachEveryCommand) {
+    ASSERT_EQ(setenv("TESSALY_PREFIXES", ":/games/one::/games/two words:", 1), 0);
+    EXPECT_EQ(SystemSearchRoots().givenPrefixes,
+              (std::vector<WString>{u"/games/one", u"/games/two words"}));
+    ASSERT_EQ(unsetenv("TESSALY_PREFIXES"), 0);
+    EXPECT_TRUE(SystemSearchRoots().givenPrefixes.empty());
+
+    test::TempDir dir;
+    const HomeBuilder builder(dir.path());
+    const fs::path save = HomeBuilder::Save(
+        HomeBuilder::Documents(builder.Outside() / "pfx", "ana", "Documents"), EDITION_TC);
+    SearchRoots roots;
+    roots.strHome = Wide(builder.Home());
+    roots.givenPrefixes = {Wide(builder.Outside())};
+    std::ostringstream out, err;
+    EXPECT_EQ(cli::Run({u"history", u"tc"}, out, err, roots), 0) << err.str();
+    EXPECT_EQ(out.str().rfind("TC save: " + save.string() + "\n", 0), 0u) << out.str();
+}
+
+// The words of the new places and notes in Chinese.
+TEST(LauncherLayouts, PlacesAndNotesInChinese) {
+    test::TempDir dir;
+    const HomeBuilder builder(dir.path());
+    const fs::path prefix = builder.Home() / "Games/Heroic/Prefixes/Skyreach";
+    const fs::path documents = HomeBuilder::Documents(prefix, "ana", "Documents");
+    fs::create_directories(documents);
+    builder.Text(".config/lutris/games/x-1.yml", "");
+    SetLanguage(Language::Chinese);
+    LocateRun r = Locate(builder.Home(), {u"--prefix", Wide(builder.Outside())});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "在查找过的 1 个“文档”文件夹中没有找到存档：\n  " + documents.string() +
+                         "\n接下来可以：\n"
+                         "  - 启动你玩的版本，在游戏中存一次档，再运行 locate；\n"
+                         "  - 或者给出存档的路径：tessaly-cli en-to-tc EN_SAVE TC_SAVE；\n"
+                         "  - 或者指定游戏所在的前缀（或存放前缀的文件夹）：\n"
+                         "    tessaly-cli locate --prefix DIR，或用 TESSALY_PREFIXES=DIR "
+                         "让每个命令都查找它。\n");
+    EXPECT_EQ(r.err, "tessaly-cli: 已跳过 " +
+                         (builder.Home() / ".config/lutris/games/x-1.yml").string() +
+                         "：文件是空的\ntessaly-cli: 已跳过 " + builder.Outside().string() +
+                         "：没有这个文件夹\n");
+    HomeBuilder::Save(documents, EDITION_EN);
+    r = Locate(builder.Home(), {});
+    EXPECT_EQ(r.out.rfind("英文版（EN）存档，位于 Heroic 游戏启动器的前缀 Skyreach：\n", 0), 0u)
+        << r.out;
+    SetLanguage(Language::English);
+}
+
+}  // namespace
+}  // namespace tessaly::cli
