@@ -1,6 +1,7 @@
 #include "app/kept_saves.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -37,6 +38,7 @@ std::optional<BackupFile> BackupRow(tessaly::Edition field, const WString& strSa
     kept.strTarget = strBackup;
     kept.nSize = tessaly::QueryFileSize(strBackup).value_or(kept.nSize);
     kept.nTime = tessaly::QueryFileModifiedTime(strBackup).value_or(kept.nTime);
+    kept.nFileTime = kept.nTime;
     std::string strContentName;
     try {
         tessaly::CFile file;
@@ -46,6 +48,7 @@ std::optional<BackupFile> BackupRow(tessaly::Edition field, const WString& strSa
         file.Close();
         kept.nSize = content.nSize;
         kept.edition = content.edition;
+        kept.strDigest = content.strDigest;
         strContentName = content.strDigest + ".sav";
     } catch (const tessaly::CFileException&) {
     }
@@ -55,8 +58,30 @@ std::optional<BackupFile> BackupRow(tessaly::Edition field, const WString& strSa
 // The history's records of the field's save and of its backup, in the history's order, then its
 // backup file. The save's own records are listed whole; those of the backup and the backup file
 // only when their content is not listed for the field already.
-// Each row goes with its place in the history (newest 0); a backup file's comes after them all.
-using PlacedRow = std::pair<size_t, KeptSaveRow>;
+// Each row goes with where it sorts: its time, then its place in the history (newest 0, two
+// places a record, so that a record can be put right after another); a backup file's comes after
+// them all.
+struct PlacedRow {
+    int64_t nTime;
+    size_t nPlace;
+    KeptSaveRow row;
+};
+
+// A conversion keeps the field's save and then the backup it replaces, one record after the
+// other: the backup's record is put right after the save's, whichever second each was taken in.
+PlacedRow PlaceBackupRecord(size_t i, const std::vector<tessaly::KeptSave>& history,
+                            const WString& strTarget, KeptSaveRow row) {
+    const tessaly::KeptSave& kept = history[i];
+    for (const size_t j : {i + 1, i - 1}) {
+        if (j >= history.size())
+            continue;
+        const tessaly::KeptSave& save = history[j];
+        if (save.strTarget == strTarget && save.strCommand == kept.strCommand &&
+            std::max(save.nTime, kept.nTime) - std::min(save.nTime, kept.nTime) <= 1)
+            return PlacedRow{save.nTime, 2 * j + 1, std::move(row)};
+    }
+    return PlacedRow{kept.nTime, 2 * i, std::move(row)};
+}
 
 void AddRowsOf(tessaly::Edition field, const WString& strSave,
                const std::vector<tessaly::KeptSave>& history,
@@ -73,9 +98,12 @@ void AddRowsOf(tessaly::Edition field, const WString& strSave,
     for (size_t i = 0; i < history.size(); ++i) {
         const tessaly::KeptSave& kept = history[i];
         if (kept.strTarget == strTarget)
-            pRows->emplace_back(i, KeptSaveRow{field, strSave, kept, KeptOrigin::History});
+            pRows->push_back(
+                {kept.nTime, 2 * i, KeptSaveRow{field, strSave, kept, KeptOrigin::History}});
         else if (kept.strTarget == strBackupTarget && listed.insert(nameOf(kept)).second)
-            pRows->emplace_back(i, KeptSaveRow{field, strSave, kept, KeptOrigin::HistoryOfBackup});
+            pRows->push_back(
+                PlaceBackupRecord(i, history, strTarget,
+                                  KeptSaveRow{field, strSave, kept, KeptOrigin::HistoryOfBackup}));
     }
     for (size_t i = 0; i < unknown.size(); ++i) {
         const tessaly::KeptSave& kept = unknown[i];
@@ -83,12 +111,33 @@ void AddRowsOf(tessaly::Edition field, const WString& strSave,
             kept.edition != tessaly::CheckedEdition::Unknown)
             continue;
         listed.insert(nameOf(kept));
-        pRows->emplace_back(history.size() + 1 + i,
-                            KeptSaveRow{field, strSave, kept, KeptOrigin::UnknownOrigin});
+        pRows->push_back({kept.nTime, 2 * (history.size() + 1 + i),
+                          KeptSaveRow{field, strSave, kept, KeptOrigin::UnknownOrigin}});
     }
     const std::optional<BackupFile> backup = BackupRow(field, strSave);
     if (backup && !listed.count(backup->strContentName))
-        pRows->emplace_back(history.size(), backup->row);
+        pRows->push_back({backup->row.kept.nTime, 2 * history.size(), backup->row});
+}
+
+// Numbers the rows whose content another row holds too, in the list's order. A content not read
+// (a backup that could not be) is no one's.
+void MarkSameContent(std::vector<KeptSaveRow>* pRows) {
+    std::map<std::pair<std::string, uint64_t>, size_t> count, number;
+    const auto key = [](const KeptSaveRow& row) {
+        return std::make_pair(row.kept.strDigest, row.kept.nSize);
+    };
+    for (const KeptSaveRow& row : *pRows)
+        if (!row.kept.strDigest.empty())
+            ++count[key(row)];
+    size_t next = 0;
+    for (KeptSaveRow& row : *pRows) {
+        if (row.kept.strDigest.empty() || count[key(row)] < 2)
+            continue;
+        size_t& n = number[key(row)];
+        if (n == 0)
+            n = ++next;
+        row.nSameContent = n;
+    }
 }
 
 }  // namespace
@@ -114,12 +163,11 @@ std::vector<KeptSaveRow> ListKeptSaves(const WString& strSaveEn, const WString& 
     // Equal times keep the history's order, backup files after the history's records and files
     // that no record names after those.
     std::stable_sort(placed.begin(), placed.end(), [](const PlacedRow& a, const PlacedRow& b) {
-        return a.second.kept.nTime != b.second.kept.nTime
-                   ? a.second.kept.nTime > b.second.kept.nTime
-                   : a.first < b.first;
+        return a.nTime != b.nTime ? a.nTime > b.nTime : a.nPlace < b.nPlace;
     });
     std::vector<KeptSaveRow> rows;
     for (PlacedRow& row : placed)
-        rows.push_back(std::move(row.second));
+        rows.push_back(std::move(row.row));
+    MarkSameContent(&rows);
     return rows;
 }

@@ -22,9 +22,14 @@ struct KeptSaveRow {
     tessaly::WString strSave;  // that field's path: where a restore puts it back
     tessaly::KeptSave kept;    // the copy (strPath) and what is known of it
     KeptOrigin origin;
+    // Rows that hold one content share a number, from 1 in the list's order; 0 for a content that
+    // only this row holds.
+    size_t nSameContent = 0;
 };
 
-// The kept saves of both paths (an empty path has none), newest first. What the history kept of
+// The kept saves of both paths (an empty path has none), newest first, so that the first row is
+// the save that the last change replaced: of saves kept by one command at one moment, the
+// field's own before its backup's. What the history kept of
 // the save itself is listed whole; a backup, or what the history kept of the backup, only when
 // the field's list does not hold its content already: the two would be one save. A file of the
 // history that no record names is listed too, by its own time. An empty history folder means the

@@ -60,6 +60,32 @@ WString Number(uint64_t n) {
     return WString(digits.begin(), digits.end());
 }
 
+// When the save was last written, as it was when it was kept; a dash when no record says.
+WString FileTimeText(const KeptSaveRow& row) {
+    return row.kept.nFileTime != 0 ? LocalTimeText(row.kept.nFileTime) : WString(u"—");
+}
+
+WString SameContentText(const KeptSaveRow& row) {
+    return row.nSameContent != 0 ? u"=" + Number(row.nSameContent) : WString();
+}
+
+// Why a kept save was not put back, naming it.
+WString RestoreRefusalMessage(const tessaly::RestoreRefused& refusal) {
+    UINT nId = IDS_RESTORE_DAMAGED;
+    switch (refusal.m_reason) {
+        case tessaly::RestoreRefusal::DamagedKeptSave:
+            nId = IDS_RESTORE_DAMAGED;
+            break;
+        case tessaly::RestoreRefusal::NothingToRestore:
+            nId = IDS_RESTORE_NOTHING;
+            break;
+        case tessaly::RestoreRefusal::NotASaveOfTarget:
+            nId = IDS_RESTORE_NOT_WHOLE;
+            break;
+    }
+    return FormatText(LoadResourceString(nId), {refusal.m_strPath});
+}
+
 // The dialog-unit width of a column in pixels.
 int ColumnWidth(HWND hDlg, int nDialogUnits) {
     RECT rc{0, 0, nDialogUnits, 0};
@@ -83,12 +109,14 @@ BOOL CRestoreDlg::OnInitDialog() {
 }
 
 void CRestoreDlg::AddColumns() {
-    // Widths in dialog units; together they fill the list's 426 less its scroll bar.
-    m_list.AddColumn(LoadResourceString(IDS_KEPT_COLUMN_FIELD), ColumnWidth(m_hWnd, 52));
-    m_list.AddColumn(LoadResourceString(IDS_KEPT_COLUMN_EDITION), ColumnWidth(m_hWnd, 68));
-    m_list.AddColumn(LoadResourceString(IDS_KEPT_COLUMN_TIME), ColumnWidth(m_hWnd, 94));
-    m_list.AddColumn(LoadResourceString(IDS_KEPT_COLUMN_SIZE), ColumnWidth(m_hWnd, 60), true);
-    m_list.AddColumn(LoadResourceString(IDS_KEPT_COLUMN_COMMAND), ColumnWidth(m_hWnd, 136));
+    // Widths in dialog units; together they fill the list's 506 less its scroll bar.
+    m_list.AddColumn(LoadResourceString(IDS_KEPT_COLUMN_FIELD), ColumnWidth(m_hWnd, 48));
+    m_list.AddColumn(LoadResourceString(IDS_KEPT_COLUMN_EDITION), ColumnWidth(m_hWnd, 64));
+    m_list.AddColumn(LoadResourceString(IDS_KEPT_COLUMN_TIME), ColumnWidth(m_hWnd, 90));
+    m_list.AddColumn(LoadResourceString(IDS_KEPT_COLUMN_WRITTEN), ColumnWidth(m_hWnd, 90));
+    m_list.AddColumn(LoadResourceString(IDS_KEPT_COLUMN_SIZE), ColumnWidth(m_hWnd, 54), true);
+    m_list.AddColumn(LoadResourceString(IDS_KEPT_COLUMN_COMMAND), ColumnWidth(m_hWnd, 104));
+    m_list.AddColumn(LoadResourceString(IDS_KEPT_COLUMN_SAME), ColumnWidth(m_hWnd, 40));
 }
 
 void CRestoreDlg::FillList() {
@@ -102,7 +130,8 @@ void CRestoreDlg::FillList() {
     }
     for (const KeptSaveRow& row : m_rows)
         m_list.AddRow({FieldLabel(row), CheckedEditionLabel(row.kept.edition),
-                       LocalTimeText(row.kept.nTime), Number(row.kept.nSize), CommandLabel(row)});
+                       LocalTimeText(row.kept.nTime), FileTimeText(row), Number(row.kept.nSize),
+                       CommandLabel(row), SameContentText(row)});
     SetDlgItemText(IDC_KEPT_NOTE,
                    LoadResourceString(m_rows.empty() ? IDS_KEPT_NONE : IDS_KEPT_NOTE));
     if (!m_rows.empty())
@@ -130,17 +159,22 @@ void CRestoreDlg::RestoreSelected() {
     const WString strQuestion = FormatText(
         LoadResourceString(bReplaces ? IDS_RESTORE_QUESTION : IDS_RESTORE_QUESTION_NO_SAVE),
         details);
-    if (winui::AfxMessageBox(strQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES)
+    // No is the default, as for every question that replaces a save.
+    if (winui::AfxMessageBox(strQuestion, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return;
     // The save is copied over the field's save, whether it comes from the history or is the
     // backup beside it: the field's save is kept in the history first and then replaced in one
-    // step, so no moment leaves it missing, and a backup stays where it is. Swapping the save
-    // with its backup instead would go through a third name, where a cut-short run would leave
-    // the save for the player to find by hand.
+    // step, so no moment leaves it missing, and a backup stays where it is. A kept save is
+    // proven as it is copied; the edition the question showed needs no second check.
     try {
-        tessaly::RestoreKeptSave(row.kept.strPath, row.strSave);
+        tessaly::RestoreKeptSave(row.kept.strPath, row.strSave, tessaly::ConversionSettings(),
+                                 tessaly::RestoreCheck::ProofOnly);
     } catch (const tessaly::ConversionRefused& refusal) {
         winui::AfxMessageBox(RefusalMessage(refusal), MB_OK | MB_ICONSTOP);
+        return;
+    } catch (const tessaly::RestoreRefused& refusal) {
+        winui::AfxMessageBox(RestoreRefusalMessage(refusal), MB_OK | MB_ICONSTOP);
+        FillList();
         return;
     }
     winui::AfxMessageBox(

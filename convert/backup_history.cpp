@@ -52,6 +52,10 @@ int64_t Now() {
 }  // namespace
 
 WString AbsoluteSavePath(const WString& strPath) {
+    // A save named by a link is the file it leads to.
+    if (QueryPathKind(strPath) == PathKind::Link)
+        if (const std::optional<WString> file = ResolvePath(strPath))
+            return *file;
     const std::optional<WString> folder = ResolvePath(ParentFolder(strPath));
     if (!folder)
         return strPath;

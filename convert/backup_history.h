@@ -142,7 +142,8 @@ class CBackupHistory {
 // file read whole whose size is not its record's is damaged.
 void ProveEach(std::vector<KeptSave>* pList);
 
-// strPath made absolute, its folder's links resolved, so that one save has one name.
+// strPath made absolute, its folder's links resolved (and its own, when it is a link to a file),
+// so that one save has one name.
 WString AbsoluteSavePath(const WString& strPath);
 
 }  // namespace tessaly

@@ -1,6 +1,7 @@
 #include "convert/conversion.h"
 
 #include <exception>
+#include <optional>
 
 #include "convert/backup_history.h"
 #include "convert/block_worker.h"
@@ -10,6 +11,7 @@
 #include "convert/target_writer.h"
 #include "platform/file.h"
 #include "platform/file_lock.h"
+#include "platform/file_stamp.h"
 #include "platform/file_system.h"
 #include "platform/path_names.h"
 
@@ -81,12 +83,19 @@ bool AnswerAboutNewerTarget(const WString& strSource, const WString& strTarget,
 // reading of the target; an earlier backup that holds another save goes into the history too (it
 // is read once to tell, and copied only when the history does not hold it yet), and only then is
 // the backup replaced.
+// *pStamp: the target's owner, rights and time, which the backup takes (*pBackupOwned: whether
+// all of them) and so does the new target.
 void KeepTarget(const WString& strTarget, const WString& strBackup, const WString& strCommand,
-                CBackupHistory& history) {
+                CBackupHistory& history, std::optional<FileStamp>* pStamp, bool* pBackupOwned) {
     try {
         CFile target;
         target.OpenOrThrow(strTarget, CFile::modeRead);
         CFreshFile backup(strBackup);
+        *pStamp = QueryFileStamp(target);
+        if (*pStamp) {
+            *pBackupOwned = backup.TakeOwnership(**pStamp);
+            backup.KeepModifiedTime(**pStamp);
+        }
         const KeptSave kept = history.KeepFile(strTarget, target, strCommand, &backup);
         target.Close();
         if (QueryPathKind(strBackup) == PathKind::File) {
@@ -107,6 +116,15 @@ void KeepTarget(const WString& strTarget, const WString& strBackup, const WStrin
     }
 }
 
+// Tells the front end of each new file that could not take the replaced save's owner, group or
+// rights; an empty path stands for one that could.
+void TellOwnershipNotKept(const ConversionQuestions& questions, const WString& strTarget,
+                          const WString& strBackup) {
+    for (const WString* pPath : {&strTarget, &strBackup})
+        if (!pPath->empty() && questions.ownershipNotKept)
+            questions.ownershipNotKept(*pPath);
+}
+
 // Removes a temporary file left by a run cut short; it holds nothing that is not elsewhere. It
 // is opened first, so that one that another program holds is reported as such.
 void RemoveStrayTemporary(const WString& strTemporary) {
@@ -120,9 +138,10 @@ void RemoveStrayTemporary(const WString& strTemporary) {
 
 }  // namespace
 
-ConversionResult ConvertSave(const WString& strSource, const WString& strTarget,
+ConversionResult ConvertSave(const WString& strSource, const WString& strTargetAsGiven,
                              ConversionDirection direction, const ConversionQuestions& questions,
                              const ConversionSettings& settings) {
+    const WString strTarget = FollowSaveLink(strTargetAsGiven);
     if (strSource.empty())
         throw ConversionRefused(Refusal::EmptyPath, u"source");
     if (strTarget.empty())
@@ -171,9 +190,12 @@ ConversionResult ConvertSave(const WString& strSource, const WString& strTarget,
     // the new files under names of their own; the target is replaced only once both are done,
     // and the files end as they would had the two run one after the other.
     CBackupHistory history(settings.strHistoryFolder);
+    std::optional<FileStamp> targetStamp;
+    bool bBackupOwned = true;
     CSecondThread keeping([&] {
         if (targetExists)
-            KeepTarget(strTarget, strBackup, DirectionName(direction), history);
+            KeepTarget(strTarget, strBackup, DirectionName(direction), history, &targetStamp,
+                       &bBackupOwned);
     });
     CTargetWriter converted(strReplaced);
     std::exception_ptr sweepError;
@@ -204,8 +226,10 @@ ConversionResult ConvertSave(const WString& strSource, const WString& strTarget,
         std::rethrow_exception(sweepError);
     try {
         PrepareReplacement(strReplaced, ReadOnlyFile::Refuse);
-        converted.Finish();
+        const bool bTargetOwned = converted.Finish(targetStamp);
         converted.PutInPlace();
+        TellOwnershipNotKept(questions, bTargetOwned ? WString() : strTarget,
+                             bBackupOwned ? WString() : strBackup);
     } catch (const CFileException& e) {
         throw CFileException(e.m_cause, e.m_operation, strTarget, e.m_lOsError);
     }

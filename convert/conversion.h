@@ -59,6 +59,10 @@ struct ConversionQuestions {
     // The target was saved later than the source (modification times, seconds since 1970 UTC):
     // the conversion may replace newer progress with older.
     std::function<bool(int64_t nSourceTime, int64_t nTargetTime)> convertOverNewerTarget;
+    // Told, not asked, once the conversion is done: the new file at strPath (the target or its
+    // backup) could not be given the owner, group or rights of the save it replaced (a run as
+    // another user than the save's, not as root): the game may not be able to write it.
+    std::function<void(const WString& strPath)> ownershipNotKept;
 };
 
 // Where a command keeps replaced saves; empty means the user's default history.

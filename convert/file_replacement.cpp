@@ -62,7 +62,15 @@ void CFreshFile::Write(const unsigned char* pData, uint32_t nCount) {
     m_file.Write(pData, nCount);
 }
 
+bool CFreshFile::TakeOwnership(const FileStamp& replaced) {
+    return GiveOwnership(m_file, replaced);
+}
+
 void CFreshFile::Finish() {
+    // After the last write, which would set the time anew; a time that cannot be set is no
+    // reason to fail.
+    if (m_modifiedTime)
+        GiveModifiedTime(m_file, *m_modifiedTime);
     m_file.Flush();
     m_file.Close();
 }
@@ -70,6 +78,12 @@ void CFreshFile::Finish() {
 void CFreshFile::PutInPlaceOf(const WString& strPath) {
     ReplaceFileWith(m_strPath, strPath);
     m_bPlaced = true;
+}
+
+WString FollowSaveLink(const WString& strPath) {
+    if (QueryPathKind(strPath) != PathKind::Link)
+        return strPath;
+    return ResolvePath(strPath).value_or(strPath);
 }
 
 void PrepareReplacement(const WString& strPath, ReadOnlyFile readOnly) {

@@ -4,7 +4,10 @@
 
 #include <cstdint>
 
+#include <optional>
+
 #include "platform/file.h"
+#include "platform/file_stamp.h"
 #include "platform/wide_string.h"
 
 namespace tessaly {
@@ -23,6 +26,11 @@ class CFreshFile {
     CFreshFile& operator=(const CFreshFile&) = delete;
 
     void Write(const unsigned char* pData, uint32_t nCount);
+    // Gives the file the owner, group and permission bits of the save it stands in for, so that
+    // the game can still write it; false when the process may not set them all.
+    bool TakeOwnership(const FileStamp& replaced);
+    // Has Finish give the file the save's modification time, as a copy of it would have.
+    void KeepModifiedTime(const FileStamp& replaced) { m_modifiedTime = replaced; }
     // Flushes what was written to the disk and closes the file.
     void Finish();
     // Puts the finished file in strPath's place with one rename, replacing what is there.
@@ -33,8 +41,15 @@ class CFreshFile {
   private:
     WString m_strPath;
     CFile m_file;
+    std::optional<FileStamp> m_modifiedTime;
     bool m_bPlaced = false;
 };
+
+// The file that a save's path leads to: a symbolic link followed to its end (an absolute path),
+// any other path as it is, a link that leads nowhere too. A command follows its target once, at
+// its start, so that its lock, backup, temporary file and history all belong to that one file,
+// whatever path named it.
+WString FollowSaveLink(const WString& strPath);
 
 // What to do when the file to replace is read-only.
 enum class ReadOnlyFile {

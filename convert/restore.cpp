@@ -1,160 +1,246 @@
 #include "convert/restore.h"
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "convert/backup_history.h"
-#include "convert/conversion.h"
 #include "convert/file_replacement.h"
 #include "platform/file.h"
 #include "platform/file_lock.h"
+#include "platform/file_stamp.h"
 #include "platform/file_system.h"
 #include "platform/path_names.h"
 
 namespace tessaly {
 
-const char16_t kSwapSuffix[] = u".swap";
-const char16_t kRestoreCommand[] = u"restore";
-
 namespace {
 
-// Runs one rename; on failure keeps the first error and answers false.
-bool TryRename(const RenameFunction& rename, const WString& strFrom, const WString& strTo,
-               RestoreResult* pResult) {
+const char16_t kRestoreCommand[] = u"restore";
+
+// What the target holds when the restore starts.
+struct TargetNow {
+    bool bExists = false;
+    ContentSummary content;
+    std::optional<FileStamp> stamp;
+};
+
+TargetNow ReadTarget(const WString& strTarget) {
+    TargetNow now;
+    switch (QueryPathKind(strTarget)) {
+        case PathKind::Missing:
+        case PathKind::Link:  // a link that leads nowhere: the restore puts a file in its place
+            return now;
+        case PathKind::Folder:
+        case PathKind::Other:
+            throw CFileException(CFileException::notAFile, CFileException::opOpen, strTarget);
+        case PathKind::File:
+            break;
+    }
+    CFile file;
+    file.OpenOrThrow(strTarget, CFile::modeRead);
+    now.bExists = true;
+    now.stamp = QueryFileStamp(file);
+    now.content = SummarizeFile(file);
+    file.Close();
+    return now;
+}
+
+// Copies strFrom under a fresh name beside the target by one reading, which also hashes and
+// checks it, so that the bytes put back are the bytes proven. A kept save must be a regular file
+// whose content is what its name says, unless nothing is to be proven.
+ContentSummary CopyProven(const WString& strFrom, CFreshFile& fresh, bool bProve) {
+    const bool bKept = bProve && IsKeptSaveName(FileNameOf(strFrom));
+    if (bKept && QueryPathKind(strFrom) != PathKind::File)
+        throw RestoreRefused(RestoreRefusal::DamagedKeptSave, strFrom);
+    CFile from;
+    from.OpenOrThrow(strFrom, CFile::modeRead | (bKept ? CFile::modeNoFollow : 0u));
+    const ContentSummary content = SummarizeFile(
+        from,
+        [&fresh](const unsigned char* pBlock, uint32_t nBlock) { fresh.Write(pBlock, nBlock); });
+    from.Close();
+    if (bKept && WideFromUtf8(content.strDigest + ".sav") != FileNameOf(strFrom))
+        throw RestoreRefused(RestoreRefusal::DamagedKeptSave, strFrom);
+    return content;
+}
+
+// The target's edition: what it holds whole now, or else what the history last kept of it whole.
+std::optional<CheckedEdition> TargetEdition(const TargetNow& now,
+                                            const std::vector<KeptSave>& kept) {
+    if (now.bExists && now.content.edition != CheckedEdition::Unknown)
+        return now.content.edition;
+    for (const KeptSave& save : kept)
+        if (save.edition != CheckedEdition::Unknown)
+            return save.edition;
+    return std::nullopt;
+}
+
+// The target's present content into the history, before anything replaces it.
+void KeepTarget(const WString& strTarget, CBackupHistory& history) {
     try {
-        rename(strFrom, strTo);
-        return true;
+        CFile file;
+        file.OpenOrThrow(strTarget, CFile::modeRead);
+        history.KeepFile(strTarget, file, kRestoreCommand);
+        file.Close();
     } catch (const CFileException& e) {
-        if (!pResult->error)
-            pResult->error = e;
-        return false;
+        throw CFileException(e.m_cause, CFileException::opBackup, e.m_strFileName, e.m_lOsError);
     }
 }
 
-// The content of a file that is about to be replaced, into the history.
-void KeepInHistory(const WString& strPath, CBackupHistory& history) {
-    CFile file;
-    file.OpenOrThrow(strPath, CFile::modeRead);
-    history.KeepFile(strPath, file, kRestoreCommand);
-    file.Close();
+// A restore's start: the target's link followed, its folder there, its lock held.
+class CRestoreStart {
+  public:
+    CRestoreStart(const WString& strTarget, const ConversionSettings& settings)
+        : m_strTarget(FollowSaveLink(strTarget)) {
+        if (strTarget.empty())
+            throw ConversionRefused(Refusal::EmptyPath, u"target");
+        const WString strFolder = ParentFolder(m_strTarget);
+        if (!IsFolder(strFolder))
+            throw ConversionRefused(Refusal::NoTargetFolder, strFolder);
+        if (CBackupHistory(settings.strHistoryFolder).Holds(m_strTarget))
+            throw ConversionRefused(Refusal::TargetInHistory, m_strTarget);
+        if (m_lock.Acquire(m_strTarget + kLockSuffix, settings.nLockWaitMillis) ==
+            CFileLock::Result::Busy)
+            throw ConversionRefused(Refusal::Busy, m_strTarget);
+    }
+    const WString& Target() const { return m_strTarget; }
+
+  private:
+    WString m_strTarget;
+    CFileLock m_lock;
+};
+
+// Copies strFrom over the target in one step: proven as it is copied (and judged by accept), the
+// target kept in the history first, the copy given the target's owner, group and rights.
+void CopyOver(const WString& strFrom, const TargetNow& now, bool bProve,
+              const std::function<void(const ContentSummary&)>& accept, CBackupHistory& history,
+              RestoreReport* pReport) {
+    const WString& strTarget = pReport->strTarget;
+    if (now.bExists)
+        PrepareReplacement(strTarget, ReadOnlyFile::Refuse);
+    CFreshFile fresh(strTarget);
+    const ContentSummary content = CopyProven(strFrom, fresh, bProve);
+    if (accept)
+        accept(content);
+    if (now.bExists)
+        KeepTarget(strTarget, history);
+    if (now.stamp)
+        pReport->bOwnershipKept = fresh.TakeOwnership(*now.stamp);
+    fresh.Finish();
+    fresh.PutInPlaceOf(strTarget);
+}
+
+// The target and its backup trade places, the target kept in the history first. Each name holds
+// a whole save at every moment: the two are exchanged in one step where the system can, and
+// elsewhere each gets a copy of the other, put in its place with one rename.
+void SwapWithBackup(const WString& strBackup, const TargetNow& now, CBackupHistory& history,
+                    RestoreReport* pReport) {
+    const WString& strTarget = pReport->strTarget;
+    PrepareReplacement(strTarget, ReadOnlyFile::Refuse);
+    KeepTarget(strTarget, history);
+    pReport->bSwappedWithBackup = true;
+    if (ExchangeFiles(strBackup, strTarget)) {
+        if (now.stamp) {
+            CFile restored;
+            pReport->bOwnershipKept =
+                restored.Open(strTarget, CFile::modeWrite | CFile::modeNoFollow) &&
+                GiveOwnership(restored, *now.stamp);
+            restored.Abort();
+        }
+        return;
+    }
+    CFreshFile restored(strTarget);
+    CopyProven(strBackup, restored, false);
+    CFreshFile backup(strBackup);
+    CopyProven(strTarget, backup, false);
+    if (now.stamp) {
+        pReport->bOwnershipKept = restored.TakeOwnership(*now.stamp);
+        backup.TakeOwnership(*now.stamp);
+        backup.KeepModifiedTime(*now.stamp);
+    }
+    restored.Finish();
+    backup.Finish();
+    restored.PutInPlaceOf(strTarget);
+    PrepareReplacement(strBackup, ReadOnlyFile::Replace);
+    backup.PutInPlaceOf(strBackup);
 }
 
 }  // namespace
 
-RestoreResult RestoreBackup(const WString& strTarget, const ConversionSettings& settings,
-                            const RenameFunction& rename) {
-    RestoreResult result{RestoreOutcome::NoBackup, strTarget, strTarget + kBackupSuffix,
-                         strTarget + kSwapSuffix, std::nullopt};
-    const WString& target = result.strTarget;
-    const WString& backup = result.strBackup;
-    const WString& swap = result.strSwap;
-    if (CBackupHistory(settings.strHistoryFolder).Holds(target))
-        throw ConversionRefused(Refusal::TargetInHistory, target);
+RestoreReport RestoreLastSave(const WString& strTarget, const ConversionSettings& settings) {
+    const CRestoreStart start(strTarget, settings);
+    RestoreReport report;
+    report.strTarget = start.Target();
+    const WString strBackup = report.strTarget + kBackupSuffix;
+    const TargetNow now = ReadTarget(report.strTarget);
+    report.bTargetExisted = now.bExists;
+    const auto differs = [&now](const ContentSummary& content) {
+        return !now.bExists || !content.SameContent(now.content);
+    };
 
-    // A file under the swap name may be the only copy of a save from a restore cut short.
-    if (PathExists(swap)) {
-        result.outcome = RestoreOutcome::SwapNameTaken;
-        return result;
+    CBackupHistory history(settings.strHistoryFolder);
+    std::optional<ContentSummary> wanted;
+    for (const KeptSave& kept : history.List(report.strTarget)) {
+        ContentSummary content;
+        content.strDigest = kept.strDigest;
+        content.nSize = kept.nSize;
+        if (!differs(content))
+            continue;
+        report.from = RestoredFrom::History;
+        report.strFrom = kept.strPath;
+        report.nKeptTime = kept.nTime;
+        report.strCommand = kept.strCommand;
+        wanted = content;
+        break;
     }
-    if (!PathExists(backup))
-        return result;
-    if (IsFolder(backup)) {
-        result.outcome = RestoreOutcome::BackupNotAFile;
-        return result;
+    std::optional<ContentSummary> backup;
+    if (QueryPathKind(strBackup) == PathKind::File) {
+        CFile file;
+        file.OpenOrThrow(strBackup, CFile::modeRead | CFile::modeNoFollow);
+        backup = SummarizeFile(file);
+        file.Close();
     }
-    if (IsFolder(target)) {
-        result.outcome = RestoreOutcome::TargetNotAFile;
-        return result;
+    if (!wanted && backup && differs(*backup)) {
+        report.from = RestoredFrom::Backup;
+        report.strFrom = strBackup;
+        report.nKeptTime = QueryFileModifiedTime(strBackup).value_or(0);
+        wanted = backup;
     }
+    if (!wanted)
+        throw RestoreRefused(RestoreRefusal::NothingToRestore, report.strTarget);
 
-    CFileLock lock;
-    try {
-        if (lock.Acquire(target + kLockSuffix, settings.nLockWaitMillis) ==
-            CFileLock::Result::Busy) {
-            result.outcome = RestoreOutcome::Busy;
-            return result;
-        }
-        if (PathExists(target)) {
-            CBackupHistory history(settings.strHistoryFolder);
-            KeepInHistory(target, history);
-        }
-    } catch (const CFileException& e) {
-        result.error = e;
-        result.outcome = RestoreOutcome::FailedUnchanged;
-        return result;
-    }
-
-    if (!PathExists(target)) {
-        result.outcome = TryRename(rename, backup, target, &result)
-                             ? RestoreOutcome::BackupMoved
-                             : RestoreOutcome::FailedUnchanged;
-        return result;
-    }
-
-    if (!TryRename(rename, target, swap, &result)) {
-        result.outcome = RestoreOutcome::FailedUnchanged;
-        return result;
-    }
-    if (!TryRename(rename, backup, target, &result)) {
-        result.outcome = TryRename(rename, swap, target, &result)
-                             ? RestoreOutcome::FailedUnchanged
-                             : RestoreOutcome::FailedTargetAside;
-        return result;
-    }
-    if (TryRename(rename, swap, backup, &result)) {
-        result.outcome = RestoreOutcome::Swapped;
-        return result;
-    }
-    // The restore itself worked; put things back so that the outcome is all or nothing.
-    if (!TryRename(rename, target, backup, &result)) {
-        result.outcome = RestoreOutcome::FailedBackupAside;
-        return result;
-    }
-    result.outcome = TryRename(rename, swap, target, &result) ? RestoreOutcome::FailedUnchanged
-                                                              : RestoreOutcome::FailedTargetAside;
-    return result;
+    // The backup holds the save wanted, as it does after a conversion: the two trade places.
+    if (now.bExists && backup && backup->SameContent(*wanted))
+        SwapWithBackup(strBackup, now, history, &report);
+    else
+        CopyOver(report.strFrom, now, true, nullptr, history, &report);
+    SyncFolder(ParentFolder(report.strTarget));
+    return report;
 }
 
-RestoreResult RestoreBackup(const WString& strTarget, const ConversionSettings& settings) {
-    return RestoreBackup(strTarget, settings, RenameFileNoReplace);
-}
-
-void RestoreKeptSave(const WString& strKept, const WString& strTarget,
-                     const ConversionSettings& settings) {
+RestoreReport RestoreKeptSave(const WString& strKept, const WString& strTarget,
+                              const ConversionSettings& settings, RestoreCheck check) {
     if (strKept.empty())
         throw ConversionRefused(Refusal::EmptyPath, u"source");
-    if (strTarget.empty())
-        throw ConversionRefused(Refusal::EmptyPath, u"target");
-    const WString strFolder = ParentFolder(strTarget);
-    if (!IsFolder(strFolder))
-        throw ConversionRefused(Refusal::NoTargetFolder, strFolder);
-    if (CBackupHistory(settings.strHistoryFolder).Holds(strTarget))
-        throw ConversionRefused(Refusal::TargetInHistory, strTarget);
-    CFileLock lock;
-    if (lock.Acquire(strTarget + kLockSuffix, settings.nLockWaitMillis) == CFileLock::Result::Busy)
-        throw ConversionRefused(Refusal::Busy, strTarget);
-
-    // A kept save that cannot be read stops the restore before anything changes.
-    CFile kept;
-    kept.OpenOrThrow(strKept, CFile::modeRead);
-    kept.Close();
-    if (PathExists(strTarget)) {
-        CBackupHistory history(settings.strHistoryFolder);
-        try {
-            KeepInHistory(strTarget, history);
-        } catch (const CFileException& e) {
-            throw CFileException(e.m_cause, CFileException::opBackup, e.m_strFileName,
-                                 e.m_lOsError);
-        }
-    }
-    // The kept save is copied by the system beside the target, then put in its place whole.
-    PrepareReplacement(strTarget, ReadOnlyFile::Refuse);
-    const WString strNew = FreshNameBeside(strTarget, u".new");
-    CopyToNewFile(strKept, strNew);
-    try {
-        ReplaceFileWith(strNew, strTarget);
-    } catch (...) {
-        RemoveFile(strNew);
-        throw;
-    }
-    SyncFolder(strFolder);
+    const CRestoreStart start(strTarget, settings);
+    RestoreReport report;
+    report.strTarget = start.Target();
+    report.strFrom = strKept;
+    const TargetNow now = ReadTarget(report.strTarget);
+    report.bTargetExisted = now.bExists;
+    CBackupHistory history(settings.strHistoryFolder);
+    const auto accept = [&](const ContentSummary& content) {
+        if (check != RestoreCheck::Whole)
+            return;
+        const std::optional<CheckedEdition> edition =
+            TargetEdition(now, history.List(report.strTarget));
+        if (content.edition == CheckedEdition::Unknown || (edition && content.edition != *edition))
+            throw RestoreRefused(RestoreRefusal::NotASaveOfTarget, strKept, content.edition,
+                                 edition);
+    };
+    CopyOver(strKept, now, check != RestoreCheck::None, accept, history, &report);
+    SyncFolder(ParentFolder(report.strTarget));
+    return report;
 }
 
 }  // namespace tessaly

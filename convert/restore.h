@@ -1,59 +1,79 @@
-// Undoing a conversion: the target save and its backup trade places, so running it twice returns
-// to where it was.
+// Putting a replaced save back: the last one (an undo), or any kept save. The target is replaced
+// in one step, never missing or partial, and the save it held is kept first, so that every
+// restore can be undone the same way.
 #pragma once
 
-#include <functional>
+#include <cstdint>
+#include <exception>
 #include <optional>
 
 #include "convert/conversion.h"
-#include "platform/file_exception.h"
 #include "platform/wide_string.h"
 
 namespace tessaly {
 
-// Appended to the target for the name it carries while the two files trade places.
-extern const char16_t kSwapSuffix[];  // ".swap"
-
-// How a restore ended. Every outcome leaves each save whole under one of the three names.
-enum class RestoreOutcome {
-    Swapped,            // the target holds the backup's save, the backup the target's
-    BackupMoved,        // there was no target: the backup became the target, no backup is left
-    NoBackup,           // there is no backup to restore; nothing changed
-    Busy,               // another command holds the save's lock; nothing changed
-    TargetNotAFile,     // the target is a folder or another non-file; nothing changed
-    BackupNotAFile,     // the backup is a folder or another non-file; nothing changed
-    SwapNameTaken,      // a file already has the swap name (a restore cut short?); nothing changed
-    FailedUnchanged,    // a rename failed and every file is back where it was
-    FailedTargetAside,  // a rename failed and could not be undone: the target's save is under the
-                        // swap name, the backup unchanged, and there is no target
-    FailedBackupAside,  // the target holds the backup's save, but the save it replaced stayed
-                        // under the swap name: there is no backup
+// Where the save that came back was.
+enum class RestoredFrom {
+    History,  // a kept save of the backup history
+    Backup,   // the backup beside the target (target + ".bak")
+    File,     // a file that the player named
 };
 
-struct RestoreResult {
-    RestoreOutcome outcome;
-    WString strTarget;
-    WString strBackup;                    // target + ".bak"
-    WString strSwap;                      // target + ".swap"
-    std::optional<CFileException> error;  // the first rename that failed, when one did
+// What a restore did.
+struct RestoreReport {
+    WString strTarget;  // the save that was replaced, its link followed
+    WString strFrom;    // the save that came back: the kept file, the backup or the file named
+    RestoredFrom from = RestoredFrom::File;
+    // History: when the history kept it, and what had replaced it then. Backup: when the backup
+    // was last written.
+    int64_t nKeptTime = 0;
+    WString strCommand;
+    bool bTargetExisted = false;
+    bool bSwappedWithBackup = false;  // the backup holds the save that the target held now
+    bool bOwnershipKept = true;       // the save took the owner, group and rights of the replaced
 };
 
-// Renames a file without replacing another; raises CFileException.
-using RenameFunction = std::function<void(const WString& strFrom, const WString& strTo)>;
+// Why a restore would not start; nothing was changed.
+enum class RestoreRefusal {
+    NothingToRestore,  // neither the history nor the backup holds another save of strPath
+    DamagedKeptSave,   // strPath: a kept save that is a link, or whose content is not what its
+                       // name in the history says
+    NotASaveOfTarget,  // strPath is not a whole save of the target's edition (found, wanted)
+};
 
-// Swaps strTarget and strTarget + ".bak" through a third name, putting everything back when a
-// rename fails; the target's save is kept in the backup history first. rename is the system's
-// unless a test hands in its own. Raises ConversionRefused (TargetInHistory).
-RestoreResult RestoreBackup(const WString& strTarget, const ConversionSettings& settings,
-                            const RenameFunction& rename);
-RestoreResult RestoreBackup(const WString& strTarget,
-                            const ConversionSettings& settings = ConversionSettings());
+class RestoreRefused : public std::exception {
+  public:
+    RestoreRefused(RestoreRefusal reason, WString strPath,
+                   CheckedEdition found = CheckedEdition::Unknown,
+                   std::optional<CheckedEdition> wanted = std::nullopt)
+        : m_reason(reason), m_strPath(std::move(strPath)), m_found(found), m_wanted(wanted) {}
+    const char* what() const noexcept override { return "restore refused"; }
 
-// Copies a kept save (from the backup history, or any save) over strTarget in one step, after
-// keeping the save it replaces in the history, so that this restore can be undone too. Raises
-// ConversionRefused (Busy, EmptyPath, NoTargetFolder, TargetInHistory) or CFileException; the
-// target is then as it was.
-void RestoreKeptSave(const WString& strKept, const WString& strTarget,
-                     const ConversionSettings& settings = ConversionSettings());
+    RestoreRefusal m_reason;
+    WString m_strPath;
+    CheckedEdition m_found;                  // the edition the file holds whole, if any
+    std::optional<CheckedEdition> m_wanted;  // the target's, when known
+};
+
+// How much a save must prove before it comes back.
+enum class RestoreCheck {
+    Whole,      // a kept save its content; any file a whole save of the target's edition
+    ProofOnly,  // a kept save its content (the window, which shows the edition and asks)
+    None,       // nothing (--force)
+};
+
+// Undoes the last change of strTarget: brings back the newest save the history keeps of it whose
+// content differs from what strTarget holds now, or the backup beside it where the history has
+// none. When the backup holds that save, the two trade places in one step where the system can.
+// Raises ConversionRefused (EmptyPath, NoTargetFolder, TargetInHistory, Busy), RestoreRefused or
+// CFileException; the target is then as it was.
+RestoreReport RestoreLastSave(const WString& strTarget,
+                              const ConversionSettings& settings = ConversionSettings());
+
+// Brings the save strKept (a kept save of the history, or any file) back over strTarget, checked
+// as check says. Raises as RestoreLastSave.
+RestoreReport RestoreKeptSave(const WString& strKept, const WString& strTarget,
+                              const ConversionSettings& settings = ConversionSettings(),
+                              RestoreCheck check = RestoreCheck::Whole);
 
 }  // namespace tessaly

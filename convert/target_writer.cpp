@@ -42,7 +42,7 @@ void CTargetWriter::Take(const unsigned char* pStretch, uint32_t nStretch) {
     }
 }
 
-void CTargetWriter::Finish() {
+bool CTargetWriter::Finish(const std::optional<FileStamp>& replaced) {
     if (m_nPending != 0) {
         m_worker.Hand(m_pPending, m_nPending);
         m_nPending = 0;
@@ -52,7 +52,9 @@ void CTargetWriter::Finish() {
         std::rethrow_exception(m_error);
     if (!m_file)
         m_file.emplace(m_strReplaced);
+    const bool bOwned = !replaced || m_file->TakeOwnership(*replaced);
     m_file->Finish();
+    return bOwned;
 }
 
 void CTargetWriter::PutInPlace() {

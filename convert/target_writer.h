@@ -20,8 +20,10 @@ class CTargetWriter {
     // The next stretch of the finished save, right after the one before in memory; its bytes must
     // stay as they are until Finish.
     void Take(const unsigned char* pStretch, uint32_t nStretch);
-    // Waits for the writes and flushes the file; raises the first CFileException they met.
-    void Finish();
+    // Waits for the writes and flushes the file; raises the first CFileException they met. The
+    // file takes the owner, group and permission bits of the save it replaces when given; false
+    // when not all of them could be given.
+    bool Finish(const std::optional<FileStamp>& replaced = std::nullopt);
     // Puts the finished file in place of the one it replaces, with one rename.
     void PutInPlace();
 

@@ -1,4 +1,4 @@
-// Whole-file operations on paths: existence, size, copy, delete, rename, listing.
+// Whole-file operations on paths: existence, size, delete, rename, exchange, listing.
 #pragma once
 
 #include <cstdint>
@@ -22,18 +22,8 @@ inline bool IsFolder(const WString& strPath) {
     return PathExists(strPath) && !QueryFileSize(strPath);
 }
 
-// Copies strFrom's content into a new file strTo (the name must be free; no link is followed
-// there), flushed to the disk, by the system's own copy: copy_file_range, which may share the
-// blocks, on Linux; CopyFileW on Windows. Raises CFileException naming strFrom when it cannot be
-// read and strTo otherwise; whatever a failure left under strTo is removed.
-void CopyToNewFile(const WString& strFrom, const WString& strTo);
-
 // Deletes a file; false when it could not be deleted.
 bool RemoveFile(const WString& strPath);
-
-// Renames strFrom to strTo only while strTo does not exist, so that no file is ever replaced;
-// raises CFileException (opRename, naming strFrom).
-void RenameFileNoReplace(const WString& strFrom, const WString& strTo);
 
 // The names in a folder, without "." and "..", in no particular order; none when the folder
 // cannot be listed.
@@ -60,6 +50,12 @@ std::optional<FileIdentity> QueryFileIdentity(const WString& strPath);
 // Puts strNew in strTarget's place in one step, replacing strTarget when it exists, and has the
 // change written through to the disk; raises CFileException (opRename, naming strTarget).
 void ReplaceFileWith(const WString& strNew, const WString& strTarget);
+
+// Swaps the names of two files in one step, so that each name holds one of the two whole at every
+// moment (Linux: renameat2 with RENAME_EXCHANGE). False, with nothing changed, where the system
+// or the file system cannot (Windows, some file systems); raises CFileException (opRename, naming
+// strA) for any other failure.
+bool ExchangeFiles(const WString& strA, const WString& strB);
 
 // Forces a folder's entries (new names, renames) out to the disk where the system needs that
 // separately from the files; failures are ignored, as some file systems cannot do it.

@@ -41,6 +41,11 @@
 #define IDS_RESTORE_QUESTION_NO_SAVE 210
 #define IDS_RESTORE_DONE 211
 #define IDS_RESTORE_DONE_NO_SAVE 212
+#define IDS_RESTORE_DAMAGED 213
+#define IDS_RESTORE_NOTHING 214
+#define IDS_RESTORE_NOT_WHOLE 215
+#define IDS_KEPT_COLUMN_WRITTEN 216
+#define IDS_KEPT_COLUMN_SAME 217
 
 // Texts of the conversions: the words for editions and commands, the questions, the refusals and
 // the completion message.

@@ -286,7 +286,7 @@ TEST(BackupHistory, ATargetInTheHistorysFolderIsRefusedByTheConversionAndTheRest
         [&](const fs::path& target) {
             RestoreKeptSave(Wide(dir / "en.dat"), Wide(target), settings);
         },
-        [&](const fs::path& target) { RestoreBackup(Wide(target), settings); },
+        [&](const fs::path& target) { RestoreLastSave(Wide(target), settings); },
     };
     for (const fs::path& target : {kept, historyDir / "below" / "tc.dat", historyDir / "new.sav"}) {
         for (size_t i = 0; i < std::size(commands); ++i) {

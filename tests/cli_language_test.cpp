@@ -268,7 +268,7 @@ TEST(CliMessages, TraditionalTextsUseTaiwansWords) {
         const char* traditional;  // the word that stands for it in Taiwan
     } cases[] = {
         {MessageId::KindFolder, "文件夹", "資料夾"},
-        {MessageId::RestoreNotAFile, "文件", "檔案"},
+        {MessageId::RestoreNotWholeSave, "文件", "檔案"},
         {MessageId::CheckLengthAndKey, "字节", "位元組"},
         {MessageId::CheckLengthAndKey, "密钥", "金鑰"},
         {MessageId::ConvertOutOfMemory, "内存", "記憶體"},
@@ -383,7 +383,7 @@ constexpr char kUsageEn[] =
     "  tessaly-cli tc-to-en [--force] [SOURCE TARGET]\n"
     "  tessaly-cli check [--verbose] [--json] SAVE\n"
     "  tessaly-cli locate [--prefix DIR]... [--json]\n"
-    "  tessaly-cli restore TARGET|en|tc [--from KEPT]\n"
+    "  tessaly-cli restore TARGET|en|tc [--from KEPT [--force]]\n"
     "  tessaly-cli history [TARGET|en|tc] [--json]\n"
     "  tessaly-cli follow en|tc [--save PATH] [--other PATH] [--verbose] -- COMMAND [ARG...]\n"
     "  tessaly-cli COMMAND --help\n"
@@ -410,13 +410,13 @@ class SaveFolder {
         test::WriteFileBytes(m_dir / "bad.dat", damaged);
         test::WriteFileBytes(m_dir / "short.dat", {1, 2, 3, 4});
         // For restore: a converted save and its backup; a backup alone; a folder in a save's
-        // place; a save whose swap name is taken.
+        // place; a save whose backup is the same.
         test::WriteFileBytes(m_dir / "r.dat", {'n', 'e', 'w'});
         test::WriteFileBytes(m_dir / "r.dat.bak", {'o', 'l', 'd'});
         test::WriteFileBytes(m_dir / "gone.dat.bak", {'o', 'l', 'd'});
         fs::create_directory(m_dir / "folder.dat");
         test::WriteFileBytes(m_dir / "folder.dat.bak", {'o', 'l', 'd'});
-        for (const char* name : {"s.dat", "s.dat.bak", "s.dat.swap"})
+        for (const char* name : {"s.dat", "s.dat.bak"})
             test::WriteFileBytes(m_dir / name, {'s'});
         // A whole EN save under the names of a target's backup and temporary file.
         test::WriteFileBytes(m_dir / "t.dat.bak", test::LongestVector().storedEn);
@@ -452,13 +452,21 @@ class SaveFolder {
                 out += Utf8FromWide(CBackupHistory().Folder());
             } else if (token.rfind("A:", 0) == 0) {
                 out += Utf8FromWide(AbsoluteSavePath(Wide(m_dir / token.substr(2))));
-            } else if (token.rfind("K:", 0) == 0 || token.rfind("KT:", 0) == 0) {
+            } else if (token[0] == 'K' && token.find(':') != std::string::npos) {
+                // K: the newest kept save's file, KT: its time; K1: and KT1: the one before it.
                 const size_t colon = token.find(':');
+                const bool bTime = token[1] == 'T';
+                const size_t nth = token[colon - 1] == '1' ? 1 : 0;
                 const std::vector<KeptSave> kept =
                     CBackupHistory().List(Wide(m_dir / token.substr(colon + 1)));
-                EXPECT_FALSE(kept.empty()) << token;
-                if (!kept.empty())
-                    out += colon == 1 ? Utf8FromWide(kept[0].strPath) : Iso8601Local(kept[0].nTime);
+                EXPECT_GT(kept.size(), nth) << token;
+                if (kept.size() > nth)
+                    out += bTime ? Iso8601Local(kept[nth].nTime) : Utf8FromWide(kept[nth].strPath);
+            } else if (token.rfind("I:", 0) == 0) {
+                const std::optional<int64_t> seconds =
+                    QueryFileModifiedTime(Wide(m_dir / token.substr(2)));
+                EXPECT_TRUE(seconds.has_value()) << token;
+                out += Iso8601Local(seconds.value_or(0));
             } else if (token == "T") {
                 const std::optional<int64_t> seconds = QueryFileModifiedTime(save);
                 EXPECT_TRUE(seconds.has_value());
@@ -823,50 +831,99 @@ TEST(CliMessages, ConversionRestoreAndHistorySpeakThePlayersLanguage) {
          {"restore", "<P:r.dat>"},
          false,
          0,
-         "Restored: <P:r.dat> holds the save from <P:r.dat.bak>, and <P:r.dat.bak> the save it "
-         "replaced (also kept in 'tessaly-cli history').\n"
-         "Run restore again to go back.\n",
+         "Restored: <P:r.dat> holds again the save from <P:r.dat.bak> (last written <I:r.dat>).\n"
+         "<P:r.dat.bak> holds the save it replaced.\n"
+         "The save it replaced is kept too: run restore again to undo this.\n",
          "",
-         "已还原：<P:r.dat> 现在是原来 <P:r.dat.bak> 中的存档，<P:r.dat.bak> 是被它替换的存档"
-         "（它也保存在“tessaly-cli history”中）。\n"
-         "再运行一次 restore 即可换回。\n",
+         "已还原：<P:r.dat> 重新成为 <P:r.dat.bak> 中的存档（最后写入于 <I:r.dat>）。\n"
+         "<P:r.dat.bak> 现在是被它替换的存档。\n"
+         "被替换的存档也已保存：再运行一次 restore 即可撤销这次还原。\n",
+         ""},
+        {{"restore", "<P:r.dat>"},
+         {"restore", "<P:r.dat>"},
+         false,
+         0,
+         "Restored: <P:r.dat> holds again the save that the backup history kept on <KT1:r.dat> "
+         "(<K1:r.dat>), the one that restore replaced.\n"
+         "<P:r.dat.bak> holds the save it replaced.\n"
+         "The save it replaced is kept too: run restore again to undo this.\n",
+         "",
+         "已还原：<P:r.dat> 重新成为备份历史于 <KT1:r.dat> 保存的存档（<K1:r.dat>），"
+         "即被 restore 替换掉的那个。\n"
+         "<P:r.dat.bak> 现在是被它替换的存档。\n"
+         "被替换的存档也已保存：再运行一次 restore 即可撤销这次还原。\n",
          ""},
         {{},
          {"restore", "<P:gone.dat>"},
          false,
          0,
-         "Restored: there was no <P:gone.dat>; <P:gone.dat.bak> was renamed to it.\n"
-         "There is no backup now.\n",
+         "Restored: <P:gone.dat> holds again the save from <P:gone.dat.bak> (last written "
+         "<I:gone.dat.bak>).\n",
          "",
-         "已还原：原来没有 <P:gone.dat>；已把 <P:gone.dat.bak> 改名为它。\n现在没有备份了。\n",
+         "已还原：<P:gone.dat> 重新成为 <P:gone.dat.bak> 中的存档（最后写入于 "
+         "<I:gone.dat.bak>）。\n",
          ""},
         {{},
          {"restore", "<P:en.dat>"},
          false,
          1,
          "",
-         "tessaly-cli: there is no backup <P:en.dat.bak> to restore. Nothing was changed.\n",
+         "tessaly-cli: there is no other save of <P:en.dat> to restore: the backup history keeps "
+         "none that differs from it, and <P:en.dat.bak> does not either. Nothing was changed.\n",
          "",
-         "tessaly-cli: 没有可以还原的备份 <P:en.dat.bak>。没有做任何改动。\n"},
+         "tessaly-cli: 没有可以还原的 <P:en.dat> 的其他存档：备份历史中没有与它不同的存档，"
+         "<P:en.dat.bak> 也没有。没有做任何改动。\n"},
         {{},
          {"restore", "<P:folder.dat>"},
          false,
          1,
          "",
-         "tessaly-cli: <P:folder.dat> is not a file (a folder?). Nothing was changed.\n",
+         "<P:folder.dat> is not a regular file (a folder, pipe or device) and cannot be read or "
+         "written as a save.\n",
          "",
-         "tessaly-cli: <P:folder.dat> 不是文件（是文件夹吗？）。没有做任何改动。\n"},
+         "<P:folder.dat> 不是普通文件（而是文件夹、管道或设备），无法作为存档读写。\n"},
         {{},
          {"restore", "<P:s.dat>"},
          false,
          1,
          "",
-         "tessaly-cli: <P:s.dat.swap> already exists: it may be left from a restore that was cut "
-         "short and hold a save. Look at it, move it away, then run restore again. Nothing was "
+         "tessaly-cli: there is no other save of <P:s.dat> to restore: the backup history keeps "
+         "none that differs from it, and <P:s.dat.bak> does not either. Nothing was changed.\n",
+         "",
+         "tessaly-cli: 没有可以还原的 <P:s.dat> 的其他存档：备份历史中没有与它不同的存档，"
+         "<P:s.dat.bak> 也没有。没有做任何改动。\n"},
+        {{},
+         {"restore", "<P:tc.dat>", "--from", "<P:en.dat>"},
+         false,
+         1,
+         "",
+         "tessaly-cli: <P:en.dat> is a save of the English edition (EN), but <P:tc.dat> holds a "
+         "save of the Traditional Chinese edition (TC); it was not restored. --force restores it "
+         "all the same. Nothing was changed.\n",
+         "",
+         "tessaly-cli: <P:en.dat> 是英文版（EN）的存档，但 <P:tc.dat> 存放的是繁体中文版（TC）"
+         "的存档；未还原它。加上 --force 仍会还原。没有做任何改动。\n"},
+        {{},
+         {"restore", "<P:tc.dat>", "--from", "<P:short.dat>"},
+         false,
+         1,
+         "",
+         "tessaly-cli: <P:short.dat> is not a whole save (an empty or damaged file, or no save of "
+         "this game); it was not restored. --force restores it all the same. Nothing was "
          "changed.\n",
          "",
-         "tessaly-cli: <P:s.dat.swap> 已经存在：它可能是一次中断的还原留下的，其中可能有存档。"
-         "请查看它并把它移走，然后再运行 restore。没有做任何改动。\n"},
+         "tessaly-cli: <P:short.dat> 不是完整的存档（空文件、损坏的文件，或者不是这个游戏的存档）；"
+         "未还原它。加上 --force 仍会还原。没有做任何改动。\n"},
+        {{},
+         {"restore", "<P:tc.dat>", "--from", "<P:short.dat>", "--force"},
+         false,
+         0,
+         "Restored: <P:tc.dat> holds the save from <P:short.dat>.\n"
+         "The save it replaced is kept too: 'tessaly-cli history' lists it.\n",
+         "",
+         "已还原：<P:tc.dat> 现在是 <P:short.dat> 中的存档。\n"
+         "被它替换的存档也已保存：“tessaly-cli history”会列出它。\n",
+         ""},
         {{},
          {"restore", "<P:r.dat>", "--from", "<P:en.dat>"},
          false,
@@ -1097,9 +1154,9 @@ TEST(CliMessages, CommandsSpeakTraditionalChinese) {
          {"restore", "<P:r.dat>"},
          false,
          0,
-         "已還原：<P:r.dat> 現在是原本 <P:r.dat.bak> 中的存檔，<P:r.dat.bak> 是被它取代的存檔"
-         "（它也保留在「tessaly-cli history」中）。\n"
-         "再執行一次 restore 即可換回來。\n",
+         "已還原：<P:r.dat> 重新成為 <P:r.dat.bak> 裡的存檔（最後寫入於 <I:r.dat>）。\n"
+         "<P:r.dat.bak> 現在是被它取代的存檔。\n"
+         "被取代的存檔也已保留：再執行一次 restore 就能復原這次還原。\n",
          ""},
         {{"en-to-tc", "<P:en.dat>", "<P:tc.dat>"},
          {"history", "<P:tc.dat>"},
@@ -1206,9 +1263,9 @@ TEST(CliMessages, HelpForEveryCommand) {
          "Tells which edition SAVE belongs to, whether it is whole, and what to do with it.\n",
          "说明 SAVE 属于哪个版本、是否完整，以及该怎么处理。\n",
          "說明 SAVE 屬於哪個版本、是否完整，以及該怎麼處理。\n"},
-        {"locate", "locate [--prefix DIR]... [--json]", "Finds the saves of both editions", "查找两个版本的存档",
-         "尋找兩個版本的存檔"},
-        {"restore", "restore TARGET|en|tc [--from KEPT]",
+        {"locate", "locate [--prefix DIR]... [--json]", "Finds the saves of both editions",
+         "查找两个版本的存档", "尋找兩個版本的存檔"},
+        {"restore", "restore TARGET|en|tc [--from KEPT [--force]]",
          "TARGET may be en or tc: the save of that edition that tessaly-cli locate finds",
          "TARGET 可以写成 en 或 tc：即 tessaly-cli locate 找到的该版本存档",
          "TARGET 可以寫成 en 或 tc：也就是 tessaly-cli locate 找到的該版本存檔"},

@@ -185,16 +185,31 @@ TEST(Cli, RestoreTwiceReturnsToWhereItWas) {
     const std::string target = (dir / "tc.dat").u8string();
     CliResult r = RunCli({u"restore", Wide(dir / "tc.dat")});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out, "Restored: " + target + " holds the save from " + target + ".bak, and " +
-                         target +
-                         ".bak the save it replaced (also kept in 'tessaly-cli history').\n"
-                         "Run restore again to go back.\n");
+    EXPECT_EQ(r.out.rfind("Restored: " + target + " holds again the save from " + target +
+                              ".bak (last written ",
+                          0),
+              0u)
+        << r.out;
     EXPECT_EQ(Content(dir / "tc.dat"), "old");
-    EXPECT_EQ(Content(dir / "tc.dat.bak"), "new");
     r = RunCli({u"restore", Wide(dir / "tc.dat")});
     EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("the one that restore replaced"), std::string::npos) << r.out;
     EXPECT_EQ(Content(dir / "tc.dat"), "new");
-    EXPECT_EQ(Content(dir / "tc.dat.bak"), "old");
+}
+
+// After two conversions in a row the backup holds the first one's output: the undo brings back
+// the player's save from before both, and says so.
+TEST(Cli, RestoreAfterTwoConversionsBringsBackThePlayersSave) {
+    TempDir dir;
+    const Bytes tc = test::MakeSave(EDITION_TC, 48, 0x4321, 2);
+    WriteFileBytes(dir / "en.dat", test::MakeSave(EDITION_EN, 64, 0x1234, 1));
+    WriteFileBytes(dir / "tc.dat", tc);
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(RunCli({u"en-to-tc", Wide(dir / "en.dat"), Wide(dir / "tc.dat")}).code, 0);
+    const CliResult r = RunCli({u"restore", Wide(dir / "tc.dat")});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(ReadFileBytes(dir / "tc.dat"), tc);
+    EXPECT_NE(r.out.find("the one that en-to-tc replaced"), std::string::npos) << r.out;
 }
 
 TEST(Cli, RestoreWithoutBackupChangesNothing) {
@@ -203,9 +218,31 @@ TEST(Cli, RestoreWithoutBackupChangesNothing) {
     const CliResult r = RunCli({u"restore", Wide(dir / "tc.dat")});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "tessaly-cli: there is no backup " + (dir / "tc.dat.bak").u8string() +
-                         " to restore. Nothing was changed.\n");
+    EXPECT_EQ(r.err, "tessaly-cli: there is no other save of " + (dir / "tc.dat").u8string() +
+                         " to restore: the backup history keeps none that differs from it, and " +
+                         (dir / "tc.dat.bak").u8string() +
+                         " does not either. Nothing was changed.\n");
     EXPECT_EQ(Content(dir / "tc.dat"), "new");
+}
+
+// A kept save overwritten in place is refused by name; the target stays.
+TEST(Cli, RestoreFromADamagedKeptSaveIsRefusedNamingIt) {
+    TempDir dir;
+    // A content of this test's own: the history keeps each content once for every test.
+    WriteFileBytes(dir / "en.dat", test::MakeSave(EDITION_EN, 64, 0x1234, 1));
+    WriteFileBytes(dir / "tc.dat", test::MakeSave(EDITION_TC, 77, 0x7e57, 19));
+    ASSERT_EQ(RunCli({u"en-to-tc", Wide(dir / "en.dat"), Wide(dir / "tc.dat")}).code, 0);
+    const Bytes converted = ReadFileBytes(dir / "tc.dat");
+    const WString kept = CBackupHistory().List(Wide(dir / "tc.dat")).front().strPath;
+    Bytes damaged = ReadFileBytes(fs::path(kept));
+    damaged[10] ^= 0xff;
+    WriteFileBytes(fs::path(kept), damaged);
+    const CliResult r = RunCli({u"restore", Wide(dir / "tc.dat"), u"--from", kept});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "tessaly-cli: " + Utf8FromWide(kept) +
+                         " is damaged: it is no longer the save that the backup history kept under "
+                         "that name. It was not restored. Nothing was changed.\n");
+    EXPECT_EQ(ReadFileBytes(dir / "tc.dat"), converted);
 }
 
 TEST(Cli, ConversionWithoutPathsAndNothingFoundAsksForPaths) {

@@ -1,180 +1,231 @@
-// Undoing a conversion: the target and its backup trade places, and no step loses a save.
+// Restoring: the last change undone, a kept save brought back only when it is proven, and the
+// target replaced in one step.
 #include <gtest/gtest.h>
 
-#include <set>
+#include <chrono>
 
+#include "convert/backup_history.h"
 #include "convert/restore.h"
 #include "platform/file.h"
 #include "platform/file_system.h"
+#include "tests/conversion_error.h"
 #include "tests/save_fixtures.h"
 
 namespace tessaly {
 namespace {
 
-using test::Content;
+using test::Bytes;
+using test::MakeSave;
+using test::PutFile;
+using test::ReadFileBytes;
 using test::TempDir;
 using test::Wide;
-using test::WriteFileBytes;
 namespace fs = std::filesystem;
 
-const test::Bytes kTargetSave = {'t', 'a', 'r', 'g', 'e', 't'};
-const test::Bytes kBackupSave = {'b', 'a', 'c', 'k', 'u', 'p', '!'};
-const std::string kT(kTargetSave.begin(), kTargetSave.end());
-const std::string kB(kBackupSave.begin(), kBackupSave.end());
-
-// A target save and its backup in a fresh folder.
-struct SavePair {
-    SavePair() {
-        WriteFileBytes(target, kTargetSave);
-        WriteFileBytes(backup, kBackupSave);
-    }
-    // Target, backup and swap name, in that order.
-    std::vector<std::string> Files() const {
-        return {Content(target), Content(backup), Content(swap)};
-    }
-
+// A TC save and an EN save to convert over it, with a history of their own.
+struct RestoreFolder {
     TempDir dir;
-    fs::path target = dir / "save.dat";
-    fs::path backup = dir / "save.dat.bak";
-    fs::path swap = dir / "save.dat.swap";
+    TempDir historyDir;
+    fs::path en = dir / "en.dat";
+    fs::path tc = dir / "tc.dat";
+    fs::path backup = dir / "tc.dat.bak";
+    Bytes enSave = MakeSave(EDITION_EN, 300, 0x1234, 1);
+    Bytes tcSave = MakeSave(EDITION_TC, 280, 0x4321, 2);
+    ConversionSettings settings;
+
+    RestoreFolder() {
+        PutFile(en, enSave);
+        PutFile(tc, tcSave);
+        settings.strHistoryFolder = Wide(historyDir.path());
+    }
+    void ConvertEnToTc() {
+        ASSERT_EQ(ConvertSave(Wide(en), Wide(tc), ConversionDirection::EnToTc, test::AnswerYes(),
+                              settings),
+                  ConversionResult::Converted);
+    }
+    std::vector<KeptSave> Kept() const {
+        return CBackupHistory(settings.strHistoryFolder).List(Wide(tc));
+    }
+    RestoreRefused Refusal(const std::function<void()>& restore) {
+        try {
+            restore();
+        } catch (const RestoreRefused& refusal) {
+            return refusal;
+        }
+        ADD_FAILURE() << "the restore was not refused";
+        return RestoreRefused(RestoreRefusal::NothingToRestore, WString());
+    }
 };
 
-TEST(Restore, SwapsAndTheSecondRunSwapsBack) {
-    const SavePair p;
-    RestoreResult r = RestoreBackup(Wide(p.target));
-    EXPECT_EQ(r.outcome, RestoreOutcome::Swapped);
-    EXPECT_FALSE(r.error.has_value());
-    EXPECT_EQ(p.Files(), (std::vector<std::string>{kB, kT, "absent"}));
-    r = RestoreBackup(Wide(p.target));
-    EXPECT_EQ(r.outcome, RestoreOutcome::Swapped);
-    EXPECT_EQ(p.Files(), (std::vector<std::string>{kT, kB, "absent"}));
-    EXPECT_EQ(r.strBackup, Wide(p.backup));
-    EXPECT_EQ(r.strSwap, Wide(p.swap));
+// Two conversions of the same save in a row leave the first's output in the backup: the undo
+// brings back the save from before both, not that identical file.
+TEST(RestoreLastSave, AfterTwoConversionsInARowBringsBackThePlayersSave) {
+    RestoreFolder f;
+    f.ConvertEnToTc();
+    const Bytes converted = ReadFileBytes(f.tc);
+    f.ConvertEnToTc();
+    ASSERT_EQ(ReadFileBytes(f.backup), converted);
+
+    const RestoreReport r = RestoreLastSave(Wide(f.tc), f.settings);
+    EXPECT_EQ(ReadFileBytes(f.tc), f.tcSave);
+    EXPECT_EQ(r.from, RestoredFrom::History);
+    EXPECT_EQ(r.strCommand, u"en-to-tc");
+    EXPECT_EQ(ReadFileBytes(r.strFrom), f.tcSave);
+    EXPECT_TRUE(r.bTargetExisted);
+    // The converted save it replaced is kept, so that the undo can be undone.
+    EXPECT_EQ(f.Kept().front().strCommand, u"restore");
+    EXPECT_EQ(ReadFileBytes(f.Kept().front().strPath), converted);
+    RestoreLastSave(Wide(f.tc), f.settings);
+    EXPECT_EQ(ReadFileBytes(f.tc), converted);
 }
 
-TEST(Restore, RefusesAndChangesNothingWhenItCannotSwapWhole) {
-    struct Case {
+// Without a history (a backup from before it existed), the backup comes back, and a second run
+// takes back from the history what the first replaced.
+TEST(RestoreLastSave, BackupWhereTheHistoryHasNoneAndTheSecondRunGoesBack) {
+    RestoreFolder f;
+    const Bytes older = MakeSave(EDITION_TC, 270, 0x1111, 5);
+    PutFile(f.backup, older);
+    RestoreReport r = RestoreLastSave(Wide(f.tc), f.settings);
+    EXPECT_EQ(r.from, RestoredFrom::Backup);
+    EXPECT_EQ(r.strFrom, Wide(f.backup));
+    EXPECT_EQ(ReadFileBytes(f.tc), older);
+    // The two traded places: the backup holds the save it replaced.
+    EXPECT_TRUE(r.bSwappedWithBackup);
+    EXPECT_EQ(ReadFileBytes(f.backup), f.tcSave);
+
+    r = RestoreLastSave(Wide(f.tc), f.settings);
+    EXPECT_EQ(r.from, RestoredFrom::History);
+    EXPECT_EQ(r.strCommand, u"restore");
+    EXPECT_EQ(ReadFileBytes(f.tc), f.tcSave);
+}
+
+TEST(RestoreLastSave, NothingThatDiffersFromTheTargetChangesNothing) {
+    const struct {
         const char* what;
-        std::function<void(SavePair&)> prepare;
-        RestoreOutcome outcome;
-    } const cases[] = {
-        {"no backup", [](SavePair& t) { fs::remove(t.backup); }, RestoreOutcome::NoBackup},
-        {"backup is a folder",
-         [](SavePair& t) {
-             fs::remove(t.backup);
-             fs::create_directory(t.backup);
-         },
-         RestoreOutcome::BackupNotAFile},
-        {"target is a folder",
-         [](SavePair& t) {
-             fs::remove(t.target);
-             fs::create_directory(t.target);
-         },
-         RestoreOutcome::TargetNotAFile},
-        {"swap name taken", [](SavePair& t) { WriteFileBytes(t.swap, {'s'}); },
-         RestoreOutcome::SwapNameTaken},
-    };
-    for (const Case& c : cases) {
+        bool bBackupSame;  // a backup with the target's own content, else none
+    } cases[] = {{"no backup, no history", false}, {"backup identical", true}};
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        SavePair t;
-        c.prepare(t);
-        const auto before = t.Files();
-        const RestoreResult r = RestoreBackup(Wide(t.target));
-        EXPECT_EQ(r.outcome, c.outcome);
-        EXPECT_FALSE(r.error.has_value());
-        EXPECT_EQ(t.Files(), before);
+        RestoreFolder f;
+        if (c.bBackupSame)
+            PutFile(f.backup, f.tcSave);
+        const RestoreRefused refusal = f.Refusal([&] { RestoreLastSave(Wide(f.tc), f.settings); });
+        EXPECT_EQ(refusal.m_reason, RestoreRefusal::NothingToRestore);
+        EXPECT_EQ(refusal.m_strPath, Wide(f.tc));
+        EXPECT_EQ(ReadFileBytes(f.tc), f.tcSave);
+        EXPECT_TRUE(f.Kept().empty());
     }
 }
 
-TEST(Restore, BackupWithoutTargetIsMovedAndThenThereIsNoBackup) {
-    const SavePair p;
-    fs::remove(p.target);
-    RestoreResult r = RestoreBackup(Wide(p.target));
-    EXPECT_EQ(r.outcome, RestoreOutcome::BackupMoved);
-    EXPECT_EQ(p.Files(), (std::vector<std::string>{kB, "absent", "absent"}));
-    r = RestoreBackup(Wide(p.target));
-    EXPECT_EQ(r.outcome, RestoreOutcome::NoBackup);
-    EXPECT_EQ(p.Files(), (std::vector<std::string>{kB, "absent", "absent"}));
+// A kept save whose content is no longer what its name says is refused, by the undo and by a
+// restore of that file, naming it; the target stays, and nothing is recorded.
+TEST(RestoreKeptSave, DamagedKeptSaveIsRefusedNamingIt) {
+    RestoreFolder f;
+    f.ConvertEnToTc();
+    const Bytes converted = ReadFileBytes(f.tc);
+    const std::vector<KeptSave> kept = f.Kept();
+    ASSERT_EQ(kept.size(), 1u);
+    Bytes damaged = f.tcSave;
+    for (size_t i = 100; i < 104; ++i)
+        damaged[i] ^= 0x5a;
+    PutFile(fs::path(kept[0].strPath), damaged);
+    fs::remove(f.backup);
+
+    for (const RestoreCheck check : {RestoreCheck::Whole, RestoreCheck::ProofOnly}) {
+        const RestoreRefused refusal =
+            f.Refusal([&] { RestoreKeptSave(kept[0].strPath, Wide(f.tc), f.settings, check); });
+        EXPECT_EQ(refusal.m_reason, RestoreRefusal::DamagedKeptSave);
+        EXPECT_EQ(refusal.m_strPath, kept[0].strPath);
+    }
+    const RestoreRefused refusal = f.Refusal([&] { RestoreLastSave(Wide(f.tc), f.settings); });
+    EXPECT_EQ(refusal.m_reason, RestoreRefusal::DamagedKeptSave);
+    EXPECT_EQ(refusal.m_strPath, kept[0].strPath);
+    EXPECT_EQ(ReadFileBytes(f.tc), converted);
+    EXPECT_EQ(f.Kept().size(), 1u);
+    // No fresh copy is left beside the target.
+    for (const auto& entry : fs::directory_iterator(f.dir.path()))
+        EXPECT_EQ(entry.path().extension(),
+                  entry.path() == f.en || entry.path() == f.tc ? ".dat" : ".lock")
+            << entry.path();
+
+    // Forced, the player gets what the file holds.
+    RestoreKeptSave(kept[0].strPath, Wide(f.tc), f.settings, RestoreCheck::None);
+    EXPECT_EQ(ReadFileBytes(f.tc), damaged);
 }
 
-// Renames through the system but fails the calls whose numbers (from 1) are in the set: the
-// swap is target->swap, backup->target, swap->backup; the roll-backs follow the failing step.
-struct FailingRename {
-    std::set<int> failing;
-    int calls = 0;
-
-    void operator()(const WString& from, const WString& to) {
-        if (failing.count(++calls))
-            throw CFileException(CFileException::accessDenied, CFileException::opRename, from, 13);
-        RenameFileNoReplace(from, to);
-    }
-};
-
-TEST(Restore, FailureAtEveryStepLeavesBothSavesWholeAndSaysWhere) {
-    struct Case {
-        std::set<int> failing;
-        RestoreOutcome outcome;
-        const char* firstFailed;  // "target", "backup" or "swap": the file the error names
-        std::vector<std::string> files;
-    } const cases[] = {
-        {{1}, RestoreOutcome::FailedUnchanged, "target", {kT, kB, "absent"}},
-        {{2}, RestoreOutcome::FailedUnchanged, "backup", {kT, kB, "absent"}},
-        {{2, 3}, RestoreOutcome::FailedTargetAside, "backup", {"absent", kB, kT}},
-        {{3}, RestoreOutcome::FailedUnchanged, "swap", {kT, kB, "absent"}},
-        {{3, 4}, RestoreOutcome::FailedBackupAside, "swap", {kB, "absent", kT}},
-        {{3, 5}, RestoreOutcome::FailedTargetAside, "swap", {"absent", kB, kT}},
+// --from takes a whole save of the target's edition; anything else only when forced.
+TEST(RestoreKeptSave, TakesOnlyAWholeSaveOfTheTargetsEditionUnlessForced) {
+    Bytes damaged = MakeSave(EDITION_TC, 280, 0x2222, 7);
+    damaged[0] ^= 1;  // the checksum no longer fits
+    const struct {
+        const char* what;
+        Bytes content;
+        CheckedEdition found;
+    } cases[] = {
+        {"an empty file", {}, CheckedEdition::Unknown},
+        {"a save of the other edition", MakeSave(EDITION_EN, 280, 0x2222, 7), CheckedEdition::En},
+        {"a damaged save", damaged, CheckedEdition::Unknown},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "first failing call " << *c.failing.begin() << ", "
-                                        << c.failing.size() << " failing");
-        SavePair t;
-        FailingRename rename{c.failing};
-        const RestoreResult r =
-            RestoreBackup(Wide(t.target), ConversionSettings(),
-                          [&rename](const WString& f, const WString& to) { rename(f, to); });
-        EXPECT_EQ(r.outcome, c.outcome);
-        ASSERT_TRUE(r.error.has_value());
-        const std::string first = c.firstFailed;
-        EXPECT_EQ(r.error->m_strFileName, Wide(first == "target"   ? t.target
-                                               : first == "backup" ? t.backup
-                                                                   : t.swap));
-        EXPECT_EQ(t.Files(), c.files);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RestoreFolder f;
+        const fs::path given = f.dir / "given.dat";
+        PutFile(given, c.content);
+        const RestoreRefused refusal =
+            f.Refusal([&] { RestoreKeptSave(Wide(given), Wide(f.tc), f.settings); });
+        EXPECT_EQ(refusal.m_reason, RestoreRefusal::NotASaveOfTarget);
+        EXPECT_EQ(refusal.m_strPath, Wide(given));
+        EXPECT_EQ(refusal.m_found, c.found);
+        EXPECT_EQ(refusal.m_wanted, std::optional<CheckedEdition>(CheckedEdition::Tc));
+        EXPECT_EQ(ReadFileBytes(f.tc), f.tcSave);
+        EXPECT_TRUE(f.Kept().empty());
+
+        RestoreKeptSave(Wide(given), Wide(f.tc), f.settings, RestoreCheck::None);
+        EXPECT_EQ(ReadFileBytes(f.tc), c.content);
+        EXPECT_EQ(f.Kept().size(), 1u);
     }
+    // A whole save of the target's edition needs no force.
+    RestoreFolder f;
+    const Bytes other = MakeSave(EDITION_TC, 290, 0x3333, 8);
+    PutFile(f.dir / "given.dat", other);
+    const RestoreReport r = RestoreKeptSave(Wide(f.dir / "given.dat"), Wide(f.tc), f.settings);
+    EXPECT_EQ(r.from, RestoredFrom::File);
+    EXPECT_EQ(ReadFileBytes(f.tc), other);
 }
 
-TEST(RenameFileNoReplace, NeverReplacesAFile) {
-    TempDir dir;
-    WriteFileBytes(dir / "a", {'a'});
-    WriteFileBytes(dir / "b", {'b'});
-    EXPECT_THROW(RenameFileNoReplace(Wide(dir / "a"), Wide(dir / "b")), CFileException);
-    EXPECT_EQ(Content(dir / "a"), "a");
-    EXPECT_EQ(Content(dir / "b"), "b");
-    RenameFileNoReplace(Wide(dir / "a"), Wide(dir / "c"));
-    EXPECT_EQ(Content(dir / "a"), "absent");
-    EXPECT_EQ(Content(dir / "c"), "a");
-    try {
-        RenameFileNoReplace(Wide(dir / "missing"), Wide(dir / "d"));
-        ADD_FAILURE() << "a missing file was renamed";
-    } catch (const CFileException& e) {
-        EXPECT_EQ(e.m_cause, CFileException::fileNotFound);
-        EXPECT_EQ(e.m_operation, CFileException::opRename);
-        EXPECT_EQ(e.m_strFileName, Wide(dir / "missing"));
-    }
+// The backup is the replaced save as a copy of it would be: its content and its last write time.
+TEST(ConvertSave, BackupKeepsTheReplacedSavesTime) {
+    RestoreFolder f;
+    const auto written = fs::file_time_type::clock::now() - std::chrono::hours(50);
+    fs::last_write_time(f.tc, written);
+    const std::optional<int64_t> nWritten = QueryFileModifiedTime(Wide(f.tc));
+    ASSERT_TRUE(nWritten.has_value());
+    f.ConvertEnToTc();
+    EXPECT_EQ(ReadFileBytes(f.backup), f.tcSave);
+    EXPECT_EQ(QueryFileModifiedTime(Wide(f.backup)), nWritten);
+#ifndef _WIN32
+    EXPECT_EQ(fs::last_write_time(f.backup), written);  // to the nanosecond
+#endif
 }
 
 #ifdef _WIN32
-// The running game holds its save open without sharing: the first rename fails, nothing moves.
-TEST(Restore, TargetHeldOpenIsLeftAsItWas) {
-    const SavePair p;
+// The running game holds its save open without sharing: nothing moves, and the error names it.
+TEST(RestoreLastSave, TargetHeldOpenIsLeftAsItWas) {
+    RestoreFolder f;
+    const Bytes older = MakeSave(EDITION_TC, 270, 0x1111, 5);
+    PutFile(f.backup, older);
     CFile held;
-    held.OpenOrThrow(Wide(p.target), CFile::modeRead);
-    const RestoreResult r = RestoreBackup(Wide(p.target));
-    EXPECT_EQ(r.outcome, RestoreOutcome::FailedUnchanged);
-    ASSERT_TRUE(r.error.has_value());
-    EXPECT_EQ(r.error->m_cause, CFileException::sharingViolation);
-    EXPECT_EQ(r.error->m_strFileName, Wide(p.target));
+    held.OpenOrThrow(Wide(f.tc), CFile::modeRead);
+    try {
+        RestoreLastSave(Wide(f.tc), f.settings);
+        ADD_FAILURE() << "a held save was restored";
+    } catch (const CFileException& e) {
+        EXPECT_EQ(e.m_cause, CFileException::sharingViolation);
+        EXPECT_EQ(e.m_strFileName, Wide(f.tc));
+    }
     held.Close();
-    EXPECT_EQ(p.Files(), (std::vector<std::string>{kT, kB, "absent"}));
+    EXPECT_EQ(ReadFileBytes(f.tc), f.tcSave);
+    EXPECT_EQ(ReadFileBytes(f.backup), older);
 }
 #endif
 

@@ -468,7 +468,7 @@ TEST_F(FakeHome, EditionNameWithSeveralSavesIsNotPicked) {
 }
 
 // The only save of an edition is the one its name stands for, wherever the other edition's save
-// lies: restore swaps it with its backup, history lists what was kept from it.
+// lies: restore brings back its backup, history lists what was kept from it.
 TEST_F(FakeHome, EditionNameStandsForTheOnlySaveOfTheEdition) {
     // Left: alice's EN save in ~/.wine, and in app 1001 the damaged TC save alone, with a backup.
     fs::remove_all(dir / "prefix2");
@@ -488,10 +488,11 @@ TEST_F(FakeHome, EditionNameStandsForTheOnlySaveOfTheEdition) {
     const std::string damaged = Content(app1001 / kTc);
     r = RunCli({u"restore", u"tc"});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out, "TC save: " + tc + "\nRestored: " + tc + " holds the save from " + tc +
-                         ".bak, and " + tc +
-                         ".bak the save it replaced (also kept in 'tessaly-cli history').\n"
-                         "Run restore again to go back.\n");
+    EXPECT_EQ(r.out.rfind("TC save: " + tc + "\nRestored: " + tc + " holds again the save from " +
+                              tc + ".bak (last written ",
+                          0),
+              0u)
+        << r.out;
     EXPECT_EQ(Content(app1001 / kTc), std::string(old.begin(), old.end()));
     EXPECT_EQ(Content(app1001 / backup), damaged);
 
@@ -509,7 +510,10 @@ TEST_F(FakeHome, EditionNameStandsForTheOnlySaveOfTheEdition) {
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out.rfind("TC 存档：" + tc + "\n已还原：" + tc, 0), 0u) << r.out;
     EXPECT_EQ(Content(app1001 / kTc), damaged);
+    // A TC save over the EN save only when forced.
     r = RunCli({u"restore", u"en", u"--from", Wide(app1001 / backup)});
+    EXPECT_EQ(r.code, 1) << r.out;
+    r = RunCli({u"restore", u"en", u"--from", Wide(app1001 / backup), u"--force"});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "EN 存档：" + (alice / kEn).string() + "\n已还原：" + (alice / kEn).string() +
                          " 现在是 " + (app1001 / backup).string() +
@@ -540,8 +544,11 @@ TEST_F(FakeHome, EditionNameWithoutASaveIsWhereTheConversionWritesIt) {
     const std::string tc = (alice / kTc).string();
     r = RunCli({u"restore", u"tc"});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out, "TC save: " + tc + "\nRestored: there was no " + tc + "; " + tc +
-                         ".bak was renamed to it.\nThere is no backup now.\n");
+    EXPECT_EQ(r.out.rfind("TC save: " + tc + "\nRestored: " + tc + " holds again the save from " +
+                              tc + ".bak (last written ",
+                          0),
+              0u)
+        << r.out;
     EXPECT_EQ(Content(alice / kTc), std::string(old.begin(), old.end()));
 
     // A conversion without paths, then the edition's name: the same save, put back.
@@ -550,7 +557,7 @@ TEST_F(FakeHome, EditionNameWithoutASaveIsWhereTheConversionWritesIt) {
     EXPECT_NE(Content(alice / kTc), std::string(old.begin(), old.end()));
     r = RunCli({u"restore", u"tc"});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out.rfind("TC save: " + tc + "\nRestored: " + tc + " holds the save from ", 0), 0u)
+    EXPECT_EQ(r.out.rfind("TC save: " + tc + "\nRestored: " + tc + " holds again the save ", 0), 0u)
         << r.out;
     EXPECT_EQ(Content(alice / kTc), std::string(old.begin(), old.end()));
 }

@@ -243,7 +243,9 @@ TEST(SaveSafety, RestoringFromTheHistoryAndSwappingBackBringsEachSaveBack) {
 
     RestoreKeptSave(after[0].strPath, Wide(f.tc));
     EXPECT_EQ(ReadFileBytes(f.tc), converted);
-    EXPECT_EQ(RestoreBackup(Wide(f.tc)).outcome, RestoreOutcome::Swapped);
+    // The undo takes the save the last restore replaced; the backup holds it, and the two trade
+    // places.
+    EXPECT_TRUE(RestoreLastSave(Wide(f.tc)).bSwappedWithBackup);
     EXPECT_EQ(ReadFileBytes(f.tc), f.tcSave);
     EXPECT_EQ(ReadFileBytes(f.dir / "tc.dat.bak"), converted);
 }

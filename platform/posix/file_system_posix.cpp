@@ -30,26 +30,6 @@ bool RemoveFile(const WString& strPath) {
     return !strPath.empty() && ::unlink(Utf8FromWide(strPath).c_str()) == 0;
 }
 
-void RenameFileNoReplace(const WString& strFrom, const WString& strTo) {
-    const std::string from = Utf8FromWide(strFrom);
-    const std::string to = Utf8FromWide(strTo);
-    int error = 0;
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
-        error = errno;
-        // Some file systems cannot rename without replacing; a look first is the best left.
-        if (error == EINVAL || error == ENOSYS || error == ENOTSUP) {
-            struct stat st {};
-            if (::lstat(to.c_str(), &st) == 0)
-                error = EEXIST;
-            else
-                error = ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-        }
-    }
-    if (error != 0)
-        throw CFileException(FileErrorCauseFromOsError(error), CFileException::opRename, strFrom,
-                             error);
-}
-
 std::optional<std::vector<WString>> ListDirectory(const WString& strFolder) {
     struct Closer {
         void operator()(DIR* d) const { ::closedir(d); }
@@ -118,6 +98,16 @@ void ReplaceFileWith(const WString& strNew, const WString& strTarget) {
         throw CFileException(FileErrorCauseFromOsError(error), CFileException::opRename, strTarget,
                              error);
     }
+}
+
+bool ExchangeFiles(const WString& strA, const WString& strB) {
+    if (::renameat2(AT_FDCWD, Utf8FromWide(strA).c_str(), AT_FDCWD, Utf8FromWide(strB).c_str(),
+                    RENAME_EXCHANGE) == 0)
+        return true;
+    const int error = errno;
+    if (error == EINVAL || error == ENOSYS || error == ENOTSUP)
+        return false;
+    throw CFileException(FileErrorCauseFromOsError(error), CFileException::opRename, strA, error);
 }
 
 void SyncFolder(const WString& strFolder) {

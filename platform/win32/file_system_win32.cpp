@@ -24,15 +24,6 @@ bool RemoveFile(const WString& strPath) {
     return ::DeleteFileW(AsWide(strPath)) != FALSE;
 }
 
-void RenameFileNoReplace(const WString& strFrom, const WString& strTo) {
-    // Without MOVEFILE_REPLACE_EXISTING the move fails when strTo exists.
-    if (!::MoveFileExW(AsWide(strFrom), AsWide(strTo), MOVEFILE_WRITE_THROUGH)) {
-        const auto error = static_cast<int32_t>(::GetLastError());
-        throw CFileException(FileErrorCauseFromOsError(error), CFileException::opRename, strFrom,
-                             error);
-    }
-}
-
 std::optional<std::vector<WString>> ListDirectory(const WString& strFolder) {
     WString pattern = strFolder;
     if (!pattern.empty() && pattern.back() != u'\\' && pattern.back() != u'/')
@@ -119,6 +110,11 @@ void ReplaceFileWith(const WString& strNew, const WString& strTarget) {
         throw CFileException(FileErrorCauseFromOsError(error), CFileException::opRename, strTarget,
                              error);
     }
+}
+
+bool ExchangeFiles(const WString&, const WString&) {
+    // Windows has no exchange of two names; ReplaceFileWith never leaves the name empty either.
+    return false;
 }
 
 void SyncFolder(const WString&) {

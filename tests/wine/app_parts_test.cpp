@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -243,6 +244,51 @@ TEST(ListKeptSaves, KeptFilesThatNoRecordNamesAreListedByTheirOwnTime) {
         EXPECT_EQ(rows[i].kept.nSize, notASave.size());
     }
     EXPECT_NE(rows[2].field, rows[3].field);
+}
+
+// After a conversion over a save whose backup held another save, the first row is the save that
+// the conversion replaced, so that Enter undoes it; the backup's comes after it. Each row tells
+// when its save was last written.
+TEST(ListKeptSaves, FirstRowIsTheSaveTheLastConversionReplaced) {
+    Saves s;
+    PutFile(s.dir / "tc.dat.bak", MakeSave(tessaly::EDITION_TC, 260, 0x5555, 3));
+    const auto written = fs::file_time_type::clock::now() - std::chrono::hours(30);
+    fs::last_write_time(s.tc, written);
+    const std::optional<int64_t> nWritten = tessaly::QueryFileModifiedTime(Wide(s.tc));
+    ASSERT_EQ(
+        tessaly::ConvertSave(Wide(s.en), Wide(s.tc), tessaly::ConversionDirection::EnToTc,
+                             tessaly::test::AnswerYes(), tessaly::ConversionSettings{s.strHistory}),
+        tessaly::ConversionResult::Converted);
+    const std::vector<KeptSaveRow> rows = s.List();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].origin, KeptOrigin::History);
+    EXPECT_EQ(ReadFileBytes(rows[0].kept.strPath), s.tcSave);
+    EXPECT_EQ(rows[0].kept.nFileTime, nWritten.value_or(-1));
+    EXPECT_LT(rows[0].kept.nFileTime, rows[0].kept.nTime - 29 * 3600);
+    EXPECT_EQ(rows[1].origin, KeptOrigin::HistoryOfBackup);
+}
+
+// Rows that hold one content are numbered alike; a content of one row alone is not numbered.
+TEST(ListKeptSaves, RowsOfTheSameContentAreMarked) {
+    Saves s;
+    const Bytes other = MakeSave(tessaly::EDITION_TC, 120, 0x3333, 5);
+    s.Keep(s.tc, s.tcSave, u"en-to-tc");
+    s.Keep(s.tc, other, u"restore");
+    s.Keep(s.tc, s.tcSave, u"restore");
+    s.Keep(s.en, s.enSave, u"tc-to-en");
+    s.Keep(s.en, s.enSave, u"restore");
+    const std::vector<KeptSaveRow> rows = s.List();
+    ASSERT_EQ(rows.size(), 5u);
+    std::vector<size_t> numbers;
+    for (const KeptSaveRow& row : rows)
+        numbers.push_back(ReadFileBytes(row.kept.strPath) == other ? 0 : row.nSameContent);
+    // Newest first: the EN save twice (one content), then the TC saves (another).
+    EXPECT_EQ(numbers, (std::vector<size_t>{1, 1, 2, 0, 2}));
+    for (const KeptSaveRow& row : rows) {
+        if (ReadFileBytes(row.kept.strPath) == other) {
+            EXPECT_EQ(row.nSameContent, 0u);
+        }
+    }
 }
 
 }  // namespace

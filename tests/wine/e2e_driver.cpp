@@ -42,7 +42,7 @@ const std::wstring kRestoreItem = L"还原存档…";
 constexpr UINT kRestoreCommand = 0x30;
 constexpr int kRestoreButton = 1011;
 constexpr int kKeptList = 1012;
-constexpr int kKeptColumns = 5;
+constexpr int kKeptColumns = 7;
 const std::wstring kCompletion = L"转换完成！\r\n请立即进游戏尝试读取，如有问题请立即还原！";
 constexpr int kStaticId = 0xFFFF;
 
@@ -641,12 +641,8 @@ bool IsDoubtfulSourceQuestion(HWND hBox) {
            BoxText(hBox).find(kDoubtfulSourceMark) != std::wstring::npos;
 }
 
-// Checks that a question warns with No as the default, answers it, and hands back the box that
-// follows a yes (null after a no).
-HWND AnswerWarning(const Running& run, HWND hBox, bool bYes) {
-    Note(L"question: " + BoxText(hBox));
-    if (!BoxHasIcon(hBox, IDI_EXCLAMATION))
-        Fail(L"the question does not show the warning icon");
+// Fails unless No is the question's default button.
+void ExpectNoByDefault(HWND hBox) {
     // Wine marks the default button by its style and the focus rather than by DM_GETDEFID.
     DWORD_PTR defaultId = 0;
     ::SendMessageTimeoutW(hBox, DM_GETDEFID, 0, 0, SMTO_ABORTIFHUNG, 5000, &defaultId);
@@ -659,6 +655,15 @@ HWND AnswerWarning(const Running& run, HWND hBox, bool bYes) {
     if (LOWORD(defaultId) != IDNO && !bNoStyled && !bNoFocused)
         Fail(L"No is not the question's default button (default id " +
              std::to_wstring(LOWORD(defaultId)) + L")");
+}
+
+// Checks that a question warns with No as the default, answers it, and hands back the box that
+// follows a yes (null after a no).
+HWND AnswerWarning(const Running& run, HWND hBox, bool bYes) {
+    Note(L"question: " + BoxText(hBox));
+    if (!BoxHasIcon(hBox, IDI_EXCLAMATION))
+        Fail(L"the question does not show the warning icon");
+    ExpectNoByDefault(hBox);
     ::PostMessageW(hBox, WM_COMMAND, MAKEWPARAM(bYes ? IDYES : IDNO, BN_CLICKED), 0);
     if (!WaitFor([&] { return !::IsWindow(hBox) || !::IsWindowVisible(hBox); }))
         Fail(L"the question did not close");
@@ -841,8 +846,8 @@ int FindRow(const Rows& rows, const std::wstring& strField, size_t nSize,
             const std::wstring& strCommand) {
     for (size_t i = 0; i < rows.size(); ++i)
         if (rows[i].size() == kKeptColumns && rows[i][0] == strField &&
-            rows[i][3] == std::to_wstring(nSize) &&
-            (strCommand.empty() || rows[i][4] == strCommand))
+            rows[i][4] == std::to_wstring(nSize) &&
+            (strCommand.empty() || rows[i][5] == strCommand))
             return static_cast<int>(i);
     return -1;
 }
@@ -864,6 +869,8 @@ void RestoreRow(const Running& run, HWND hDialog, int nRow, const std::wstring& 
     }
     const std::wstring strQuestion = BoxText(hQuestion);
     Note(L"restore question: " + strQuestion);
+    // No is the default button: Enter pressed once more changes nothing.
+    ExpectNoByDefault(hQuestion);
     if (strQuestion.find(strSave) == std::wstring::npos ||
         strQuestion.find(L"被替换的存档也会先保留下来") == std::wstring::npos)
         Fail(L"the restore question does not name " + strSave + L" and say that it is kept");
@@ -879,6 +886,58 @@ void RestoreRow(const Running& run, HWND hDialog, int nRow, const std::wstring& 
         Fail(L"after the restore the box reads \"" + strDone + L"\"");
     if (hDone)
         DismissBox(hDone);
+}
+
+// The kept file in the history (%LOCALAPPDATA%\\Tessaly\\backups) that holds content; empty when
+// none.
+std::wstring KeptFileHolding(const std::string& content) {
+    wchar_t szLocal[MAX_PATH] = {};
+    if (::GetEnvironmentVariableW(L"LOCALAPPDATA", szLocal, MAX_PATH) == 0)
+        return std::wstring();
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::filesystem::path(szLocal) / L"Tessaly" / L"backups", ec))
+        if (entry.path().extension() == L".sav" && FileContent(entry.path().wstring()) == content)
+            return entry.path().wstring();
+    return std::wstring();
+}
+
+// The first row's kept save, overwritten in part in the history, is refused by a box that names
+// it, after the question; strSave keeps what it held.
+void ExpectDamagedKeptSaveRefused(const Running& run, HWND hDialog, const std::wstring& strSave,
+                                  const std::string& keptContent) {
+    const std::wstring strKept = KeptFileHolding(keptContent);
+    if (strKept.empty()) {
+        Fail(L"the first row's save is not in the history's folder");
+        return;
+    }
+    std::string damaged = keptContent;
+    damaged[damaged.size() / 2] ^= 0x5a;
+    std::ofstream(std::filesystem::path(strKept), std::ios::binary) << damaged;
+    const std::string before = FileContent(strSave);
+    const HWND hList = ::GetDlgItem(hDialog, kKeptList);
+    if (!SelectListViewRow(run.pi.hProcess, hList, 0)) {
+        Fail(L"cannot select the first row of the kept saves");
+        return;
+    }
+    Key(hList, VK_RETURN);
+    const HWND hQuestion = WaitForBox(run, hDialog);
+    if (!hQuestion) {
+        Fail(L"Enter in the list of kept saves asked nothing");
+        return;
+    }
+    ::PostMessageW(hQuestion, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), 0);
+    WaitFor([&] { return !::IsWindow(hQuestion) || !::IsWindowVisible(hQuestion); });
+    const HWND hRefusal = WaitForBox(run, hDialog);
+    const std::wstring strRefusal = hRefusal ? BoxText(hRefusal) : std::wstring();
+    Note(L"damaged kept save: " + strRefusal);
+    if (strRefusal.find(L"已损坏") == std::wstring::npos ||
+        strRefusal.find(strKept) == std::wstring::npos)
+        Fail(L"a damaged kept save was not refused by name: \"" + strRefusal + L"\"");
+    if (hRefusal)
+        DismissBox(hRefusal);
+    if (FileContent(strSave) != before)
+        Fail(L"a damaged kept save changed " + strSave);
 }
 
 // The default paths hold an EN save, a TC save and an EN backup that the history does not
@@ -959,9 +1018,10 @@ int RunRestore(const std::wstring& strExe) {
     }
     rows = KeptRows(run, hDialog);
     Note(L"kept saves:" + RowsText(rows));
+    // The save that the conversion replaced is the first row: Enter undoes the conversion.
     const int nTc = FindRow(rows, L"TC", b.size(), L"英文版 转 繁中版");
-    if (nTc < 0)
-        Fail(L"the TC save that the conversion replaced is not listed:" + RowsText(rows));
+    if (nTc != 0)
+        Fail(L"the TC save that the conversion replaced is not listed first:" + RowsText(rows));
     const std::string converted = FileContent(strTc);
     RestoreRow(run, hDialog, nTc, strTc, true);
     if (FileContent(strTc) != b)
@@ -970,6 +1030,7 @@ int RunRestore(const std::wstring& strExe) {
     if (FindRow(rows, L"TC", converted.size(), L"还原") != 0)
         Fail(L"the converted TC save that the restore replaced is not listed first:" +
              RowsText(rows));
+    ExpectDamagedKeptSaveRefused(run, hDialog, strTc, converted);
     // The close box goes the way of Esc.
     ::PostMessageW(hDialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     if (!WaitFor([&] { return OnlyMainWindow(run); }))

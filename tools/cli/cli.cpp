@@ -35,8 +35,8 @@ std::vector<CommandHelp> Commands() {
     }
     commands.push_back({"check", "check [--verbose] [--json] SAVE", MessageId::HelpCheck});
     commands.push_back({"locate", "locate [--prefix DIR]... [--json]", MessageId::HelpLocate});
-    commands.push_back(
-        {"restore", "restore TARGET" + editions + " [--from KEPT]", MessageId::HelpRestore});
+    commands.push_back({"restore", "restore TARGET" + editions + " [--from KEPT [--force]]",
+                        MessageId::HelpRestore});
     commands.push_back(
         {"history", "history [TARGET" + editions + "] [--json]", MessageId::HelpHistory});
     commands.push_back({"follow",

@@ -106,6 +106,9 @@ int RunConvert(ConversionDirection direction, const std::vector<WString>& args,
             << "\n";
         return true;
     };
+    questions.ownershipNotKept = [&](const WString& strPath) {
+        err << "tessaly-cli: " << Msg(MessageId::OwnershipNotKept, {Utf8FromWide(strPath)}) << "\n";
+    };
     try {
         if (ConvertSave(source, target, direction, questions) == ConversionResult::Declined)
             return kExitFailed;

@@ -203,47 +203,59 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "\n"
      "結束代碼：0 找到了存檔；1 沒有找到；2 用法錯誤。\n"},
     {MessageId::HelpRestore,
-     "Undoes the last conversion into TARGET: TARGET and TARGET.bak trade places, so that\n"
-     "TARGET holds the save from before the conversion again. Run it again to go back.\n"
+     "Undoes the last change of TARGET: brings back the newest save that the backup history\n"
+     "keeps of TARGET and that differs from what TARGET holds now (TARGET.bak where the\n"
+     "history has none), and says which save came back, kept when, and from where. When\n"
+     "TARGET.bak holds that save, the two trade places. Run it again to undo the restore.\n"
      "With --from KEPT, the save KEPT (one that tessaly-cli history lists, or any save) is\n"
-     "put over TARGET instead.\n"
-     "The save that TARGET held is kept in the backup history first (tessaly-cli history\n"
-     "lists it). If a step fails, the files are put back, or the message says where each\n"
-     "save is. Close the game first.\n"
+     "put over TARGET instead; it must be a whole save of TARGET's edition, and a kept save\n"
+     "must still be what the history kept, unless --force is given.\n"
+     "TARGET is replaced in one step, never missing or partial, and the save it held is kept\n"
+     "in the backup history first (tessaly-cli history lists it). Close the game first.\n"
      "\n"
      "TARGET may be en or tc: the save of that edition that tessaly-cli locate finds, the\n"
      "one a conversion without paths writes (for a file named en, write ./en).\n"
      "\n"
      "  --from KEPT   put the save KEPT over TARGET\n"
+     "  --force       with --from: put KEPT back even when it is no whole save of TARGET's\n"
+     "                edition, or no longer what the history kept\n"
      "\n"
      "Exit status: 0 restored, 1 not restored (the message says why), 2 a usage error or\n"
      "saves that cannot be picked without asking.\n",
-     "撤销最近一次写入 TARGET 的转换：TARGET 与 TARGET.bak 互换，TARGET 重新成为\n"
-     "转换前的存档。再运行一次即可换回。\n"
+     "撤销 TARGET 的最近一次改动：从备份历史中取回 TARGET 最新的、与它现在的内容不同的\n"
+     "存档（历史中没有时取 TARGET.bak），并说明取回的是哪个存档、何时保存、来自哪里。\n"
+     "TARGET.bak 就是那个存档时，两者互换。再运行一次即可撤销这次还原。\n"
      "加上 --from KEPT 时，改为把存档 KEPT（tessaly-cli history 列出的存档，或者任何存档）\n"
-     "放到 TARGET 的位置。\n"
-     "TARGET 原来的存档会先保存到备份历史中（tessaly-cli history 会列出它）。如果某一步\n"
-     "失败，文件会被放回原处，或者消息会说明每个存档现在在哪里。请先退出游戏。\n"
+     "放到 TARGET 的位置；它必须是与 TARGET 同一版本的完整存档，历史中的存档还必须与保存时\n"
+     "一致，除非加上 --force。\n"
+     "TARGET 会一步替换，任何时刻都不会缺失或不完整；它原来的存档会先保存到备份历史中\n"
+     "（tessaly-cli history 会列出它）。请先退出游戏。\n"
      "\n"
      "TARGET 可以写成 en 或 tc：即 tessaly-cli locate 找到的该版本存档，也就是不给路径的\n"
      "转换所写入的存档（如果文件本身名为 en，请写 ./en）。\n"
      "\n"
      "  --from KEPT   把存档 KEPT 放到 TARGET 的位置\n"
+     "  --force       与 --from 一起使用：即使 KEPT 不是 TARGET 版本的完整存档，或已与历史\n"
+     "                保存时不同，也放回去\n"
      "\n"
      "退出码：0 已还原；1 未还原（消息会说明原因）；2 用法错误，或无法不经询问就选定存档。\n",
-     "復原最近一次寫入 TARGET 的轉換：TARGET 與 TARGET.bak 互換，讓 TARGET 重新成為\n"
-     "轉換前的存檔。再執行一次即可換回來。\n"
+     "復原 TARGET 的最近一次變更：從備份歷史取回 TARGET 最新、且跟它現在內容不同的存檔\n"
+     "（歷史裡沒有時取 TARGET.bak），並說明取回的是哪個存檔、何時保留、來自哪裡。\n"
+     "TARGET.bak 就是那個存檔時，兩者互換。再執行一次就能復原這次還原。\n"
      "加上 --from KEPT 時，改為把存檔 KEPT（tessaly-cli history 列出的存檔，或任何存檔）\n"
-     "放到 TARGET 的位置。\n"
-     "TARGET 原本的存檔會先保留在備份記錄中（tessaly-cli history 會列出它）。如果某個步驟\n"
-     "失敗，檔案會被放回原處，或者訊息會說明每個存檔現在在哪裡。請先關閉遊戲。\n"
+     "放到 TARGET 的位置；它必須是跟 TARGET 同一版本的完整存檔，歷史裡的存檔也必須跟保留時\n"
+     "一致，除非加上 --force。\n"
+     "TARGET 會一步取代，任何時候都不會不見或不完整；它原本的存檔會先保留到備份歷史裡\n"
+     "（tessaly-cli history 會列出它）。請先關閉遊戲。\n"
      "\n"
-     "TARGET 可以寫成 en 或 tc：也就是 tessaly-cli locate 找到的該版本存檔，即不指定路徑的\n"
-     "轉換所寫入的存檔（如果檔案本身就叫 en，請寫 ./en）。\n"
+     "TARGET 可以寫成 en 或 tc：也就是 tessaly-cli locate 找到的該版本存檔，即不給路徑的\n"
+     "轉換所寫入的存檔（如果檔案本身叫 en，請寫 ./en）。\n"
      "\n"
      "  --from KEPT   把存檔 KEPT 放到 TARGET 的位置\n"
+     "  --force       跟 --from 一起使用：即使 KEPT 不是 TARGET 版本的完整存檔，或已跟歷史\n"
+     "                保留時不同，也放回去\n"
      "\n"
-     "結束代碼：0 已還原；1 未還原（訊息會說明原因）；2 用法錯誤，或無法不經詢問就選定存檔。\n"},
+     "結束代碼：0 已還原；1 沒有還原（訊息會說明原因）；2 用法錯誤，或無法不經詢問就選定存檔。\n"},
     {MessageId::HelpHistory,
      "Lists the saves that conversions and restores replaced, newest first: each was kept in\n"
      "the backup history before it was replaced (%LOCALAPPDATA%\\Tessaly\\backups on Windows,\n"
@@ -608,49 +620,42 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
     {MessageId::HolderProcess, "%1 (pid %2)", "%1（进程号 %2）", "%1（處理程序 ID %2）"},
     {MessageId::ListSeparator, ", ", "、", "、"},
     // restore
-    {MessageId::RestoreSwapped,
-     "Restored: %1 holds the save from %2, and %2 the save it replaced (also kept in "
-     "'tessaly-cli history').\n"
-     "Run restore again to go back.",
-     "已还原：%1 现在是原来 %2 中的存档，%2 是被它替换的存档（它也保存在"
-     "“tessaly-cli history”中）。\n"
-     "再运行一次 restore 即可换回。",
-     "已還原：%1 現在是原本 %2 中的存檔，%2 是被它取代的存檔"
-     "（它也保留在「tessaly-cli history」中）。\n"
-     "再執行一次 restore 即可換回來。"},
-    {MessageId::RestoreBackupMoved,
-     "Restored: there was no %1; %2 was renamed to it.\nThere is no backup now.",
-     "已还原：原来没有 %1；已把 %2 改名为它。\n现在没有备份了。",
-     "已還原：原本沒有 %1；已把 %2 重新命名為它。\n"
-     "現在沒有備份了。"},
-    {MessageId::RestoreNoBackup, "there is no backup %1 to restore. Nothing was changed.",
-     "没有可以还原的备份 %1。没有做任何改动。", "沒有可以還原的備份 %1。沒有做任何變更。"},
-    {MessageId::RestoreNotAFile, "%1 is not a file (a folder?). Nothing was changed.",
-     "%1 不是文件（是文件夹吗？）。没有做任何改动。",
-     "%1 不是檔案（是資料夾嗎？）。沒有做任何變更。"},
-    {MessageId::RestoreSwapNameTaken,
-     "%1 already exists: it may be left from a restore that was cut short and hold a save. "
-     "Look at it, move it away, then run restore again. Nothing was changed.",
-     "%1 已经存在：它可能是一次中断的还原留下的，其中可能有存档。请查看它并把它移走，"
-     "然后再运行 restore。没有做任何改动。",
-     "%1 已經存在：它可能是一次中斷的還原留下的，裡面可能有存檔。請檢查它並把它移走，"
-     "然後再執行 restore。沒有做任何變更。"},
-    {MessageId::RestoreFailedUnchanged, "the restore failed; %1 and %2 are as they were.",
-     "还原失败；%1 和 %2 保持原样。", "還原失敗；%1 和 %2 維持原狀。"},
-    {MessageId::RestoreFailedTargetAside,
-     "the restore failed half-way and could not be undone. Nothing is lost: the save that was "
-     "%1 is now %3, and %2 is as it was. Rename %3 back to %1 to return to where you were.",
-     "还原在中途失败，而且无法撤销。没有丢失任何存档：原来的 %1 现在是 %3，%2 保持原样。"
-     "把 %3 改回 %1 即可回到原来的状态。",
-     "還原在中途失敗，而且無法撤回。沒有遺失任何存檔：原本的 %1 現在是 %3，%2 維持原狀。"
-     "把 %3 重新命名回 %1 即可回到原本的狀態。"},
-    {MessageId::RestoreFailedBackupAside,
-     "%1 holds the save from %2 now, but the save it replaced could not be renamed to %2 and is "
-     "kept as %3. Nothing is lost.",
-     "%1 现在是原来 %2 中的存档，但被它替换的存档无法改名为 %2，已保存为 %3。"
-     "没有丢失任何存档。",
-     "%1 現在是原本 %2 中的存檔，但被它取代的存檔無法重新命名為 %2，已保留為 %3。"
-     "沒有遺失任何存檔。"},
+    {MessageId::RestoredFromHistory,
+     "Restored: %1 holds again the save that the backup history kept on %2 (%3), the one that "
+     "%4 replaced.",
+     "已还原：%1 重新成为备份历史于 %2 保存的存档（%3），即被 %4 替换掉的那个。",
+     "已還原：%1 重新成為備份歷史於 %2 保留的存檔（%3），也就是被 %4 取代的那個。"},
+    {MessageId::RestoredFromBackup, "Restored: %1 holds again the save from %2 (last written %3).",
+     "已还原：%1 重新成为 %2 中的存档（最后写入于 %3）。",
+     "已還原：%1 重新成為 %2 裡的存檔（最後寫入於 %3）。"},
+    {MessageId::RestoreBackupHoldsNow, "%1 holds the save it replaced.",
+     "%1 现在是被它替换的存档。", "%1 現在是被它取代的存檔。"},
+    {MessageId::RestoreUndoAgain,
+     "The save it replaced is kept too: run restore again to undo this.",
+     "被替换的存档也已保存：再运行一次 restore 即可撤销这次还原。",
+     "被取代的存檔也已保留：再執行一次 restore 就能復原這次還原。"},
+    {MessageId::RestoreNothingToUndo,
+     "there is no other save of %1 to restore: the backup history keeps none that differs from "
+     "it, and %2 does not either. Nothing was changed.",
+     "没有可以还原的 %1 的其他存档：备份历史中没有与它不同的存档，%2 也没有。没有做任何改动。",
+     "沒有可以還原的 %1 的其他存檔：備份歷史裡沒有跟它不同的存檔，%2 也沒有。沒有做任何變更。"},
+    {MessageId::RestoreDamagedKeptSave,
+     "%1 is damaged: it is no longer the save that the backup history kept under that name. It "
+     "was not restored. Nothing was changed.",
+     "%1 已损坏：它不再是备份历史以此名称保存的存档。未还原它。没有做任何改动。",
+     "%1 已損毀：它不再是備份歷史以這個名稱保留的存檔。沒有還原它。沒有做任何變更。"},
+    {MessageId::RestoreNotWholeSave,
+     "%1 is not a whole save (an empty or damaged file, or no save of this game); it was not "
+     "restored. --force restores it all the same. Nothing was changed.",
+     "%1 不是完整的存档（空文件、损坏的文件，或者不是这个游戏的存档）；未还原它。"
+     "加上 --force 仍会还原。没有做任何改动。",
+     "%1 不是完整的存檔（空檔案、損毀的檔案，或不是這個遊戲的存檔）；沒有還原它。"
+     "加上 --force 仍會還原。沒有做任何變更。"},
+    {MessageId::RestoreOtherEdition,
+     "%1 is a save of %2, but %3 holds a save of %4; it was not restored. "
+     "--force restores it all the same. Nothing was changed.",
+     "%1 是%2的存档，但 %3 存放的是%4的存档；未还原它。加上 --force 仍会还原。没有做任何改动。",
+     "%1 是%2的存檔，但 %3 放的是%4的存檔；沒有還原它。加上 --force 仍會還原。沒有做任何變更。"},
     {MessageId::RestoreFromKept,
      "Restored: %1 holds the save from %2.\n"
      "The save it replaced is kept too: 'tessaly-cli history' lists it.",
@@ -658,6 +663,13 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "被它替换的存档也已保存：“tessaly-cli history”会列出它。",
      "已還原：%1 現在是 %2 中的存檔。\n"
      "被它取代的存檔也已保留：「tessaly-cli history」會列出它。"},
+    {MessageId::OwnershipNotKept,
+     "note: %1 could not be given the owner, group and permissions of the save it replaced "
+     "(only root may give a file to another user); the game may not be able to write it.",
+     "注意：无法让 %1 保留被替换存档的所有者、组和权限（只有 root 能把文件交给其他用户）；"
+     "游戏可能无法写入它。",
+     "注意：無法讓 %1 保留被取代存檔的擁有者、群組和權限（只有 root 能把檔案交給其他使用者）；"
+     "遊戲可能無法寫入它。"},
     // history
     {MessageId::HistoryReplaced, "%1  %2 replaced %3", "%1  %2 替换了 %3", "%1  %2 取代了 %3"},
     {MessageId::HistoryKeptAs, "kept: %1", "保存为：%1", "保留為：%1"},

@@ -116,15 +116,16 @@ enum class MessageId {
     HolderProcess,  // %1 the program's name, %2 its process id
     ListSeparator,
     // restore
-    RestoreSwapped,            // %1 target, %2 backup
-    RestoreBackupMoved,        // %1 target, %2 backup
-    RestoreNoBackup,           // %1 backup
-    RestoreNotAFile,           // %1 path
-    RestoreSwapNameTaken,      // %1 the swap file
-    RestoreFailedUnchanged,    // %1 target, %2 backup
-    RestoreFailedTargetAside,  // %1 target, %2 backup, %3 the swap file
-    RestoreFailedBackupAside,  // %1 target, %2 backup, %3 the swap file
-    RestoreFromKept,           // %1 target, %2 the kept save
+    RestoredFromHistory,    // %1 target, %2 when it was kept, %3 the kept file, %4 the command
+    RestoredFromBackup,     // %1 target, %2 backup, %3 when the backup was last written
+    RestoreBackupHoldsNow,  // %1 backup
+    RestoreUndoAgain,
+    RestoreNothingToUndo,    // %1 target, %2 backup
+    RestoreDamagedKeptSave,  // %1 the kept file
+    RestoreNotWholeSave,     // %1 the file
+    RestoreOtherEdition,     // %1 the file, %2 its edition, %3 target, %4 the target's
+    RestoreFromKept,         // %1 target, %2 the kept save
+    OwnershipNotKept,        // %1 the new file
     // history
     HistoryReplaced,        // %1 local time, %2 the command, %3 target
     HistoryKeptAs,          // %1 the kept save

@@ -1,5 +1,5 @@
-// tessaly-cli restore TARGET [--from KEPT]: TARGET and TARGET.bak trade places, or a kept save
-// comes back over TARGET.
+// tessaly-cli restore TARGET [--from KEPT [--force]]: the last change of TARGET undone, or a kept
+// save brought back over TARGET.
 #include "convert/restore.h"
 #include "tools/cli/cli.h"
 #include "tools/cli/commands.h"
@@ -7,70 +7,58 @@
 #include "tools/cli/messages.h"
 #include "tools/cli/refusal_text.h"
 #include "tools/cli/save_argument.h"
+#include "tools/cli/text_format.h"
 
 namespace tessaly::cli {
 
 namespace {
 
-int RestoreFromKept(const WString& strKept, const WString& strTarget, std::ostream& out,
-                    std::ostream& err) {
-    try {
-        RestoreKeptSave(strKept, strTarget);
-    } catch (const ConversionRefused& refusal) {
-        err << "tessaly-cli: " << RefusalText(refusal) << "\n";
-        return kExitFailed;
-    } catch (const CFileException& e) {
-        err << FileErrorText(e) << "\n";
-        return kExitFailed;
-    }
-    out << Msg(MessageId::RestoreFromKept, {Utf8FromWide(strTarget), Utf8FromWide(strKept)})
-        << "\n";
-    return kExitOk;
+std::string EditionText(CheckedEdition edition) {
+    const std::optional<Edition> known = KnownEdition(edition);
+    return known ? EditionName(*known) : std::string();
 }
 
-// What the swap of TARGET and TARGET.bak came to, for the player.
-int ReportRestore(const RestoreResult& r, std::ostream& out, std::ostream& err) {
-    const std::string target = Utf8FromWide(r.strTarget);
-    const std::string backup = Utf8FromWide(r.strBackup);
-    const std::string swap = Utf8FromWide(r.strSwap);
-    if (r.error)
-        err << FileErrorText(*r.error) << "\n";
-    switch (r.outcome) {
-        case RestoreOutcome::Swapped:
-            out << Msg(MessageId::RestoreSwapped, {target, backup}) << "\n";
-            return kExitOk;
-        case RestoreOutcome::BackupMoved:
-            out << Msg(MessageId::RestoreBackupMoved, {target, backup}) << "\n";
-            return kExitOk;
-        case RestoreOutcome::NoBackup:
-            err << "tessaly-cli: " << Msg(MessageId::RestoreNoBackup, {backup}) << "\n";
-            break;
-        case RestoreOutcome::Busy:
-            err << "tessaly-cli: " << Msg(MessageId::RefusalBusy, {target}) << "\n";
-            break;
-        case RestoreOutcome::TargetNotAFile:
-            err << "tessaly-cli: " << Msg(MessageId::RestoreNotAFile, {target}) << "\n";
-            break;
-        case RestoreOutcome::BackupNotAFile:
-            err << "tessaly-cli: " << Msg(MessageId::RestoreNotAFile, {backup}) << "\n";
-            break;
-        case RestoreOutcome::SwapNameTaken:
-            err << "tessaly-cli: " << Msg(MessageId::RestoreSwapNameTaken, {swap}) << "\n";
-            break;
-        case RestoreOutcome::FailedUnchanged:
-            err << "tessaly-cli: " << Msg(MessageId::RestoreFailedUnchanged, {target, backup})
-                << "\n";
-            break;
-        case RestoreOutcome::FailedTargetAside:
-            err << "tessaly-cli: "
-                << Msg(MessageId::RestoreFailedTargetAside, {target, backup, swap}) << "\n";
-            break;
-        case RestoreOutcome::FailedBackupAside:
-            err << "tessaly-cli: "
-                << Msg(MessageId::RestoreFailedBackupAside, {target, backup, swap}) << "\n";
+std::string RestoreRefusalText(const RestoreRefused& refusal, const WString& strTarget) {
+    const std::string path = Utf8FromWide(refusal.m_strPath);
+    switch (refusal.m_reason) {
+        case RestoreRefusal::NothingToRestore:
+            return Msg(MessageId::RestoreNothingToUndo, {path, path + ".bak"});
+        case RestoreRefusal::DamagedKeptSave:
+            return Msg(MessageId::RestoreDamagedKeptSave, {path});
+        case RestoreRefusal::NotASaveOfTarget:
             break;
     }
-    return kExitFailed;
+    if (refusal.m_found == CheckedEdition::Unknown || !refusal.m_wanted)
+        return Msg(MessageId::RestoreNotWholeSave, {path});
+    return Msg(MessageId::RestoreOtherEdition,
+               {path, EditionText(refusal.m_found), Utf8FromWide(strTarget),
+                EditionText(*refusal.m_wanted)});
+}
+
+// What the restore did, for the player.
+void ReportRestore(const RestoreReport& r, std::ostream& out, std::ostream& err) {
+    const std::string target = Utf8FromWide(r.strTarget);
+    const std::string from = Utf8FromWide(r.strFrom);
+    switch (r.from) {
+        case RestoredFrom::History:
+            out << Msg(MessageId::RestoredFromHistory,
+                       {target, Iso8601Local(r.nKeptTime), from, Utf8FromWide(r.strCommand)})
+                << "\n";
+            break;
+        case RestoredFrom::Backup:
+            out << Msg(MessageId::RestoredFromBackup, {target, from, Iso8601Local(r.nKeptTime)})
+                << "\n";
+            break;
+        case RestoredFrom::File:
+            out << Msg(MessageId::RestoreFromKept, {target, from}) << "\n";
+            break;
+    }
+    if (r.bSwappedWithBackup)
+        out << Msg(MessageId::RestoreBackupHoldsNow, {target + ".bak"}) << "\n";
+    if (r.from != RestoredFrom::File && r.bTargetExisted)
+        out << Msg(MessageId::RestoreUndoAgain) << "\n";
+    if (!r.bOwnershipKept)
+        err << "tessaly-cli: " << Msg(MessageId::OwnershipNotKept, {target}) << "\n";
 }
 
 }  // namespace
@@ -90,7 +78,7 @@ int RunRestore(const std::vector<WString>& args, const SearchRoots& roots, std::
         fromGiven = true;
         kept = args[++i];
     }
-    const Arguments split = SplitArguments(rest, false, false);
+    const Arguments split = SplitArguments(rest, false, fromGiven);
     if (!split.strUnknownOption.empty())
         return UsageError(err, Msg(MessageId::OptionNotTaken, {"restore", split.strUnknownOption}));
     if (split.positional.size() != 1)
@@ -98,14 +86,23 @@ int RunRestore(const std::vector<WString>& args, const SearchRoots& roots, std::
     WString target;
     if (!ResolveSaveArgument(split.positional[0], roots, &out, err, &target))
         return kExitUsage;
-    if (fromGiven)
-        return RestoreFromKept(kept, target, out, err);
     try {
-        return ReportRestore(RestoreBackup(target), out, err);
+        ReportRestore(fromGiven
+                          ? RestoreKeptSave(kept, target, ConversionSettings(),
+                                            split.bForce ? RestoreCheck::None : RestoreCheck::Whole)
+                          : RestoreLastSave(target),
+                      out, err);
     } catch (const ConversionRefused& refusal) {
         err << "tessaly-cli: " << RefusalText(refusal) << "\n";
         return kExitFailed;
+    } catch (const RestoreRefused& refusal) {
+        err << "tessaly-cli: " << RestoreRefusalText(refusal, target) << "\n";
+        return kExitFailed;
+    } catch (const CFileException& e) {
+        err << FileErrorText(e) << "\n";
+        return kExitFailed;
     }
+    return kExitOk;
 }
 
 }  // namespace tessaly::cli
