@@ -29,6 +29,8 @@ UINT RefusalTextId(const tessaly::ConversionRefused& refusal) {
             return IDS_REFUSED_BUSY;
         case tessaly::Refusal::HeldOpen:
             return IDS_REFUSED_HELD_OPEN;
+        case tessaly::Refusal::TargetChanged:
+            return IDS_REFUSED_TARGET_CHANGED;
     }
     return IDS_NOTHING_CHANGED;
 }

@@ -23,6 +23,8 @@ namespace {
 
 constexpr char16_t kIndexName[] = u"index.tsv";
 constexpr char16_t kLockName[] = u"index.lock";
+// The history's copy of a save is written under a fresh name beside this one.
+constexpr char16_t kIncomingName[] = u"incoming";
 // Another process keeping a save holds the index only for a moment.
 constexpr uint32_t kIndexWaitMillis = 10000;
 
@@ -221,9 +223,9 @@ ContentSummary SummarizeFile(CFile& file, const BlockFunction& onBlock,
 }
 
 void CBackupHistory::MakeFolder() const {
-    if (m_strFolder.empty() || !CreateFolders(m_strFolder))
-        throw CFileException(CFileException::badPath, CFileException::opBackup,
-                             m_strFolder.empty() ? u"backups" : m_strFolder);
+    if (m_strFolder.empty())
+        throw CFileException(CFileException::badPath, CFileException::opBackup, u"backups");
+    MakeFolders(m_strFolder, CFileException::opBackup);
 }
 
 KeptSave CBackupHistory::Keep(const WString& strTarget, const unsigned char* pData,
@@ -234,13 +236,22 @@ KeptSave CBackupHistory::Keep(const WString& strTarget, const unsigned char* pDa
     content.nSize = dwLength;
     content.edition =
         dwLength >= kMinSaveLength ? CheckSave(pData, dwLength).edition : CheckedEdition::Unknown;
-    return *Record(strTarget, content, strCommand, nullptr, pData);
+    // Written and flushed before the index is locked: the lock is held only for a moment.
+    CFreshFile copy(JoinPath(m_strFolder, kIncomingName));
+    copy.Reserve(dwLength);
+    copy.Write(pData, dwLength);
+    copy.Finish();
+    return *Record(strTarget, content, strCommand, &copy);
 }
 
 KeptSave CBackupHistory::KeepFile(const WString& strTarget, CFile& file, const WString& strCommand,
-                                  CFreshFile* pAlso) {
+                                  CFreshFile* pAlso, const KeepHooks& hooks) {
     MakeFolder();
-    CFreshFile copy(JoinPath(m_strFolder, u"incoming"));
+    RemoveStrayFreshFiles(JoinPath(m_strFolder, kIncomingName));
+    CFreshFile copy(JoinPath(m_strFolder, kIncomingName));
+    copy.Reserve(file.GetLength());
+    if (hooks.reserved)
+        hooks.reserved();
     // The backup beside the save is written on a thread of its own: the two copies go out at once.
     BlockFunction writeAlso;
     if (pAlso)
@@ -250,7 +261,11 @@ KeptSave CBackupHistory::KeepFile(const WString& strTarget, CFile& file, const W
     const ContentSummary content = SummarizeFile(
         file, [&copy](const unsigned char* pBlock, uint32_t nBlock) { copy.Write(pBlock, nBlock); },
         writeAlso);
-    return *Record(strTarget, content, strCommand, &copy, nullptr);
+    if (hooks.read)
+        hooks.read();
+    // Flushed before the index is locked: the lock is held only for a moment.
+    copy.Finish();
+    return *Record(strTarget, content, strCommand, &copy);
 }
 
 std::optional<KeptSave> CBackupHistory::KeepIfHeld(const WString& strTarget,
@@ -258,13 +273,12 @@ std::optional<KeptSave> CBackupHistory::KeepIfHeld(const WString& strTarget,
                                                    const WString& strCommand) {
     if (m_strFolder.empty() || QueryPathKind(m_strFolder) != PathKind::Folder)
         return std::nullopt;
-    return Record(strTarget, content, strCommand, nullptr, nullptr);
+    return Record(strTarget, content, strCommand, nullptr);
 }
 
 std::optional<KeptSave> CBackupHistory::Record(const WString& strTarget,
                                                const ContentSummary& content,
-                                               const WString& strCommand, CFreshFile* pCopy,
-                                               const unsigned char* pData) {
+                                               const WString& strCommand, CFreshFile* pCopy) {
     CFileLock lock;
     const WString strLock = JoinPath(m_strFolder, kLockName);
     if (lock.Acquire(strLock, kIndexWaitMillis) != CFileLock::Result::Locked)
@@ -274,17 +288,9 @@ std::optional<KeptSave> CBackupHistory::Record(const WString& strTarget,
     const std::string name = content.strDigest + ".sav";
     const WString strKept = JoinPath(m_strFolder, WideFromUtf8(name));
     if (QueryFileSize(strKept) != content.nSize) {
-        if (pCopy) {
-            pCopy->Finish();
-            pCopy->PutInPlaceOf(strKept);
-        } else if (pData) {
-            CFreshFile copy(strKept);
-            copy.Write(pData, static_cast<uint32_t>(content.nSize));
-            copy.Finish();
-            copy.PutInPlaceOf(strKept);
-        } else {
+        if (!pCopy)
             return std::nullopt;
-        }
+        pCopy->PutInPlaceOf(strKept);
     }
 
     KeptSave kept;
@@ -297,6 +303,7 @@ std::optional<KeptSave> CBackupHistory::Record(const WString& strTarget,
     kept.strDigest = content.strDigest;
 
     const WString strIndex = JoinPath(m_strFolder, kIndexName);
+    RemoveStrayFreshFiles(strIndex);
     std::vector<IndexRecord> records = ReadIndex(strIndex);
     records.push_back(IndexRecord{kept.nTime, kept.edition, kept.nSize,
                                   Utf8FromWide(kept.strCommand), Utf8FromWide(kept.strTarget),

@@ -142,7 +142,7 @@ void RestoreKeptSave(const WString& strKept, const WString& strTarget,
     }
     // The kept save is copied by the system beside the target, then put in its place whole.
     PrepareReplacement(strTarget, ReadOnlyFile::Refuse);
-    const WString strNew = FreshNameBeside(strTarget, u".new");
+    const WString strNew = FreshNameBeside(strTarget);
     CopyToNewFile(strKept, strNew);
     try {
         ReplaceFileWith(strNew, strTarget);

@@ -92,11 +92,12 @@ void ReadBlocks(CFile& file, uint64_t nLength, const BlockFunction& onBlock) {
     }
 }
 
-void WriteNewFile(const WString& strPath,
+void WriteNewFile(const WString& strPath, uint64_t nLength,
                   const std::function<void(const BlockFunction&)>& produce) {
     CFile file;
     file.OpenOrThrow(strPath, CFile::modeWrite | CFile::modeCreateNew | CFile::modeNoFollow);
     try {
+        file.Reserve(nLength);
         produce(
             [&file](const unsigned char* pBlock, uint32_t nBlock) { file.Write(pBlock, nBlock); });
         file.Flush();

@@ -48,8 +48,9 @@ SaveBuffer ReadWholeSave(const WString& strPath);
 void ReadBlocks(CFile& file, uint64_t nLength, const BlockFunction& onBlock);
 
 // Writes the bytes that produce hands to its argument, a block at a time, to a file created new
-// (an existing name fails), flushed to disk; when anything fails, what was written under the new
-// name goes again.
-void WriteNewFile(const WString& strPath, const std::function<void(const BlockFunction&)>& produce);
+// (an existing name fails) with room for nLength bytes set aside first, flushed to disk; when
+// anything fails, what was written under the new name goes again.
+void WriteNewFile(const WString& strPath, uint64_t nLength,
+                  const std::function<void(const BlockFunction&)>& produce);
 
 }  // namespace tessaly

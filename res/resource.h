@@ -66,6 +66,10 @@
 #define IDS_REFUSED_BUSY 239
 #define IDS_REFUSED_HELD_OPEN 240
 #define IDS_NOTHING_CHANGED 241
+#define IDS_REFUSED_TARGET_CHANGED 242
+#define IDS_CONVERSION_UNCONFIRMED 243
+#define IDS_NOTE_TEMPORARY_LEFT 244
+#define IDS_NOTE_UNGUARDED 245
 
 // A file that cannot be a save by its length, %1 where its path goes.
 #define IDS_SAVE_TOO_SHORT 250

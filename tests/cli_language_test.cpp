@@ -190,7 +190,7 @@ TEST(CliMessages, PlaceholdersAreFilledInOnePass) {
 
 TEST(CliFileErrors, EachCauseNamesTheFileOnceInBothLanguages) {
     const std::string path = "/games/save %2 %1.dat";
-    for (int cause = CFileException::none; cause <= CFileException::fileExists; ++cause) {
+    for (int cause = CFileException::none; cause <= CFileException::readOnlyFileSystem; ++cause) {
         const CFileException e(static_cast<CFileException::Cause>(cause), CFileException::opRead,
                                WideFromUtf8(path));
         SCOPED_TRACE(cause);
@@ -579,10 +579,10 @@ TEST(CliMessages, ConversionRestoreAndHistorySpeakThePlayersLanguage) {
          false,
          1,
          "",
-         "The backup could not be made; the target save was not changed. Access to "
-         "<P:folder.dat> was denied.\n",
+         "The backup could not be made; the target save was not changed. <P:folder.dat> is a "
+         "folder, not a file.\n",
          "",
-         "无法创建备份，目标存档未被改动。拒绝访问 <P:folder.dat>。\n"},
+         "无法创建备份，目标存档未被改动。<P:folder.dat> 是文件夹，不是文件。\n"},
         {{},
          {"en-to-tc", "<P:t.dat.bak>", "<P:t.dat>"},
          false,

@@ -64,6 +64,12 @@ FileErrorWords CauseWords(CFileException::Cause cause) {
                 "%1 是符号链接，为免写到别处，不会通过它读写。"};
         case CFileException::fileExists:
             return {"%1 already exists.", "%1 已经存在。"};
+        case CFileException::isFolder:
+            return {"%1 is a folder, not a file.", "%1 是文件夹，不是文件。", "%1 是資料夾，不是檔案。"};
+        case CFileException::readOnlyFileSystem:
+            return {"%1 is on a read-only disk or file system and cannot be written.",
+                    "%1 所在的磁盘或文件系统是只读的，无法写入。",
+                    "%1 所在的磁碟或檔案系統是唯讀的，無法寫入。"};
         case CFileException::genericException:
             break;
     }

@@ -32,6 +32,8 @@ std::string RefusalText(const ConversionRefused& refusal) {
             return Msg(MessageId::RefusalBusy, {path});
         case Refusal::HeldOpen:
             return Msg(MessageId::RefusalHeldOpen, {path, HolderList(refusal.m_holders)});
+        case Refusal::TargetChanged:
+            return Msg(MessageId::RefusalTargetChanged, {path});
     }
     return Msg(MessageId::RefusalOther);
 }
