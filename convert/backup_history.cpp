@@ -281,7 +281,8 @@ std::optional<KeptSave> CBackupHistory::Record(const WString& strTarget,
                                                const WString& strCommand, CFreshFile* pCopy) {
     CFileLock lock;
     const WString strLock = JoinPath(m_strFolder, kLockName);
-    if (lock.Acquire(strLock, kIndexWaitMillis) != CFileLock::Result::Locked)
+    // Where the file system keeps no locks, the index is written all the same.
+    if (lock.Acquire(strLock, kIndexWaitMillis) == CFileLock::Result::Busy)
         throw CFileException(CFileException::lockViolation, CFileException::opBackup, strLock);
 
     // Identical content is stored once, under its digest.

@@ -123,6 +123,7 @@ void KeepTarget(const ConversionPlan& plan, CBackupHistory& history,
             if (QueryFileState(plan.strTarget) != plan.targetState)
                 throw ConversionRefused(Refusal::TargetChanged, plan.strTarget);
         };
+        CheckNotTooLarge(plan.strTarget, plan.targetState->nSize);
         // The file read must be the one first looked at, and be so until it is replaced.
         if (target.GetState() != *plan.targetState)
             throw ConversionRefused(Refusal::TargetChanged, plan.strTarget);

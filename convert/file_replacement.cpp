@@ -154,7 +154,7 @@ void ReplaceFileContent(const WString& strPath, const unsigned char* pData, uint
     fresh.Write(pData, dwLength);
     fresh.Finish();
     fresh.PutInPlaceOf(strPath);
-    SyncFolder(ParentFolder(strPath));
+    FlushFolder(ParentFolder(strPath));
 }
 
 }  // namespace tessaly

@@ -126,6 +126,7 @@ void RestoreKeptSave(const WString& strKept, const WString& strTarget,
     CFileLock lock;
     if (lock.Acquire(strTarget + kLockSuffix, settings.nLockWaitMillis) == CFileLock::Result::Busy)
         throw ConversionRefused(Refusal::Busy, strTarget);
+    RemoveStrayFreshFiles(strTarget);
 
     // A kept save that cannot be read stops the restore before anything changes.
     CFile kept;

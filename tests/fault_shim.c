@@ -2,7 +2,7 @@
 // program or makes the call fail, so that the tests meet each failure as it happens on a disk.
 //
 //   TESSALY_FAULT_CALLS   which calls count: a comma list of write, flush, flushdir, rename,
-//                         unlink, open, lock, reserve, or "all" (every one of them)
+//                         unlink, open, lock, reserve, mkdir, or "all" (every one of them)
 //   TESSALY_FAULT_AT      the counted call to act at, from 1; unset or 0: count only
 //   TESSALY_FAULT_ACTION  kill (before the call), killafter (after it), or an errno name
 //                         (EIO, ENOSPC, ENOLCK, EINVAL, EOPNOTSUPP, EACCES) that the call fails with
@@ -36,6 +36,7 @@ enum {
     kOpen = 1 << 5,
     kLock = 1 << 6,
     kReserve = 1 << 7,
+    kMkdir = 1 << 8,
 };
 
 static int g_classes = -1;  // -1 until the environment is read
@@ -73,7 +74,8 @@ static void ReadSettings(void) {
         int bits;
     } kClasses[] = {{"write", kWrite},   {"flush", kFlush}, {"flushdir", kFlushDir},
                     {"rename", kRename}, {"unlink", kUnlink}, {"open", kOpen},
-                    {"lock", kLock},     {"reserve", kReserve}, {"all", 0xff}};
+                    {"lock", kLock},     {"reserve", kReserve}, {"mkdir", kMkdir},
+                    {"all", 0x1ff}};
     for (const char* at = calls; at && *at;) {
         const size_t n = strcspn(at, ",");
         for (size_t i = 0; i < sizeof kClasses / sizeof kClasses[0]; ++i)
@@ -203,6 +205,14 @@ int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned
         real = Real("renameat2");
     const int d = Decide(kRename, PathMatches(from) || PathMatches(to));
     FAIL_OR_RUN(d, int, real(fromDir, from, toDir, to, flags));
+}
+
+int mkdir(const char* path, mode_t mode) {
+    static int (*real)(const char*, mode_t);
+    if (!real)
+        real = Real("mkdir");
+    const int d = Decide(kMkdir, PathMatches(path));
+    FAIL_OR_RUN(d, int, real(path, mode));
 }
 
 int unlink(const char* path) {
