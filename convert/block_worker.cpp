@@ -84,33 +84,6 @@ void CBlockWorker::Finish() {
         std::rethrow_exception(m_error);
 }
 
-CSecondThread::CSecondThread(std::function<void()> task) {
-    const auto run = [this, task] {
-        try {
-            task();
-        } catch (...) {
-            m_error = std::current_exception();
-        }
-    };
-    try {
-        m_thread = std::thread(run);
-    } catch (const std::system_error&) {
-        run();
-    }
-}
-
-CSecondThread::~CSecondThread() {
-    if (m_thread.joinable())
-        m_thread.join();
-}
-
-void CSecondThread::Join() {
-    if (m_thread.joinable())
-        m_thread.join();
-    if (m_error)
-        std::rethrow_exception(m_error);
-}
-
 void ReadBlocksBeside(CFile& file, uint64_t nLength, const std::vector<BlockFunction>& works,
                       const BlockFunction& onBlock) {
     const auto blockSize = static_cast<uint32_t>(std::min<uint64_t>(kFileBlock, nLength));

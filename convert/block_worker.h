@@ -47,23 +47,6 @@ class CBlockWorker {
     std::thread m_thread;
 };
 
-// A task on a second thread, joined before its owner goes: where no thread can be started, it runs
-// at once instead.
-class CSecondThread {
-  public:
-    explicit CSecondThread(std::function<void()> task);
-    ~CSecondThread();
-    CSecondThread(const CSecondThread&) = delete;
-    CSecondThread& operator=(const CSecondThread&) = delete;
-
-    // Waits for the task to end, and raises what it raised.
-    void Join();
-
-  private:
-    std::exception_ptr m_error;
-    std::thread m_thread;
-};
-
 // Reads nLength bytes of an open file from where it stands, a block at a time, hands each block
 // to each of works on a worker thread of its own and, meanwhile, to onBlock on this one; raises
 // endOfFile when the file ends first, and what the works raised (the first work's first).

@@ -239,13 +239,13 @@ std::unique_ptr<CTargetWriter> MakeNewFiles(const ConversionPlan& plan, CBackupH
                 ConvertInOneSweep(
                     plan.save.data(), plan.save.dwLength, from, TargetEdition(plan.direction),
                     plan.check.Fit(from),
-                    [&](const unsigned char* pBlock, uint32_t nBlock) {
+                    PlainFormOut{[&](const unsigned char* pBlock, uint32_t nBlock) {
                         stopPoint();
                         write(pBlock, nBlock);
-                    },
-                    [&](const unsigned char* pStretch, uint32_t nStretch) {
+                    }},
+                    StoredFormOut{[&](const unsigned char* pStretch, uint32_t nStretch) {
                         converted->Take(pStretch, nStretch);
-                    });
+                    }});
             });
             // The temporary file is whole even when the converted save could not be written.
             converted->Finish();
