@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "convert/save_buffer.h"
+#include "convert/block_files.h"
 
 namespace tessaly {
 
@@ -46,11 +46,5 @@ class CBlockWorker {
     std::exception_ptr m_error;
     std::thread m_thread;
 };
-
-// Reads nLength bytes of an open file from where it stands, a block at a time, hands each block
-// to each of works on a worker thread of its own and, meanwhile, to onBlock on this one; raises
-// endOfFile when the file ends first, and what the works raised (the first work's first).
-void ReadBlocksBeside(CFile& file, uint64_t nLength, const std::vector<BlockFunction>& works,
-                      const BlockFunction& onBlock);
 
 }  // namespace tessaly

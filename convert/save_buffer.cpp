@@ -87,34 +87,4 @@ SaveBuffer ReadWholeSave(const WString& strPath) {
     return buffer;
 }
 
-void ReadBlocks(CFile& file, uint64_t nLength, const BlockFunction& onBlock) {
-    std::vector<unsigned char> block(static_cast<size_t>(std::min<uint64_t>(kFileBlock, nLength)));
-    for (uint64_t done = 0; done < nLength;) {
-        const auto n = static_cast<uint32_t>(std::min<uint64_t>(kFileBlock, nLength - done));
-        if (file.Read(block.data(), n) != n)
-            throw CFileException(CFileException::endOfFile, CFileException::opRead,
-                                 file.GetFilePath());
-        onBlock(block.data(), n);
-        done += n;
-    }
-}
-
-void WriteNewFile(const WString& strPath, uint64_t nLength,
-                  const std::function<void(const BlockFunction&)>& produce) {
-    CFile file;
-    file.OpenOrThrow(strPath, CFile::modeWrite | CFile::modeCreateNew | CFile::modeNoFollow);
-    try {
-        file.Reserve(nLength);
-        produce(
-            [&file](const unsigned char* pBlock, uint32_t nBlock) { file.Write(pBlock, nBlock); });
-        file.Flush();
-        file.Close();
-    } catch (...) {
-        // What was partly written under this new name goes; nothing else had the name.
-        file.Abort();
-        RemoveFile(strPath);
-        throw;
-    }
-}
-
 }  // namespace tessaly
