@@ -34,7 +34,7 @@ void CMyTessalyDlg::RunConversion(const tessaly::WString& strSource,
     tessaly::WString strNotes;
     questions.tellNote = [&](tessaly::ConversionNote note, const tessaly::WString& strPath) {
         const UINT id = note == tessaly::ConversionNote::Unguarded ? IDS_NOTE_UNGUARDED
-                                                                    : IDS_NOTE_TEMPORARY_LEFT;
+                                                                   : IDS_NOTE_TEMPORARY_LEFT;
         strNotes += tessaly::win32::FormatText(tessaly::win32::LoadResourceString(id), {strPath});
     };
     tessaly::ConversionResult result = tessaly::ConversionResult::Declined;
@@ -46,8 +46,8 @@ void CMyTessalyDlg::RunConversion(const tessaly::WString& strSource,
     }
     switch (result) {
         case tessaly::ConversionResult::Converted:
-            winui::AfxMessageBox(
-                tessaly::win32::LoadResourceString(IDS_CONVERSION_DONE) + strNotes, MB_OK);
+            winui::AfxMessageBox(tessaly::win32::LoadResourceString(IDS_CONVERSION_DONE) + strNotes,
+                                 MB_OK);
             return;
         case tessaly::ConversionResult::Unconfirmed:
             winui::AfxMessageBox(

@@ -115,7 +115,7 @@ struct ConversionPlan {
 // not hold it yet), and only then is the backup replaced. Raises ConversionRefused (TargetChanged)
 // when the target is not as it was when it was first looked at; nothing is replaced then.
 void KeepTarget(const ConversionPlan& plan, CBackupHistory& history,
-                                       const std::function<void()>& reserved) {
+                const std::function<void()>& reserved) {
     try {
         CFile target;
         target.OpenOrThrow(plan.strTarget, CFile::modeRead);
@@ -133,8 +133,7 @@ void KeepTarget(const ConversionPlan& plan, CBackupHistory& history,
         hooks.reserved = reserved;
         hooks.read = requireUnchanged;
         const WString command = DirectionName(plan.direction);
-        const KeptSave kept =
-            history.KeepFile(plan.strTarget, target, command, &backup, hooks);
+        const KeptSave kept = history.KeepFile(plan.strTarget, target, command, &backup, hooks);
         target.Close();
         if (QueryPathKind(plan.strBackup) == PathKind::File) {
             CFile earlier;
@@ -154,7 +153,6 @@ void KeepTarget(const ConversionPlan& plan, CBackupHistory& history,
         ThrowAsBackupError(e);
     }
 }
-
 
 // Refuses and asks: everything that can stop a conversion before a file is written. The whole
 // source is read and judged; empty when a question was answered no.
@@ -269,8 +267,7 @@ std::unique_ptr<CTargetWriter> MakeNewFiles(const ConversionPlan& plan, CBackupH
 
 // Puts the converted save in the target's place, only while the target is still as it was when it
 // was first looked at; then removes the temporary file and flushes the folder.
-ConversionResult PutInPlace(const ConversionPlan& plan,
-                            std::unique_ptr<CTargetWriter> converted,
+ConversionResult PutInPlace(const ConversionPlan& plan, std::unique_ptr<CTargetWriter> converted,
                             const ConversionQuestions& questions) {
     try {
         PrepareReplacement(plan.strReplaced, ReadOnlyFile::Refuse);

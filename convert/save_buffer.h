@@ -37,5 +37,4 @@ SaveBuffer ReadWholeSave(CFile& file, SaveCheck* pCheck = nullptr);
 // Opens the path for reading and reads it whole, as ReadWholeSave.
 SaveBuffer ReadWholeSave(const WString& strPath);
 
-
 }  // namespace tessaly

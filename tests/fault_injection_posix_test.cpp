@@ -42,8 +42,7 @@ struct Scene {
     // tessaly-cli with args, the shim set by faults.
     ProgramRun Run(const std::vector<std::string>& args, const Faults& faults = {}) const {
         std::vector<std::string> env = {
-            "LANG=C", "HOME=" + dir.path().string(),
-            "XDG_STATE_HOME=" + (dir / "state").string(),
+            "LANG=C", "HOME=" + dir.path().string(), "XDG_STATE_HOME=" + (dir / "state").string(),
             std::string("LD_PRELOAD=") + TESSALY_FAULT_SHIM,
             // A program built with AddressSanitizer wants its runtime first; the shim comes first.
             "ASAN_OPTIONS=verify_asan_link_order=0"};
@@ -57,8 +56,8 @@ struct Scene {
     // How many calls of the classes a run of args makes, the shim only counting.
     long CountCalls(const std::vector<std::string>& args, const std::string& classes) const {
         const fs::path count = dir / "count";
-        const ProgramRun run = Run(args, {"TESSALY_FAULT_CALLS=" + classes,
-                                          "TESSALY_FAULT_COUNT=" + count.string()});
+        const ProgramRun run =
+            Run(args, {"TESSALY_FAULT_CALLS=" + classes, "TESSALY_FAULT_COUNT=" + count.string()});
         EXPECT_EQ(run.nExitCode, 0) << run.strErr;
         const Bytes text = ReadFileBytes(count);
         fs::remove(count);
@@ -211,10 +210,9 @@ void KillAtEveryCall(const std::function<void(Scene&)>& arrange,
         SCOPED_TRACE("killed at call " + std::to_string(at) + " of " + std::to_string(calls));
         Scene scene;
         arrange(scene);
-        const ProgramRun killed =
-            scene.Run(args(scene), {"TESSALY_FAULT_CALLS=all", "TESSALY_FAULT_AT=" +
-                                                                   std::to_string(at),
-                                    "TESSALY_FAULT_ACTION=kill"});
+        const ProgramRun killed = scene.Run(
+            args(scene), {"TESSALY_FAULT_CALLS=all", "TESSALY_FAULT_AT=" + std::to_string(at),
+                          "TESSALY_FAULT_ACTION=kill"});
         ASSERT_EQ(killed.nExitCode, -9) << killed.strErr;
         check(scene, false);
         const ProgramRun rerun = scene.Run(args(scene));
@@ -230,8 +228,8 @@ TEST(CrashPoints, ConversionKilledAtEveryCallLeavesTheTargetWholeAndTheOldSaveKe
     const Bytes converted = ConvertedSave();
     KillAtEveryCall([](Scene&) {},
                     [](const Scene& s) {
-                        return std::vector<std::string>{
-                            "en-to-tc", (s.dir / "en.dat").string(), s.Target().string()};
+                        return std::vector<std::string>{"en-to-tc", (s.dir / "en.dat").string(),
+                                                        s.Target().string()};
                     },
                     [&](const Scene& s, bool bRerun) {
                         SCOPED_TRACE(bRerun ? "after the run again" : "after the kill");
@@ -267,9 +265,9 @@ TEST(CrashPoints, ConversionMeetingAnErrorAtEveryWriteFlushAndRenameSaysSoAndKee
     long calls = 0;
     {
         Scene scene;
-        calls = scene.CountCalls(
-            {"en-to-tc", (scene.dir / "en.dat").string(), scene.Target().string()},
-            "write,flush,flushdir,rename,reserve");
+        calls =
+            scene.CountCalls({"en-to-tc", (scene.dir / "en.dat").string(), scene.Target().string()},
+                             "write,flush,flushdir,rename,reserve");
     }
     ASSERT_GT(calls, 5);
     const struct {
@@ -280,10 +278,10 @@ TEST(CrashPoints, ConversionMeetingAnErrorAtEveryWriteFlushAndRenameSaysSoAndKee
         for (long at = 1; at <= calls; ++at) {
             SCOPED_TRACE(std::string(error.name) + " at call " + std::to_string(at));
             Scene scene;
-            const ProgramRun run = scene.Convert(
-                {"TESSALY_FAULT_CALLS=write,flush,flushdir,rename,reserve",
-                 "TESSALY_FAULT_AT=" + std::to_string(at),
-                 std::string("TESSALY_FAULT_ACTION=") + error.name});
+            const ProgramRun run =
+                scene.Convert({"TESSALY_FAULT_CALLS=write,flush,flushdir,rename,reserve",
+                               "TESSALY_FAULT_AT=" + std::to_string(at),
+                               std::string("TESSALY_FAULT_ACTION=") + error.name});
             ASSERT_EQ(run.nExitCode, 1) << run.strErr;
             const Bytes target = ReadFileBytes(scene.Target());
             if (Contains(run.strErr, "did not confirm")) {

@@ -5,7 +5,8 @@
 //                         unlink, open, lock, reserve, mkdir, or "all" (every one of them)
 //   TESSALY_FAULT_AT      the counted call to act at, from 1; unset or 0: count only
 //   TESSALY_FAULT_ACTION  kill (before the call), killafter (after it), or an errno name
-//                         (EIO, ENOSPC, ENOLCK, EINVAL, EOPNOTSUPP, EACCES) that the call fails with
+//                         (EIO, ENOSPC, ENOLCK, EINVAL, EOPNOTSUPP, EACCES) that the call fails
+//                         with
 //   TESSALY_FAULT_EVERY   when set, every counted call from TESSALY_FAULT_AT on fails
 //   TESSALY_FAULT_PATH    only calls on a path (or a descriptor's file) that holds this text count
 //   TESSALY_FAULT_COUNT   a file that receives the number of counted calls when the program ends
@@ -72,8 +73,8 @@ static void ReadSettings(void) {
     static const struct {
         const char* name;
         int bits;
-    } kClasses[] = {{"write", kWrite},   {"flush", kFlush}, {"flushdir", kFlushDir},
-                    {"rename", kRename}, {"unlink", kUnlink}, {"open", kOpen},
+    } kClasses[] = {{"write", kWrite},   {"flush", kFlush},     {"flushdir", kFlushDir},
+                    {"rename", kRename}, {"unlink", kUnlink},   {"open", kOpen},
                     {"lock", kLock},     {"reserve", kReserve}, {"mkdir", kMkdir},
                     {"all", 0x1ff}};
     for (const char* at = calls; at && *at;) {
@@ -136,17 +137,17 @@ static int IsFolderFd(int fd) {
     return fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-#define FAIL_OR_RUN(decision, type, call)   \
-    do {                                    \
-        if ((decision) == 1) {              \
-            errno = g_errno;                \
-            return (type)-1;                \
-        }                                   \
-        type result = call;                 \
-        if ((decision) == 2) {              \
-            kill(getpid(), SIGKILL);        \
-        }                                   \
-        return result;                      \
+#define FAIL_OR_RUN(decision, type, call) \
+    do {                                  \
+        if ((decision) == 1) {            \
+            errno = g_errno;              \
+            return (type)-1;              \
+        }                                 \
+        type result = call;               \
+        if ((decision) == 2) {            \
+            kill(getpid(), SIGKILL);      \
+        }                                 \
+        return result;                    \
     } while (0)
 
 ssize_t write(int fd, const void* p, size_t n) {
@@ -250,13 +251,13 @@ static int OpenCall(const char* name, int dir, const char* path, int flags, mode
     return result;
 }
 
-#define OPEN_MODE(flags, mode)               \
-    mode_t mode = 0;                         \
-    if ((flags) & (O_CREAT | O_TMPFILE)) {   \
-        va_list args;                        \
-        va_start(args, flags);               \
-        mode = va_arg(args, mode_t);         \
-        va_end(args);                        \
+#define OPEN_MODE(flags, mode)             \
+    mode_t mode = 0;                       \
+    if ((flags) & (O_CREAT | O_TMPFILE)) { \
+        va_list args;                      \
+        va_start(args, flags);             \
+        mode = va_arg(args, mode_t);       \
+        va_end(args);                      \
     }
 
 int open(const char* path, int flags, ...) {

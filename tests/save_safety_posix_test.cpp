@@ -262,10 +262,12 @@ TEST(SaveSafetyPosix, FreshFilesOfRunsCutShortGoUnlessARunStillHoldsThem) {
     PutFile(dir / "tc.dat", MakeSave(EDITION_TC, 100, 0x4321, 2));
     const Bytes junk = {'j', 'u', 'n', 'k'};
     // Names a run of this version or an earlier one makes, and names of others.
-    const std::vector<fs::path> ours = {
-        dir / "tc.dat.0123abcd.new", dir / "tc.dat.bak.89abcdef.new", dir / "tc.dat.~a1b2c3",
-        history / "incoming.~0f0f0f", history / "incoming.deadbeef.new",
-        history / "index.tsv.~123456"};
+    const std::vector<fs::path> ours = {dir / "tc.dat.0123abcd.new",
+                                        dir / "tc.dat.bak.89abcdef.new",
+                                        dir / "tc.dat.~a1b2c3",
+                                        history / "incoming.~0f0f0f",
+                                        history / "incoming.deadbeef.new",
+                                        history / "index.tsv.~123456"};
     const std::vector<fs::path> others = {dir / "tc.dat.0123abcd.old", dir / "tc.dat.~a1b2c",
                                           dir / "tc.dat.~A1B2C3", dir / "other.dat.~a1b2c3",
                                           history / "notes.txt"};
@@ -281,8 +283,8 @@ TEST(SaveSafetyPosix, FreshFilesOfRunsCutShortGoUnlessARunStillHoldsThem) {
     lock.l_type = F_WRLCK;
     ASSERT_EQ(fcntl(fd, F_OFD_SETLK, &lock), 0);
 
-    ASSERT_TRUE(test::Converted(Wide(dir / "en.dat"), Wide(dir / "tc.dat"),
-                                ConversionDirection::EnToTc));
+    ASSERT_TRUE(
+        test::Converted(Wide(dir / "en.dat"), Wide(dir / "tc.dat"), ConversionDirection::EnToTc));
     close(fd);
     for (const fs::path& path : ours)
         EXPECT_FALSE(fs::exists(path)) << path;

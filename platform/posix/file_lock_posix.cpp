@@ -52,7 +52,8 @@ int OpenLockFile(const WString& strPath) {
 // True when the name still leads to the open file: the one who held it before may have removed
 // it while this one waited, and a lock on a file that no name leads to keeps nobody out.
 bool NameLeadsTo(const WString& strPath, int fd) {
-    struct stat named {}, held {};
+    struct stat named {
+    }, held{};
     return ::lstat(Utf8FromWide(strPath).c_str(), &named) == 0 && ::fstat(fd, &held) == 0 &&
            named.st_dev == held.st_dev && named.st_ino == held.st_ino;
 }

@@ -49,8 +49,9 @@ CFileLock::Result CFileLock::Acquire(const WString& strPath, uint32_t nWaitMilli
     win32::CHandle h = OpenLockFile(strPath);
     for (;;) {
         OVERLAPPED at{};
-        if (h.IsValid() && ::LockFileEx(h.Get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY,
-                                        0, 1, 0, &at)) {
+        if (h.IsValid() &&
+            ::LockFileEx(h.Get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                         &at)) {
             if (NameLeadsTo(strPath, h.Get())) {
                 // From here on the lock owns the handle; closing it drops the lock.
                 m_hFile = reinterpret_cast<intptr_t>(h.Release());

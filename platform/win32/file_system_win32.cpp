@@ -121,8 +121,7 @@ void FlushFolder(const WString&) {
     // MOVEFILE_WRITE_THROUGH has already written the renames through.
 }
 
-void SyncFolder(const WString&) {
-}
+void SyncFolder(const WString&) {}
 
 bool IsWriteProtected(const WString& strPath) {
     const DWORD attributes = ::GetFileAttributesW(AsWide(strPath));

@@ -25,14 +25,14 @@ std::optional<FileState> StateOfHandle(HANDLE hFile) {
         !::GetFileInformationByHandleEx(hFile, FileBasicInfo, &basic, sizeof basic))
         return std::nullopt;
     FileState state;
-    state.identity = FileIdentity{
-        info.dwVolumeSerialNumber,
-        (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+    state.identity =
+        FileIdentity{info.dwVolumeSerialNumber,
+                     (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
     state.nSize = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
     // The change time moves with every write, as POSIX's ctime; FAT keeps none, only the last
     // write's.
-    state.nChangeTime = basic.ChangeTime.QuadPart != 0 ? basic.ChangeTime.QuadPart
-                                                        : basic.LastWriteTime.QuadPart;
+    state.nChangeTime =
+        basic.ChangeTime.QuadPart != 0 ? basic.ChangeTime.QuadPart : basic.LastWriteTime.QuadPart;
     return state;
 }
 

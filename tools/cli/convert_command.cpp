@@ -141,7 +141,7 @@ int RunConvert(ConversionDirection direction, const std::vector<WString>& args,
     };
     questions.tellNote = [&](ConversionNote note, const WString& strPath) {
         const MessageId id = note == ConversionNote::Unguarded ? MessageId::NoteUnguarded
-                                                                : MessageId::NoteTemporaryLeft;
+                                                               : MessageId::NoteTemporaryLeft;
         notes.push_back(Msg(id, {Utf8FromWide(strPath)}));
     };
     const int code = ReportConversion(

@@ -65,7 +65,8 @@ FileErrorWords CauseWords(CFileException::Cause cause) {
         case CFileException::fileExists:
             return {"%1 already exists.", "%1 已经存在。"};
         case CFileException::isFolder:
-            return {"%1 is a folder, not a file.", "%1 是文件夹，不是文件。", "%1 是資料夾，不是檔案。"};
+            return {"%1 is a folder, not a file.", "%1 是文件夹，不是文件。",
+                    "%1 是資料夾，不是檔案。"};
         case CFileException::readOnlyFileSystem:
             return {"%1 is on a read-only disk or file system and cannot be written.",
                     "%1 所在的磁盘或文件系统是只读的，无法写入。",
