@@ -259,6 +259,22 @@ TEST(CrashPoints, RestoreOfAKeptSaveKilledAtEveryCallLeavesTheTargetWholeAndTheO
                     });
 }
 
+// Undoing a conversion: the target and its backup trade places. Disabled while the swap takes
+// three renames: a kill after the first leaves no target. Enable it with the one-step swap.
+TEST(CrashPoints, DISABLED_RestoreOfTheBackupKilledAtEveryCallLeavesBothSavesWhole) {
+    const Bytes backup = MakeSave(EDITION_TC, 60 * 1024 + 3, 0x0a0a, 10);
+    KillAtEveryCall([&](Scene& s) { PutFile(s.dir / "saves" / "tc.dat.bak", backup); },
+                    [](const Scene& s) {
+                        return std::vector<std::string>{"restore", s.Target().string()};
+                    },
+                    [&](const Scene& s, bool) {
+                        // Whichever way round they stand, both saves are there and whole.
+                        const Bytes target = ReadFileBytes(s.Target());
+                        ASSERT_TRUE(target == backup || target == s.oldSave);
+                        ASSERT_TRUE(s.Kept(target == backup ? s.oldSave : backup));
+                    });
+}
+
 // Each write, flush and rename in turn failing with EIO, then with ENOSPC.
 TEST(CrashPoints, ConversionMeetingAnErrorAtEveryWriteFlushAndRenameSaysSoAndKeepsTheTarget) {
     const Bytes converted = ConvertedSave();
