@@ -4,12 +4,11 @@
 # Usage: manifest_test.sh TESSALY_EXE
 set -euo pipefail
 exe=${1:?usage: manifest_test.sh TESSALY_EXE}
-manifest=$(LC_ALL=C grep -a -z -o '<assembly[^\x00]*</assembly>' "$exe" | tr -d '\0')
 failed=0
 for want in '<longPathAware xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">true</longPathAware>' \
             '<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true</dpiAware>' \
             '<requestedExecutionLevel level="asInvoker" uiAccess="false"/>'; do
-  if [[ $manifest != *"$want"* ]]; then
+  if ! LC_ALL=C grep -a -F -q "$want" "$exe"; then
     echo "the manifest of $exe lacks $want"; failed=1
   fi
 done

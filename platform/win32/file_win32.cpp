@@ -192,7 +192,7 @@ void CFile::Reserve(uint64_t nLength) {
     const auto error = static_cast<int32_t>(::GetLastError());
     // A file system that cannot set room aside: the writes find out instead.
     if (error != ERROR_INVALID_PARAMETER && error != ERROR_NOT_SUPPORTED &&
-        error != ERROR_INVALID_FUNCTION)
+        error != ERROR_INVALID_FUNCTION && error != ERROR_CALL_NOT_IMPLEMENTED)
         Throw(CFileException::opWrite, error);
 }
 
