@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,68 @@ TEST(FaultInjection, FolderGivenAsTheSaveIsNamedAsAFolderAndNothingIsMadeInIt) {
         EXPECT_TRUE(fs::is_empty(scene.dir / "folder"));
     }
     EXPECT_EQ(ReadFileBytes(scene.Target()), scene.oldSave);
+}
+
+// One call that the shim logged.
+struct LoggedCall {
+    std::string strClass;
+    long nBytes = 0;
+    std::string strPath;
+};
+
+std::vector<LoggedCall> ReadLog(const fs::path& log) {
+    std::vector<LoggedCall> calls;
+    const Bytes text = ReadFileBytes(log);
+    std::istringstream lines(std::string(text.begin(), text.end()));
+    LoggedCall call;
+    while (lines >> call.strClass >> call.nBytes && std::getline(lines, call.strPath))
+        calls.push_back(call);
+    return calls;
+}
+
+// The first logged call of the class on a path that holds part; calls.size() when none.
+size_t FirstCall(const std::vector<LoggedCall>& calls, const std::string& strClass,
+                 const std::string& part) {
+    for (size_t i = 0; i < calls.size(); ++i) {
+        if (calls[i].strClass == strClass && Contains(calls[i].strPath, part))
+            return i;
+    }
+    return calls.size();
+}
+
+TEST(StepOrder, HistorysCopyIsFlushedBeforeItsIndexIsLocked) {
+    Scene scene;
+    const fs::path log = scene.dir / "calls.log";
+    const ProgramRun run = scene.Convert({"TESSALY_FAULT_CALLS=flush,lock",
+                                          "TESSALY_FAULT_LOG=" + log.string()});
+    ASSERT_EQ(run.nExitCode, 0) << run.strErr;
+    const std::vector<LoggedCall> calls = ReadLog(log);
+    const size_t flushed = FirstCall(calls, "flush", "backups/incoming.");
+    const size_t locked = FirstCall(calls, "lock", "backups/index.lock");
+    ASSERT_LT(flushed, calls.size());
+    ASSERT_LT(locked, calls.size());
+    EXPECT_LT(flushed, locked);
+}
+
+TEST(StepOrder, FailedKeepingStopsTheSweepBeforeItsEndAndLeavesNothingOfIt) {
+    Scene scene;
+    const Bytes source = MakeSave(EDITION_EN, 24u << 20, 0x3579, 11);
+    PutFile(scene.dir / "en.dat", source);
+    const fs::path log = scene.dir / "calls.log";
+    const ProgramRun run = scene.Convert(
+        {"TESSALY_FAULT_CALLS=write", "TESSALY_FAULT_PATH=backups/incoming.", "TESSALY_FAULT_AT=1",
+         "TESSALY_FAULT_ACTION=EIO", "TESSALY_FAULT_LOG=" + log.string()});
+    EXPECT_EQ(run.nExitCode, 1);
+    EXPECT_TRUE(Contains(run.strErr, "The backup could not be made")) << run.strErr;
+    EXPECT_TRUE(Contains(run.strErr, "hardware I/O error")) << run.strErr;
+    long swept = 0;
+    for (const LoggedCall& call : ReadLog(log)) {
+        if (Contains(call.strPath, "tc.dat.qordata"))
+            swept += call.nBytes;
+    }
+    EXPECT_LT(swept, static_cast<long>(source.size()));
+    EXPECT_EQ(ReadFileBytes(scene.Target()), scene.oldSave);
+    EXPECT_EQ(scene.Leftovers(), std::set<std::string>());
 }
 
 // Kills the run of args at each call it makes in turn, then runs it again; check looks at the

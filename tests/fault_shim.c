@@ -10,6 +10,8 @@
 //   TESSALY_FAULT_EVERY   when set, every counted call from TESSALY_FAULT_AT on fails
 //   TESSALY_FAULT_PATH    only calls on a path (or a descriptor's file) that holds this text count
 //   TESSALY_FAULT_COUNT   a file that receives the number of counted calls when the program ends
+//   TESSALY_FAULT_LOG     a file that receives a line for each call of the classes, whatever its
+//                         path: its class, the byte count of a write, the path
 //
 // Only calls on regular files and folders count: what the program prints goes to a terminal or
 // pipe and never counts.
@@ -47,6 +49,7 @@ static int g_errno;
 static int g_killBefore, g_killAfter;
 static const char* g_pathPart;
 static atomic_long g_count;
+static int g_logFd = -2;  // -2 until opened, -1 when no log is kept
 
 static void* Real(const char* name) {
     return dlsym(RTLD_NEXT, name);
@@ -117,10 +120,52 @@ static int DescriptorMatches(int fd) {
     return strstr(path, g_pathPart) != NULL;
 }
 
+static const char* ClassName(int cls) {
+    switch (cls) {
+        case kWrite: return "write";
+        case kFlush: return "flush";
+        case kFlushDir: return "flushdir";
+        case kRename: return "rename";
+        case kUnlink: return "unlink";
+        case kOpen: return "open";
+        case kLock: return "lock";
+        case kReserve: return "reserve";
+        default: return "mkdir";
+    }
+}
+
+// One line of the log, written with the system's own write so that it counts nothing.
+static void Log(int cls, const char* path, int fd, long bytes) {
+    if (g_logFd == -2) {
+        const char* file = getenv("TESSALY_FAULT_LOG");
+        int (*realOpen)(const char*, int, ...) = Real("open");
+        g_logFd = file ? realOpen(file, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600) : -1;
+    }
+    if (g_logFd < 0)
+        return;
+    char named[4096] = "";
+    if (!path && fd >= 0) {
+        char link[64];
+        snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+        const ssize_t n = readlink(link, named, sizeof named - 1);
+        named[n > 0 ? n : 0] = '\0';
+        path = named;
+    }
+    char line[4300];
+    const int n = snprintf(line, sizeof line, "%s %ld %s\n", ClassName(cls), bytes,
+                           path ? path : "");
+    ssize_t (*realWrite)(int, const void*, size_t) = Real("write");
+    realWrite(g_logFd, line, (size_t)n);
+}
+
 // What to do at a call of this class: 0 go on, 1 fail with g_errno, 2 kill after the call.
-static int Decide(int cls, int matches) {
+// path or fd name the file, for the log; bytes is what a write writes.
+static int DecideOn(int cls, int matches, const char* path, int fd, long bytes) {
     ReadSettings();
-    if (!(g_classes & cls) || !matches)
+    if (!(g_classes & cls))
+        return 0;
+    Log(cls, path, fd, bytes);
+    if (!matches)
         return 0;
     const long n = atomic_fetch_add(&g_count, 1) + 1;
     if (g_at <= 0 || n < g_at || (n > g_at && !g_every))
@@ -131,6 +176,7 @@ static int Decide(int cls, int matches) {
         return 2;
     return g_errno ? 1 : 0;
 }
+
 
 static int IsFolderFd(int fd) {
     struct stat st;
@@ -154,7 +200,7 @@ ssize_t write(int fd, const void* p, size_t n) {
     static ssize_t (*real)(int, const void*, size_t);
     if (!real)
         real = Real("write");
-    const int d = Decide(kWrite, DescriptorMatches(fd));
+    const int d = DecideOn(kWrite, DescriptorMatches(fd), NULL, fd, (long)n);
     FAIL_OR_RUN(d, ssize_t, real(fd, p, n));
 }
 
@@ -162,7 +208,7 @@ ssize_t pwrite(int fd, const void* p, size_t n, off_t at) {
     static ssize_t (*real)(int, const void*, size_t, off_t);
     if (!real)
         real = Real("pwrite");
-    const int d = Decide(kWrite, DescriptorMatches(fd));
+    const int d = DecideOn(kWrite, DescriptorMatches(fd), NULL, fd, (long)n);
     FAIL_OR_RUN(d, ssize_t, real(fd, p, n, at));
 }
 
@@ -172,7 +218,7 @@ ssize_t pwrite64(int fd, const void* p, size_t n, off_t at) {
 
 static int Flush(const char* name, int fd) {
     int (*real)(int) = Real(name);
-    const int d = Decide(IsFolderFd(fd) ? kFlushDir : kFlush, DescriptorMatches(fd));
+    const int d = DecideOn(IsFolderFd(fd) ? kFlushDir : kFlush, DescriptorMatches(fd), NULL, fd, 0);
     FAIL_OR_RUN(d, int, real(fd));
 }
 
@@ -188,7 +234,7 @@ int rename(const char* from, const char* to) {
     static int (*real)(const char*, const char*);
     if (!real)
         real = Real("rename");
-    const int d = Decide(kRename, PathMatches(from) || PathMatches(to));
+    const int d = DecideOn(kRename, PathMatches(from) || PathMatches(to), to, -1, 0);
     FAIL_OR_RUN(d, int, real(from, to));
 }
 
@@ -196,7 +242,7 @@ int renameat(int fromDir, const char* from, int toDir, const char* to) {
     static int (*real)(int, const char*, int, const char*);
     if (!real)
         real = Real("renameat");
-    const int d = Decide(kRename, PathMatches(from) || PathMatches(to));
+    const int d = DecideOn(kRename, PathMatches(from) || PathMatches(to), to, -1, 0);
     FAIL_OR_RUN(d, int, real(fromDir, from, toDir, to));
 }
 
@@ -204,7 +250,7 @@ int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned
     static int (*real)(int, const char*, int, const char*, unsigned);
     if (!real)
         real = Real("renameat2");
-    const int d = Decide(kRename, PathMatches(from) || PathMatches(to));
+    const int d = DecideOn(kRename, PathMatches(from) || PathMatches(to), to, -1, 0);
     FAIL_OR_RUN(d, int, real(fromDir, from, toDir, to, flags));
 }
 
@@ -212,7 +258,7 @@ int mkdir(const char* path, mode_t mode) {
     static int (*real)(const char*, mode_t);
     if (!real)
         real = Real("mkdir");
-    const int d = Decide(kMkdir, PathMatches(path));
+    const int d = DecideOn(kMkdir, PathMatches(path), path, -1, 0);
     FAIL_OR_RUN(d, int, real(path, mode));
 }
 
@@ -220,7 +266,7 @@ int unlink(const char* path) {
     static int (*real)(const char*);
     if (!real)
         real = Real("unlink");
-    const int d = Decide(kUnlink, PathMatches(path));
+    const int d = DecideOn(kUnlink, PathMatches(path), path, -1, 0);
     FAIL_OR_RUN(d, int, real(path));
 }
 
@@ -228,12 +274,12 @@ int unlinkat(int dir, const char* path, int flags) {
     static int (*real)(int, const char*, int);
     if (!real)
         real = Real("unlinkat");
-    const int d = Decide(kUnlink, PathMatches(path));
+    const int d = DecideOn(kUnlink, PathMatches(path), path, -1, 0);
     FAIL_OR_RUN(d, int, real(dir, path, flags));
 }
 
 static int OpenCall(const char* name, int dir, const char* path, int flags, mode_t mode) {
-    const int d = Decide(kOpen, PathMatches(path));
+    const int d = DecideOn(kOpen, PathMatches(path), path, -1, 0);
     if (d == 1) {
         errno = g_errno;
         return -1;
@@ -286,7 +332,7 @@ static int IsLockCommand(int cmd) {
 
 static int FcntlCall(const char* name, int fd, int cmd, void* arg) {
     int (*real)(int, int, ...) = Real(name);
-    const int d = IsLockCommand(cmd) ? Decide(kLock, DescriptorMatches(fd)) : 0;
+    const int d = IsLockCommand(cmd) ? DecideOn(kLock, DescriptorMatches(fd), NULL, fd, 0) : 0;
     FAIL_OR_RUN(d, int, real(fd, cmd, arg));
 }
 
@@ -310,7 +356,7 @@ int flock(int fd, int operation) {
     static int (*real)(int, int);
     if (!real)
         real = Real("flock");
-    const int d = Decide(kLock, DescriptorMatches(fd));
+    const int d = DecideOn(kLock, DescriptorMatches(fd), NULL, fd, 0);
     FAIL_OR_RUN(d, int, real(fd, operation));
 }
 
@@ -318,7 +364,7 @@ ssize_t copy_file_range(int in, off_t* pIn, int out, off_t* pOut, size_t n, unsi
     static ssize_t (*real)(int, off_t*, int, off_t*, size_t, unsigned);
     if (!real)
         real = Real("copy_file_range");
-    const int d = Decide(kWrite, DescriptorMatches(out));
+    const int d = DecideOn(kWrite, DescriptorMatches(out), NULL, out, (long)n);
     FAIL_OR_RUN(d, ssize_t, real(in, pIn, out, pOut, n, flags));
 }
 
@@ -326,7 +372,7 @@ int fallocate(int fd, int mode, off_t at, off_t n) {
     static int (*real)(int, int, off_t, off_t);
     if (!real)
         real = Real("fallocate");
-    const int d = Decide(kReserve, DescriptorMatches(fd));
+    const int d = DecideOn(kReserve, DescriptorMatches(fd), NULL, fd, (long)n);
     FAIL_OR_RUN(d, int, real(fd, mode, at, n));
 }
 
@@ -337,7 +383,7 @@ int fallocate64(int fd, int mode, off_t at, off_t n) {
 // posix_fallocate answers the error instead of setting errno.
 static int Reserve(const char* name, int fd, off_t at, off_t n) {
     int (*real)(int, off_t, off_t) = Real(name);
-    const int d = Decide(kReserve, DescriptorMatches(fd));
+    const int d = DecideOn(kReserve, DescriptorMatches(fd), NULL, fd, (long)n);
     if (d == 1)
         return g_errno;
     const int result = real(fd, at, n);
