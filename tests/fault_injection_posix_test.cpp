@@ -225,8 +225,8 @@ size_t FirstCall(const std::vector<LoggedCall>& calls, const std::string& strCla
 TEST(StepOrder, HistorysCopyIsFlushedBeforeItsIndexIsLocked) {
     Scene scene;
     const fs::path log = scene.dir / "calls.log";
-    const ProgramRun run = scene.Convert({"TESSALY_FAULT_CALLS=flush,lock",
-                                          "TESSALY_FAULT_LOG=" + log.string()});
+    const ProgramRun run =
+        scene.Convert({"TESSALY_FAULT_CALLS=flush,lock", "TESSALY_FAULT_LOG=" + log.string()});
     ASSERT_EQ(run.nExitCode, 0) << run.strErr;
     const std::vector<LoggedCall> calls = ReadLog(log);
     const size_t flushed = FirstCall(calls, "flush", "backups/incoming.");

@@ -312,5 +312,49 @@ TEST(SaveSafetyPosix, TargetWhoseTemporaryFileHasTheLongestNameConverts) {
     EXPECT_EQ(names, (std::set<std::string>{"en.dat", name, name + ".bak"}));
 }
 
+// Wine carries Tessaly.exe's LockFileEx over as a record lock, and removes the file when its last
+// handle closes: a conversion waits its turn, and no lock file stays after either.
+TEST(SaveSafetyPosix, LockHeldAsTessalyUnderWineHoldsItKeepsAConversionOut) {
+    TempDir dir;
+    PutFile(dir / "en.dat", MakeSave(EDITION_EN, 100, 0x1234, 1));
+    PutFile(dir / "tc.dat", MakeSave(EDITION_TC, 100, 0x4321, 2));
+    const fs::path lockPath = dir / "tc.dat.lock";
+    int locked[2], release[2];
+    ASSERT_EQ(pipe(locked), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int fd = open(lockPath.c_str(), O_RDWR | O_CREAT, 0644);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_len = 1;
+        if (fd < 0 || fcntl(fd, F_SETLK, &lock) != 0)
+            _exit(1);
+        char c = 'x';
+        if (write(locked[1], &c, 1) != 1 || read(release[0], &c, 1) != 1)
+            _exit(2);
+        unlink(lockPath.c_str());
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(locked[0], &c, 1), 1);
+    ConversionSettings noWait;
+    noWait.nLockWaitMillis = 0;
+    try {
+        ConvertSave(Wide(dir / "en.dat"), Wide(dir / "tc.dat"), ConversionDirection::EnToTc,
+                    test::AnswerYes(), noWait);
+        ADD_FAILURE() << "converted while another held the lock";
+    } catch (const ConversionRefused& refusal) {
+        EXPECT_EQ(refusal.m_reason, Refusal::Busy);
+    }
+    ASSERT_EQ(write(release[1], &c, 1), 1);
+    EXPECT_EQ(ExitCodeOf(pid), 0);
+    EXPECT_TRUE(
+        test::Converted(Wide(dir / "en.dat"), Wide(dir / "tc.dat"), ConversionDirection::EnToTc));
+    EXPECT_FALSE(fs::exists(lockPath));
+    for (const int fd : {locked[0], locked[1], release[0], release[1]})
+        close(fd);
+}
+
 }  // namespace
 }  // namespace tessaly
