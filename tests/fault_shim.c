@@ -122,15 +122,24 @@ static int DescriptorMatches(int fd) {
 
 static const char* ClassName(int cls) {
     switch (cls) {
-        case kWrite: return "write";
-        case kFlush: return "flush";
-        case kFlushDir: return "flushdir";
-        case kRename: return "rename";
-        case kUnlink: return "unlink";
-        case kOpen: return "open";
-        case kLock: return "lock";
-        case kReserve: return "reserve";
-        default: return "mkdir";
+        case kWrite:
+            return "write";
+        case kFlush:
+            return "flush";
+        case kFlushDir:
+            return "flushdir";
+        case kRename:
+            return "rename";
+        case kUnlink:
+            return "unlink";
+        case kOpen:
+            return "open";
+        case kLock:
+            return "lock";
+        case kReserve:
+            return "reserve";
+        default:
+            return "mkdir";
     }
 }
 
@@ -152,8 +161,8 @@ static void Log(int cls, const char* path, int fd, long bytes) {
         path = named;
     }
     char line[4300];
-    const int n = snprintf(line, sizeof line, "%s %ld %s\n", ClassName(cls), bytes,
-                           path ? path : "");
+    const int n =
+        snprintf(line, sizeof line, "%s %ld %s\n", ClassName(cls), bytes, path ? path : "");
     ssize_t (*realWrite)(int, const void*, size_t) = Real("write");
     realWrite(g_logFd, line, (size_t)n);
 }
@@ -176,7 +185,6 @@ static int DecideOn(int cls, int matches, const char* path, int fd, long bytes) 
         return 2;
     return g_errno ? 1 : 0;
 }
-
 
 static int IsFolderFd(int fd) {
     struct stat st;
