@@ -1,4 +1,5 @@
 #include "convert/conversion.h"
+#include "convert/conversion_phases.h"
 
 #include <exception>
 #include <future>
@@ -99,16 +100,6 @@ void RemoveStrayTemporary(const WString& strTemporary) {
     RemoveFile(strTemporary);
 }
 
-// What the first phase of a conversion found out, for the phases after it.
-struct ConversionPlan {
-    WString strSource, strTarget, strBackup, strTemporary, strFolder;
-    WString strReplaced;  // the target, or the file it leads to when it is a link
-    ConversionDirection direction = ConversionDirection::EnToTc;
-    SaveBuffer save;
-    SaveCheck check;
-    std::optional<FileState> targetState;  // none: there is no target yet
-};
-
 // The target's present content into the history and into a fresh backup beside it, both by one
 // reading of the target, with room for both set aside first; an earlier backup that holds another
 // save goes into the history too (it is read once to tell, and copied only when the history does
@@ -154,8 +145,8 @@ void KeepTarget(const ConversionPlan& plan, CBackupHistory& history,
     }
 }
 
-// Refuses and asks: everything that can stop a conversion before a file is written. The whole
-// source is read and judged; empty when a question was answered no.
+}  // namespace
+
 std::optional<ConversionPlan> ReadAndAsk(const WString& strSource, const WString& strTarget,
                                          ConversionDirection direction,
                                          const ConversionQuestions& questions) {
@@ -193,12 +184,6 @@ std::optional<ConversionPlan> ReadAndAsk(const WString& strSource, const WString
     return plan;
 }
 
-// Makes the new files: the target kept (history and backup) as one step, the temporary file and
-// the converted save under a fresh name as the next, side by side. Room for each file is set
-// aside in that order before it is written, so that a full disk stops the step that would have
-// met it first; when the keeping fails, the sweep stops at its next block and its files go, and
-// the files end as the two steps one after the other would leave them. Answers the converted
-// save, not yet in place.
 std::unique_ptr<CTargetWriter> MakeNewFiles(const ConversionPlan& plan, CBackupHistory& history) {
     auto converted = std::make_unique<CTargetWriter>(plan.strReplaced);
     bool bKeepingFailed = false;
@@ -265,8 +250,6 @@ std::unique_ptr<CTargetWriter> MakeNewFiles(const ConversionPlan& plan, CBackupH
     return converted;
 }
 
-// Puts the converted save in the target's place, only while the target is still as it was when it
-// was first looked at; then removes the temporary file and flushes the folder.
 ConversionResult PutInPlace(const ConversionPlan& plan, std::unique_ptr<CTargetWriter> converted,
                             const ConversionQuestions& questions) {
     try {
@@ -292,6 +275,8 @@ ConversionResult PutInPlace(const ConversionPlan& plan, std::unique_ptr<CTargetW
     return ConversionResult::Converted;
 }
 
+namespace {
+
 // Takes the save's lock; a file system without locks is told and the conversion goes on.
 void LockTarget(CFileLock& lock, const WString& strTarget, const ConversionSettings& settings,
                 const ConversionQuestions& questions) {
@@ -303,7 +288,8 @@ void LockTarget(CFileLock& lock, const WString& strTarget, const ConversionSetti
         questions.tellNote(ConversionNote::Unguarded, strTarget);
 }
 
-// Refuses paths that cannot be a conversion's before anything is made, a lock included.
+}  // namespace
+
 void RefuseUnusablePaths(const WString& strSource, const WString& strTarget) {
     if (strSource.empty())
         throw ConversionRefused(Refusal::EmptyPath, u"source");
@@ -319,8 +305,6 @@ void RefuseUnusablePaths(const WString& strSource, const WString& strTarget) {
     RequireOwnName(strTarget + kBackupSuffix, CFileException::opBackup);
     RequireOwnName(strTarget + kTemporarySuffix, CFileException::opOpen);
 }
-
-}  // namespace
 
 ConversionResult ConvertSave(const WString& strSource, const WString& strTarget,
                              ConversionDirection direction, const ConversionQuestions& questions,
