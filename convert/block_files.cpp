@@ -35,8 +35,13 @@ void ReadBlocksBeside(CFile& file, uint64_t nLength, const std::vector<BlockFunc
     std::vector<std::unique_ptr<CBlockWorker>> workers;
     for (const BlockFunction& work : works)
         workers.push_back(std::make_unique<CBlockWorker>(work));
+    const auto anyFailed = [&] {
+        return std::any_of(workers.begin(), workers.end(),
+                           [](const std::unique_ptr<CBlockWorker>& w) { return w->Failed(); });
+    };
     uint64_t blocks = 0;
-    for (uint64_t done = 0; done < nLength; ++blocks) {
+    // A failed work stops the reading at the next block: what is left would only be counted off.
+    for (uint64_t done = 0; done < nLength && !anyFailed(); ++blocks) {
         const auto n = static_cast<uint32_t>(std::min<uint64_t>(blockSize, nLength - done));
         // The ring's next block, once the workers are done with what it last held.
         if (blocks >= kRingBlocks) {

@@ -23,7 +23,8 @@ void ReadBlocks(CFile& file, uint64_t nLength, const BlockFunction& onBlock);
 
 // Reads nLength bytes of an open file from where it stands, a block at a time, hands each block
 // to each of works on a worker thread of its own and, meanwhile, to onBlock on this one; raises
-// endOfFile when the file ends first, and what the works raised (the first work's first).
+// endOfFile when the file ends first, and what the works raised (the first work's first). A work
+// that fails stops the reading at the next block.
 void ReadBlocksBeside(CFile& file, uint64_t nLength, const std::vector<BlockFunction>& works,
                       const BlockFunction& onBlock);
 

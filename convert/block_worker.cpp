@@ -67,6 +67,11 @@ void CBlockWorker::WaitFor(uint64_t nBlocks) {
     m_changed.wait(lock, [&] { return m_nDone >= nBlocks; });
 }
 
+bool CBlockWorker::Failed() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_error != nullptr;
+}
+
 void CBlockWorker::Finish() {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_changed.wait(lock, [this] { return m_blocks.empty(); });

@@ -33,6 +33,8 @@ class CBlockWorker {
     void WaitFor(uint64_t nBlocks);
     // Waits until it is done with every block, and raises what the work raised.
     void Finish();
+    // True once the work has raised: the blocks handed after that are only counted off.
+    bool Failed();
 
   private:
     void Run();

@@ -257,6 +257,27 @@ TEST(StepOrder, FailedKeepingStopsTheSweepBeforeItsEndAndLeavesNothingOfIt) {
     EXPECT_EQ(scene.Leftovers(), std::set<std::string>());
 }
 
+TEST(StepOrder, FailedBackupStopsTheReadingOfTheTargetAtItsNextBlock) {
+    Scene scene;
+    const Bytes target = MakeSave(EDITION_TC, 24u << 20, 0x2468, 12);
+    PutFile(scene.Target(), target);
+    const fs::path log = scene.dir / "calls.log";
+    // The first write of the backup's fresh file beside the target fails.
+    const ProgramRun run = scene.Convert(
+        {"TESSALY_FAULT_CALLS=write", "TESSALY_FAULT_PATH=saves/tc.dat.~", "TESSALY_FAULT_AT=1",
+         "TESSALY_FAULT_ACTION=EIO", "TESSALY_FAULT_LOG=" + log.string()});
+    EXPECT_EQ(run.nExitCode, 1);
+    EXPECT_TRUE(Contains(run.strErr, "The backup could not be made")) << run.strErr;
+    long copied = 0;
+    for (const LoggedCall& call : ReadLog(log)) {
+        if (Contains(call.strPath, "backups/incoming."))
+            copied += call.nBytes;
+    }
+    EXPECT_LT(copied, static_cast<long>(target.size()));
+    EXPECT_EQ(ReadFileBytes(scene.Target()), target);
+    EXPECT_EQ(scene.Leftovers(), std::set<std::string>());
+}
+
 // Kills the run of args at each call it makes in turn, then runs it again; check looks at the
 // scene after each (bRerun: after the run again, which must end well).
 void KillAtEveryCall(const std::function<void(Scene&)>& arrange,
