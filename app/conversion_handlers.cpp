@@ -30,15 +30,35 @@ void CMyTessalyDlg::RunConversion(const tessaly::WString& strSource,
     questions.convertOverNewerTarget = [&](int64_t nSourceTime, int64_t nTargetTime) {
         return AskToConvertOverNewerTarget(strSource, strTarget, nSourceTime, nTargetTime);
     };
+    // Told after the outcome, in the same box.
+    tessaly::WString strNotes;
+    questions.tellNote = [&](tessaly::ConversionNote note, const tessaly::WString& strPath) {
+        const UINT id = note == tessaly::ConversionNote::Unguarded ? IDS_NOTE_UNGUARDED
+                                                                   : IDS_NOTE_TEMPORARY_LEFT;
+        strNotes += tessaly::win32::FormatText(tessaly::win32::LoadResourceString(id), {strPath});
+    };
+    tessaly::ConversionResult result = tessaly::ConversionResult::Declined;
     try {
-        if (tessaly::ConvertSave(strSource, strTarget, direction, questions) ==
-            tessaly::ConversionResult::Declined)
-            return;
+        result = tessaly::ConvertSave(strSource, strTarget, direction, questions);
     } catch (const tessaly::ConversionRefused& refusal) {
-        winui::AfxMessageBox(RefusalMessage(refusal), MB_OK | MB_ICONSTOP);
+        winui::AfxMessageBox(RefusalMessage(refusal) + strNotes, MB_OK | MB_ICONSTOP);
         return;
     }
-    winui::AfxMessageBox(tessaly::win32::LoadResourceString(IDS_CONVERSION_DONE), MB_OK);
+    switch (result) {
+        case tessaly::ConversionResult::Converted:
+            winui::AfxMessageBox(tessaly::win32::LoadResourceString(IDS_CONVERSION_DONE) + strNotes,
+                                 MB_OK);
+            return;
+        case tessaly::ConversionResult::Unconfirmed:
+            winui::AfxMessageBox(
+                tessaly::win32::FormatText(
+                    tessaly::win32::LoadResourceString(IDS_CONVERSION_UNCONFIRMED), {strTarget}) +
+                    strNotes,
+                MB_OK | MB_ICONWARNING);
+            return;
+        case tessaly::ConversionResult::Declined:
+            return;
+    }
 }
 
 void CMyTessalyDlg::OnBnClickedRestore() {

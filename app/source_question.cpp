@@ -31,6 +31,8 @@ UINT RefusalTextId(const tessaly::ConversionRefused& refusal) {
             return IDS_REFUSED_HELD_OPEN;
         case tessaly::Refusal::TargetInHistory:
             return IDS_REFUSED_TARGET_IN_HISTORY;
+        case tessaly::Refusal::TargetChanged:
+            return IDS_REFUSED_TARGET_CHANGED;
     }
     return IDS_NOTHING_CHANGED;
 }

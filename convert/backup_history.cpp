@@ -25,6 +25,8 @@ namespace {
 
 constexpr char16_t kIndexName[] = u"index.tsv";
 constexpr char16_t kLockName[] = u"index.lock";
+// The history's copy of a save is written under a fresh name beside this one.
+constexpr char16_t kIncomingName[] = u"incoming";
 // Another process keeping a save holds the index only for a moment.
 constexpr uint32_t kIndexWaitMillis = 10000;
 
@@ -165,9 +167,9 @@ KeptFileProof ProveKeptSave(const WString& strPath, std::optional<uint64_t> nSiz
 }
 
 void CBackupHistory::MakeFolder() const {
-    if (m_strFolder.empty() || !CreateFolders(m_strFolder))
-        throw CFileException(CFileException::badPath, CFileException::opBackup,
-                             m_strFolder.empty() ? u"backups" : m_strFolder);
+    if (m_strFolder.empty())
+        throw CFileException(CFileException::badPath, CFileException::opBackup, u"backups");
+    MakeFolders(m_strFolder, CFileException::opBackup);
 }
 
 KeptSave CBackupHistory::Keep(const WString& strTarget, const unsigned char* pData,
@@ -178,13 +180,22 @@ KeptSave CBackupHistory::Keep(const WString& strTarget, const unsigned char* pDa
     content.nSize = dwLength;
     content.edition =
         dwLength >= kMinSaveLength ? CheckSave(pData, dwLength).edition : CheckedEdition::Unknown;
-    return *Record(strTarget, content, strCommand, nullptr, pData);
+    // Written and flushed before the index is locked: the lock is held only for a moment.
+    CFreshFile copy(JoinPath(m_strFolder, kIncomingName));
+    copy.Reserve(dwLength);
+    copy.Write(pData, dwLength);
+    copy.Finish();
+    return *Record(strTarget, content, strCommand, &copy);
 }
 
 KeptSave CBackupHistory::KeepFile(const WString& strTarget, CFile& file, const WString& strCommand,
-                                  CFreshFile* pAlso) {
+                                  CFreshFile* pAlso, const KeepHooks& hooks) {
     MakeFolder();
-    CFreshFile copy(JoinPath(m_strFolder, u"incoming"));
+    RemoveStrayFreshFiles(JoinPath(m_strFolder, kIncomingName));
+    CFreshFile copy(JoinPath(m_strFolder, kIncomingName));
+    copy.Reserve(file.GetLength());
+    if (hooks.reserved)
+        hooks.reserved();
     // The backup beside the save is written on a thread of its own: the two copies go out at once.
     BlockFunction writeAlso;
     if (pAlso)
@@ -194,7 +205,11 @@ KeptSave CBackupHistory::KeepFile(const WString& strTarget, CFile& file, const W
     const ContentSummary content = SummarizeFile(
         file, [&copy](const unsigned char* pBlock, uint32_t nBlock) { copy.Write(pBlock, nBlock); },
         writeAlso);
-    return *Record(strTarget, content, strCommand, &copy, nullptr);
+    if (hooks.read)
+        hooks.read();
+    // Flushed before the index is locked: the lock is held only for a moment.
+    copy.Finish();
+    return *Record(strTarget, content, strCommand, &copy);
 }
 
 std::optional<KeptSave> CBackupHistory::KeepIfHeld(const WString& strTarget,
@@ -202,13 +217,12 @@ std::optional<KeptSave> CBackupHistory::KeepIfHeld(const WString& strTarget,
                                                    const WString& strCommand) {
     if (m_strFolder.empty() || QueryPathKind(m_strFolder) != PathKind::Folder)
         return std::nullopt;
-    return Record(strTarget, content, strCommand, nullptr, nullptr);
+    return Record(strTarget, content, strCommand, nullptr);
 }
 
 std::optional<KeptSave> CBackupHistory::Record(const WString& strTarget,
                                                const ContentSummary& content,
-                                               const WString& strCommand, CFreshFile* pCopy,
-                                               const unsigned char* pData) {
+                                               const WString& strCommand, CFreshFile* pCopy) {
     // Identical content is stored once, under its digest. A file of that name counts as holding
     // it only when its content is read and proves it (a link, or a file changed since, never
     // does); then the copy made is not needed. Proven before the lock is taken, so that the lock
@@ -216,42 +230,30 @@ std::optional<KeptSave> CBackupHistory::Record(const WString& strTarget,
     const std::string name = content.strDigest + ".sav";
     const WString strKept = JoinPath(m_strFolder, WideFromUtf8(name));
     const KeptFileProof proof = ProveKeptSave(strKept, content.nSize);
-    // The good copy, flushed to the disk before the lock is taken: pCopy, or one written here.
-    std::optional<CFreshFile> written;
-    CFreshFile* pGood = nullptr;
-    const auto makeGoodCopy = [&]() {
-        if (pCopy) {
-            pCopy->Finish();
-            pGood = pCopy;
-        } else if (pData) {
-            written.emplace(strKept);
-            written->Write(pData, static_cast<uint32_t>(content.nSize));
-            written->Finish();
-            pGood = &*written;
-        }
-        return pGood != nullptr;
-    };
-    if (!proof.Proven() && !makeGoodCopy())
+    // Without a good copy (flushed by the caller), a content the history does not prove to hold
+    // cannot be kept.
+    if (!proof.Proven() && !pCopy)
         return std::nullopt;
     // The record's field: when the replaced save was last written.
     const int64_t nFileTime = QueryFileModifiedTime(strTarget).value_or(0);
 
     CFileLock lock;
     const WString strLock = JoinPath(m_strFolder, kLockName);
-    if (lock.Acquire(strLock, kIndexWaitMillis) != CFileLock::Result::Locked)
+    // Where the file system keeps no locks, the index is written all the same.
+    if (lock.Acquire(strLock, kIndexWaitMillis) == CFileLock::Result::Busy)
         throw CFileException(CFileException::lockViolation, CFileException::opBackup, strLock);
 
     const bool bHeld = proof.Proven() && QueryPathKind(strKept) == PathKind::File &&
                        QueryFileIdentity(strKept) == proof.identity;
     if (!bHeld) {
         // The proven file went (another run replaced or pruned it) since it was read.
-        if (!pGood && !makeGoodCopy())
+        if (!pCopy)
             return std::nullopt;
         // What is under the name (a damaged copy, a link, nothing) is replaced in one step by the
         // good copy; a link is replaced itself, never what it leads to.
         if (QueryPathKind(strKept) == PathKind::File)
             PrepareReplacement(strKept, ReadOnlyFile::Replace);
-        pGood->PutInPlaceOf(strKept);
+        pCopy->PutInPlaceOf(strKept);
     }
 
     KeptSave kept;
@@ -265,6 +267,7 @@ std::optional<KeptSave> CBackupHistory::Record(const WString& strTarget,
     kept.nFileTime = nFileTime;
 
     const WString strIndex = JoinPath(m_strFolder, kIndexName);
+    RemoveStrayFreshFiles(strIndex);
     std::vector<IndexLine> lines = ReadIndex(strIndex);
     const IndexRecord record{kept.nTime,
                              kept.edition,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -84,6 +85,13 @@ KeptFileProof ProveKeptSave(const WString& strPath, std::optional<uint64_t> nSiz
 
 class CFreshFile;
 
+// Where KeepFile lets its caller look in; either may raise to stop the keeping before anything is
+// recorded.
+struct KeepHooks {
+    std::function<void()> reserved;  // the history's copy has its room on the disk
+    std::function<void()> read;      // the content has been read whole
+};
+
 class CBackupHistory {
   public:
     // Records beyond this many per target may be dropped, but only when their content is kept
@@ -106,7 +114,7 @@ class CBackupHistory {
     // is written as the blocks come, and so is pAlso when given (the backup beside the save,
     // made by the same reading).
     KeptSave KeepFile(const WString& strTarget, CFile& file, const WString& strCommand,
-                      CFreshFile* pAlso = nullptr);
+                      CFreshFile* pAlso = nullptr, const KeepHooks& hooks = KeepHooks());
 
     // Records a content that the history holds already (by its digest and size) as kept again,
     // without reading it; empty when the history does not hold it.
@@ -127,11 +135,10 @@ class CBackupHistory {
 
   private:
     // Records content under its digest. When the history does not hold it yet, its copy is
-    // pCopy (a fresh file that holds it already) or is written from pData; with neither, nothing
-    // is kept and the answer is empty.
+    // pCopy (a fresh file that holds it already, flushed); without one, nothing is kept and the
+    // answer is empty.
     std::optional<KeptSave> Record(const WString& strTarget, const ContentSummary& content,
-                                   const WString& strCommand, CFreshFile* pCopy,
-                                   const unsigned char* pData);
+                                   const WString& strCommand, CFreshFile* pCopy);
     // Creates the folder when it does not exist yet; raises badPath when it cannot.
     void MakeFolder() const;
 

@@ -1,18 +1,8 @@
 #include "convert/block_worker.h"
 
-#include <algorithm>
-#include <memory>
 #include <system_error>
 
 namespace tessaly {
-
-namespace {
-
-// Blocks of the ring that a reading goes round: enough that reading and writing one block never
-// waits for the worker while it hashes another.
-constexpr uint32_t kRingBlocks = 4;
-
-}  // namespace
 
 CBlockWorker::CBlockWorker(BlockFunction work) : m_work(std::move(work)) {
     try {
@@ -77,66 +67,16 @@ void CBlockWorker::WaitFor(uint64_t nBlocks) {
     m_changed.wait(lock, [&] { return m_nDone >= nBlocks; });
 }
 
+bool CBlockWorker::Failed() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_error != nullptr;
+}
+
 void CBlockWorker::Finish() {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_changed.wait(lock, [this] { return m_blocks.empty(); });
     if (m_error)
         std::rethrow_exception(m_error);
-}
-
-CSecondThread::CSecondThread(std::function<void()> task) {
-    const auto run = [this, task] {
-        try {
-            task();
-        } catch (...) {
-            m_error = std::current_exception();
-        }
-    };
-    try {
-        m_thread = std::thread(run);
-    } catch (const std::system_error&) {
-        run();
-    }
-}
-
-CSecondThread::~CSecondThread() {
-    if (m_thread.joinable())
-        m_thread.join();
-}
-
-void CSecondThread::Join() {
-    if (m_thread.joinable())
-        m_thread.join();
-    if (m_error)
-        std::rethrow_exception(m_error);
-}
-
-void ReadBlocksBeside(CFile& file, uint64_t nLength, const std::vector<BlockFunction>& works,
-                      const BlockFunction& onBlock) {
-    const auto blockSize = static_cast<uint32_t>(std::min<uint64_t>(kFileBlock, nLength));
-    std::unique_ptr<unsigned char[]> ring(new unsigned char[size_t{kRingBlocks} * blockSize + 1]);
-    std::vector<std::unique_ptr<CBlockWorker>> workers;
-    for (const BlockFunction& work : works)
-        workers.push_back(std::make_unique<CBlockWorker>(work));
-    uint64_t blocks = 0;
-    for (uint64_t done = 0; done < nLength; ++blocks) {
-        const auto n = static_cast<uint32_t>(std::min<uint64_t>(blockSize, nLength - done));
-        // The ring's next block, once the workers are done with what it last held.
-        if (blocks >= kRingBlocks) {
-            for (const auto& worker : workers)
-                worker->WaitFor(blocks - kRingBlocks + 1);
-        }
-        unsigned char* pBlock = ring.get() + (blocks % kRingBlocks) * blockSize;
-        if (file.Read(pBlock, n) != n)
-            throw CFileException(CFileException::endOfFile, CFileException::opRead,
-                                 file.GetFilePath());
-        for (const auto& worker : workers)
-            worker->Hand(pBlock, n);
-        onBlock(pBlock, n);
-        done += n;
-    }
-    for (const auto& worker : workers)
-        worker->Finish();
 }
 
 }  // namespace tessaly

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "convert/save_buffer.h"
+#include "convert/block_files.h"
 
 namespace tessaly {
 
@@ -33,6 +33,8 @@ class CBlockWorker {
     void WaitFor(uint64_t nBlocks);
     // Waits until it is done with every block, and raises what the work raised.
     void Finish();
+    // True once the work has raised: the blocks handed after that are only counted off.
+    bool Failed();
 
   private:
     void Run();
@@ -46,28 +48,5 @@ class CBlockWorker {
     std::exception_ptr m_error;
     std::thread m_thread;
 };
-
-// A task on a second thread, joined before its owner goes: where no thread can be started, it runs
-// at once instead.
-class CSecondThread {
-  public:
-    explicit CSecondThread(std::function<void()> task);
-    ~CSecondThread();
-    CSecondThread(const CSecondThread&) = delete;
-    CSecondThread& operator=(const CSecondThread&) = delete;
-
-    // Waits for the task to end, and raises what it raised.
-    void Join();
-
-  private:
-    std::exception_ptr m_error;
-    std::thread m_thread;
-};
-
-// Reads nLength bytes of an open file from where it stands, a block at a time, hands each block
-// to each of works on a worker thread of its own and, meanwhile, to onBlock on this one; raises
-// endOfFile when the file ends first, and what the works raised (the first work's first).
-void ReadBlocksBeside(CFile& file, uint64_t nLength, const std::vector<BlockFunction>& works,
-                      const BlockFunction& onBlock);
 
 }  // namespace tessaly

@@ -1,6 +1,9 @@
 #include "convert/conversion.h"
+#include "convert/conversion_phases.h"
 
 #include <exception>
+#include <future>
+#include <memory>
 #include <optional>
 
 #include "convert/backup_history.h"
@@ -8,6 +11,8 @@
 #include "convert/conversion_sweep.h"
 #include "convert/file_replacement.h"
 #include "convert/save_buffer.h"
+#include "convert/save_length_exception.h"
+#include "convert/step_group.h"
 #include "convert/target_writer.h"
 #include "platform/file.h"
 #include "platform/file_lock.h"
@@ -26,6 +31,12 @@ namespace {
 
 // A file error of the backup (history or .bak): its message says the target was left alone.
 [[noreturn]] void ThrowAsBackupError(const CFileException& e) {
+    // A target too long to be a save keeps its own fault, which names the cause.
+    if (const auto* pLength = dynamic_cast<const CSaveLengthException*>(&e)) {
+        CSaveLengthException error(*pLength);
+        error.m_operation = CFileException::opBackup;
+        throw error;
+    }
     throw CFileException(e.m_cause, CFileException::opBackup, e.m_strFileName, e.m_lOsError);
 }
 
@@ -79,43 +90,6 @@ bool AnswerAboutNewerTarget(const WString& strSource, const WString& strTarget,
            questions.convertOverNewerTarget(*nSourceTime, *nTargetTime);
 }
 
-// The target's present content into the history and into a fresh backup beside it, both by one
-// reading of the target; an earlier backup that holds another save goes into the history too (it
-// is read once to tell, and copied only when the history does not hold it yet), and only then is
-// the backup replaced.
-// *pStamp: the target's owner, rights and time, which the backup takes (*pBackupOwned: whether
-// all of them) and so does the new target.
-void KeepTarget(const WString& strTarget, const WString& strBackup, const WString& strCommand,
-                CBackupHistory& history, std::optional<FileStamp>* pStamp, bool* pBackupOwned) {
-    try {
-        CFile target;
-        target.OpenOrThrow(strTarget, CFile::modeRead);
-        CFreshFile backup(strBackup);
-        *pStamp = QueryFileStamp(target);
-        if (*pStamp) {
-            *pBackupOwned = backup.TakeOwnership(**pStamp);
-            backup.KeepModifiedTime(**pStamp);
-        }
-        const KeptSave kept = history.KeepFile(strTarget, target, strCommand, &backup);
-        target.Close();
-        if (QueryPathKind(strBackup) == PathKind::File) {
-            CFile earlier;
-            earlier.OpenOrThrow(strBackup, CFile::modeRead | CFile::modeNoFollow);
-            const ContentSummary content = SummarizeFile(earlier);
-            if ((content.strDigest != kept.strDigest || content.nSize != kept.nSize) &&
-                !history.KeepIfHeld(strBackup, content, strCommand))
-                history.KeepFile(strBackup, earlier, strCommand);
-            earlier.Close();
-        }
-        backup.Finish();
-        PrepareReplacement(strBackup, ReadOnlyFile::Replace);
-        backup.PutInPlaceOf(strBackup);
-        SyncFolder(ParentFolder(strBackup));
-    } catch (const CFileException& e) {
-        ThrowAsBackupError(e);
-    }
-}
-
 // Tells the front end of each new file that could not take the replaced save's owner, group or
 // rights; an empty path stands for one that could.
 void TellOwnershipNotKept(const ConversionQuestions& questions, const WString& strTarget,
@@ -136,106 +110,247 @@ void RemoveStrayTemporary(const WString& strTemporary) {
     RemoveFile(strTemporary);
 }
 
+// The target's present content into the history and into a fresh backup beside it, both by one
+// reading of the target, with room for both set aside first; an earlier backup that holds another
+// save goes into the history too (it is read once to tell, and copied only when the history does
+// not hold it yet), and only then is the backup replaced. Raises ConversionRefused (TargetChanged)
+// when the target is not as it was when it was first looked at; nothing is replaced then.
+// *pStamp: the target's owner, rights and time, which the backup takes (pKept->bBackup: whether
+// all of them could be given) and so does the new target.
+void KeepTarget(const ConversionPlan& plan, CBackupHistory& history,
+                const std::function<void()>& reserved, std::optional<FileStamp>* pStamp,
+                OwnershipKept* pKept) {
+    try {
+        CFile target;
+        target.OpenOrThrow(plan.strTarget, CFile::modeRead);
+        const auto requireUnchanged = [&] {
+            if (QueryFileState(plan.strTarget) != plan.targetState)
+                throw ConversionRefused(Refusal::TargetChanged, plan.strTarget);
+        };
+        CheckNotTooLarge(plan.strTarget, plan.targetState->nSize);
+        // The file read must be the one first looked at, and be so until it is replaced.
+        if (target.GetState() != *plan.targetState)
+            throw ConversionRefused(Refusal::TargetChanged, plan.strTarget);
+        CFreshFile backup(plan.strTarget);
+        backup.Reserve(plan.targetState->nSize);
+        *pStamp = QueryFileStamp(target);
+        if (*pStamp) {
+            pKept->bBackup = backup.TakeOwnership(**pStamp);
+            backup.KeepModifiedTime(**pStamp);
+        }
+        KeepHooks hooks;
+        hooks.reserved = reserved;
+        hooks.read = requireUnchanged;
+        const WString command = DirectionName(plan.direction);
+        const KeptSave kept = history.KeepFile(plan.strTarget, target, command, &backup, hooks);
+        target.Close();
+        if (QueryPathKind(plan.strBackup) == PathKind::File) {
+            CFile earlier;
+            earlier.OpenOrThrow(plan.strBackup, CFile::modeRead | CFile::modeNoFollow);
+            const ContentSummary content = SummarizeFile(earlier);
+            if ((content.strDigest != kept.strDigest || content.nSize != kept.nSize) &&
+                !history.KeepIfHeld(plan.strBackup, content, command))
+                history.KeepFile(plan.strBackup, earlier, command);
+            earlier.Close();
+        }
+        backup.Finish();
+        requireUnchanged();
+        PrepareReplacement(plan.strBackup, ReadOnlyFile::Replace);
+        backup.PutInPlaceOf(plan.strBackup);
+        FlushFolder(ParentFolder(plan.strBackup));
+    } catch (const CFileException& e) {
+        ThrowAsBackupError(e);
+    }
+}
+
 }  // namespace
 
-ConversionResult ConvertSave(const WString& strSource, const WString& strTargetAsGiven,
-                             ConversionDirection direction, const ConversionQuestions& questions,
-                             const ConversionSettings& settings) {
-    const WString strTarget = FollowSaveLink(strTargetAsGiven);
+std::optional<ConversionPlan> ReadAndAsk(const WString& strSource, const WString& strTarget,
+                                         ConversionDirection direction,
+                                         const ConversionQuestions& questions) {
+    ConversionPlan plan;
+    plan.strSource = strSource;
+    plan.strTarget = strTarget;
+    plan.strBackup = strTarget + kBackupSuffix;
+    plan.strTemporary = strTarget + kTemporarySuffix;
+    plan.strFolder = ParentFolder(strTarget);
+    plan.direction = direction;
+
+    CFile source;
+    source.OpenOrThrow(strSource, CFile::modeRead);
+    RefuseOwnFileAsSource(source.GetIdentity(), plan.strBackup, plan.strTemporary);
+    plan.save = ReadWholeSave(source, &plan.check);
+    source.Close();
+
+    if (PathExists(strTarget) && QueryPathKind(strTarget) == PathKind::Other)
+        throw CFileException(CFileException::notAFile, CFileException::opBackup, strTarget);
+    // What the target is now: it is replaced only if it is still so at the end.
+    plan.targetState = QueryFileState(strTarget);
+
+    if (!plan.check.Fit(SourceEdition(direction)).Whole() &&
+        !(questions.convertDoubtfulSource && questions.convertDoubtfulSource(plan.check)))
+        return std::nullopt;
+    AskAboutHolders(strSource, questions);
+    AskAboutHolders(strTarget, questions);
+    if (plan.targetState && !AnswerAboutNewerTarget(strSource, strTarget, questions))
+        return std::nullopt;
+
+    // A target that is a link keeps being one: the file it leads to is replaced.
+    plan.strReplaced = QueryPathKind(strTarget) == PathKind::Link
+                           ? ResolvePath(strTarget).value_or(strTarget)
+                           : strTarget;
+    return plan;
+}
+
+std::unique_ptr<CTargetWriter> MakeNewFiles(const ConversionPlan& plan, CBackupHistory& history,
+                                            OwnershipKept* pKept) {
+    OwnershipKept ignored;
+    if (!pKept)
+        pKept = &ignored;
+    auto converted = std::make_unique<CTargetWriter>(plan.strReplaced);
+    // Set by the keeping before it lets the sweep start, read by the sweep once it is done.
+    std::optional<FileStamp> targetStamp;
+    bool bKeepingFailed = false;
+    std::promise<void> keepingReserved;
+    std::future<void> keepingReady = keepingReserved.get_future();
+    bool bSignalled = false;
+    const auto signal = [&] {
+        if (!bSignalled) {
+            bSignalled = true;
+            keepingReserved.set_value();
+        }
+    };
+    CStepGroup steps;
+    steps.Start([&](const CStepGroup::StopPoint&) {
+        try {
+            if (plan.targetState)
+                KeepTarget(plan, history, signal, &targetStamp, pKept);
+        } catch (...) {
+            bKeepingFailed = true;
+            signal();
+            throw;
+        }
+        signal();
+    });
+    steps.Start([&](const CStepGroup::StopPoint& stopPoint) {
+        keepingReady.wait();
+        stopPoint();
+        RemoveStrayTemporary(plan.strTemporary);
+        const Edition from = SourceEdition(plan.direction);
+        try {
+            WriteNewFile(plan.strTemporary, plan.save.dwLength, [&](const BlockFunction& write) {
+                converted->Open(plan.save.dwLength);
+                // One sweep: the plain form goes to the temporary file block by block, and the
+                // buffer is left holding the target's stored form, which the writer's thread
+                // writes under a fresh name beside the target as the sweep finishes it.
+                ConvertInOneSweep(
+                    plan.save.data(), plan.save.dwLength, from, TargetEdition(plan.direction),
+                    plan.check.Fit(from),
+                    PlainFormOut{[&](const unsigned char* pBlock, uint32_t nBlock) {
+                        stopPoint();
+                        write(pBlock, nBlock);
+                    }},
+                    StoredFormOut{[&](const unsigned char* pStretch, uint32_t nStretch) {
+                        converted->Take(pStretch, nStretch);
+                    }});
+            });
+            // The temporary file is whole even when the converted save could not be written.
+            pKept->bTarget = converted->Finish(targetStamp);
+        } catch (...) {
+            converted.reset();
+            throw;
+        }
+    });
+    try {
+        steps.Join();
+    } catch (...) {
+        // Had the keeping come first, nothing of the sweep's would have been made.
+        if (bKeepingFailed) {
+            converted.reset();
+            RemoveFile(plan.strTemporary);
+        }
+        throw;
+    }
+    return converted;
+}
+
+ConversionResult PutInPlace(const ConversionPlan& plan, std::unique_ptr<CTargetWriter> converted,
+                            const ConversionQuestions& questions, const OwnershipKept& kept) {
+    try {
+        PrepareReplacement(plan.strReplaced, ReadOnlyFile::Refuse);
+        if (QueryFileState(plan.strTarget) != plan.targetState) {
+            converted.reset();
+            RemoveFile(plan.strTemporary);
+            throw ConversionRefused(Refusal::TargetChanged, plan.strTarget);
+        }
+        converted->PutInPlace();
+    } catch (const CFileException& e) {
+        throw CFileException(e.m_cause, e.m_operation, plan.strTarget, e.m_lOsError);
+    }
+    TellOwnershipNotKept(questions, kept.bTarget ? WString() : plan.strTarget,
+                         kept.bBackup ? WString() : plan.strBackup);
+    if (!RemoveFile(plan.strTemporary) && PathExists(plan.strTemporary) && questions.tellNote)
+        questions.tellNote(ConversionNote::TemporaryLeft, plan.strTemporary);
+    try {
+        FlushFolder(ParentFolder(plan.strReplaced));
+        if (ParentFolder(plan.strReplaced) != plan.strFolder)
+            FlushFolder(plan.strFolder);
+    } catch (const CFileException&) {
+        return ConversionResult::Unconfirmed;
+    }
+    return ConversionResult::Converted;
+}
+
+namespace {
+
+// Takes the save's lock; a file system without locks is told and the conversion goes on.
+void LockTarget(CFileLock& lock, const WString& strTarget, const ConversionSettings& settings,
+                const ConversionQuestions& questions) {
+    const CFileLock::Result result =
+        lock.Acquire(strTarget + kLockSuffix, settings.nLockWaitMillis);
+    if (result == CFileLock::Result::Busy)
+        throw ConversionRefused(Refusal::Busy, strTarget);
+    if (result == CFileLock::Result::Unguarded && questions.tellNote)
+        questions.tellNote(ConversionNote::Unguarded, strTarget);
+}
+
+}  // namespace
+
+void RefuseUnusablePaths(const WString& strSource, const WString& strTarget) {
     if (strSource.empty())
         throw ConversionRefused(Refusal::EmptyPath, u"source");
     if (strTarget.empty())
         throw ConversionRefused(Refusal::EmptyPath, u"target");
-    const WString strBackup = strTarget + kBackupSuffix;
-    const WString strTemporary = strTarget + kTemporarySuffix;
+    if (IsFolder(strSource))
+        throw CFileException(CFileException::isFolder, CFileException::opOpen, strSource);
+    if (IsFolder(strTarget))
+        throw CFileException(CFileException::isFolder, CFileException::opBackup, strTarget);
     const WString strFolder = ParentFolder(strTarget);
     if (!IsFolder(strFolder))
         throw ConversionRefused(Refusal::NoTargetFolder, strFolder);
+    RequireOwnName(strTarget + kBackupSuffix, CFileException::opBackup);
+    RequireOwnName(strTarget + kTemporarySuffix, CFileException::opOpen);
+}
+
+ConversionResult ConvertSave(const WString& strSource, const WString& strTargetAsGiven,
+                             ConversionDirection direction, const ConversionQuestions& questions,
+                             const ConversionSettings& settings) {
+    // Followed once: the lock, backup, temporary file and history all belong to the one file.
+    const WString strTarget = FollowSaveLink(strTargetAsGiven);
+    RefuseUnusablePaths(strSource, strTarget);
     if (CBackupHistory(settings.strHistoryFolder).Holds(strTarget))
         throw ConversionRefused(Refusal::TargetInHistory, strTarget);
-    RequireOwnName(strBackup, CFileException::opBackup);
-    RequireOwnName(strTemporary, CFileException::opOpen);
-
     CFileLock lock;
-    if (lock.Acquire(strTarget + kLockSuffix, settings.nLockWaitMillis) == CFileLock::Result::Busy)
-        throw ConversionRefused(Refusal::Busy, strTarget);
+    LockTarget(lock, strTarget, settings, questions);
+    RemoveStrayFreshFiles(strTarget);
 
-    // The whole source is read and judged before anything is written.
-    CFile source;
-    source.OpenOrThrow(strSource, CFile::modeRead);
-    RefuseOwnFileAsSource(source.GetIdentity(), strBackup, strTemporary);
-    SaveCheck check;
-    SaveBuffer save = ReadWholeSave(source, &check);
-    source.Close();
-
-    const bool targetExists = PathExists(strTarget);
-    if (targetExists && IsFolder(strTarget))
-        throw CFileException(CFileException::accessDenied, CFileException::opBackup, strTarget);
-    if (targetExists && QueryPathKind(strTarget) == PathKind::Other)
-        throw CFileException(CFileException::notAFile, CFileException::opBackup, strTarget);
-
-    if (!check.Fit(SourceEdition(direction)).Whole() &&
-        !(questions.convertDoubtfulSource && questions.convertDoubtfulSource(check)))
+    std::optional<ConversionPlan> plan = ReadAndAsk(strSource, strTarget, direction, questions);
+    if (!plan)
         return ConversionResult::Declined;
-    AskAboutHolders(strSource, questions);
-    AskAboutHolders(strTarget, questions);
-    if (targetExists && !AnswerAboutNewerTarget(strSource, strTarget, questions))
-        return ConversionResult::Declined;
-
-    // A target that is a link keeps being one: the file it leads to is replaced.
-    const WString strReplaced = QueryPathKind(strTarget) == PathKind::Link
-                                    ? ResolvePath(strTarget).value_or(strTarget)
-                                    : strTarget;
-    // The target goes into the history and the backup on a second thread while this one makes
-    // the new files under names of their own; the target is replaced only once both are done,
-    // and the files end as they would had the two run one after the other.
     CBackupHistory history(settings.strHistoryFolder);
-    std::optional<FileStamp> targetStamp;
-    bool bBackupOwned = true;
-    CSecondThread keeping([&] {
-        if (targetExists)
-            KeepTarget(strTarget, strBackup, DirectionName(direction), history, &targetStamp,
-                       &bBackupOwned);
-    });
-    CTargetWriter converted(strReplaced);
-    std::exception_ptr sweepError;
-    try {
-        RemoveStrayTemporary(strTemporary);
-        // One sweep: the plain form goes to the temporary file block by block, and the buffer
-        // is left holding the target's stored form, which a third thread writes under a fresh
-        // name beside the target as the sweep finishes it.
-        WriteNewFile(strTemporary, [&](const BlockFunction& write) {
-            ConvertInOneSweep(save.data(), save.dwLength, SourceEdition(direction),
-                              TargetEdition(direction), check.Fit(SourceEdition(direction)), write,
-                              [&converted](const unsigned char* pStretch, uint32_t nStretch) {
-                                  converted.Take(pStretch, nStretch);
-                              });
-        });
-    } catch (...) {
-        sweepError = std::current_exception();
-    }
-    try {
-        keeping.Join();
-    } catch (...) {
-        // Had the backup come first, the temporary file would not have been made.
-        if (!sweepError)
-            RemoveFile(strTemporary);
-        throw;
-    }
-    if (sweepError)
-        std::rethrow_exception(sweepError);
-    try {
-        PrepareReplacement(strReplaced, ReadOnlyFile::Refuse);
-        const bool bTargetOwned = converted.Finish(targetStamp);
-        converted.PutInPlace();
-        TellOwnershipNotKept(questions, bTargetOwned ? WString() : strTarget,
-                             bBackupOwned ? WString() : strBackup);
-    } catch (const CFileException& e) {
-        throw CFileException(e.m_cause, e.m_operation, strTarget, e.m_lOsError);
-    }
-    RemoveFile(strTemporary);
-    SyncFolder(strFolder);
-    return ConversionResult::Converted;
+    OwnershipKept kept;
+    std::unique_ptr<CTargetWriter> converted = MakeNewFiles(*plan, history, &kept);
+    return PutInPlace(*plan, std::move(converted), questions, kept);
 }
 
 }  // namespace tessaly

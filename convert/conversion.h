@@ -35,6 +35,13 @@ enum class Refusal {
     Busy,               // another command holds the save's lock (strPath: the target)
     HeldOpen,           // other processes hold strPath open (holders)
     TargetInHistory,    // the target (strPath) lies in the backup history's folder
+    TargetChanged,      // strPath (the target) was written by another program during the run
+};
+
+// What a command tells its front end on the way, asking nothing.
+enum class ConversionNote {
+    Unguarded,      // strPath's file system keeps no locks: two commands at once are not kept apart
+    TemporaryLeft,  // strPath, the temporary file, could not be removed after the conversion
 };
 
 class ConversionRefused : public std::exception {
@@ -63,6 +70,8 @@ struct ConversionQuestions {
     // backup) could not be given the owner, group or rights of the save it replaced (a run as
     // another user than the save's, not as root): the game may not be able to write it.
     std::function<void(const WString& strPath)> ownershipNotKept;
+    // Told, not asked; left empty, nothing is told.
+    std::function<void(ConversionNote note, const WString& strPath)> tellNote;
 };
 
 // Where a command keeps replaced saves; empty means the user's default history.
@@ -73,7 +82,9 @@ struct ConversionSettings {
 
 enum class ConversionResult {
     Converted,
-    Declined,  // a question was answered no; nothing was changed
+    Declined,     // a question was answered no; nothing was changed
+    Unconfirmed,  // the new save is in place, but the system did not confirm that its folder's
+                  // change reached the disk (the folder could not be opened or flushed)
 };
 
 // Converts strSource over strTarget: reads and checks the whole source before anything changes
@@ -81,7 +92,8 @@ enum class ConversionResult {
 // keeps the target's content in the backup history, copies it to the backup beside it, writes
 // the plain form to the temporary file, swaps the converted save in with one rename and deletes
 // the temporary file. Raises ConversionRefused, or CFileException naming the file that failed;
-// the target is then as it was.
+// the target is then as it was. A target that another program writes during the run is not
+// replaced (Refusal::TargetChanged), and the files the run made are removed.
 ConversionResult ConvertSave(const WString& strSource, const WString& strTarget,
                              ConversionDirection direction, const ConversionQuestions& questions,
                              const ConversionSettings& settings = ConversionSettings());

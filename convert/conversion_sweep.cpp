@@ -18,10 +18,8 @@ constexpr uint32_t kSweepBlock = 64 << 10;
 }  // namespace
 
 void ConvertInOneSweep(unsigned char* pSave, uint32_t dwLength, Edition from, Edition to,
-                       const OuterLayerFit& source,
-                       const std::function<void(const unsigned char*, uint32_t)>& plainOut,
-                       const std::function<void(const unsigned char*, uint32_t)>& targetOut,
-                       const CodecPasses& passes) {
+                       const OuterLayerFit& source, const PlainFormOut& plainOut,
+                       const StoredFormOut& targetOut, const CodecPasses& passes) {
     const OuterConstants fromConstants = FactsOf(from).outer, toConstants = FactsOf(to).outer;
     const LcgStep fromStep = scalar::WordStep(fromConstants),
                   toStep = scalar::WordStep(toConstants);
@@ -78,8 +76,8 @@ void ConvertInOneSweep(unsigned char* pSave, uint32_t dwLength, Edition from, Ed
                                  toConstants);
             scalar::OuterTailBytes(pSave + tailAt, dwLength - tailAt, pSave[2], toConstants);
         }
-        plainOut(plain.data(), end - at);
-        targetOut(pSave + at, end - at);
+        plainOut.take(plain.data(), end - at);
+        targetOut.take(pSave + at, end - at);
     }
 }
 

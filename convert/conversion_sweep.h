@@ -11,6 +11,17 @@
 
 namespace tessaly {
 
+// Where the sweep hands the plain form, a block at a time.
+struct PlainFormOut {
+    std::function<void(const unsigned char* pBlock, uint32_t nBlock)> take;
+};
+
+// Where the sweep hands each stretch of the save that holds its final stored bytes. A type of its
+// own, as PlainFormOut: the two outputs cannot be handed in each other's place.
+struct StoredFormOut {
+    std::function<void(const unsigned char* pStretch, uint32_t nStretch)> take;
+};
+
 // Turns the stored save of edition `from` in pSave into the stored save of edition `to`, in
 // place, with the same bytes as DecodeSave, ApplyInnerLayer twice and EncodeSave. On the way, the
 // plain form (what the first ApplyInnerLayer leaves) goes to plainOut a block at a time, in order,
@@ -20,9 +31,7 @@ namespace tessaly {
 // touched again, so that the target can be written while the sweep goes on. The passes are the
 // ones chosen for this CPU unless a test hands in others.
 void ConvertInOneSweep(unsigned char* pSave, uint32_t dwLength, Edition from, Edition to,
-                       const OuterLayerFit& source,
-                       const std::function<void(const unsigned char*, uint32_t)>& plainOut,
-                       const std::function<void(const unsigned char*, uint32_t)>& targetOut,
-                       const CodecPasses& passes = ActiveCodec());
+                       const OuterLayerFit& source, const PlainFormOut& plainOut,
+                       const StoredFormOut& targetOut, const CodecPasses& passes = ActiveCodec());
 
 }  // namespace tessaly

@@ -1,7 +1,9 @@
 #include "convert/file_replacement.h"
 
 #include <chrono>
+#include <optional>
 #include <random>
+#include <vector>
 
 #include "platform/file.h"
 #include "platform/file_system.h"
@@ -11,7 +13,49 @@ namespace tessaly {
 
 namespace {
 
-// Eight hexadecimal digits that differ from run to run and between processes. One generator a
+// Hexadecimal digits in a fresh name: 16.7 million names, tried again when taken.
+constexpr int kFreshDigits = 6;
+constexpr char16_t kFreshMark[] = u".~";
+// The fresh names of earlier versions: ".", eight digits, ".new".
+constexpr int kEarlierDigits = 8;
+constexpr char16_t kEarlierSuffix[] = u".new";
+
+bool IsHexDigits(const WString& strText, size_t nAt, size_t nCount) {
+    if (strText.size() < nAt + nCount)
+        return false;
+    for (size_t i = nAt; i < nAt + nCount; ++i) {
+        const char16_t c = strText[i];
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')))
+            return false;
+    }
+    return true;
+}
+
+// True when strName is a fresh name that a run made beside the file named strBase.
+bool IsFreshNameOf(const WString& strName, const WString& strBase) {
+    if (strName.compare(0, strBase.size(), strBase) != 0)
+        return false;
+    const WString rest = strName.substr(strBase.size());
+    const WString mark = kFreshMark;
+    if (rest.size() == mark.size() + kFreshDigits && rest.compare(0, mark.size(), mark) == 0)
+        return IsHexDigits(rest, mark.size(), kFreshDigits);
+    const WString suffix = kEarlierSuffix;
+    return rest.size() == 1 + kEarlierDigits + suffix.size() && rest[0] == u'.' &&
+           IsHexDigits(rest, 1, kEarlierDigits) &&
+           rest.compare(1 + kEarlierDigits, suffix.size(), suffix) == 0;
+}
+
+// Removes one stray fresh file unless a run under way holds it open.
+void RemoveUnheld(const WString& strPath) {
+    CFile stray;
+    if (!stray.Open(strPath, CFile::modeWrite | CFile::modeNoFollow) || !stray.TryHoldAlone())
+        return;
+    // Closed first: Windows removes no file that is open without delete sharing.
+    stray.Abort();
+    RemoveFile(strPath);
+}
+
+// Hexadecimal digits that differ from run to run and between processes. One generator a
 // thread: a conversion makes its fresh files on several threads at once.
 WString RandomPart() {
     thread_local std::mt19937 generator = [] {
@@ -23,28 +67,30 @@ WString RandomPart() {
     }();
     const uint32_t value = generator();
     WString text;
-    for (int shift = 28; shift >= 0; shift -= 4)
+    for (int shift = 4 * (kFreshDigits - 1); shift >= 0; shift -= 4)
         text += u"0123456789abcdef"[(value >> shift) & 15];
     return text;
 }
 
 }  // namespace
 
-WString FreshNameBeside(const WString& strPath, const char16_t* szSuffix) {
+WString FreshNameBeside(const WString& strPath) {
     for (;;) {
-        WString name = strPath + u"." + RandomPart() + szSuffix;
+        WString name = strPath + kFreshMark + RandomPart();
         if (QueryPathKind(name) == PathKind::Missing)
             return name;
     }
 }
 
-CFreshFile::CFreshFile(const WString& strBeside, const char16_t* szSuffix) {
+CFreshFile::CFreshFile(const WString& strBeside) {
     for (;;) {
-        m_strPath = FreshNameBeside(strBeside, szSuffix);
+        m_strPath = FreshNameBeside(strBeside);
         CFileException error(CFileException::none, CFileException::opOpen, m_strPath);
         if (m_file.Open(m_strPath, CFile::modeWrite | CFile::modeCreateNew | CFile::modeNoFollow,
-                        &error))
+                        &error)) {
+            m_file.TryHoldAlone();
             return;
+        }
         // Another process took the name in the meantime: another one.
         if (error.m_cause != CFileException::fileExists)
             throw error;
@@ -56,6 +102,10 @@ CFreshFile::~CFreshFile() {
     // What was written under this name goes; nothing else had the name.
     if (!m_bPlaced)
         RemoveFile(m_strPath);
+}
+
+void CFreshFile::Reserve(uint64_t nLength) {
+    m_file.Reserve(nLength);
 }
 
 void CFreshFile::Write(const unsigned char* pData, uint32_t nCount) {
@@ -86,6 +136,18 @@ WString FollowSaveLink(const WString& strPath) {
     return ResolvePath(strPath).value_or(strPath);
 }
 
+void RemoveStrayFreshFiles(const WString& strPath) {
+    const WString folder = ParentFolder(strPath);
+    const WString name = FileNameOf(strPath);
+    const std::optional<std::vector<WString>> names = ListDirectory(folder);
+    if (!names)
+        return;
+    for (const WString& entry : *names) {
+        if (IsFreshNameOf(entry, name) || IsFreshNameOf(entry, name + u".bak"))
+            RemoveUnheld(JoinPath(folder, entry));
+    }
+}
+
 void PrepareReplacement(const WString& strPath, ReadOnlyFile readOnly) {
     if (readOnly == ReadOnlyFile::Replace && IsWriteProtected(strPath)) {
         MakeWritable(strPath);
@@ -106,7 +168,7 @@ void ReplaceFileContent(const WString& strPath, const unsigned char* pData, uint
     fresh.Write(pData, dwLength);
     fresh.Finish();
     fresh.PutInPlaceOf(strPath);
-    SyncFolder(ParentFolder(strPath));
+    FlushFolder(ParentFolder(strPath));
 }
 
 }  // namespace tessaly

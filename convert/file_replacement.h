@@ -12,19 +12,23 @@
 
 namespace tessaly {
 
-// A name beside strPath that nothing has yet: strPath, a random part and the suffix.
-WString FreshNameBeside(const WString& strPath, const char16_t* szSuffix);
+// A name beside strPath that nothing has yet: strPath, ".~" and six hexadecimal digits, no longer
+// than the temporary file's suffix (".qordata"), so that a path that fits the one fits the other.
+WString FreshNameBeside(const WString& strPath);
 
 // A file of the program's own, created under a fresh name beside strBeside (a new file only, no
 // link followed) and written a piece at a time; when it goes without having been put in place,
-// it is removed, so that a failure leaves nothing behind.
+// it is removed, so that a failure leaves nothing behind. While it is open no other process may
+// take it for one left by a run cut short.
 class CFreshFile {
   public:
-    explicit CFreshFile(const WString& strBeside, const char16_t* szSuffix = u".new");
+    explicit CFreshFile(const WString& strBeside);
     ~CFreshFile();
     CFreshFile(const CFreshFile&) = delete;
     CFreshFile& operator=(const CFreshFile&) = delete;
 
+    // Sets aside room for nLength bytes where the system offers it: a full disk fails here.
+    void Reserve(uint64_t nLength);
     void Write(const unsigned char* pData, uint32_t nCount);
     // Gives the file the owner, group and permission bits of the save it stands in for, so that
     // the game can still write it; false when the process may not set them all.
@@ -50,6 +54,11 @@ class CFreshFile {
 // its start, so that its lock, backup, temporary file and history all belong to that one file,
 // whatever path named it.
 WString FollowSaveLink(const WString& strPath);
+
+// Removes the fresh files that runs cut short left beside strPath (names FreshNameBeside makes,
+// and those of earlier versions: strPath, eight hexadecimal digits and ".new", beside strPath and
+// beside its backup), leaving alone any that a run under way still has open.
+void RemoveStrayFreshFiles(const WString& strPath);
 
 // What to do when the file to replace is read-only.
 enum class ReadOnlyFile {

@@ -102,6 +102,7 @@ class CRestoreStart {
         if (m_lock.Acquire(m_strTarget + kLockSuffix, settings.nLockWaitMillis) ==
             CFileLock::Result::Busy)
             throw ConversionRefused(Refusal::Busy, m_strTarget);
+        RemoveStrayFreshFiles(m_strTarget);
     }
     const WString& Target() const { return m_strTarget; }
 

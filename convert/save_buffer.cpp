@@ -8,6 +8,7 @@
 #include "convert/block_worker.h"
 #include "convert/save_codec.h"
 #include "convert/save_length_exception.h"
+#include "convert/step_group.h"
 #include "platform/file_system.h"
 #include "platform/large_block.h"
 
@@ -46,8 +47,10 @@ SaveBuffer ReadWholeSave(CFile& file, SaveCheck* pCheck) {
         check.emplace(size);
     // Reads [from, to) a block at a time; with checking, each block is checked right after it
     // arrives, while it is still in the processor's cache.
-    const auto read = [&](uint32_t from, uint32_t to, bool checking) {
+    const auto read = [&](uint32_t from, uint32_t to, bool checking,
+                          const CStepGroup::StopPoint& stopPoint) {
         for (uint32_t at = from; at < to;) {
+            stopPoint();
             const uint32_t block = std::min(kFileBlock, to - at);
             if (file.ReadAt(buffer.data() + at, block, at) != block)
                 throw CFileException(CFileException::endOfFile, CFileException::opRead,
@@ -58,12 +61,16 @@ SaveBuffer ReadWholeSave(CFile& file, SaveCheck* pCheck) {
         }
     };
     // A large save is read by two threads at once, the system's copying being most of the
-    // work: a second one reads the second half while this one reads and checks the first.
+    // work: one reads and checks the first half, the other reads the second. A failure in the
+    // first half is the one reported, as a reading from the start would meet it first.
     const uint32_t half = size >= kTwoReadersFrom ? size / 2 / kFileBlock * kFileBlock : size;
-    {
-        CSecondThread second([&] { read(half, size, false); });
-        read(0, half, true);
-        second.Join();
+    if (half == size) {
+        read(0, size, true, [] {});
+    } else {
+        CStepGroup readers;
+        readers.Start([&](const CStepGroup::StopPoint& stop) { read(0, half, true, stop); });
+        readers.Start([&](const CStepGroup::StopPoint& stop) { read(half, size, false, stop); });
+        readers.Join();
     }
     if (check) {
         check->Take(buffer.data() + half, size - half);
@@ -78,35 +85,6 @@ SaveBuffer ReadWholeSave(const WString& strPath) {
     SaveBuffer buffer = ReadWholeSave(file);
     file.Close();
     return buffer;
-}
-
-void ReadBlocks(CFile& file, uint64_t nLength, const BlockFunction& onBlock) {
-    std::vector<unsigned char> block(static_cast<size_t>(std::min<uint64_t>(kFileBlock, nLength)));
-    for (uint64_t done = 0; done < nLength;) {
-        const auto n = static_cast<uint32_t>(std::min<uint64_t>(kFileBlock, nLength - done));
-        if (file.Read(block.data(), n) != n)
-            throw CFileException(CFileException::endOfFile, CFileException::opRead,
-                                 file.GetFilePath());
-        onBlock(block.data(), n);
-        done += n;
-    }
-}
-
-void WriteNewFile(const WString& strPath,
-                  const std::function<void(const BlockFunction&)>& produce) {
-    CFile file;
-    file.OpenOrThrow(strPath, CFile::modeWrite | CFile::modeCreateNew | CFile::modeNoFollow);
-    try {
-        produce(
-            [&file](const unsigned char* pBlock, uint32_t nBlock) { file.Write(pBlock, nBlock); });
-        file.Flush();
-        file.Close();
-    } catch (...) {
-        // What was partly written under this new name goes; nothing else had the name.
-        file.Abort();
-        RemoveFile(strPath);
-        throw;
-    }
 }
 
 }  // namespace tessaly

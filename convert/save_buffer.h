@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "convert/block_files.h"
 #include "convert/save_check.h"
 #include "platform/file.h"
 
@@ -12,13 +13,6 @@ namespace tessaly {
 
 // Zeroed bytes after the save's own, as every save buffer carries.
 constexpr uint32_t kBufferSlack = 4096;
-
-// Files are read and written a block of this size at a time: small enough for a block to stay in
-// the processor's cache between its reading and its use, large enough that the calls cost little.
-constexpr uint32_t kFileBlock = 256 << 10;
-
-// Takes a block of a file, in the file's order.
-using BlockFunction = std::function<void(const unsigned char* pBlock, uint32_t nBlock)>;
 
 // Releases a save buffer's memory.
 struct LargeBlockDeleter {
@@ -42,14 +36,5 @@ SaveBuffer ReadWholeSave(CFile& file, SaveCheck* pCheck = nullptr);
 
 // Opens the path for reading and reads it whole, as ReadWholeSave.
 SaveBuffer ReadWholeSave(const WString& strPath);
-
-// Reads nLength bytes of an open file from where it stands, a block at a time into a buffer of
-// its own, and hands each block to onBlock; raises endOfFile when the file ends first.
-void ReadBlocks(CFile& file, uint64_t nLength, const BlockFunction& onBlock);
-
-// Writes the bytes that produce hands to its argument, a block at a time, to a file created new
-// (an existing name fails), flushed to disk; when anything fails, what was written under the new
-// name goes again.
-void WriteNewFile(const WString& strPath, const std::function<void(const BlockFunction&)>& produce);
 
 }  // namespace tessaly

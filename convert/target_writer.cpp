@@ -2,9 +2,6 @@
 
 #include <utility>
 
-#include "platform/file_system.h"
-#include "platform/path_names.h"
-
 namespace tessaly {
 
 namespace {
@@ -18,14 +15,22 @@ CTargetWriter::CTargetWriter(WString strReplaced)
     : m_strReplaced(std::move(strReplaced)),
       m_worker([this](const unsigned char* pBlock, uint32_t nBlock) { Write(pBlock, nBlock); }) {}
 
+void CTargetWriter::Open(uint64_t nLength) {
+    // Kept, not thrown, as the writes' errors are: the sweep goes on making the temporary file.
+    try {
+        m_file.emplace(m_strReplaced);
+        m_file->Reserve(nLength);
+    } catch (...) {
+        m_error = std::current_exception();
+    }
+}
+
 void CTargetWriter::Write(const unsigned char* pBlock, uint32_t nBlock) {
     // Errors are kept rather than thrown: where no thread could be had, the writes run inside the
     // sweep, whose own errors are the temporary file's.
     if (m_error)
         return;
     try {
-        if (!m_file)
-            m_file.emplace(m_strReplaced);
         m_file->Write(pBlock, nBlock);
     } catch (...) {
         m_error = std::current_exception();
@@ -50,8 +55,6 @@ bool CTargetWriter::Finish(const std::optional<FileStamp>& replaced) {
     m_worker.Finish();
     if (m_error)
         std::rethrow_exception(m_error);
-    if (!m_file)
-        m_file.emplace(m_strReplaced);
     const bool bOwned = !replaced || m_file->TakeOwnership(*replaced);
     m_file->Finish();
     return bOwned;
@@ -59,7 +62,6 @@ bool CTargetWriter::Finish(const std::optional<FileStamp>& replaced) {
 
 void CTargetWriter::PutInPlace() {
     m_file->PutInPlaceOf(m_strReplaced);
-    SyncFolder(ParentFolder(m_strReplaced));
 }
 
 }  // namespace tessaly

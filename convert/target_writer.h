@@ -14,9 +14,10 @@ namespace tessaly {
 
 class CTargetWriter {
   public:
-    // The file is made on the first stretch, so that nothing is made for a sweep that never runs.
     explicit CTargetWriter(WString strReplaced);
 
+    // Makes the fresh file, with room for nLength bytes set aside; a failure is raised by Finish.
+    void Open(uint64_t nLength);
     // The next stretch of the finished save, right after the one before in memory; its bytes must
     // stay as they are until Finish.
     void Take(const unsigned char* pStretch, uint32_t nStretch);

@@ -45,6 +45,14 @@ class CFile {
     void Flush();
     // Which file this is, whatever name it was opened by.
     FileIdentity GetIdentity() const;
+    // The same with its size and change time.
+    FileState GetState() const;
+    // Keeps every other process that asks the same out of the file for as long as it is open
+    // (on Windows, the opening's share mode does that already); false when another holds it.
+    bool TryHoldAlone();
+    // Sets aside room on the disk for nLength bytes where the system offers it, so that a full
+    // disk fails here rather than part-way; raises diskFull (or the system's cause) on failure.
+    void Reserve(uint64_t nLength);
     // Closes, raising when the system reports a failure (a delayed write error).
     void Close();
     // Closes and ignores every failure; for clean-up paths.

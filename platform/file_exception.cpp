@@ -53,6 +53,10 @@ const char* FileCauseName(CFileException::Cause cause) {
             return "linkRefused";
         case CFileException::fileExists:
             return "fileExists";
+        case CFileException::isFolder:
+            return "isFolder";
+        case CFileException::readOnlyFileSystem:
+            return "readOnlyFileSystem";
     }
     return "genericException";
 }

@@ -29,6 +29,8 @@ class CFileException : public std::exception {
         notAFile,     // a FIFO, device or other special file where a regular file must be
         linkRefused,  // a symbolic link (reparse point) where none may be followed
         fileExists,
+        isFolder,            // a folder where a file must be
+        readOnlyFileSystem,  // the file system (or disk) may not be written at all
     };
 
     enum Operation {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/file_exception.h"
 #include "platform/file_identity.h"
 #include "platform/wide_string.h"
 
@@ -47,6 +48,9 @@ PathKind QueryPathKind(const WString& strPath);
 // Which file the path names, links followed; none when it names none.
 std::optional<FileIdentity> QueryFileIdentity(const WString& strPath);
 
+// The same with the file's size and change time; none when the path names no file.
+std::optional<FileState> QueryFileState(const WString& strPath);
+
 // Puts strNew in strTarget's place in one step, replacing strTarget when it exists, and has the
 // change written through to the disk; raises CFileException (opRename, naming strTarget).
 void ReplaceFileWith(const WString& strNew, const WString& strTarget);
@@ -58,7 +62,12 @@ void ReplaceFileWith(const WString& strNew, const WString& strTarget);
 bool ExchangeFiles(const WString& strA, const WString& strB);
 
 // Forces a folder's entries (new names, renames) out to the disk where the system needs that
-// separately from the files; failures are ignored, as some file systems cannot do it.
+// separately from the files. Raises CFileException (naming the folder) when the folder cannot be
+// opened or the system reports that the flush failed; a file system that has no such flush is
+// not a failure.
+void FlushFolder(const WString& strFolder);
+
+// FlushFolder with every failure ignored.
 void SyncFolder(const WString& strFolder);
 
 // True when the file exists and may not be written by this user (read-only attribute or mode).
@@ -69,5 +78,9 @@ bool MakeWritable(const WString& strPath);
 
 // Creates the folder and every missing folder above it; true when it exists afterwards.
 bool CreateFolders(const WString& strFolder);
+
+// The same, raising CFileException (operation, naming the folder that could not be made) with the
+// system's cause when it does not exist afterwards.
+void MakeFolders(const WString& strFolder, CFileException::Operation operation);
 
 }  // namespace tessaly

@@ -73,6 +73,10 @@
 #define IDS_REFUSED_HELD_OPEN 240
 #define IDS_NOTHING_CHANGED 241
 #define IDS_REFUSED_TARGET_IN_HISTORY 242
+#define IDS_REFUSED_TARGET_CHANGED 243
+#define IDS_CONVERSION_UNCONFIRMED 244
+#define IDS_NOTE_TEMPORARY_LEFT 245
+#define IDS_NOTE_UNGUARDED 246
 
 // A file that cannot be a save by its length, %1 where its path goes.
 #define IDS_SAVE_TOO_SHORT 250

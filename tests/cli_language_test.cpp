@@ -309,7 +309,7 @@ TEST(CliMessages, PlaceholdersAreFilledInOnePass) {
 TEST(CliFileErrors, EachCauseNamesTheFileOnceInAllThreeLanguages) {
     const std::string path = "/games/save %2 %1.dat";
     std::vector<std::unique_ptr<CFileException>> errors;
-    for (int cause = CFileException::none; cause <= CFileException::fileExists; ++cause) {
+    for (int cause = CFileException::none; cause <= CFileException::readOnlyFileSystem; ++cause) {
         errors.push_back(std::make_unique<CFileException>(
             static_cast<CFileException::Cause>(cause), CFileException::opRead, WideFromUtf8(path)));
     }
@@ -740,10 +740,10 @@ TEST(CliMessages, ConversionRestoreAndHistorySpeakThePlayersLanguage) {
          false,
          1,
          "",
-         "The backup could not be made; the target save was not changed. Access to "
-         "<P:folder.dat> was denied.\n",
+         "The backup could not be made; the target save was not changed. <P:folder.dat> is a "
+         "folder, not a file.\n",
          "",
-         "无法创建备份，目标存档未被改动。拒绝访问 <P:folder.dat>。\n"},
+         "无法创建备份，目标存档未被改动。<P:folder.dat> 是文件夹，不是文件。\n"},
         {{},
          {"en-to-tc", "<P:t.dat.bak>", "<P:t.dat>"},
          false,
@@ -1138,7 +1138,7 @@ TEST(CliMessages, CommandsSpeakTraditionalChinese) {
          false,
          1,
          "",
-         "無法建立備份，目標存檔沒有變更。存取 <P:folder.dat> 遭到拒絕。\n"},
+         "無法建立備份，目標存檔沒有變更。<P:folder.dat> 是資料夾，不是檔案。\n"},
         {{},
          {"en-to-tc"},
          true,

@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "convert/codec_dispatch.h"
@@ -176,13 +177,21 @@ TEST_P(CodecStreamTest, CheckOfEveryVectorMatchesItsEdition) {
 
 // Copies each stretch the sweep hands on as it stands at that moment, and checks that the
 // stretches follow one another from the start of the save.
-std::function<void(const unsigned char*, uint32_t)> HandedStretches(const unsigned char* pSave,
-                                                                    Bytes* pHanded) {
-    return [pSave, pHanded](const unsigned char* p, uint32_t n) {
+StoredFormOut HandedStretches(const unsigned char* pSave, Bytes* pHanded) {
+    return StoredFormOut{[pSave, pHanded](const unsigned char* p, uint32_t n) {
         ASSERT_EQ(p, pSave + pHanded->size());
         pHanded->insert(pHanded->end(), p, p + n);
-    };
+    }};
 }
+
+PlainFormOut Gathered(Bytes* pPlain) {
+    return PlainFormOut{
+        [pPlain](const unsigned char* p, uint32_t n) { pPlain->insert(pPlain->end(), p, p + n); }};
+}
+
+// The sweep's two outputs are of two types: handing one in the other's place does not compile.
+static_assert(!std::is_convertible_v<PlainFormOut, StoredFormOut> &&
+              !std::is_convertible_v<StoredFormOut, PlainFormOut>);
 
 TEST_P(CodecStreamTest, OneSweepGivesTheStepsBytesAndPlainForm) {
     for (const uint32_t length : Lengths()) {
@@ -196,12 +205,9 @@ TEST_P(CodecStreamTest, OneSweepGivesTheStepsBytesAndPlainForm) {
                 CSaveCheckStream stream(length, GetParam());
                 stream.Take(save.data(), length);
                 Bytes actual = save, plain, handed;
-                ConvertInOneSweep(
-                    actual.data(), length, from, to, stream.Result().Fit(from),
-                    [&plain](const unsigned char* p, uint32_t n) {
-                        plain.insert(plain.end(), p, p + n);
-                    },
-                    HandedStretches(actual.data(), &handed), GetParam());
+                ConvertInOneSweep(actual.data(), length, from, to, stream.Result().Fit(from),
+                                  Gathered(&plain), HandedStretches(actual.data(), &handed),
+                                  GetParam());
                 ASSERT_EQ(plain, expectedPlain);
                 ASSERT_EQ(actual, expected);
                 // What was handed on was final then: a writer may write it while the sweep goes on.
@@ -216,11 +222,9 @@ TEST_P(CodecStreamTest, OneSweepConvertsEveryVectorToTheOtherEdition) {
         SCOPED_TRACE(v.middle.size());
         const auto length = static_cast<uint32_t>(v.storedEn.size());
         Bytes save = v.storedEn, plain, handed;
-        ConvertInOneSweep(
-            save.data(), length, EDITION_EN, EDITION_TC,
-            CheckSave(save.data(), length).Fit(EDITION_EN),
-            [&plain](const unsigned char* p, uint32_t n) { plain.insert(plain.end(), p, p + n); },
-            HandedStretches(save.data(), &handed), GetParam());
+        ConvertInOneSweep(save.data(), length, EDITION_EN, EDITION_TC,
+                          CheckSave(save.data(), length).Fit(EDITION_EN), Gathered(&plain),
+                          HandedStretches(save.data(), &handed), GetParam());
         EXPECT_EQ(save, v.storedTc);
         EXPECT_EQ(plain, v.plain);
         EXPECT_EQ(handed, v.storedTc);

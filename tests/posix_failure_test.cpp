@@ -99,7 +99,7 @@ TEST(ConversionFailurePosix, FileSizeLimitStopsInTheTemporaryFile) {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir.path()))
         names.insert(entry.path().filename().string());
-    EXPECT_EQ(names, (std::set<std::string>{"en.dat", "tc.dat", "tc.dat.bak", "tc.dat.lock"}));
+    EXPECT_EQ(names, (std::set<std::string>{"en.dat", "tc.dat", "tc.dat.bak"}));
 }
 
 TEST(ConversionFailurePosix, FullDiskPartWayThroughTargetKeepsFormerContentInBackup) {

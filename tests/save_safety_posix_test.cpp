@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -251,6 +252,108 @@ TEST(SaveSafetyPosix, PathThatIsNotUtf8IsRefusedNotMangled) {
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir.path()))
         ++files;
     EXPECT_EQ(files, 1u);
+}
+
+TEST(SaveSafetyPosix, FreshFilesOfRunsCutShortGoUnlessARunStillHoldsThem) {
+    TempDir dir;
+    const fs::path history = dir / "state" / "tessaly" / "backups";
+    const test::ScopedEnv state("XDG_STATE_HOME", (dir / "state").c_str());
+    PutFile(dir / "en.dat", MakeSave(EDITION_EN, 100, 0x1234, 1));
+    PutFile(dir / "tc.dat", MakeSave(EDITION_TC, 100, 0x4321, 2));
+    const Bytes junk = {'j', 'u', 'n', 'k'};
+    // Names a run of this version or an earlier one makes, and names of others.
+    const std::vector<fs::path> ours = {dir / "tc.dat.0123abcd.new",
+                                        dir / "tc.dat.bak.89abcdef.new",
+                                        dir / "tc.dat.~a1b2c3",
+                                        history / "incoming.~0f0f0f",
+                                        history / "incoming.deadbeef.new",
+                                        history / "index.tsv.~123456"};
+    const std::vector<fs::path> others = {dir / "tc.dat.0123abcd.old", dir / "tc.dat.~a1b2c",
+                                          dir / "tc.dat.~A1B2C3", dir / "other.dat.~a1b2c3",
+                                          history / "notes.txt"};
+    for (const fs::path& path : ours)
+        PutFile(path, junk);
+    for (const fs::path& path : others)
+        PutFile(path, junk);
+    // One that a run under way has open and holds.
+    const fs::path held = dir / "tc.dat.~fedcba";
+    PutFile(held, junk);
+    const int fd = open(held.c_str(), O_RDWR);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    ASSERT_EQ(fcntl(fd, F_OFD_SETLK, &lock), 0);
+
+    ASSERT_TRUE(
+        test::Converted(Wide(dir / "en.dat"), Wide(dir / "tc.dat"), ConversionDirection::EnToTc));
+    close(fd);
+    for (const fs::path& path : ours)
+        EXPECT_FALSE(fs::exists(path)) << path;
+    for (const fs::path& path : others)
+        EXPECT_TRUE(fs::exists(path)) << path;
+    EXPECT_TRUE(fs::exists(held));
+}
+
+// The system's longest name for the temporary file: every name the conversion makes fits too.
+TEST(SaveSafetyPosix, TargetWhoseTemporaryFileHasTheLongestNameConverts) {
+    TempDir dir;
+    const long nameMax = pathconf(dir.path().c_str(), _PC_NAME_MAX);
+    ASSERT_GT(nameMax, 16);
+    const std::string name(static_cast<size_t>(nameMax) - std::string(".qordata").size(), 't');
+    const Bytes oldSave = MakeSave(EDITION_TC, 100, 0x4321, 2);
+    PutFile(dir / "en.dat", MakeSave(EDITION_EN, 100, 0x1234, 1));
+    PutFile(dir / name, oldSave);
+    ASSERT_TRUE(
+        test::Converted(Wide(dir / "en.dat"), Wide(dir / name), ConversionDirection::EnToTc));
+    EXPECT_EQ(CheckSaveFile(Wide(dir / name)).edition, CheckedEdition::Tc);
+    EXPECT_EQ(ReadFileBytes(dir / (name + ".bak")), oldSave);
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"en.dat", name, name + ".bak"}));
+}
+
+// Wine carries Tessaly.exe's LockFileEx over as a record lock, and removes the file when its last
+// handle closes: a conversion waits its turn, and no lock file stays after either.
+TEST(SaveSafetyPosix, LockHeldAsTessalyUnderWineHoldsItKeepsAConversionOut) {
+    TempDir dir;
+    PutFile(dir / "en.dat", MakeSave(EDITION_EN, 100, 0x1234, 1));
+    PutFile(dir / "tc.dat", MakeSave(EDITION_TC, 100, 0x4321, 2));
+    const fs::path lockPath = dir / "tc.dat.lock";
+    int locked[2], release[2];
+    ASSERT_EQ(pipe(locked), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int fd = open(lockPath.c_str(), O_RDWR | O_CREAT, 0644);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_len = 1;
+        if (fd < 0 || fcntl(fd, F_SETLK, &lock) != 0)
+            _exit(1);
+        char c = 'x';
+        if (write(locked[1], &c, 1) != 1 || read(release[0], &c, 1) != 1)
+            _exit(2);
+        unlink(lockPath.c_str());
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(locked[0], &c, 1), 1);
+    ConversionSettings noWait;
+    noWait.nLockWaitMillis = 0;
+    try {
+        ConvertSave(Wide(dir / "en.dat"), Wide(dir / "tc.dat"), ConversionDirection::EnToTc,
+                    test::AnswerYes(), noWait);
+        ADD_FAILURE() << "converted while another held the lock";
+    } catch (const ConversionRefused& refusal) {
+        EXPECT_EQ(refusal.m_reason, Refusal::Busy);
+    }
+    ASSERT_EQ(write(release[1], &c, 1), 1);
+    EXPECT_EQ(ExitCodeOf(pid), 0);
+    EXPECT_TRUE(
+        test::Converted(Wide(dir / "en.dat"), Wide(dir / "tc.dat"), ConversionDirection::EnToTc));
+    EXPECT_FALSE(fs::exists(lockPath));
+    for (const int fd : {locked[0], locked[1], release[0], release[1]})
+        close(fd);
 }
 
 }  // namespace

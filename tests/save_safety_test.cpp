@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "convert/backup_history.h"
 #include "convert/conversion.h"
@@ -78,7 +80,6 @@ TEST(SaveSafety, SaveOfTheOtherEditionIsDeclinedWithoutAYesAndNothingChanges) {
               ConversionResult::Declined);
     EXPECT_TRUE(asked);
     auto after = f.Files();
-    after.erase("tc.dat.lock");
     EXPECT_EQ(after, before);
     EXPECT_TRUE(CBackupHistory().List(Wide(f.tc)).empty());
 }
@@ -120,7 +121,6 @@ TEST(SaveSafety, TargetSavedLaterThanTheSourceIsAskedAboutWithBothTimes) {
             if (c.bAsked && !bAnswer) {
                 EXPECT_EQ(result, ConversionResult::Declined);
                 auto after = f.Files();
-                after.erase("tc.dat.lock");
                 EXPECT_EQ(after, before);
                 EXPECT_TRUE(CBackupHistory().List(Wide(f.tc)).empty());
             } else {
@@ -186,7 +186,6 @@ TEST(SaveSafety, PathsThatWouldLoseASaveAreRefusedBeforeAnythingChanges) {
         const auto before = f.Files();
         EXPECT_EQ(RefusalOf(source, target), c.refusal);
         auto after = f.Files();
-        after.erase("tc.dat.lock");
         EXPECT_EQ(after, before);
     }
 }
@@ -287,6 +286,64 @@ TEST(SaveSafety, SameFileForBothSavesConvertsInPlaceWithItsBackup) {
     SaveCheck check = CheckSaveFile(Wide(f.en));
     EXPECT_EQ(check.edition, CheckedEdition::Tc);
     EXPECT_EQ(Text(ReadFileBytes(CBackupHistory().List(Wide(f.en)).at(0).strPath)), Text(f.enSave));
+}
+
+// A program (the game) rewriting the target in place while the player answers a question.
+TEST(SaveSafety, TargetRewrittenDuringTheRunIsNotReplacedAndNothingIsLeft) {
+    SaveFolder f;
+    fs::last_write_time(f.tc, fs::last_write_time(f.en) + std::chrono::hours(1));
+    const Bytes gameWrote = MakeSave(EDITION_TC, 280, 0x7777, 4);  // the same length
+    auto expected = f.Files();
+    expected["tc.dat"] = Text(gameWrote);
+    ConversionQuestions questions = test::AnswerYes();
+    questions.convertOverNewerTarget = [&](int64_t, int64_t) {
+        std::fstream rewrite(f.tc, std::ios::in | std::ios::out | std::ios::binary);
+        rewrite.write(reinterpret_cast<const char*>(gameWrote.data()),
+                      static_cast<std::streamsize>(gameWrote.size()));
+        return true;
+    };
+    try {
+        ConvertSave(Wide(f.en), Wide(f.tc), ConversionDirection::EnToTc, questions);
+        ADD_FAILURE() << "a target that changed was replaced";
+    } catch (const ConversionRefused& refusal) {
+        EXPECT_EQ(refusal.m_reason, Refusal::TargetChanged);
+        EXPECT_EQ(refusal.m_strPath, Wide(f.tc));
+    }
+    EXPECT_EQ(ReadFileBytes(f.tc), gameWrote);
+    EXPECT_EQ(f.Files(), expected);
+    EXPECT_TRUE(CBackupHistory().List(Wide(f.tc)).empty());
+}
+
+// After each way a run can end, the folder holds the saves and their backup only.
+TEST(SaveSafety, NoFileOfTheRunsStaysInTheSavesFolder) {
+    struct Case {
+        const char* what;
+        std::function<void(const SaveFolder&, ConversionQuestions*)> arrange;
+    };
+    const Case cases[] = {
+        {"converted", [](const SaveFolder&, ConversionQuestions*) {}},
+        {"answered no",
+         [](const SaveFolder& f, ConversionQuestions* q) {
+             PutFile(f.en, f.tcSave);
+             q->convertDoubtfulSource = nullptr;
+         }},
+        {"failed: the source is empty",
+         [](const SaveFolder& f, ConversionQuestions*) { PutFile(f.en, Bytes{}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveFolder f;
+        ConversionQuestions questions = test::AnswerYes();
+        c.arrange(f, &questions);
+        try {
+            ConvertSave(Wide(f.en), Wide(f.tc), ConversionDirection::EnToTc, questions);
+        } catch (const std::exception&) {
+        }
+        std::set<std::string> names;
+        for (const auto& file : f.Files())
+            names.insert(file.first);
+        EXPECT_EQ(names, (std::set<std::string>{"en.dat", "tc.dat", "tc.dat.bak"}));
+    }
 }
 
 }  // namespace

@@ -259,23 +259,21 @@ TEST(Win32Paths, BackupBesideTargetUnderSpacesAndChineseNames) {
 
         test::Converted(Wide(source), Wide(target), ConversionDirection::EnToTc);
         const std::wstring name = fs::u8path(c.targetName).wstring();
-        // The lock file stays: deleting it while another command may wait on it would let a
-        // third one in.
-        EXPECT_EQ(FolderNames(folder),
-                  (std::vector<std::wstring>{name, name + L".bak", name + L".lock"}));
+        // The lock file goes with its holder, who marks it for deletion while still holding it.
+        EXPECT_EQ(FolderNames(folder), (std::vector<std::wstring>{name, name + L".bak"}));
         EXPECT_EQ(ReadFileBytes(target), test::LongestVector().storedTc);
         EXPECT_EQ(ReadFileBytes(target + ".bak"), (Bytes{1, 2, 3, 4, 5, 6}));
     }
 }
 
-// A folder where a save is expected is refused with "access denied" naming it.
+// A folder where a save is expected is refused as a folder, naming it.
 TEST(Win32Paths, FolderInPlaceOfASave) {
     {
         SaveFolder folder;
         fs::remove(folder.tc);
         fs::create_directory(folder.tc);
         const CFileException e = ConversionError(folder.en, folder.tc);
-        EXPECT_EQ(e.m_cause, CFileException::accessDenied);
+        EXPECT_EQ(e.m_cause, CFileException::isFolder);
         EXPECT_EQ(e.m_operation, CFileException::opBackup);
         EXPECT_EQ(e.m_strFileName, Wide(folder.tc));
         EXPECT_TRUE(fs::is_directory(folder.tc));
@@ -287,7 +285,7 @@ TEST(Win32Paths, FolderInPlaceOfASave) {
         fs::remove(folder.en);
         fs::create_directory(folder.en);
         const CFileException e = ConversionError(folder.en, folder.tc);
-        EXPECT_EQ(e.m_cause, CFileException::accessDenied);
+        EXPECT_EQ(e.m_cause, CFileException::isFolder);
         EXPECT_EQ(e.m_operation, CFileException::opOpen);
         EXPECT_EQ(e.m_strFileName, Wide(folder.en));
         EXPECT_EQ(ReadFileBytes(folder.tc), folder.target);

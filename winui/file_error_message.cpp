@@ -40,6 +40,10 @@ UINT FileErrorTextId(tessaly::CFileException::Cause cause) {
             return IDS_WINUI_FILE_LINK_REFUSED;
         case CFileException::fileExists:
             return IDS_WINUI_FILE_EXISTS;
+        case CFileException::isFolder:
+            return IDS_WINUI_FILE_IS_FOLDER;
+        case CFileException::readOnlyFileSystem:
+            return IDS_WINUI_FILE_READ_ONLY_DISK;
         case CFileException::genericException:
             break;
     }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/file.h"
+#include "platform/posix/file_state_posix.h"
 
 namespace tessaly {
 
@@ -49,9 +50,11 @@ CFileException::Cause FileErrorCauseFromOsError(int32_t lOsError) {
             return CFileException::tooManyOpenFiles;
         case EACCES:
         case EPERM:
-        case EROFS:
-        case EISDIR:
             return CFileException::accessDenied;
+        case EISDIR:
+            return CFileException::isFolder;
+        case EROFS:
+            return CFileException::readOnlyFileSystem;
         case ETXTBSY:
         case EBUSY:
             return CFileException::sharingViolation;
@@ -191,6 +194,32 @@ FileIdentity CFile::GetIdentity() const {
     if (::fstat(static_cast<int>(m_hFile), &st) != 0)
         Throw(CFileException::opLength, errno);
     return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
+FileState CFile::GetState() const {
+    struct stat st {};
+    if (::fstat(static_cast<int>(m_hFile), &st) != 0)
+        Throw(CFileException::opLength, errno);
+    return StateOf(st);
+}
+
+bool CFile::TryHoldAlone() {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    return ::fcntl(static_cast<int>(m_hFile), F_OFD_SETLK, &lock) == 0;
+}
+
+void CFile::Reserve(uint64_t nLength) {
+    if (nLength == 0)
+        return;
+    // fallocate, not posix_fallocate: where the file system cannot set room aside, the latter
+    // writes the whole length once more to find out.
+    if (::fallocate(static_cast<int>(m_hFile), 0, 0, static_cast<off_t>(nLength)) == 0)
+        return;
+    const int error = errno;
+    if (error != EOPNOTSUPP && error != EINVAL && error != ENOSYS)
+        Throw(CFileException::opWrite, error);
 }
 
 void CFile::Close() {

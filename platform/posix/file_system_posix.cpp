@@ -11,6 +11,7 @@
 
 #include "platform/file.h"
 #include "platform/file_system.h"
+#include "platform/posix/file_state_posix.h"
 
 namespace tessaly {
 
@@ -74,6 +75,13 @@ std::optional<WString> ResolvePath(const WString& strPath) {
 
 namespace tessaly {
 
+FileState StateOf(const struct stat& st) {
+    return FileState{
+        FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)},
+        static_cast<uint64_t>(st.st_size),
+        static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+}
+
 PathKind QueryPathKind(const WString& strPath) {
     struct stat st {};
     if (strPath.empty() || ::lstat(Utf8FromWide(strPath).c_str(), &st) != 0)
@@ -110,12 +118,33 @@ bool ExchangeFiles(const WString& strA, const WString& strB) {
     throw CFileException(FileErrorCauseFromOsError(error), CFileException::opRename, strA, error);
 }
 
-void SyncFolder(const WString& strFolder) {
+std::optional<FileState> QueryFileState(const WString& strPath) {
+    struct stat st {};
+    if (strPath.empty() || ::stat(Utf8FromWide(strPath).c_str(), &st) != 0)
+        return std::nullopt;
+    return StateOf(st);
+}
+
+void FlushFolder(const WString& strFolder) {
     const int fd = ::open(Utf8FromWide(strFolder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
+    if (fd < 0) {
+        const int error = errno;
+        throw CFileException(FileErrorCauseFromOsError(error), CFileException::opOpen, strFolder,
+                             error);
+    }
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
     ::close(fd);
+    // EINVAL and ENOTSUP: the file system keeps no folder to flush (some network and FUSE ones).
+    if (error != 0 && error != EINVAL && error != ENOTSUP && error != EOPNOTSUPP)
+        throw CFileException(FileErrorCauseFromOsError(error), CFileException::opWrite, strFolder,
+                             error);
+}
+
+void SyncFolder(const WString& strFolder) {
+    try {
+        FlushFolder(strFolder);
+    } catch (const CFileException&) {
+    }
 }
 
 bool IsWriteProtected(const WString& strPath) {
@@ -145,6 +174,23 @@ bool CreateFolders(const WString& strFolder) {
     }
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void MakeFolders(const WString& strFolder, CFileException::Operation operation) {
+    const std::string path = Utf8FromWide(strFolder);
+    for (size_t at = 1; at <= path.size(); ++at) {
+        if (at != path.size() && path[at] != '/')
+            continue;
+        const std::string part = path.substr(0, at);
+        if (::mkdir(part.c_str(), 0700) == 0 || errno == EEXIST)
+            continue;
+        const int error = errno;
+        throw CFileException(FileErrorCauseFromOsError(error), operation, WideFromUtf8(part),
+                             error);
+    }
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        throw CFileException(CFileException::badPath, operation, strFolder);
 }
 
 }  // namespace tessaly

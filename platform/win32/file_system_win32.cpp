@@ -103,6 +103,15 @@ std::optional<FileIdentity> QueryFileIdentity(const WString& strPath) {
                         (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
 
+std::optional<FileState> QueryFileState(const WString& strPath) {
+    const win32::CHandle h(
+        ::CreateFileW(AsWide(strPath), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!h.IsValid())
+        return std::nullopt;
+    return win32::StateOfHandle(h.Get());
+}
+
 void ReplaceFileWith(const WString& strNew, const WString& strTarget) {
     if (!::MoveFileExW(AsWide(strNew), AsWide(strTarget),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
@@ -117,9 +126,11 @@ bool ExchangeFiles(const WString&, const WString&) {
     return false;
 }
 
-void SyncFolder(const WString&) {
+void FlushFolder(const WString&) {
     // MOVEFILE_WRITE_THROUGH has already written the renames through.
 }
+
+void SyncFolder(const WString&) {}
 
 bool IsWriteProtected(const WString& strPath) {
     const DWORD attributes = ::GetFileAttributesW(AsWide(strPath));
@@ -145,6 +156,32 @@ bool CreateFolders(const WString& strFolder) {
     }
     const DWORD attributes = ::GetFileAttributesW(AsWide(strFolder));
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+void MakeFolders(const WString& strFolder, CFileException::Operation operation) {
+    for (size_t at = 1; at <= strFolder.size(); ++at) {
+        if (at != strFolder.size() && strFolder[at] != u'\\' && strFolder[at] != u'/')
+            continue;
+        const WString part = strFolder.substr(0, at);
+        if ((part.size() == 2 && part[1] == u':') || ::CreateDirectoryW(AsWide(part), nullptr))
+            continue;
+        const auto error = static_cast<int32_t>(::GetLastError());
+        if (error == ERROR_ALREADY_EXISTS)
+            continue;
+        // A share's server and name (\\server\share) cannot be made, and need not be.
+        if (error == ERROR_ACCESS_DENIED || error == ERROR_BAD_NETPATH ||
+            error == ERROR_INVALID_NAME) {
+            const DWORD attributes = ::GetFileAttributesW(AsWide(part));
+            if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+                continue;
+            if (at != strFolder.size())
+                continue;
+        }
+        throw CFileException(FileErrorCauseFromOsError(error), operation, part, error);
+    }
+    const DWORD attributes = ::GetFileAttributesW(AsWide(strFolder));
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        throw CFileException(CFileException::badPath, operation, strFolder);
 }
 
 }  // namespace tessaly

@@ -28,8 +28,11 @@ CFileException::Cause FileErrorCauseFromOsError(int32_t lOsError) {
             return CFileException::badPath;
         case ERROR_TOO_MANY_OPEN_FILES:
             return CFileException::tooManyOpenFiles;
-        case ERROR_ACCESS_DENIED:
         case ERROR_WRITE_PROTECT:
+            return CFileException::readOnlyFileSystem;
+        case ERROR_DIRECTORY:
+            return CFileException::isFolder;
+        case ERROR_ACCESS_DENIED:
         case ERROR_INVALID_ACCESS:
         case ERROR_CURRENT_DIRECTORY:
             return CFileException::accessDenied;
@@ -165,6 +168,32 @@ FileIdentity CFile::GetIdentity() const {
         Throw(CFileException::opLength, static_cast<int32_t>(::GetLastError()));
     return FileIdentity{info.dwVolumeSerialNumber,
                         (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+FileState CFile::GetState() const {
+    const std::optional<FileState> state = win32::StateOfHandle(AsHandle(m_hFile));
+    if (!state)
+        Throw(CFileException::opLength, static_cast<int32_t>(::GetLastError()));
+    return *state;
+}
+
+bool CFile::TryHoldAlone() {
+    return true;
+}
+
+void CFile::Reserve(uint64_t nLength) {
+    if (nLength == 0)
+        return;
+    FILE_ALLOCATION_INFO allocation{};
+    allocation.AllocationSize.QuadPart = static_cast<LONGLONG>(nLength);
+    if (::SetFileInformationByHandle(AsHandle(m_hFile), FileAllocationInfo, &allocation,
+                                     sizeof allocation))
+        return;
+    const auto error = static_cast<int32_t>(::GetLastError());
+    // A file system that cannot set room aside: the writes find out instead.
+    if (error != ERROR_INVALID_PARAMETER && error != ERROR_NOT_SUPPORTED &&
+        error != ERROR_INVALID_FUNCTION && error != ERROR_CALL_NOT_IMPLEMENTED)
+        Throw(CFileException::opWrite, error);
 }
 
 void CFile::Close() {

@@ -13,9 +13,13 @@
 #include <optional>
 #include <utility>
 
+#include "platform/file_identity.h"
 #include "platform/wide_string.h"
 
 namespace tessaly::win32 {
+
+// The identity, size and change time of an open file; none when the system cannot tell them.
+std::optional<FileState> StateOfHandle(HANDLE hFile);
 
 // WString and the system's wchar_t are both UTF-16 on Windows; only the C++ types differ.
 inline const wchar_t* AsWide(const WString& strText) {

@@ -1,6 +1,9 @@
 // tessaly-cli en-to-tc / tc-to-en: the conversion, after a look at the source's edition.
+#include <functional>
 #include <new>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "convert/conversion.h"
 #include "platform/file_exception.h"
@@ -49,6 +52,36 @@ std::string PairProblem(PairChoice choice, const WString& strTarget) {
     return "";
 }
 
+// Runs the conversion and prints its outcome; answers the exit code.
+int ReportConversion(const std::function<ConversionResult()>& convert, const WString& strTarget,
+                     std::ostream& out, std::ostream& err) {
+    ConversionResult result = ConversionResult::Declined;
+    try {
+        result = convert();
+    } catch (const ConversionRefused& refusal) {
+        err << "tessaly-cli: " << RefusalText(refusal) << "\n";
+        return kExitFailed;
+    } catch (const CFileException& e) {
+        err << FileErrorText(e) << "\n";
+        return kExitFailed;
+    } catch (const std::bad_alloc&) {
+        err << Msg(MessageId::ConvertOutOfMemory) << "\n";
+        return kExitFailed;
+    }
+    switch (result) {
+        case ConversionResult::Converted:
+            out << Msg(MessageId::ConversionComplete) << "\n";
+            return kExitOk;
+        case ConversionResult::Unconfirmed:
+            err << "tessaly-cli: "
+                << Msg(MessageId::ConversionUnconfirmed, {Utf8FromWide(strTarget)}) << "\n";
+            return kExitFailed;
+        case ConversionResult::Declined:
+            break;
+    }
+    return kExitFailed;
+}
+
 }  // namespace
 
 int RunConvert(ConversionDirection direction, const std::vector<WString>& args,
@@ -81,6 +114,7 @@ int RunConvert(ConversionDirection direction, const std::vector<WString>& args,
     }
 
     ConversionQuestions questions;
+    std::vector<std::string> notes;
     questions.convertDoubtfulSource = [&](const SaveCheck& check) {
         const std::string problem = SourceProblem(check, source, direction);
         if (!split.bForce) {
@@ -107,23 +141,19 @@ int RunConvert(ConversionDirection direction, const std::vector<WString>& args,
         return true;
     };
     questions.ownershipNotKept = [&](const WString& strPath) {
-        err << "tessaly-cli: " << Msg(MessageId::OwnershipNotKept, {Utf8FromWide(strPath)}) << "\n";
+        notes.push_back(Msg(MessageId::OwnershipNotKept, {Utf8FromWide(strPath)}));
     };
-    try {
-        if (ConvertSave(source, target, direction, questions) == ConversionResult::Declined)
-            return kExitFailed;
-    } catch (const ConversionRefused& refusal) {
-        err << "tessaly-cli: " << RefusalText(refusal) << "\n";
-        return kExitFailed;
-    } catch (const CFileException& e) {
-        err << FileErrorText(e) << "\n";
-        return kExitFailed;
-    } catch (const std::bad_alloc&) {
-        err << Msg(MessageId::ConvertOutOfMemory) << "\n";
-        return kExitFailed;
-    }
-    out << Msg(MessageId::ConversionComplete) << "\n";
-    return kExitOk;
+    questions.tellNote = [&](ConversionNote note, const WString& strPath) {
+        const MessageId id = note == ConversionNote::Unguarded ? MessageId::NoteUnguarded
+                                                               : MessageId::NoteTemporaryLeft;
+        notes.push_back(Msg(id, {Utf8FromWide(strPath)}));
+    };
+    const int code = ReportConversion(
+        [&] { return ConvertSave(source, target, direction, questions); }, target, out, err);
+    // The notes come after the outcome, whatever it was.
+    for (const std::string& note : notes)
+        err << "tessaly-cli: " << note << "\n";
+    return code;
 }
 
 }  // namespace tessaly::cli

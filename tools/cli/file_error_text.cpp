@@ -72,6 +72,13 @@ FileErrorWords CauseWords(CFileException::Cause cause) {
                 "%1 是符號連結，為了避免寫到別處，不會透過它讀寫。"};
         case CFileException::fileExists:
             return {"%1 already exists.", "%1 已经存在。", "%1 已經存在。"};
+        case CFileException::isFolder:
+            return {"%1 is a folder, not a file.", "%1 是文件夹，不是文件。",
+                    "%1 是資料夾，不是檔案。"};
+        case CFileException::readOnlyFileSystem:
+            return {"%1 is on a read-only disk or file system and cannot be written.",
+                    "%1 所在的磁盘或文件系统是只读的，无法写入。",
+                    "%1 所在的磁碟或檔案系統是唯讀的，無法寫入。"};
         case CFileException::genericException:
             break;
     }

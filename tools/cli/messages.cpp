@@ -574,6 +574,25 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "转换完成！\n请立即进游戏尝试读取，如有问题请立即还原！",
      "轉換完成！\n"
      "請馬上進遊戲讀取存檔，如有問題請立即還原！"},
+    {MessageId::ConversionUnconfirmed,
+     "The converted save was written to %1, but the system did not confirm that it reached the "
+     "disk (its folder could not be flushed). Load it in the game before you play on; the save "
+     "it replaced is kept as %1.bak and in the backup history.",
+     "转换后的存档已写入 %1，但系统没有确认它已写到磁盘上（无法刷新它所在的文件夹）。"
+     "继续玩之前请先在游戏中读取它；被替换的存档保存在 %1.bak 和备份历史中。",
+     "轉換後的存檔已寫入 %1，但系統沒有確認它已寫到磁碟上（無法更新它所在的資料夾）。"
+     "繼續玩之前請先在遊戲中讀取它；被取代的存檔保存在 %1.bak 和備份紀錄中。"},
+    {MessageId::NoteTemporaryLeft,
+     "note: the temporary file %1 could not be removed; it is not needed, you may delete it.",
+     "注意：无法删除临时文件 %1；它已不再需要，可以把它删掉。",
+     "注意：無法刪除暫存檔 %1；它已經用不到了，可以把它刪掉。"},
+    {MessageId::NoteUnguarded,
+     "note: the file system of %1 has no file locks, so two conversions or restores of this save "
+     "at the same time are not kept apart here; run one at a time.",
+     "注意：%1 所在的文件系统不支持文件锁，这里无法阻止同时对这个存档进行两次转换或还原；"
+     "请一次只运行一个。",
+     "注意：%1 所在的檔案系統不支援檔案鎖定，這裡無法防止同時對這個存檔進行兩次轉換或還原；"
+     "請一次只執行一個。"},
     // Why a conversion or restore would not start
     {MessageId::RefusalEmptySource, "the source path is empty. Nothing was changed.",
      "源路径为空。没有做任何改动。", "來源路徑是空的。沒有做任何變更。"},
@@ -615,6 +634,13 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "请把游戏的存档作为目标。没有做任何改动。",
      "目標 %1 位在備份歷史的資料夾裡，那裡保存著 Tessaly 取代掉的存檔，不會寫入任何東西。"
      "請把遊戲的存檔當作目標。沒有做任何變更。"},
+    {MessageId::RefusalTargetChanged,
+     "%1 changed while it was being converted: another program wrote it (is the game running?). "
+     "Nothing was replaced; close the game and try again.",
+     "%1 在转换过程中被改动了：有别的程序写入了它（游戏是否正在运行？）。"
+     "没有替换任何文件；请关闭游戏后再试。",
+     "%1 在轉換過程中被改動了：有別的程式寫入了它（遊戲是不是正在執行？）。"
+     "沒有取代任何檔案；請關閉遊戲後再試一次。"},
     {MessageId::RefusalOther, "the command was refused. Nothing was changed.",
      "命令被拒绝了。没有做任何改动。", "指令被拒絕了。沒有做任何變更。"},
     {MessageId::HolderProcess, "%1 (pid %2)", "%1（进程号 %2）", "%1（處理程序 ID %2）"},

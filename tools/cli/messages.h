@@ -103,6 +103,9 @@ enum class MessageId {
     ConvertNoTargetFolder,  // %1 target path
     ConvertOutOfMemory,
     ConversionComplete,
+    ConversionUnconfirmed,  // %1 target
+    NoteTemporaryLeft,      // %1 the temporary file
+    NoteUnguarded,          // %1 target
     // Why a conversion or restore would not start
     RefusalEmptySource,
     RefusalEmptyTarget,
@@ -112,6 +115,7 @@ enum class MessageId {
     RefusalBusy,               // %1 target
     RefusalHeldOpen,           // %1 path, %2 the processes (HolderList)
     RefusalTargetInHistory,    // %1 target
+    RefusalTargetChanged,      // %1 target
     RefusalOther,
     HolderProcess,  // %1 the program's name, %2 its process id
     ListSeparator,

@@ -34,6 +34,8 @@ std::string RefusalText(const ConversionRefused& refusal) {
             return Msg(MessageId::RefusalHeldOpen, {path, HolderList(refusal.m_holders)});
         case Refusal::TargetInHistory:
             return Msg(MessageId::RefusalTargetInHistory, {path});
+        case Refusal::TargetChanged:
+            return Msg(MessageId::RefusalTargetChanged, {path});
     }
     return Msg(MessageId::RefusalOther);
 }

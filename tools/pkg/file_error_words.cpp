@@ -38,6 +38,10 @@ const char* CauseWords(CFileException::Cause cause) {
             return "a symbolic link, not followed";
         case CFileException::fileExists:
             return "already exists";
+        case CFileException::isFolder:
+            return "a folder";
+        case CFileException::readOnlyFileSystem:
+            return "on a read-only file system";
         case CFileException::genericException:
             break;
     }

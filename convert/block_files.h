@@ -1,0 +1,37 @@
+// Files read and written a block at a time, in memory that does not grow with the file: every
+// block reading and writing helper of the conversion's files lives here.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/file.h"
+
+namespace tessaly {
+
+// Files are read and written a block of this size at a time: small enough for a block to stay in
+// the processor's cache between its reading and its use, large enough that the calls cost little.
+constexpr uint32_t kFileBlock = 256 << 10;
+
+// Takes a block of a file, in the file's order.
+using BlockFunction = std::function<void(const unsigned char* pBlock, uint32_t nBlock)>;
+
+// Reads nLength bytes of an open file from where it stands, a block at a time into a buffer of
+// its own, and hands each block to onBlock; raises endOfFile when the file ends first.
+void ReadBlocks(CFile& file, uint64_t nLength, const BlockFunction& onBlock);
+
+// Reads nLength bytes of an open file from where it stands, a block at a time, hands each block
+// to each of works on a worker thread of its own and, meanwhile, to onBlock on this one; raises
+// endOfFile when the file ends first, and what the works raised (the first work's first). A work
+// that fails stops the reading at the next block.
+void ReadBlocksBeside(CFile& file, uint64_t nLength, const std::vector<BlockFunction>& works,
+                      const BlockFunction& onBlock);
+
+// Writes the bytes that produce hands to its argument, a block at a time, to a file created new
+// (an existing name fails) with room for nLength bytes set aside first, flushed to disk; when
+// anything fails, what was written under the new name goes again.
+void WriteNewFile(const WString& strPath, uint64_t nLength,
+                  const std::function<void(const BlockFunction&)>& produce);
+
+}  // namespace tessaly

@@ -1,0 +1,58 @@
+// The phases of a conversion, each on its own: refuse and ask, make the new files, put them in
+// place. ConvertSave runs them in that order under the save's lock.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "convert/backup_history.h"
+#include "convert/conversion.h"
+#include "convert/save_buffer.h"
+#include "convert/target_writer.h"
+#include "platform/file_identity.h"
+
+namespace tessaly {
+
+// What the first phase of a conversion found out, for the phases after it.
+struct ConversionPlan {
+    WString strSource, strTarget, strBackup, strTemporary, strFolder;
+    WString strReplaced;  // the target, or the file it leads to when it is a link
+    ConversionDirection direction = ConversionDirection::EnToTc;
+    SaveBuffer save;
+    SaveCheck check;
+    std::optional<FileState> targetState;  // none: there is no target yet
+};
+
+// Whether the new files could take the owner, group and permission bits of the save they stand
+// in for (a run as another user than the save's, not as root, cannot give them).
+struct OwnershipKept {
+    bool bTarget = true;
+    bool bBackup = true;
+};
+
+// Refuses paths that cannot be a conversion's before anything is made, a lock included.
+void RefuseUnusablePaths(const WString& strSource, const WString& strTarget);
+
+// Refuses and asks: everything that can stop a conversion before a file is written. The whole
+// source is read and judged; empty when a question was answered no.
+std::optional<ConversionPlan> ReadAndAsk(const WString& strSource, const WString& strTarget,
+                                         ConversionDirection direction,
+                                         const ConversionQuestions& questions);
+
+// Makes the new files: the target kept (history and backup) as one step, the temporary file and
+// the converted save under a fresh name as the next, side by side. Room for each file is set
+// aside in that order before it is written, so that a full disk stops the step that would have
+// met it first; when the keeping fails, the sweep stops at its next block and its files go, and
+// the files end as the two steps one after the other would leave them. Answers the converted
+// save, not yet in place.
+std::unique_ptr<CTargetWriter> MakeNewFiles(const ConversionPlan& plan, CBackupHistory& history,
+                                            OwnershipKept* pKept = nullptr);
+
+// Puts the converted save in the target's place, only while the target is still as it was when it
+// was first looked at; then removes the temporary file and flushes the folder.
+// The front end is told of each new file that could not take the replaced save's owner.
+ConversionResult PutInPlace(const ConversionPlan& plan, std::unique_ptr<CTargetWriter> converted,
+                            const ConversionQuestions& questions,
+                            const OwnershipKept& kept = OwnershipKept());
+
+}  // namespace tessaly

@@ -1,0 +1,55 @@
+#include "convert/step_group.h"
+
+#include <system_error>
+
+namespace tessaly {
+
+CStepGroup::~CStepGroup() {
+    for (std::thread& thread : m_threads) {
+        if (thread.joinable())
+            thread.join();
+    }
+}
+
+void CStepGroup::Run(size_t nRank, const Step& step) {
+    const StopPoint stopPoint = [this, nRank] {
+        if (m_nFirstFailed.load() < nRank)
+            throw StepStopped();
+    };
+    try {
+        step(stopPoint);
+    } catch (...) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_errors[nRank] = std::current_exception();
+        size_t first = m_nFirstFailed.load();
+        while (nRank < first && !m_nFirstFailed.compare_exchange_weak(first, nRank)) {
+        }
+    }
+}
+
+void CStepGroup::Start(const Step& step) {
+    size_t rank = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        rank = m_errors.size();
+        m_errors.emplace_back();
+    }
+    try {
+        m_threads.emplace_back([this, rank, step] { Run(rank, step); });
+    } catch (const std::system_error&) {
+        Run(rank, step);
+    }
+}
+
+void CStepGroup::Join() {
+    for (std::thread& thread : m_threads) {
+        if (thread.joinable())
+            thread.join();
+    }
+    for (const std::exception_ptr& error : m_errors) {
+        if (error)
+            std::rethrow_exception(error);
+    }
+}
+
+}  // namespace tessaly

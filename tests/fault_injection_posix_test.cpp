@@ -1,0 +1,402 @@
+// tessaly-cli meeting each failure as it happens on a disk: a preloaded library (fault_shim.c)
+// counts its file system calls and kills it at one, or makes one fail with the system's error.
+// Each case runs the program itself, in a folder of its own with a backup history of its own.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "convert/sha256.h"
+#include "tests/save_fixtures.h"
+#include "tests/test_support.h"
+
+namespace tessaly {
+namespace {
+
+using test::Bytes;
+using test::MakeSave;
+using test::ProgramRun;
+using test::PutFile;
+using test::ReadFileBytes;
+using test::TempDir;
+namespace fs = std::filesystem;
+
+// The shim's settings for one run ("TESSALY_FAULT_CALLS=write", ...).
+using Faults = std::vector<std::string>;
+
+// One player's folder: an EN save to convert over a TC save, and the history beside them.
+struct Scene {
+    TempDir dir;
+    Bytes source = MakeSave(EDITION_EN, 96 * 1024 + 3, 0x2468, 7);
+    Bytes oldSave = MakeSave(EDITION_TC, 80 * 1024 + 1, 0x1357, 8);
+
+    Scene() {
+        PutFile(dir / "en.dat", source);
+        PutFile(dir / "saves" / "tc.dat", oldSave);
+    }
+    fs::path Target() const { return dir / "saves" / "tc.dat"; }
+    fs::path History() const { return dir / "state" / "tessaly" / "backups"; }
+
+    // tessaly-cli with args, the shim set by faults.
+    ProgramRun Run(const std::vector<std::string>& args, const Faults& faults = {}) const {
+        std::vector<std::string> env = {
+            "LANG=C", "HOME=" + dir.path().string(), "XDG_STATE_HOME=" + (dir / "state").string(),
+            std::string("LD_PRELOAD=") + TESSALY_FAULT_SHIM,
+            // A program built with AddressSanitizer wants its runtime first; the shim comes first.
+            "ASAN_OPTIONS=verify_asan_link_order=0"};
+        env.insert(env.end(), faults.begin(), faults.end());
+        return test::RunProgram(TESSALY_CLI, args, &env);
+    }
+    ProgramRun Convert(const Faults& faults = {}) const {
+        return Run({"en-to-tc", (dir / "en.dat").string(), Target().string()}, faults);
+    }
+
+    // How many calls of the classes a run of args makes, the shim only counting.
+    long CountCalls(const std::vector<std::string>& args, const std::string& classes) const {
+        const fs::path count = dir / "count";
+        const ProgramRun run =
+            Run(args, {"TESSALY_FAULT_CALLS=" + classes, "TESSALY_FAULT_COUNT=" + count.string()});
+        EXPECT_EQ(run.nExitCode, 0) << run.strErr;
+        const Bytes text = ReadFileBytes(count);
+        fs::remove(count);
+        return std::stol(std::string(text.begin(), text.end()));
+    }
+
+    // The names in the save's folder and in the history that are not saves or the index.
+    std::set<std::string> Leftovers() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir / "saves")) {
+            const std::string name = entry.path().filename().string();
+            if (name != "tc.dat" && name != "tc.dat.bak")
+                names.insert(name);
+        }
+        if (fs::exists(History())) {
+            for (const auto& entry : fs::directory_iterator(History())) {
+                const std::string name = entry.path().filename().string();
+                if (name != "index.tsv" && entry.path().extension() != ".sav")
+                    names.insert("history/" + name);
+            }
+        }
+        return names;
+    }
+
+    // True when bytes are kept in the history under their own digest, or as the backup.
+    bool Kept(const Bytes& bytes) const {
+        const fs::path backup = dir / "saves" / "tc.dat.bak";
+        if (fs::exists(backup) && ReadFileBytes(backup) == bytes)
+            return true;
+        const fs::path kept = History() / (Sha256Hex(bytes.data(), bytes.size()) + ".sav");
+        return fs::exists(kept) && ReadFileBytes(kept) == bytes;
+    }
+};
+
+// The save that a whole conversion of the scene's source writes.
+Bytes ConvertedSave() {
+    static const Bytes converted = [] {
+        Scene scene;
+        EXPECT_EQ(scene.Convert().nExitCode, 0);
+        return ReadFileBytes(scene.Target());
+    }();
+    return converted;
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST(FaultInjection, EachFaultIsToldForWhatItIsAndLeavesTheSavesAsTheyShouldBe) {
+    struct Case {
+        const char* what;
+        std::function<void(Scene&)> arrange;  // may be empty
+        std::function<Faults(Scene&)> faults;
+        int nExitCode;
+        const char* szSays;  // in the error output
+        bool bTargetConverted;
+    };
+    const Case cases[] = {
+        {"the folder cannot be flushed after the rename", nullptr,
+         [](Scene&) {
+             // The last folder flush is the one after the new save's rename.
+             Scene other;
+             const long n = other.CountCalls(
+                 {"en-to-tc", (other.dir / "en.dat").string(), other.Target().string()},
+                 "flushdir");
+             return Faults{"TESSALY_FAULT_CALLS=flushdir", "TESSALY_FAULT_AT=" + std::to_string(n),
+                           "TESSALY_FAULT_ACTION=EIO"};
+         },
+         1, "did not confirm that it reached the disk", true},
+        {"the temporary file cannot be removed", nullptr,
+         [](Scene&) {
+             return Faults{"TESSALY_FAULT_CALLS=unlink", "TESSALY_FAULT_PATH=.qordata",
+                           "TESSALY_FAULT_AT=1", "TESSALY_FAULT_ACTION=EIO",
+                           "TESSALY_FAULT_EVERY=1"};
+         },
+         0, "the temporary file", true},
+        {"the file system keeps no locks", nullptr,
+         [](Scene&) {
+             return Faults{"TESSALY_FAULT_CALLS=lock", "TESSALY_FAULT_AT=1",
+                           "TESSALY_FAULT_ACTION=ENOLCK", "TESSALY_FAULT_EVERY=1"};
+         },
+         0, "has no file locks", true},
+        {"the history lies on a read-only file system", nullptr,
+         [](Scene&) {
+             return Faults{"TESSALY_FAULT_CALLS=mkdir", "TESSALY_FAULT_PATH=state",
+                           "TESSALY_FAULT_AT=1", "TESSALY_FAULT_ACTION=EROFS",
+                           "TESSALY_FAULT_EVERY=1"};
+         },
+         1, "state is on a read-only disk or file system", false},
+        {"the target is 4 GiB or larger",
+         [](Scene& s) { fs::resize_file(s.Target(), uint64_t{1} << 32); },
+         [](Scene&) { return Faults{}; }, 1, "tc.dat is not a valid save: the file is 4 GiB",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene scene;
+        if (c.arrange)
+            c.arrange(scene);
+        const Faults faults = c.faults(scene);
+        const auto targetBefore = fs::file_size(scene.Target());
+        const ProgramRun run = scene.Convert(faults);
+        EXPECT_EQ(run.nExitCode, c.nExitCode) << run.strErr;
+        EXPECT_TRUE(Contains(run.strErr, c.szSays)) << run.strErr;
+        if (c.bTargetConverted) {
+            EXPECT_EQ(ReadFileBytes(scene.Target()), ConvertedSave());
+            EXPECT_TRUE(scene.Kept(scene.oldSave));
+        } else {
+            EXPECT_EQ(fs::file_size(scene.Target()), targetBefore);
+            EXPECT_FALSE(fs::exists(scene.dir / "saves" / "tc.dat.bak"));
+        }
+        // Only the temporary file that could not be removed stays, and the note names it.
+        std::set<std::string> expected;
+        if (Contains(run.strErr, "the temporary file")) {
+            expected.insert("tc.dat.qordata");
+            EXPECT_TRUE(Contains(run.strErr, (scene.Target().string() + ".qordata")));
+        }
+        EXPECT_EQ(scene.Leftovers(), expected);
+    }
+}
+
+TEST(FaultInjection, FolderGivenAsTheSaveIsNamedAsAFolderAndNothingIsMadeInIt) {
+    Scene scene;
+    fs::create_directory(scene.dir / "folder");
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"en-to-tc", (scene.dir / "folder").string() + "/", scene.Target().string()},
+             {"en-to-tc", (scene.dir / "en.dat").string(), (scene.dir / "folder").string() + "/"},
+         }) {
+        const ProgramRun run = scene.Run(args);
+        EXPECT_EQ(run.nExitCode, 1);
+        EXPECT_TRUE(Contains(run.strErr, "folder/ is a folder, not a file.")) << run.strErr;
+        EXPECT_TRUE(fs::is_empty(scene.dir / "folder"));
+    }
+    EXPECT_EQ(ReadFileBytes(scene.Target()), scene.oldSave);
+}
+
+// One call that the shim logged.
+struct LoggedCall {
+    std::string strClass;
+    long nBytes = 0;
+    std::string strPath;
+};
+
+std::vector<LoggedCall> ReadLog(const fs::path& log) {
+    std::vector<LoggedCall> calls;
+    const Bytes text = ReadFileBytes(log);
+    std::istringstream lines(std::string(text.begin(), text.end()));
+    LoggedCall call;
+    while (lines >> call.strClass >> call.nBytes && std::getline(lines, call.strPath))
+        calls.push_back(call);
+    return calls;
+}
+
+// The first logged call of the class on a path that holds part; calls.size() when none.
+size_t FirstCall(const std::vector<LoggedCall>& calls, const std::string& strClass,
+                 const std::string& part) {
+    for (size_t i = 0; i < calls.size(); ++i) {
+        if (calls[i].strClass == strClass && Contains(calls[i].strPath, part))
+            return i;
+    }
+    return calls.size();
+}
+
+TEST(StepOrder, HistorysCopyIsFlushedBeforeItsIndexIsLocked) {
+    Scene scene;
+    const fs::path log = scene.dir / "calls.log";
+    const ProgramRun run =
+        scene.Convert({"TESSALY_FAULT_CALLS=flush,lock", "TESSALY_FAULT_LOG=" + log.string()});
+    ASSERT_EQ(run.nExitCode, 0) << run.strErr;
+    const std::vector<LoggedCall> calls = ReadLog(log);
+    const size_t flushed = FirstCall(calls, "flush", "backups/incoming.");
+    const size_t locked = FirstCall(calls, "lock", "backups/index.lock");
+    ASSERT_LT(flushed, calls.size());
+    ASSERT_LT(locked, calls.size());
+    EXPECT_LT(flushed, locked);
+}
+
+TEST(StepOrder, FailedKeepingStopsTheSweepBeforeItsEndAndLeavesNothingOfIt) {
+    Scene scene;
+    const Bytes source = MakeSave(EDITION_EN, 24u << 20, 0x3579, 11);
+    PutFile(scene.dir / "en.dat", source);
+    const fs::path log = scene.dir / "calls.log";
+    const ProgramRun run = scene.Convert(
+        {"TESSALY_FAULT_CALLS=write", "TESSALY_FAULT_PATH=backups/incoming.", "TESSALY_FAULT_AT=1",
+         "TESSALY_FAULT_ACTION=EIO", "TESSALY_FAULT_LOG=" + log.string()});
+    EXPECT_EQ(run.nExitCode, 1);
+    EXPECT_TRUE(Contains(run.strErr, "The backup could not be made")) << run.strErr;
+    EXPECT_TRUE(Contains(run.strErr, "hardware I/O error")) << run.strErr;
+    long swept = 0;
+    for (const LoggedCall& call : ReadLog(log)) {
+        if (Contains(call.strPath, "tc.dat.qordata"))
+            swept += call.nBytes;
+    }
+    EXPECT_LT(swept, static_cast<long>(source.size()));
+    EXPECT_EQ(ReadFileBytes(scene.Target()), scene.oldSave);
+    EXPECT_EQ(scene.Leftovers(), std::set<std::string>());
+}
+
+TEST(StepOrder, FailedBackupStopsTheReadingOfTheTargetAtItsNextBlock) {
+    Scene scene;
+    const Bytes target = MakeSave(EDITION_TC, 24u << 20, 0x2468, 12);
+    PutFile(scene.Target(), target);
+    const fs::path log = scene.dir / "calls.log";
+    // The first write of the backup's fresh file beside the target fails.
+    const ProgramRun run = scene.Convert(
+        {"TESSALY_FAULT_CALLS=write", "TESSALY_FAULT_PATH=saves/tc.dat.~", "TESSALY_FAULT_AT=1",
+         "TESSALY_FAULT_ACTION=EIO", "TESSALY_FAULT_LOG=" + log.string()});
+    EXPECT_EQ(run.nExitCode, 1);
+    EXPECT_TRUE(Contains(run.strErr, "The backup could not be made")) << run.strErr;
+    long copied = 0;
+    for (const LoggedCall& call : ReadLog(log)) {
+        if (Contains(call.strPath, "backups/incoming."))
+            copied += call.nBytes;
+    }
+    EXPECT_LT(copied, static_cast<long>(target.size()));
+    EXPECT_EQ(ReadFileBytes(scene.Target()), target);
+    EXPECT_EQ(scene.Leftovers(), std::set<std::string>());
+}
+
+// Kills the run of args at each call it makes in turn, then runs it again; check looks at the
+// scene after each (bRerun: after the run again, which must end well).
+void KillAtEveryCall(const std::function<void(Scene&)>& arrange,
+                     const std::function<std::vector<std::string>(const Scene&)>& args,
+                     const std::function<void(const Scene&, bool bRerun)>& check) {
+    long calls = 0;
+    {
+        Scene scene;
+        arrange(scene);
+        calls = scene.CountCalls(args(scene), "all");
+    }
+    ASSERT_GT(calls, 10);
+    for (long at = 1; at <= calls; ++at) {
+        SCOPED_TRACE("killed at call " + std::to_string(at) + " of " + std::to_string(calls));
+        Scene scene;
+        arrange(scene);
+        const ProgramRun killed = scene.Run(
+            args(scene), {"TESSALY_FAULT_CALLS=all", "TESSALY_FAULT_AT=" + std::to_string(at),
+                          "TESSALY_FAULT_ACTION=kill"});
+        ASSERT_EQ(killed.nExitCode, -9) << killed.strErr;
+        check(scene, false);
+        const ProgramRun rerun = scene.Run(args(scene));
+        ASSERT_EQ(rerun.nExitCode, 0) << rerun.strErr;
+        check(scene, true);
+        ASSERT_EQ(scene.Leftovers(), std::set<std::string>());
+        if (::testing::Test::HasFailure())
+            return;
+    }
+}
+
+TEST(CrashPoints, ConversionKilledAtEveryCallLeavesTheTargetWholeAndTheOldSaveKept) {
+    const Bytes converted = ConvertedSave();
+    KillAtEveryCall([](Scene&) {},
+                    [](const Scene& s) {
+                        return std::vector<std::string>{"en-to-tc", (s.dir / "en.dat").string(),
+                                                        s.Target().string()};
+                    },
+                    [&](const Scene& s, bool bRerun) {
+                        SCOPED_TRACE(bRerun ? "after the run again" : "after the kill");
+                        const Bytes target = ReadFileBytes(s.Target());
+                        ASSERT_TRUE(target == converted || (!bRerun && target == s.oldSave));
+                        if (target == converted) {
+                            ASSERT_TRUE(s.Kept(s.oldSave));
+                        }
+                        ASSERT_EQ(ReadFileBytes(s.dir / "en.dat"), s.source);
+                    });
+}
+
+TEST(CrashPoints, RestoreOfAKeptSaveKilledAtEveryCallLeavesTheTargetWholeAndTheOldSaveKept) {
+    const Bytes kept = MakeSave(EDITION_TC, 70 * 1024 + 2, 0x0f0f, 9);
+    KillAtEveryCall([&](Scene& s) { PutFile(s.dir / "kept.sav", kept); },
+                    [](const Scene& s) {
+                        return std::vector<std::string>{"restore", s.Target().string(), "--from",
+                                                        (s.dir / "kept.sav").string()};
+                    },
+                    [&](const Scene& s, bool bRerun) {
+                        SCOPED_TRACE(bRerun ? "after the run again" : "after the kill");
+                        const Bytes target = ReadFileBytes(s.Target());
+                        ASSERT_TRUE(target == kept || (!bRerun && target == s.oldSave));
+                        if (target == kept) {
+                            ASSERT_TRUE(s.Kept(s.oldSave));
+                        }
+                    });
+}
+
+// Undoing a conversion: the target and its backup trade places, and at no call may either be
+// missing or torn.
+TEST(CrashPoints, RestoreOfTheBackupKilledAtEveryCallLeavesBothSavesWhole) {
+    const Bytes backup = MakeSave(EDITION_TC, 60 * 1024 + 3, 0x0a0a, 10);
+    KillAtEveryCall([&](Scene& s) { PutFile(s.dir / "saves" / "tc.dat.bak", backup); },
+                    [](const Scene& s) {
+                        return std::vector<std::string>{"restore", s.Target().string()};
+                    },
+                    [&](const Scene& s, bool) {
+                        // Whichever way round they stand, both saves are there and whole.
+                        const Bytes target = ReadFileBytes(s.Target());
+                        ASSERT_TRUE(target == backup || target == s.oldSave);
+                        ASSERT_TRUE(s.Kept(target == backup ? s.oldSave : backup));
+                    });
+}
+
+// Each write, flush and rename in turn failing with EIO, then with ENOSPC.
+TEST(CrashPoints, ConversionMeetingAnErrorAtEveryWriteFlushAndRenameSaysSoAndKeepsTheTarget) {
+    const Bytes converted = ConvertedSave();
+    long calls = 0;
+    {
+        Scene scene;
+        calls =
+            scene.CountCalls({"en-to-tc", (scene.dir / "en.dat").string(), scene.Target().string()},
+                             "write,flush,flushdir,rename,reserve");
+    }
+    ASSERT_GT(calls, 5);
+    const struct {
+        const char* name;
+        const char* says;
+    } errors[] = {{"EIO", "hardware I/O error"}, {"ENOSPC", "disk was full"}};
+    for (const auto& error : errors) {
+        for (long at = 1; at <= calls; ++at) {
+            SCOPED_TRACE(std::string(error.name) + " at call " + std::to_string(at));
+            Scene scene;
+            const ProgramRun run =
+                scene.Convert({"TESSALY_FAULT_CALLS=write,flush,flushdir,rename,reserve",
+                               "TESSALY_FAULT_AT=" + std::to_string(at),
+                               std::string("TESSALY_FAULT_ACTION=") + error.name});
+            ASSERT_EQ(run.nExitCode, 1) << run.strErr;
+            const Bytes target = ReadFileBytes(scene.Target());
+            if (Contains(run.strErr, "did not confirm")) {
+                // Only the flush after the rename can fail so; the new save is in place.
+                ASSERT_EQ(target, converted);
+                ASSERT_TRUE(scene.Kept(scene.oldSave));
+            } else {
+                ASSERT_TRUE(Contains(run.strErr, error.says)) << run.strErr;
+                ASSERT_EQ(target, scene.oldSave);
+            }
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tessaly
