@@ -11,6 +11,7 @@
 #include "tools/cli/follow_log.h"
 #include "tools/cli/follow_saves.h"
 #include "tools/cli/messages.h"
+#include "tools/cli/paste_command.h"
 #include "tools/cli/refusal_text.h"
 #include "tools/cli/save_argument.h"
 #include "tools/cli/text_format.h"
@@ -77,8 +78,10 @@ std::string Verdict(const FollowRequest& request, const FollowResult& result) {
     const Edition other = OtherEdition(request.edition);
     switch (result.outcome) {
         case FollowOutcome::Converted:
-            return Msg(MessageId::FollowConverted, {FactsOf(other).szLabel, otherSave,
-                                                    FactsOf(request.edition).szLabel, thisSave});
+            // Pasted as it is from the log: every TC save's folder has a space in its name.
+            return Msg(MessageId::FollowConverted,
+                       {FactsOf(other).szLabel, otherSave, FactsOf(request.edition).szLabel,
+                        thisSave, PasteCommand("restore", {Utf8FromWide(result.strThis)})});
         case FollowOutcome::NoOtherSave:
             return Msg(MessageId::FollowNoOtherSave, {EditionName(other)});
         case FollowOutcome::ThisNewer:

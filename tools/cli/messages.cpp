@@ -696,10 +696,10 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
     {MessageId::FollowOptionNeedsPath, "%1 needs a path", "%1 后面需要一个路径",
      "%1 後面需要一個路徑"},
     {MessageId::FollowConverted,
-     "converted the %1 save %2 into the %3 save %4 (the save it replaced is kept: "
-     "tessaly-cli restore %4 undoes it).",
-     "已把 %1 存档 %2 转换为 %3 存档 %4（被替换的存档已保存：tessaly-cli restore %4 可以撤销）。",
-     "已把 %1 存檔 %2 轉換成 %3 存檔 %4（被取代的存檔已保留：tessaly-cli restore %4 可以還原）。"},
+     "converted the %1 save %2 into the %3 save %4 (the save it replaced is kept: %5 undoes "
+     "it).",
+     "已把 %1 存档 %2 转换为 %3 存档 %4（被替换的存档已保存：%5 可以撤销）。",
+     "已把 %1 存檔 %2 轉換成 %3 存檔 %4（被取代的存檔已保留：%5 可以還原）。"},
     {MessageId::FollowNoOtherSave, "no save of %1 found: nothing to bring along.",
      "没有找到%1的存档：没有要带过来的进度。", "找不到%1的存檔：沒有要帶過來的進度。"},
     {MessageId::FollowThisNewer, "%1 (%2) is newer than %3 (%4): nothing converted.",
