@@ -346,6 +346,25 @@ TEST(LauncherLayouts, WithoutASaveTheFolderLookedInIsNamed) {
     }
 }
 
+// The same layouts with a prefix whose user has no documents folder yet: the prefix was found,
+// and locate names it rather than saying that none was.
+TEST(LauncherLayouts, WithoutADocumentsFolderThePrefixFoundIsNamed) {
+    for (const Layout& layout : Layouts()) {
+        SCOPED_TRACE(layout.name);
+        test::TempDir dir;
+        const HomeBuilder builder(dir.path());
+        const fs::path prefix = layout.build(builder);
+        fs::create_directories(prefix / "drive_c/users" / layout.user);
+        const LocateRun r = Locate(builder.Home(), Arguments(layout, builder));
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.out,
+                  "No save was found: no documents folder yet in the 1 Wine or Proton prefix(es) "
+                  "found:\n  " +
+                      prefix.string() + "\n" + kWhatNext);
+        EXPECT_EQ(r.err, "");
+    }
+}
+
 // A launcher's file that cannot be used is skipped with a note naming it and why; the search
 // goes on, and the save in ~/.wine is still found.
 TEST(LauncherLayouts, BrokenLauncherFilesAreSkippedWithANote) {

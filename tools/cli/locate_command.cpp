@@ -299,8 +299,12 @@ void PrintPlaces(const std::vector<WString>& places, std::ostream& out) {
 
 // Why nothing was found, where the search looked, and what the player can do.
 void PrintNoneFound(const SaveSearch& search, std::ostream& out) {
-    // Tells a prefix that was not found from a prefix without saves.
-    if (search.folders.empty()) {
+    // Tells a prefix that was not found from a prefix without saves, and from a prefix where
+    // the game has not run yet (no documents folder).
+    if (search.folders.empty() && !search.prefixes.empty()) {
+        out << Msg(MessageId::LocateNoDocuments, {std::to_string(search.prefixes.size())}) << "\n";
+        PrintPlaces(search.prefixes, out);
+    } else if (search.folders.empty()) {
         out << Msg(MessageId::LocateNoPrefix) << "\n";
         if (!search.lookedIn.empty()) {
             out << Msg(MessageId::LocateLookedIn) << "\n";

@@ -73,6 +73,7 @@ enum class MessageId {
     LocateSkipped,      // %1 what it is (Kind...)
     LocateTooLong,      // %1 the length that locate reads
     LocateNoPrefix,
+    LocateNoDocuments,  // %1 how many prefixes
     LocateLookedIn,
     LocateNoneFound,   // %1 the number of documents folders
     LocateMorePlaces,  // %1 how many more were looked in than are listed
