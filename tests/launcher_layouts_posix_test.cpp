@@ -602,6 +602,39 @@ TEST(LauncherLayouts, SeveralSavesOfAnEditionComeWithACommandEach) {
     EXPECT_NE(err.str().find(commands), std::string::npos) << err.str();
 }
 
+// One EN save and two TC saves, each in a prefix of its own: the EN progress may go into either
+// TC save, so each of the two commands is given, as is each TC save's command into the EN one.
+TEST(LauncherLayouts, OneSaveAndTwoOfTheOtherEditionComeWithACommandForEachPair) {
+    test::TempDir dir;
+    const HomeBuilder builder(dir.path());
+    const auto documents = [&](const char* game) {
+        return HomeBuilder::Documents(builder.Home() / "Games" / game, "ana", "Documents");
+    };
+    const std::string en = "'" + HomeBuilder::Save(documents("a"), EDITION_EN).string() + "'";
+    const std::string tcB = "'" + HomeBuilder::Save(documents("b"), EDITION_TC).string() + "'";
+    const std::string tcC = "'" + HomeBuilder::Save(documents("c"), EDITION_TC).string() + "'";
+    const std::string commands =
+        "\nMore than one save of an edition was found, so a conversion needs both paths.\n"
+        "Paste the command for the saves you mean:\n"
+        "from the English edition (EN) to the Traditional Chinese edition (TC):\n"
+        "  tessaly-cli en-to-tc " +
+        en + " " + tcB + "\n  tessaly-cli en-to-tc " + en + " " + tcC +
+        "\nfrom the Traditional Chinese edition (TC) to the English edition (EN):\n"
+        "  tessaly-cli tc-to-en " +
+        tcB + " " + en + "\n  tessaly-cli tc-to-en " + tcC + " " + en + "\n";
+    const LocateRun r = Locate(builder.Home(), {});
+    EXPECT_EQ(r.code, 0);
+    ASSERT_GE(r.out.size(), commands.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - commands.size()), commands) << r.out;
+
+    // A conversion without paths cannot choose, and gives the same commands.
+    SearchRoots roots;
+    roots.strHome = Wide(builder.Home());
+    std::ostringstream out, err;
+    EXPECT_EQ(cli::Run({u"en-to-tc"}, out, err, roots), 2);
+    EXPECT_NE(err.str().find(commands), std::string::npos) << err.str();
+}
+
 // $TESSALY_PREFIXES: a list separated by ':', empty entries left out, for every command.
 TEST(LauncherLayouts, PrefixesFromTheEnvironmentReachEveryCommand) {
     ASSERT_EQ(setenv("TESSALY_PREFIXES", ":/games/one::/games/two words:", 1), 0);

@@ -202,6 +202,22 @@ const SaveLocation* PairedTarget(const std::vector<SaveLocation>& locations,
     return only;
 }
 
+// The targets a source save may go into: the one that is clear; else, for the only save of its
+// edition, each save of the target edition (the player knows which one is meant); else none.
+std::vector<const SaveLocation*> TargetChoices(const std::vector<SaveLocation>& locations,
+                                               const SaveLocation& source, Edition target) {
+    if (const SaveLocation* to = PairedTarget(locations, source, target))
+        return {to};
+    std::vector<const SaveLocation*> saves;
+    if (OnlySave(locations, source.expected) != &source)
+        return saves;
+    for (const SaveLocation& location : locations) {
+        if (location.expected == target && location.bExists)
+            saves.push_back(&location);
+    }
+    return saves;
+}
+
 // More than one save of some edition was found.
 bool SeveralOfAnEdition(const std::vector<SaveLocation>& locations) {
     for (const EditionFacts& edition : kEditions) {
@@ -216,7 +232,7 @@ bool SeveralOfAnEdition(const std::vector<SaveLocation>& locations) {
 
 // When a conversion without paths cannot pick its saves (the two editions in different
 // prefixes, or more than one save of an edition), the command with both paths for each source
-// save whose target is clear, by direction.
+// save whose target is clear (each target, for the only save of an edition), by direction.
 void PrintPasteCommands(const std::vector<SaveLocation>& locations, std::ostream& out) {
     bool headed = false;
     for (const DirectionFacts& direction : kDirections) {
@@ -228,8 +244,7 @@ void PrintPasteCommands(const std::vector<SaveLocation>& locations, std::ostream
         for (const SaveLocation& from : locations) {
             if (from.expected != direction.source || !from.bExists)
                 continue;
-            const SaveLocation* to = PairedTarget(locations, from, direction.target);
-            if (to)
+            for (const SaveLocation* to : TargetChoices(locations, from, direction.target))
                 commands.push_back(
                     PasteCommand(Utf8FromWide(direction.szName),
                                  {Utf8FromWide(from.strPath), Utf8FromWide(to->strPath)}));
