@@ -223,7 +223,7 @@ TEST(FollowProgram, WrongLaunchOptionsStillStartTheGame) {
         EXPECT_EQ(ended.err, "stand-in err\n");
         const std::string line = LastLine(home.Log());
         EXPECT_NE(line.find(" follow ?: "), std::string::npos) << line;
-        EXPECT_NE(line.find("; Starting " TESSALY_STAND_IN "."), std::string::npos) << line;
+        EXPECT_NE(line.find("; starting " TESSALY_STAND_IN "."), std::string::npos) << line;
         EXPECT_EQ(ReadRecord(home.Record())["arg"], std::vector<std::string>{"x"});
     }
     // Without a game to start there is nothing to hand over to: a usage error.
@@ -248,6 +248,11 @@ TEST(FollowProgram, TheLogSaysWhatWasDoneOrWhyNot) {
          "en"},
         {"converted, in Chinese", "tc", "zh_CN.UTF-8", [](const SteamHome&) {},
          "已把 EN 存档 %EN 转换为 TC 存档 %TC", "en"},
+        // Chinese runs on after a full stop, with no space.
+        {"converted, in Chinese, then started", "tc", "zh_CN.UTF-8", [](const SteamHome&) {},
+         "可以撤销）。启动 " TESSALY_STAND_IN "。", "en"},
+        {"this newer, in Traditional Chinese", "en", "zh_TW.UTF-8", [](const SteamHome&) {},
+         "新：沒有轉換。啟動 " TESSALY_STAND_IN "。", "tc"},
         {"this newer", "en", "C", [](const SteamHome&) {}, "is newer than %TC (", "tc"},
         {"two EN saves", "tc", "C",
          [](const SteamHome& home) { home.Put("1003", EDITION_EN, Save(EDITION_EN, 3), 40); },

@@ -185,18 +185,22 @@ int RunFollow(const std::vector<WString>& options, const std::vector<NativeArgum
     const WString state = AppStateFolder();
     const std::string edition =
         parsed.strProblem.empty() ? FactsOf(parsed.request.edition).szShortName : std::string("?");
-    const std::string starting = Msg(MessageId::FollowStarting, {ProgramText(command[0])});
+    const std::string program = ProgramText(command[0]);
     if (!parsed.strProblem.empty()) {
         // Wrong launch options still start the game: the log tells, the player keeps playing.
-        Tell(state, LogLine(edition, parsed.strProblem + "; " + starting), parsed.bVerbose, err);
+        Tell(state,
+             LogLine(edition, Msg(MessageId::FollowProblemStarting, {parsed.strProblem, program})),
+             parsed.bVerbose, err);
         return StartGame(command, state, edition, err);
     }
     parsed.request.roots = roots;
     parsed.request.strStateFolder = state;
     parsed.request.settings.nLockWaitMillis = kFollowLockWaitMillis;
     const FollowResult result = BringOtherEditionAlong(parsed.request);
-    Tell(state, LogLine(edition, Verdict(parsed.request, result) + " " + starting), parsed.bVerbose,
-         err);
+    Tell(state,
+         LogLine(edition,
+                 Msg(MessageId::FollowStarting, {Verdict(parsed.request, result), program})),
+         parsed.bVerbose, err);
     return StartGame(command, state, edition, err);
 }
 

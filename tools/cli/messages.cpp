@@ -736,7 +736,8 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
     {MessageId::FollowHeldOpen, "%1 is open in %2: nothing converted.",
      "%1 正被 %2 打开：没有转换。", "%1 正被 %2 開啟：沒有轉換。"},
     {MessageId::FollowNotConverted, "not converted: %1", "没有转换：%1", "沒有轉換：%1"},
-    {MessageId::FollowStarting, "Starting %1.", "启动 %1。", "啟動 %1。"},
+    {MessageId::FollowStarting, "%1 Starting %2.", "%1启动 %2。", "%1啟動 %2。"},
+    {MessageId::FollowProblemStarting, "%1; starting %2.", "%1；启动 %2。", "%1；啟動 %2。"},
     {MessageId::FollowNotStarted, "the game could not be started: %1 Check the launch options.",
      "无法启动游戏：%1请检查启动选项。", "無法啟動遊戲：%1請檢查啟動選項。"},
 };

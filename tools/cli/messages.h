@@ -154,7 +154,8 @@ enum class MessageId {
     FollowNotWhole,         // %1 the other save, %2 its edition
     FollowHeldOpen,         // %1 path, %2 the processes (HolderList)
     FollowNotConverted,     // %1 why (a refusal or file error)
-    FollowStarting,         // %1 the game's program
+    FollowStarting,         // %1 what was found and done (a sentence), %2 the game's program
+    FollowProblemStarting,  // %1 what is wrong with the launch options, %2 the game's program
     FollowNotStarted,       // %1 why, as a file error's text
     Count
 };
