@@ -313,6 +313,23 @@ TEST(FollowProgram, TheLogsUndoCommandWorksWhenPasted) {
     EXPECT_TRUE(Content(tc) == tcBefore) << command;
 }
 
+// A save whose path holds a terminal's escape: the log shows it escaped, in the undo command too.
+TEST(FollowProgram, TheLogShowsAPathWithControlCharactersEscaped) {
+    const SteamHome home;
+    const fs::path folder = home.Record().parent_path() / "saves\x1b[1m";
+    PutFile(folder / "en.dat", Save(EDITION_EN, 1));
+    PutFile(folder / "tc.dat", Save(EDITION_TC, 2));
+    fs::last_write_time(folder / "tc.dat",
+                        fs::file_time_type::clock::now() - std::chrono::seconds(100));
+    const std::vector<std::string> options = {"--save", (folder / "tc.dat").string(), "--other",
+                                              (folder / "en.dat").string()};
+    ASSERT_EQ(home.Follow("tc", options).nStatus, 0);
+    const std::string line = LastLine(home.Log());
+    EXPECT_NE(line.find("converted the EN save "), std::string::npos) << line;
+    EXPECT_NE(line.find("saves\\u001b[1m/tc.dat undoes it"), std::string::npos) << line;
+    EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
+}
+
 TEST(FollowProgram, ASaveHeldOrLockedIsNotConvertedAndTheGameStarts) {
     const SteamHome home;
     home.Put("1001", EDITION_EN, Save(EDITION_EN, 1), 50);

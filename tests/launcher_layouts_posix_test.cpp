@@ -635,6 +635,25 @@ TEST(LauncherLayouts, OneSaveAndTwoOfTheOtherEditionComeWithACommandForEachPair)
     EXPECT_NE(err.str().find(commands), std::string::npos) << err.str();
 }
 
+// A prefix whose name holds a line break and a terminal's escape: the save is listed with them
+// escaped, and no command is given for it, since none could show that path both safely and
+// exactly.
+TEST(LauncherLayouts, SaveInAPrefixWithControlCharactersGetsNoCommandToPaste) {
+    test::TempDir dir;
+    const HomeBuilder builder(dir.path());
+    const auto documents = [&](const std::string& prefix) {
+        return HomeBuilder::Documents(builder.Outside() / prefix, "ana", "Documents");
+    };
+    HomeBuilder::Save(documents("forged\nEN save\x1b[1m"), EDITION_EN);
+    HomeBuilder::Save(documents("plain"), EDITION_TC);
+    const LocateRun r = Locate(builder.Home(), {u"--prefix", Wide(builder.Outside())});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.out.find("forged\\nEN save\\u001b[1m/drive_c"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("\nEN save"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Paste the command"), std::string::npos) << r.out;
+}
+
 // $TESSALY_PREFIXES: a list separated by ':', empty entries left out, for every command.
 TEST(LauncherLayouts, PrefixesFromTheEnvironmentReachEveryCommand) {
     ASSERT_EQ(setenv("TESSALY_PREFIXES", ":/games/one::/games/two words:", 1), 0);

@@ -71,6 +71,15 @@ std::string TimeText(const std::optional<int64_t>& time) {
     return time ? Iso8601Local(*time) : std::string("?");
 }
 
+// The command that undoes a conversion into the save, to paste from the log; with the path
+// escaped, and so only to read, when it holds characters that a terminal acts on.
+std::string UndoCommand(const WString& strSave) {
+    const std::string path = Utf8FromWide(strSave);
+    if (ShowsAsItIs(path))
+        return PasteCommand("restore", {path});
+    return PasteCommand("restore", {}) + " " + PrintableText(strSave);
+}
+
 // What was found and done, in the player's language.
 std::string Verdict(const FollowRequest& request, const FollowResult& result) {
     const std::string thisSave = PrintableText(result.strThis);
@@ -81,7 +90,7 @@ std::string Verdict(const FollowRequest& request, const FollowResult& result) {
             // Pasted as it is from the log: every TC save's folder has a space in its name.
             return Msg(MessageId::FollowConverted,
                        {FactsOf(other).szLabel, otherSave, FactsOf(request.edition).szLabel,
-                        thisSave, PasteCommand("restore", {Utf8FromWide(result.strThis)})});
+                        thisSave, UndoCommand(result.strThis)});
         case FollowOutcome::NoOtherSave:
             return Msg(MessageId::FollowNoOtherSave, {EditionName(other)});
         case FollowOutcome::ThisNewer:

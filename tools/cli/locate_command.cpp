@@ -244,10 +244,14 @@ void PrintPasteCommands(const std::vector<SaveLocation>& locations, std::ostream
         for (const SaveLocation& from : locations) {
             if (from.expected != direction.source || !from.bExists)
                 continue;
-            for (const SaveLocation* to : TargetChoices(locations, from, direction.target))
-                commands.push_back(
-                    PasteCommand(Utf8FromWide(direction.szName),
-                                 {Utf8FromWide(from.strPath), Utf8FromWide(to->strPath)}));
+            for (const SaveLocation* to : TargetChoices(locations, from, direction.target)) {
+                const std::string source = Utf8FromWide(from.strPath);
+                const std::string target = Utf8FromWide(to->strPath);
+                // The listing above shows such a path escaped; a command cannot.
+                if (ShowsAsItIs(source) && ShowsAsItIs(target))
+                    commands.push_back(
+                        PasteCommand(Utf8FromWide(direction.szName), {source, target}));
+            }
         }
         if (commands.empty())
             continue;
