@@ -654,6 +654,36 @@ TEST(LauncherLayouts, SaveInAPrefixWithControlCharactersGetsNoCommandToPaste) {
     EXPECT_EQ(r.out.find("Paste the command"), std::string::npos) << r.out;
 }
 
+// The two editions' saves in one prefix, each in another user's documents folder: the commands
+// to paste come with why, and it is not two prefixes.
+TEST(LauncherLayouts, SavesOfTwoUsersOfOnePrefixComeWithTheCommandsToPaste) {
+    test::TempDir dir;
+    const HomeBuilder builder(dir.path());
+    const fs::path wine = builder.Home() / ".wine";
+    const std::string en =
+        "'" +
+        HomeBuilder::Save(HomeBuilder::Documents(wine, "ana", "Documents"), EDITION_EN).string() +
+        "'";
+    const std::string tc =
+        "'" +
+        HomeBuilder::Save(HomeBuilder::Documents(wine, "steamuser", "My Documents"), EDITION_TC)
+            .string() +
+        "'";
+    const std::string commands =
+        "\nThe saves of the two editions belong to two users of one prefix, so a conversion "
+        "needs\nboth paths. Paste the command for the direction you want:\n"
+        "from the English edition (EN) to the Traditional Chinese edition (TC):\n"
+        "  tessaly-cli en-to-tc " +
+        en + " " + tc +
+        "\nfrom the Traditional Chinese edition (TC) to the English edition (EN):\n"
+        "  tessaly-cli tc-to-en " +
+        tc + " " + en + "\n";
+    const LocateRun r = Locate(builder.Home(), {});
+    EXPECT_EQ(r.code, 0);
+    ASSERT_GE(r.out.size(), commands.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - commands.size()), commands) << r.out;
+}
+
 // $TESSALY_PREFIXES: a list separated by ':', empty entries left out, for every command.
 TEST(LauncherLayouts, PrefixesFromTheEnvironmentReachEveryCommand) {
     ASSERT_EQ(setenv("TESSALY_PREFIXES", ":/games/one::/games/two words:", 1), 0);

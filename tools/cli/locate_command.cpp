@@ -230,6 +230,18 @@ bool SeveralOfAnEdition(const std::vector<SaveLocation>& locations) {
     return false;
 }
 
+// Why a conversion needs both paths: several saves of an edition, or the one save of each in
+// two prefixes, or in two users' documents folders of one prefix.
+MessageId WhyBothPaths(const std::vector<SaveLocation>& locations) {
+    if (SeveralOfAnEdition(locations))
+        return MessageId::LocateSeveralSaves;
+    const SaveLocation* en = OnlySave(locations, EDITION_EN);
+    const SaveLocation* tc = OnlySave(locations, EDITION_TC);
+    if (en && tc && !en->strPrefix.empty() && en->strPrefix == tc->strPrefix)
+        return MessageId::LocateDifferentUsers;
+    return MessageId::LocateDifferentPrefixes;
+}
+
 // When a conversion without paths cannot pick its saves (the two editions in different
 // prefixes, or more than one save of an edition), the command with both paths for each source
 // save whose target is clear (each target, for the only save of an edition), by direction.
@@ -256,10 +268,7 @@ void PrintPasteCommands(const std::vector<SaveLocation>& locations, std::ostream
         if (commands.empty())
             continue;
         if (!headed)
-            out << "\n"
-                << Msg(SeveralOfAnEdition(locations) ? MessageId::LocateSeveralSaves
-                                                     : MessageId::LocateDifferentPrefixes)
-                << "\n";
+            out << "\n" << Msg(WhyBothPaths(locations)) << "\n";
         headed = true;
         out << Msg(MessageId::LocatePasteDirection,
                    {EditionName(direction.source), EditionName(direction.target)})

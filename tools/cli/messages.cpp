@@ -510,6 +510,12 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "paths. Paste the command for the direction you want:",
      "两个版本的存档位于不同的前缀，转换时需要给出两个路径。请粘贴所需方向的命令：",
      "兩個版本的存檔位於不同的前綴，轉換時需要指定兩個路徑。請貼上你要的方向的指令："},
+    {MessageId::LocateDifferentUsers,
+     "The saves of the two editions belong to two users of one prefix, so a conversion needs\n"
+     "both paths. Paste the command for the direction you want:",
+     "两个版本的存档属于同一个前缀中的两个用户，转换时需要给出两个路径。请粘贴所需方向的命令：",
+     "兩個版本的存檔屬於同一個前綴裡的兩個使用者，轉換時需要指定兩個路徑。請貼上你要的方向的指令"
+     "："},
     {MessageId::LocateSeveralSaves,
      "More than one save of an edition was found, so a conversion needs both paths.\n"
      "Paste the command for the saves you mean:",

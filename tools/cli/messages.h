@@ -88,6 +88,7 @@ enum class MessageId {
     LocateWhyNoFolder,
     LocateWhyNoPrefix,
     LocateDifferentPrefixes,
+    LocateDifferentUsers,
     LocateSeveralSaves,
     LocatePasteDirection,  // %1 source edition, %2 target edition
     // Conversion
