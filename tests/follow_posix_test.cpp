@@ -36,9 +36,9 @@ std::string Drain(int fd) {
     return data;
 }
 
-// Runs tessaly-cli with the arguments in exactly the environment given, input on its stdin.
-Ended RunCli(const std::vector<std::string>& args, const std::vector<std::string>& environment,
-             const std::string& input) {
+// Runs a program with the arguments in exactly the environment given, input on its stdin.
+Ended RunProgram(const char* program, const std::vector<std::string>& args,
+                 const std::vector<std::string>& environment, const std::string& input) {
     int in[2], out[2], err[2];
     if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0)
         throw std::runtime_error("cannot make pipes");
@@ -49,7 +49,7 @@ Ended RunCli(const std::vector<std::string>& args, const std::vector<std::string
         dup2(err[1], 2);
         for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
             close(fd);
-        std::vector<char*> argv{const_cast<char*>(TESSALY_CLI)};
+        std::vector<char*> argv{const_cast<char*>(program)};
         for (const std::string& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -57,7 +57,7 @@ Ended RunCli(const std::vector<std::string>& args, const std::vector<std::string
         for (const std::string& e : environment)
             envp.push_back(const_cast<char*>(e.c_str()));
         envp.push_back(nullptr);
-        execve(TESSALY_CLI, argv.data(), envp.data());
+        execve(program, argv.data(), envp.data());
         _exit(120);
     }
     close(in[0]);
@@ -73,6 +73,11 @@ Ended RunCli(const std::vector<std::string>& args, const std::vector<std::string
     waitpid(pid, &status, 0);
     ended.nStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
     return ended;
+}
+
+Ended RunCli(const std::vector<std::string>& args, const std::vector<std::string>& environment,
+             const std::string& input) {
+    return RunProgram(TESSALY_CLI, args, environment, input);
 }
 
 std::string Unhex(const std::string& hex) {
@@ -218,7 +223,7 @@ TEST(FollowProgram, WrongLaunchOptionsStillStartTheGame) {
         EXPECT_EQ(ended.err, "stand-in err\n");
         const std::string line = LastLine(home.Log());
         EXPECT_NE(line.find(" follow ?: "), std::string::npos) << line;
-        EXPECT_NE(line.find("; Starting " TESSALY_STAND_IN "."), std::string::npos) << line;
+        EXPECT_NE(line.find("; starting " TESSALY_STAND_IN "."), std::string::npos) << line;
         EXPECT_EQ(ReadRecord(home.Record())["arg"], std::vector<std::string>{"x"});
     }
     // Without a game to start there is nothing to hand over to: a usage error.
@@ -238,11 +243,16 @@ TEST(FollowProgram, TheLogSaysWhatWasDoneOrWhyNot) {
         const char* tc;  // what the TC save holds afterwards: "en" the EN progress, "tc" its own
     } cases[] = {
         {"converted", "tc", "C", [](const SteamHome&) {},
-         "converted the EN save %EN into the TC save %TC (the save it replaced is kept: "
-         "tessaly-cli restore %TC undoes it). Starting " TESSALY_STAND_IN ".",
+         "converted the EN save %EN into the TC save %TC (the save it replaced is "
+         "kept: " TESSALY_CLI " restore '%TC' undoes it). Starting " TESSALY_STAND_IN ".",
          "en"},
         {"converted, in Chinese", "tc", "zh_CN.UTF-8", [](const SteamHome&) {},
          "已把 EN 存档 %EN 转换为 TC 存档 %TC", "en"},
+        // Chinese runs on after a full stop, with no space.
+        {"converted, in Chinese, then started", "tc", "zh_CN.UTF-8", [](const SteamHome&) {},
+         "可以撤销）。启动 " TESSALY_STAND_IN "。", "en"},
+        {"this newer, in Traditional Chinese", "en", "zh_TW.UTF-8", [](const SteamHome&) {},
+         "新：沒有轉換。啟動 " TESSALY_STAND_IN "。", "tc"},
         {"this newer", "en", "C", [](const SteamHome&) {}, "is newer than %TC (", "tc"},
         {"two EN saves", "tc", "C",
          [](const SteamHome& home) { home.Put("1003", EDITION_EN, Save(EDITION_EN, 3), 40); },
@@ -280,6 +290,44 @@ TEST(FollowProgram, TheLogSaysWhatWasDoneOrWhyNot) {
         const Bytes tc = Save(EDITION_TC, std::string(c.tc) == "en" ? 1 : 2);
         EXPECT_EQ(Content(home.Save("1002", EDITION_TC)), std::string(tc.begin(), tc.end()));
     }
+}
+
+// The log's command that undoes a conversion is pasted into a shell as it is: the TC save's
+// folder has a space in its name, as every TC save's has.
+TEST(FollowProgram, TheLogsUndoCommandWorksWhenPasted) {
+    const SteamHome home;
+    home.Put("1001", EDITION_EN, Save(EDITION_EN, 1), 50);
+    home.Put("1002", EDITION_TC, Save(EDITION_TC, 2), 100);
+    const fs::path tc = home.Save("1002", EDITION_TC);
+    const std::string tcBefore = Content(tc);
+    ASSERT_EQ(home.Follow("tc").nStatus, 0);
+    ASSERT_NE(Content(tc), tcBefore);
+    const std::string line = LastLine(home.Log());
+    const std::string before = "(the save it replaced is kept: ", after = " undoes it)";
+    const size_t start = line.find(before), end = line.find(after);
+    ASSERT_NE(start, std::string::npos) << line;
+    ASSERT_NE(end, std::string::npos) << line;
+    const std::string command = line.substr(start + before.size(), end - start - before.size());
+    const Ended pasted = RunProgram("/bin/sh", {"-c", command}, home.Environment("C", "0"), "");
+    EXPECT_EQ(pasted.nStatus, 0) << command << "\n" << pasted.err;
+    EXPECT_TRUE(Content(tc) == tcBefore) << command;
+}
+
+// A save whose path holds a terminal's escape: the log shows it escaped, in the undo command too.
+TEST(FollowProgram, TheLogShowsAPathWithControlCharactersEscaped) {
+    const SteamHome home;
+    const fs::path folder = home.Record().parent_path() / "saves\x1b[1m";
+    PutFile(folder / "en.dat", Save(EDITION_EN, 1));
+    PutFile(folder / "tc.dat", Save(EDITION_TC, 2));
+    fs::last_write_time(folder / "tc.dat",
+                        fs::file_time_type::clock::now() - std::chrono::seconds(100));
+    const std::vector<std::string> options = {"--save", (folder / "tc.dat").string(), "--other",
+                                              (folder / "en.dat").string()};
+    ASSERT_EQ(home.Follow("tc", options).nStatus, 0);
+    const std::string line = LastLine(home.Log());
+    EXPECT_NE(line.find("converted the EN save "), std::string::npos) << line;
+    EXPECT_NE(line.find("saves\\u001b[1m/tc.dat undoes it"), std::string::npos) << line;
+    EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
 }
 
 TEST(FollowProgram, ASaveHeldOrLockedIsNotConvertedAndTheGameStarts) {

@@ -346,6 +346,25 @@ TEST(LauncherLayouts, WithoutASaveTheFolderLookedInIsNamed) {
     }
 }
 
+// The same layouts with a prefix whose user has no documents folder yet: the prefix was found,
+// and locate names it rather than saying that none was.
+TEST(LauncherLayouts, WithoutADocumentsFolderThePrefixFoundIsNamed) {
+    for (const Layout& layout : Layouts()) {
+        SCOPED_TRACE(layout.name);
+        test::TempDir dir;
+        const HomeBuilder builder(dir.path());
+        const fs::path prefix = layout.build(builder);
+        fs::create_directories(prefix / "drive_c/users" / layout.user);
+        const LocateRun r = Locate(builder.Home(), Arguments(layout, builder));
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.out,
+                  "No save was found: no documents folder yet in the 1 Wine or Proton prefix(es) "
+                  "found:\n  " +
+                      prefix.string() + "\n" + kWhatNext);
+        EXPECT_EQ(r.err, "");
+    }
+}
+
 // A launcher's file that cannot be used is skipped with a note naming it and why; the search
 // goes on, and the save in ~/.wine is still found.
 TEST(LauncherLayouts, BrokenLauncherFilesAreSkippedWithANote) {
@@ -581,6 +600,88 @@ TEST(LauncherLayouts, SeveralSavesOfAnEditionComeWithACommandEach) {
     std::ostringstream out, err;
     EXPECT_EQ(cli::Run({u"en-to-tc"}, out, err, roots), 2);
     EXPECT_NE(err.str().find(commands), std::string::npos) << err.str();
+}
+
+// One EN save and two TC saves, each in a prefix of its own: the EN progress may go into either
+// TC save, so each of the two commands is given, as is each TC save's command into the EN one.
+TEST(LauncherLayouts, OneSaveAndTwoOfTheOtherEditionComeWithACommandForEachPair) {
+    test::TempDir dir;
+    const HomeBuilder builder(dir.path());
+    const auto documents = [&](const char* game) {
+        return HomeBuilder::Documents(builder.Home() / "Games" / game, "ana", "Documents");
+    };
+    const std::string en = "'" + HomeBuilder::Save(documents("a"), EDITION_EN).string() + "'";
+    const std::string tcB = "'" + HomeBuilder::Save(documents("b"), EDITION_TC).string() + "'";
+    const std::string tcC = "'" + HomeBuilder::Save(documents("c"), EDITION_TC).string() + "'";
+    const std::string commands =
+        "\nMore than one save of an edition was found, so a conversion needs both paths.\n"
+        "Paste the command for the saves you mean:\n"
+        "from the English edition (EN) to the Traditional Chinese edition (TC):\n"
+        "  tessaly-cli en-to-tc " +
+        en + " " + tcB + "\n  tessaly-cli en-to-tc " + en + " " + tcC +
+        "\nfrom the Traditional Chinese edition (TC) to the English edition (EN):\n"
+        "  tessaly-cli tc-to-en " +
+        tcB + " " + en + "\n  tessaly-cli tc-to-en " + tcC + " " + en + "\n";
+    const LocateRun r = Locate(builder.Home(), {});
+    EXPECT_EQ(r.code, 0);
+    ASSERT_GE(r.out.size(), commands.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - commands.size()), commands) << r.out;
+
+    // A conversion without paths cannot choose, and gives the same commands.
+    SearchRoots roots;
+    roots.strHome = Wide(builder.Home());
+    std::ostringstream out, err;
+    EXPECT_EQ(cli::Run({u"en-to-tc"}, out, err, roots), 2);
+    EXPECT_NE(err.str().find(commands), std::string::npos) << err.str();
+}
+
+// A prefix whose name holds a line break and a terminal's escape: the save is listed with them
+// escaped, and no command is given for it, since none could show that path both safely and
+// exactly.
+TEST(LauncherLayouts, SaveInAPrefixWithControlCharactersGetsNoCommandToPaste) {
+    test::TempDir dir;
+    const HomeBuilder builder(dir.path());
+    const auto documents = [&](const std::string& prefix) {
+        return HomeBuilder::Documents(builder.Outside() / prefix, "ana", "Documents");
+    };
+    HomeBuilder::Save(documents("forged\nEN save\x1b[1m"), EDITION_EN);
+    HomeBuilder::Save(documents("plain"), EDITION_TC);
+    const LocateRun r = Locate(builder.Home(), {u"--prefix", Wide(builder.Outside())});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.out.find("forged\\nEN save\\u001b[1m/drive_c"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("\nEN save"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Paste the command"), std::string::npos) << r.out;
+}
+
+// The two editions' saves in one prefix, each in another user's documents folder: the commands
+// to paste come with why, and it is not two prefixes.
+TEST(LauncherLayouts, SavesOfTwoUsersOfOnePrefixComeWithTheCommandsToPaste) {
+    test::TempDir dir;
+    const HomeBuilder builder(dir.path());
+    const fs::path wine = builder.Home() / ".wine";
+    const std::string en =
+        "'" +
+        HomeBuilder::Save(HomeBuilder::Documents(wine, "ana", "Documents"), EDITION_EN).string() +
+        "'";
+    const std::string tc =
+        "'" +
+        HomeBuilder::Save(HomeBuilder::Documents(wine, "steamuser", "My Documents"), EDITION_TC)
+            .string() +
+        "'";
+    const std::string commands =
+        "\nThe saves of the two editions belong to two users of one prefix, so a conversion "
+        "needs\nboth paths. Paste the command for the direction you want:\n"
+        "from the English edition (EN) to the Traditional Chinese edition (TC):\n"
+        "  tessaly-cli en-to-tc " +
+        en + " " + tc +
+        "\nfrom the Traditional Chinese edition (TC) to the English edition (EN):\n"
+        "  tessaly-cli tc-to-en " +
+        tc + " " + en + "\n";
+    const LocateRun r = Locate(builder.Home(), {});
+    EXPECT_EQ(r.code, 0);
+    ASSERT_GE(r.out.size(), commands.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - commands.size()), commands) << r.out;
 }
 
 // $TESSALY_PREFIXES: a list separated by ':', empty entries left out, for every command.

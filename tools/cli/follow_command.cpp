@@ -11,6 +11,7 @@
 #include "tools/cli/follow_log.h"
 #include "tools/cli/follow_saves.h"
 #include "tools/cli/messages.h"
+#include "tools/cli/paste_command.h"
 #include "tools/cli/refusal_text.h"
 #include "tools/cli/save_argument.h"
 #include "tools/cli/text_format.h"
@@ -70,6 +71,15 @@ std::string TimeText(const std::optional<int64_t>& time) {
     return time ? Iso8601Local(*time) : std::string("?");
 }
 
+// The command that undoes a conversion into the save, to paste from the log; with the path
+// escaped, and so only to read, when it holds characters that a terminal acts on.
+std::string UndoCommand(const WString& strSave) {
+    const std::string path = Utf8FromWide(strSave);
+    if (ShowsAsItIs(path))
+        return PasteCommand("restore", {path});
+    return PasteCommand("restore", {}) + " " + PrintableText(strSave);
+}
+
 // What was found and done, in the player's language.
 std::string Verdict(const FollowRequest& request, const FollowResult& result) {
     const std::string thisSave = PrintableText(result.strThis);
@@ -77,8 +87,10 @@ std::string Verdict(const FollowRequest& request, const FollowResult& result) {
     const Edition other = OtherEdition(request.edition);
     switch (result.outcome) {
         case FollowOutcome::Converted:
-            return Msg(MessageId::FollowConverted, {FactsOf(other).szLabel, otherSave,
-                                                    FactsOf(request.edition).szLabel, thisSave});
+            // Pasted as it is from the log: every TC save's folder has a space in its name.
+            return Msg(MessageId::FollowConverted,
+                       {FactsOf(other).szLabel, otherSave, FactsOf(request.edition).szLabel,
+                        thisSave, UndoCommand(result.strThis)});
         case FollowOutcome::NoOtherSave:
             return Msg(MessageId::FollowNoOtherSave, {EditionName(other)});
         case FollowOutcome::ThisNewer:
@@ -182,18 +194,22 @@ int RunFollow(const std::vector<WString>& options, const std::vector<NativeArgum
     const WString state = AppStateFolder();
     const std::string edition =
         parsed.strProblem.empty() ? FactsOf(parsed.request.edition).szShortName : std::string("?");
-    const std::string starting = Msg(MessageId::FollowStarting, {ProgramText(command[0])});
+    const std::string program = ProgramText(command[0]);
     if (!parsed.strProblem.empty()) {
         // Wrong launch options still start the game: the log tells, the player keeps playing.
-        Tell(state, LogLine(edition, parsed.strProblem + "; " + starting), parsed.bVerbose, err);
+        Tell(state,
+             LogLine(edition, Msg(MessageId::FollowProblemStarting, {parsed.strProblem, program})),
+             parsed.bVerbose, err);
         return StartGame(command, state, edition, err);
     }
     parsed.request.roots = roots;
     parsed.request.strStateFolder = state;
     parsed.request.settings.nLockWaitMillis = kFollowLockWaitMillis;
     const FollowResult result = BringOtherEditionAlong(parsed.request);
-    Tell(state, LogLine(edition, Verdict(parsed.request, result) + " " + starting), parsed.bVerbose,
-         err);
+    Tell(state,
+         LogLine(edition,
+                 Msg(MessageId::FollowStarting, {Verdict(parsed.request, result), program})),
+         parsed.bVerbose, err);
     return StartGame(command, state, edition, err);
 }
 

@@ -202,6 +202,22 @@ const SaveLocation* PairedTarget(const std::vector<SaveLocation>& locations,
     return only;
 }
 
+// The targets a source save may go into: the one that is clear; else, for the only save of its
+// edition, each save of the target edition (the player knows which one is meant); else none.
+std::vector<const SaveLocation*> TargetChoices(const std::vector<SaveLocation>& locations,
+                                               const SaveLocation& source, Edition target) {
+    if (const SaveLocation* to = PairedTarget(locations, source, target))
+        return {to};
+    std::vector<const SaveLocation*> saves;
+    if (OnlySave(locations, source.expected) != &source)
+        return saves;
+    for (const SaveLocation& location : locations) {
+        if (location.expected == target && location.bExists)
+            saves.push_back(&location);
+    }
+    return saves;
+}
+
 // More than one save of some edition was found.
 bool SeveralOfAnEdition(const std::vector<SaveLocation>& locations) {
     for (const EditionFacts& edition : kEditions) {
@@ -214,9 +230,21 @@ bool SeveralOfAnEdition(const std::vector<SaveLocation>& locations) {
     return false;
 }
 
+// Why a conversion needs both paths: several saves of an edition, or the one save of each in
+// two prefixes, or in two users' documents folders of one prefix.
+MessageId WhyBothPaths(const std::vector<SaveLocation>& locations) {
+    if (SeveralOfAnEdition(locations))
+        return MessageId::LocateSeveralSaves;
+    const SaveLocation* en = OnlySave(locations, EDITION_EN);
+    const SaveLocation* tc = OnlySave(locations, EDITION_TC);
+    if (en && tc && !en->strPrefix.empty() && en->strPrefix == tc->strPrefix)
+        return MessageId::LocateDifferentUsers;
+    return MessageId::LocateDifferentPrefixes;
+}
+
 // When a conversion without paths cannot pick its saves (the two editions in different
 // prefixes, or more than one save of an edition), the command with both paths for each source
-// save whose target is clear, by direction.
+// save whose target is clear (each target, for the only save of an edition), by direction.
 void PrintPasteCommands(const std::vector<SaveLocation>& locations, std::ostream& out) {
     bool headed = false;
     for (const DirectionFacts& direction : kDirections) {
@@ -228,19 +256,19 @@ void PrintPasteCommands(const std::vector<SaveLocation>& locations, std::ostream
         for (const SaveLocation& from : locations) {
             if (from.expected != direction.source || !from.bExists)
                 continue;
-            const SaveLocation* to = PairedTarget(locations, from, direction.target);
-            if (to)
-                commands.push_back(
-                    PasteCommand(Utf8FromWide(direction.szName),
-                                 {Utf8FromWide(from.strPath), Utf8FromWide(to->strPath)}));
+            for (const SaveLocation* to : TargetChoices(locations, from, direction.target)) {
+                const std::string source = Utf8FromWide(from.strPath);
+                const std::string target = Utf8FromWide(to->strPath);
+                // The listing above shows such a path escaped; a command cannot.
+                if (ShowsAsItIs(source) && ShowsAsItIs(target))
+                    commands.push_back(
+                        PasteCommand(Utf8FromWide(direction.szName), {source, target}));
+            }
         }
         if (commands.empty())
             continue;
         if (!headed)
-            out << "\n"
-                << Msg(SeveralOfAnEdition(locations) ? MessageId::LocateSeveralSaves
-                                                     : MessageId::LocateDifferentPrefixes)
-                << "\n";
+            out << "\n" << Msg(WhyBothPaths(locations)) << "\n";
         headed = true;
         out << Msg(MessageId::LocatePasteDirection,
                    {EditionName(direction.source), EditionName(direction.target)})
@@ -299,8 +327,12 @@ void PrintPlaces(const std::vector<WString>& places, std::ostream& out) {
 
 // Why nothing was found, where the search looked, and what the player can do.
 void PrintNoneFound(const SaveSearch& search, std::ostream& out) {
-    // Tells a prefix that was not found from a prefix without saves.
-    if (search.folders.empty()) {
+    // Tells a prefix that was not found from a prefix without saves, and from a prefix where
+    // the game has not run yet (no documents folder).
+    if (search.folders.empty() && !search.prefixes.empty()) {
+        out << Msg(MessageId::LocateNoDocuments, {std::to_string(search.prefixes.size())}) << "\n";
+        PrintPlaces(search.prefixes, out);
+    } else if (search.folders.empty()) {
         out << Msg(MessageId::LocateNoPrefix) << "\n";
         if (!search.lookedIn.empty()) {
             out << Msg(MessageId::LocateLookedIn) << "\n";

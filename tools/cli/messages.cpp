@@ -476,6 +476,10 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
     {MessageId::LocateNoPrefix, "No save was found: no Wine or Proton prefix was found.",
      "没有找到存档：没有找到 Wine 或 Proton 前缀。",
      "沒有找到存檔：沒有找到 Wine 或 Proton 前綴。"},
+    {MessageId::LocateNoDocuments,
+     "No save was found: no documents folder yet in the %1 Wine or Proton prefix(es) found:",
+     "没有找到存档：找到的 %1 个 Wine 或 Proton 前缀中还没有“文档”文件夹：",
+     "沒有找到存檔：找到的 %1 個 Wine 或 Proton 前綴裡還沒有「文件」資料夾："},
     {MessageId::LocateLookedIn, "Looked in:", "查找过：", "找過這些地方："},
     {MessageId::LocateNoneFound, "No save was found in the %1 documents folder(s) looked in:",
      "在查找过的 %1 个“文档”文件夹中没有找到存档：",
@@ -518,6 +522,12 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "paths. Paste the command for the direction you want:",
      "两个版本的存档位于不同的前缀，转换时需要给出两个路径。请粘贴所需方向的命令：",
      "兩個版本的存檔位於不同的前綴，轉換時需要指定兩個路徑。請貼上你要的方向的指令："},
+    {MessageId::LocateDifferentUsers,
+     "The saves of the two editions belong to two users of one prefix, so a conversion needs\n"
+     "both paths. Paste the command for the direction you want:",
+     "两个版本的存档属于同一个前缀中的两个用户，转换时需要给出两个路径。请粘贴所需方向的命令：",
+     "兩個版本的存檔屬於同一個前綴裡的兩個使用者，轉換時需要指定兩個路徑。請貼上你要的方向的指令"
+     "："},
     {MessageId::LocateSeveralSaves,
      "More than one save of an edition was found, so a conversion needs both paths.\n"
      "Paste the command for the saves you mean:",
@@ -734,10 +744,10 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
     {MessageId::FollowOptionNeedsPath, "%1 needs a path", "%1 后面需要一个路径",
      "%1 後面需要一個路徑"},
     {MessageId::FollowConverted,
-     "converted the %1 save %2 into the %3 save %4 (the save it replaced is kept: "
-     "tessaly-cli restore %4 undoes it).",
-     "已把 %1 存档 %2 转换为 %3 存档 %4（被替换的存档已保存：tessaly-cli restore %4 可以撤销）。",
-     "已把 %1 存檔 %2 轉換成 %3 存檔 %4（被取代的存檔已保留：tessaly-cli restore %4 可以還原）。"},
+     "converted the %1 save %2 into the %3 save %4 (the save it replaced is kept: %5 undoes "
+     "it).",
+     "已把 %1 存档 %2 转换为 %3 存档 %4（被替换的存档已保存：%5 可以撤销）。",
+     "已把 %1 存檔 %2 轉換成 %3 存檔 %4（被取代的存檔已保留：%5 可以還原）。"},
     {MessageId::FollowNoOtherSave, "no save of %1 found: nothing to bring along.",
      "没有找到%1的存档：没有要带过来的进度。", "找不到%1的存檔：沒有要帶過來的進度。"},
     {MessageId::FollowThisNewer, "%1 (%2) is newer than %3 (%4): nothing converted.",
@@ -770,7 +780,8 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
     {MessageId::FollowHeldOpen, "%1 is open in %2: nothing converted.",
      "%1 正被 %2 打开：没有转换。", "%1 正被 %2 開啟：沒有轉換。"},
     {MessageId::FollowNotConverted, "not converted: %1", "没有转换：%1", "沒有轉換：%1"},
-    {MessageId::FollowStarting, "Starting %1.", "启动 %1。", "啟動 %1。"},
+    {MessageId::FollowStarting, "%1 Starting %2.", "%1启动 %2。", "%1啟動 %2。"},
+    {MessageId::FollowProblemStarting, "%1; starting %2.", "%1；启动 %2。", "%1；啟動 %2。"},
     {MessageId::FollowNotStarted, "the game could not be started: %1 Check the launch options.",
      "无法启动游戏：%1请检查启动选项。", "無法啟動遊戲：%1請檢查啟動選項。"},
 };

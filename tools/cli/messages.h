@@ -73,6 +73,7 @@ enum class MessageId {
     LocateSkipped,      // %1 what it is (Kind...)
     LocateTooLong,      // %1 the length that locate reads
     LocateNoPrefix,
+    LocateNoDocuments,  // %1 how many prefixes
     LocateLookedIn,
     LocateNoneFound,   // %1 the number of documents folders
     LocateMorePlaces,  // %1 how many more were looked in than are listed
@@ -87,6 +88,7 @@ enum class MessageId {
     LocateWhyNoFolder,
     LocateWhyNoPrefix,
     LocateDifferentPrefixes,
+    LocateDifferentUsers,
     LocateSeveralSaves,
     LocatePasteDirection,  // %1 source edition, %2 target edition
     // Conversion
@@ -147,7 +149,8 @@ enum class MessageId {
     FollowTakesEdition,
     FollowNeedsCommand,
     FollowOptionNeedsPath,  // %1 the option
-    FollowConverted,        // %1 "EN" or "TC" of the other, %2 its save, %3 this one's, %4 path
+    FollowConverted,        // %1 "EN" or "TC" of the other, %2 its save, %3 this one's, %4 path,
+                            // %5 the restore command that undoes it
     FollowNoOtherSave,      // %1 the other edition
     FollowThisNewer,        // %1 this save, %2 its time, %3 the other save, %4 its time
     FollowSameTime,         // %1 this save, %2 the other save, %3 their time
@@ -157,7 +160,8 @@ enum class MessageId {
     FollowNotWhole,         // %1 the other save, %2 its edition
     FollowHeldOpen,         // %1 path, %2 the processes (HolderList)
     FollowNotConverted,     // %1 why (a refusal or file error)
-    FollowStarting,         // %1 the game's program
+    FollowStarting,         // %1 what was found and done (a sentence), %2 the game's program
+    FollowProblemStarting,  // %1 what is wrong with the launch options, %2 the game's program
     FollowNotStarted,       // %1 why, as a file error's text
     Count
 };

@@ -1,5 +1,7 @@
 #include "tools/cli/paste_command.h"
 
+#include "tools/common/printable_text.h"
+
 namespace tessaly::cli {
 
 namespace {
@@ -49,6 +51,10 @@ void SetInvokedAs(const std::string& utf8Argv0) {
     for (char c : utf8Argv0)
         plain = plain && IsPlain(c);
     g_strProgram = plain ? utf8Argv0 : ShellQuote(utf8Argv0);
+}
+
+bool ShowsAsItIs(const std::string& utf8) {
+    return PrintableText(WideFromUtf8(utf8)) == utf8;
 }
 
 std::string PasteCommand(const std::string& words, std::initializer_list<std::string> paths) {

@@ -144,6 +144,7 @@ void AddDocumentsFolders(const FoundPrefix& prefix, FolderSet<SearchFolder>* pDo
 // The folders, and where prefixes were looked for.
 struct FolderSearch {
     std::vector<SearchFolder> folders;
+    std::vector<WString> prefixes;
     std::vector<WString> lookedIn;
     std::vector<SearchNote> notes;
 };
@@ -156,8 +157,10 @@ FolderSearch SearchFolders(const SearchRoots& roots) {
         result.lookedIn.push_back(roots.strDocuments);
     }
     PrefixSearch prefixes = FindPrefixes(roots);
-    for (const FoundPrefix& prefix : prefixes.Prefixes())
+    for (const FoundPrefix& prefix : prefixes.Prefixes()) {
         AddDocumentsFolders(prefix, &documents);
+        result.prefixes.push_back(prefix.strPath);
+    }
     result.folders = documents.Folders();
     result.lookedIn.insert(result.lookedIn.end(), prefixes.Places().begin(),
                            prefixes.Places().end());
@@ -225,6 +228,7 @@ SaveSearch SearchSaves(const SearchRoots& roots) {
         }
     }
     search.folders = std::move(found.folders);
+    search.prefixes = std::move(found.prefixes);
     search.lookedIn = std::move(found.lookedIn);
     search.notes = std::move(found.notes);
     return search;

@@ -57,11 +57,13 @@ struct SaveLocation {
     WString strPrefix{};  // the prefix that holds it; empty for FolderPlace::System
 };
 
-// Everything one search found: the saves' places, the documents folders they lie in, where
-// prefixes were looked for, and the launcher files or given prefixes that added nothing.
+// Everything one search found: the saves' places, the documents folders they lie in, the
+// prefixes that hold them, where prefixes were looked for, and the launcher files or given
+// prefixes that added nothing.
 struct SaveSearch {
     std::vector<SaveLocation> locations;
     std::vector<SearchFolder> folders;
+    std::vector<WString> prefixes;
     std::vector<WString> lookedIn;
     std::vector<SearchNote> notes;
 };
