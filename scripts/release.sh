@@ -42,6 +42,7 @@ linux_build=${build_root:+$build_root/linux-static}
 windows_build=${windows_build:-build-windows}
 linux_build=${linux_build:-build-linux-static}
 
+bash scripts/install-deps.sh release
 jobs=$(nproc)
 echo "release.sh: building Tessaly $version for Windows in $windows_build"
 cmake --preset windows -G Ninja -B "$windows_build" >/dev/null

@@ -13,6 +13,10 @@ for name in wine wine64 wine-stable wineserver wine64-preloader wineboot winepat
   chmod +x "$work/bin/$name"
 done
 
+# A compiler cache is the user's own choice: it stays where it is.
+if [ -z "${CCACHE_DIR:-}" ] && command -v ccache >/dev/null; then
+  CCACHE_DIR=$(ccache -k cache_dir 2>/dev/null) && export CCACHE_DIR || unset CCACHE_DIR
+fi
 HOME=$work/home PATH=$work/bin:$PATH "$@"
 rc=$?
 status=0
