@@ -80,7 +80,8 @@ stage_windows_tests() {
   # fail at once, with no output. Wine's own services are started here, away from ctest's pipes,
   # which a service that outlives the test would otherwise hold open.
   WINEPREFIX="$prefix" wineserver -p
-  trap 'WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true' EXIT
+  # Written out now: the trap runs after the function, where its locals are gone.
+  trap "WINEPREFIX='$prefix' wineserver -k 2>/dev/null || true" EXIT
   WINEPREFIX="$prefix" WINEDEBUG=-all wine cmd /c exit </dev/null >/dev/null 2>&1
   # Programs that Wine failed to start are started again (scripts/wine-run.sh); say so at the end.
   export TESSALY_WINE_RESTARTS="$PWD/build-windows/wine-restarts.log"
