@@ -3,7 +3,7 @@
 # UBSan, the browser page (its core under node, the page end to end in Chromium), a short run of
 # each fuzzer, the Windows build with its suite under Wine, Tessaly.exe end to end under Wine, and
 # the release downloads. `quick`: the native build and the native suite only.
-# After the native build the stages run two at a time, each as soon as what it needs is built;
+# The full run's stages run two at a time, each as soon as what it needs is built;
 # each stage's output goes to build-logs/STAGE.log and is shown when the stage ends. At the end it
 # prints how long each stage took.
 # Usage: test.sh [quick]
@@ -24,6 +24,12 @@ mkdir -p "$logs"
 
 stage_packages() {
   if [ "$quick" = 1 ]; then bash scripts/install-deps.sh native; else bash scripts/install-deps.sh; fi
+}
+
+# The native tessaly-pkg first, as the Windows build needs it: that build need not wait for the rest.
+stage_host_tools() {
+  cmake --preset default -G Ninja >/dev/null
+  cmake --build --preset default -j "$jobs" --target tessaly-pkg
 }
 
 stage_native_build() {
@@ -102,9 +108,12 @@ stage_release() {
 }
 
 # The stages: name, the stages it needs, what it does. The first ready one in this order runs
-# next: the longest chains first.
+# next: the longest chains first. The sanitizers and fuzzers wait for the native build, so that the
+# native tests come early and a broken build stops the run there.
 stages=(
-  "windows_build|native_build|Windows build (no Wine, nothing outside it): imports and hardening of every exe"
+  "host_tools||the native tessaly-pkg, which packs the Windows build's info package"
+  "windows_build|host_tools|Windows build (no Wine, nothing outside it): imports and hardening of every exe"
+  "native_build|host_tools|native build"
   "native_tests|native_build|native tests"
   "windows_tests|windows_build|the Windows tests under Wine"
   "release|windows_build|release downloads: made twice, the same bytes; their files; the Linux tool on its own"
@@ -171,13 +180,13 @@ worker() {
 }
 
 run_stage packages "the packages the tests need"
-if [ -e "$logs/packages.done" ]; then
-  run_stage native_build "native build"
-fi
-if [ ! -e "$logs/native_build.done" ]; then
+if [ ! -e "$logs/packages.done" ]; then
   :
 elif [ "$quick" = 1 ]; then
-  run_stage native_tests "native tests"
+  run_stage native_build "native build"
+  if [ -e "$logs/native_build.done" ]; then
+    run_stage native_tests "native tests"
+  fi
 else
   worker &
   other=$!
