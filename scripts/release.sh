@@ -47,12 +47,15 @@ windows_build=${windows_build:-build-windows}
 linux_build=${linux_build:-build-linux-static}
 web_build=${web_build:-build-web}
 
+bash scripts/install-deps.sh release
 jobs=$(nproc)
 echo "release.sh: building Tessaly $version for Windows in $windows_build"
-cmake --preset windows -G Ninja -B "$windows_build" >/dev/null
+# A folder configured before (the test run's Windows build) is built on as it is: nothing is built
+# twice, and the tests that run from it meanwhile meet no new configuration.
+[ -f "$windows_build/CMakeCache.txt" ] || cmake --preset windows -G Ninja -B "$windows_build" >/dev/null
 cmake --build "$windows_build" -j "$jobs" --target Tessaly tessaly-cli
 echo "release.sh: building the static tessaly-cli for Linux in $linux_build"
-cmake --preset linux-static -G Ninja -B "$linux_build" >/dev/null
+[ -f "$linux_build/CMakeCache.txt" ] || cmake --preset linux-static -G Ninja -B "$linux_build" >/dev/null
 cmake --build "$linux_build" -j "$jobs" --target tessaly-cli
 echo "release.sh: building the page in $web_build"
 # Debian's emscripten finds its own node modules only there.

@@ -3,13 +3,14 @@
 # writes a screenshot of the main window to build-windows/tessaly-run.png and closes again.
 # With arguments, builds and runs the command-line tool instead: scripts/run.sh en-to-tc A B
 # scripts/run.sh web builds the browser page and prints where it is.
+# Each builds only what it runs (no tests, no benchmarks) and installs only what that needs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if [ "${1:-}" = web ]; then
   bash scripts/install-deps.sh web
   cmake --preset web -G Ninja >/dev/null
-  cmake --build --preset web -j "$(nproc)"
+  cmake --build --preset web -j "$(nproc)" --target tessaly_web_page
   echo "The page is built; open it in a browser (it works from disk, offline):"
   echo "  file://$PWD/build-web/web/Tessaly.html"
   exit 0
@@ -18,13 +19,14 @@ fi
 if [ $# -gt 0 ]; then
   bash scripts/install-deps.sh native
   cmake --preset default -G Ninja >/dev/null
-  cmake --build --preset default -j "$(nproc)"
+  cmake --build --preset default -j "$(nproc)" --target tessaly-cli
   exec ./build/tools/cli/tessaly-cli "$@"
 fi
 
-bash scripts/install-deps.sh native windows wine
+bash scripts/install-deps.sh windows wine
 cmake --preset windows -G Ninja >/dev/null
-cmake --build --preset windows -j "$(nproc)"
+# The program, and the driver that shows its window for the screenshot.
+cmake --build --preset windows -j "$(nproc)" --target Tessaly tessaly-e2e-driver
 
 # A prefix kept beside the build, made once.
 export WINEPREFIX=$PWD/build-windows/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="

@@ -5,8 +5,14 @@
 # restart is noted on stderr and appended to the file $TESSALY_WINE_RESTARTS names, if set, for the
 # end of the test run to report. A run that succeeded or printed anything is never repeated: a
 # program that ran prints at least its test runner's first line, or why it failed.
-# Usage: scripts/wine-run.sh PROGRAM.exe [ARG...]
+# WINEPREFIX must name the caller's own prefix: without it Wine would make and use ~/.wine.
+# Usage: WINEPREFIX=DIR scripts/wine-run.sh PROGRAM.exe [ARG...]
 set -uo pipefail
+if [ -z "${WINEPREFIX:-}" ]; then
+  echo "wine-run.sh: WINEPREFIX is not set; run the tests in a prefix of their own" \
+    "(ctest --preset windows sets it)" >&2
+  exit 2
+fi
 out=$(mktemp)
 err=$(mktemp)
 trap 'rm -f "$out" "$err"' EXIT

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Shows that scripts/wine-run.sh starts a program again only when Wine printed nothing and failed,
-# at most twice, notes each restart, and passes the program's output and exit code through.
+# at most twice, notes each restart, and passes the program's output and exit code through; and
+# that it refuses to start Wine without a prefix of the caller's.
 # A stand-in for wine on PATH fails silently a given number of times, then runs its arguments.
 # Usage: wine_run_test.sh WINE_RUN_SCRIPT
 set -euo pipefail
@@ -24,7 +25,7 @@ check() {
   local name=$1 silent=$2 cmd=$3 want_rc=$4 want_out=$5 want_err=$6 want_starts=$7 want_notes=$8
   local rc=0 notes
   rm -f "$work/starts" "$work/restarts"
-  PATH="$work:$PATH" STARTS="$work/starts" SILENT_FAILURES=$silent \
+  PATH="$work:$PATH" STARTS="$work/starts" SILENT_FAILURES=$silent WINEPREFIX="$work/prefix" \
     TESSALY_WINE_RESTARTS="$work/restarts" \
     bash "$script" bash -c "$cmd" >"$work/out" 2>"$work/err" || rc=$?
   notes=$( (grep -c 'printed nothing' "$work/restarts" 2>/dev/null) || true)
@@ -45,4 +46,14 @@ check "a silent success"           0 "true" 0 "" "" 1 0
 check "two silent start failures"  2 "echo ok" 0 ok "" 3 2
 check "gives up after three"       3 "echo ok" 5 "" "" 3 2
 check "a program failing silently" 0 "exit 4" 4 "" "" 3 2
+
+# Without a prefix of its own Wine would use the home folder's ~/.wine: refused, wine never started.
+rm -f "$work/starts"
+rc=0
+(unset WINEPREFIX; PATH="$work:$PATH" STARTS="$work/starts" SILENT_FAILURES=0 \
+  bash "$script" bash -c "echo ran") >"$work/out" 2>"$work/err" || rc=$?
+if [ "$rc" != 2 ] || [ -e "$work/starts" ] || ! grep -q WINEPREFIX "$work/err"; then
+  echo "no WINEPREFIX: rc $rc, stdout '$(cat "$work/out")', stderr '$(cat "$work/err")'"
+  failed=1
+fi
 exit $failed

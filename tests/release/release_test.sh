@@ -25,7 +25,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 bash scripts/release.sh
-bash scripts/release.sh --build-root "$work/build" --out "$work/dist"
+# The second on a machine without Wine, writing nothing outside its folders.
+bash tests/sealed_build.sh bash scripts/release.sh --build-root "$work/build" --out "$work/dist"
 for f in "$zip_name" "$tar_name" "$page_name" SHA256SUMS; do
   cmp "dist/$f" "$work/dist/$f" || fail "$f differs between two builds of the same commit"
 done

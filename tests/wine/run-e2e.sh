@@ -20,7 +20,8 @@ for f in "$exe" "$driver" "$steps_tests" "$cli"; do
 done
 mkdir -p "$out"
 
-work=$(mktemp -d /tmp/tessaly-e2e.XXXXXX)
+# The Wine prefix and the display's files, under the build folder.
+work=$(mktemp -d "$build/tessaly-e2e.XXXXXX")
 xvfb_pid=
 cleanup() {
   for p in "$work"/prefix*; do WINEPREFIX=$p wineserver -k >/dev/null 2>&1 || true; done
