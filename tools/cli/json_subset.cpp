@@ -155,20 +155,9 @@ class JsonReader {
 
     // Four hex digits of a \u escape.
     bool Hex4(uint32_t* pValue) {
-        if (m_text.size() - m_pos < 4)
+        if (m_pos > m_text.size() || !ReadHexDigits(m_text.substr(m_pos), 4, pValue))
             return false;
-        uint32_t value = 0;
-        for (size_t i = 0; i < 4; ++i) {
-            const char c = m_text[m_pos++];
-            const int digit = c >= '0' && c <= '9'   ? c - '0'
-                              : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                              : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                     : -1;
-            if (digit < 0)
-                return false;
-            value = value * 16 + static_cast<uint32_t>(digit);
-        }
-        *pValue = value;
+        m_pos += 4;
         return true;
     }
 

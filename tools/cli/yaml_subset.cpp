@@ -43,25 +43,6 @@ bool IsItem(std::string_view s) {
     return !s.empty() && s[0] == '-' && (s.size() == 1 || s[1] == ' ');
 }
 
-// Hex digits of an escape.
-bool Hex(std::string_view s, size_t count, uint32_t* pValue) {
-    if (s.size() < count)
-        return false;
-    uint32_t value = 0;
-    for (size_t i = 0; i < count; ++i) {
-        const char c = s[i];
-        const int digit = c >= '0' && c <= '9'   ? c - '0'
-                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                 : -1;
-        if (digit < 0)
-            return false;
-        value = value * 16 + static_cast<uint32_t>(digit);
-    }
-    *pValue = value;
-    return true;
-}
-
 // One escape of a double-quoted scalar after its backslash; false for one YAML does not have.
 bool Escape(std::string_view s, size_t* pUsed, std::string* pOut) {
     if (s.empty())
@@ -76,7 +57,7 @@ bool Escape(std::string_view s, size_t* pUsed, std::string* pOut) {
     }
     const size_t digits = s[0] == 'x' ? 2 : s[0] == 'u' ? 4 : s[0] == 'U' ? 8 : 0;
     uint32_t c = 0;
-    if (digits == 0 || !Hex(s.substr(1), digits, &c))
+    if (digits == 0 || !ReadHexDigits(s.substr(1), digits, &c))
         return false;
     AppendUtf8(*pOut, c);
     *pUsed = 1 + digits;
