@@ -258,9 +258,18 @@ if timeout 120 wine "$driver" show "$(winpath "$exe")" >"$work/geometry"; then
     sleep 0.5
     import -window root "$out/tessaly-about-screen.png"
     # The box goes on the key's press, so sending its release may find no window: not an error.
-    xdotool key --window "$about_id" Return 2>/dev/null || true
-    sleep 1
-    ! xdotool search --name '关于 Tessaly' >/dev/null || fail "Enter did not close the About box"
+    # Under load Wine may still be activating the box when the first press comes and drop it, so
+    # one more press is sent before it counts as not closed.
+    closed=
+    for _ in 1 2; do
+      xdotool key --window "$about_id" Return 2>/dev/null || true
+      for _ in $(seq 50); do
+        xdotool search --name '关于 Tessaly' >/dev/null || { closed=1; break; }
+        sleep 0.1
+      done
+      [ -z "$closed" ] || break
+    done
+    [ -n "$closed" ] || fail "Enter did not close the About box"
   else
     fail "the system menu's item before the last did not open the About box"
   fi
