@@ -243,7 +243,10 @@ TEST(StepOrder, FailedKeepingStopsTheSweepBeforeItsEndAndLeavesNothingOfIt) {
     const fs::path log = scene.dir / "calls.log";
     const ProgramRun run = scene.Convert(
         {"TESSALY_FAULT_CALLS=write", "TESSALY_FAULT_PATH=backups/incoming.", "TESSALY_FAULT_AT=1",
-         "TESSALY_FAULT_ACTION=EIO", "TESSALY_FAULT_LOG=" + log.string()});
+         "TESSALY_FAULT_ACTION=EIO", "TESSALY_FAULT_LOG=" + log.string(),
+         // The sweep's writes take long enough that the keeping's failure meets it on the way,
+         // whatever the threads' timing.
+         "TESSALY_FAULT_SLOW=tc.dat.qordata"});
     EXPECT_EQ(run.nExitCode, 1);
     EXPECT_TRUE(Contains(run.strErr, "The backup could not be made")) << run.strErr;
     EXPECT_TRUE(Contains(run.strErr, "hardware I/O error")) << run.strErr;
@@ -265,7 +268,9 @@ TEST(StepOrder, FailedBackupStopsTheReadingOfTheTargetAtItsNextBlock) {
     // The first write of the backup's fresh file beside the target fails.
     const ProgramRun run = scene.Convert(
         {"TESSALY_FAULT_CALLS=write", "TESSALY_FAULT_PATH=saves/tc.dat.~", "TESSALY_FAULT_AT=1",
-         "TESSALY_FAULT_ACTION=EIO", "TESSALY_FAULT_LOG=" + log.string()});
+         "TESSALY_FAULT_ACTION=EIO", "TESSALY_FAULT_LOG=" + log.string(),
+         // The history's copy takes long enough that the backup's failure meets it on the way.
+         "TESSALY_FAULT_SLOW=backups/incoming."});
     EXPECT_EQ(run.nExitCode, 1);
     EXPECT_TRUE(Contains(run.strErr, "The backup could not be made")) << run.strErr;
     long copied = 0;

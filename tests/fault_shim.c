@@ -12,6 +12,9 @@
 //   TESSALY_FAULT_COUNT   a file that receives the number of counted calls when the program ends
 //   TESSALY_FAULT_LOG     a file that receives a line for each call of the classes, whatever its
 //                         path: its class, the byte count of a write, the path
+//   TESSALY_FAULT_SLOW    writes to a file whose path holds this text wait 2 ms first, as on a slow
+//                         disk, so that one thread's work lasts long enough for another's failure
+//                         to reach it, however the threads are scheduled
 //
 // Only calls on regular files and folders count: what the program prints goes to a terminal or
 // pipe and never counts.
@@ -28,6 +31,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <time.h>
 #include <unistd.h>
 
 enum {
@@ -99,6 +103,23 @@ static void ReadSettings(void) {
         g_errno = ErrnoNamed(action);
     g_pathPart = getenv("TESSALY_FAULT_PATH");
     g_classes = classes;
+}
+
+// Waits before a write to a file whose path holds TESSALY_FAULT_SLOW.
+static void SlowDown(int fd) {
+    const char* slow = getenv("TESSALY_FAULT_SLOW");
+    if (!slow || !*slow)
+        return;
+    char link[64], path[4096];
+    snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t n = readlink(link, path, sizeof path - 1);
+    if (n < 0)
+        return;
+    path[n] = '\0';
+    if (strstr(path, slow)) {
+        const struct timespec wait = {0, 2 * 1000 * 1000};
+        nanosleep(&wait, NULL);
+    }
 }
 
 static int PathMatches(const char* path) {
@@ -208,6 +229,7 @@ ssize_t write(int fd, const void* p, size_t n) {
     static ssize_t (*real)(int, const void*, size_t);
     if (!real)
         real = Real("write");
+    SlowDown(fd);
     const int d = DecideOn(kWrite, DescriptorMatches(fd), NULL, fd, (long)n);
     FAIL_OR_RUN(d, ssize_t, real(fd, p, n));
 }
@@ -216,6 +238,7 @@ ssize_t pwrite(int fd, const void* p, size_t n, off_t at) {
     static ssize_t (*real)(int, const void*, size_t, off_t);
     if (!real)
         real = Real("pwrite");
+    SlowDown(fd);
     const int d = DecideOn(kWrite, DescriptorMatches(fd), NULL, fd, (long)n);
     FAIL_OR_RUN(d, ssize_t, real(fd, p, n, at));
 }
