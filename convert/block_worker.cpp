@@ -1,26 +1,19 @@
 #include "convert/block_worker.h"
 
-#include <system_error>
-
 namespace tessaly {
 
 CBlockWorker::CBlockWorker(BlockFunction work) : m_work(std::move(work)) {
-    try {
-        m_thread = std::thread([this] { Run(); });
-    } catch (const std::system_error&) {
-        // No thread to be had: the work is done in Hand.
-    }
+    // Without a thread to be had, the work is done in Hand.
+    m_bThreaded = m_steps.TryStart([this](const CStepGroup::StopPoint&) { Run(); });
 }
 
 CBlockWorker::~CBlockWorker() {
-    if (!m_thread.joinable())
-        return;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_bStop = true;
     }
     m_changed.notify_all();
-    m_thread.join();
+    // m_steps joins the thread as it goes, before the members the thread uses.
 }
 
 void CBlockWorker::Run() {
@@ -50,7 +43,7 @@ void CBlockWorker::Run() {
 }
 
 void CBlockWorker::Hand(const unsigned char* pBlock, uint32_t nBlock) {
-    if (!m_thread.joinable()) {
+    if (!m_bThreaded) {
         m_work(pBlock, nBlock);
         ++m_nDone;
         return;

@@ -1,6 +1,8 @@
 // A second thread for the work that needs the processor (hashing, checking) on blocks of a file,
 // so that it runs while the thread that reads the blocks goes on writing them out, which waits on
-// the system. The thread lives for one reading and is joined before its owner goes.
+// the system. The thread is a step of its own step group: it lives for one reading and is joined
+// before its owner goes. The work's first error is kept, so that the reader can stop at its next
+// block (Failed), and raised by Finish.
 #pragma once
 
 #include <condition_variable>
@@ -9,11 +11,11 @@
 #include <exception>
 #include <functional>
 #include <mutex>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "convert/block_files.h"
+#include "convert/step_group.h"
 
 namespace tessaly {
 
@@ -46,7 +48,8 @@ class CBlockWorker {
     uint64_t m_nDone = 0;
     bool m_bStop = false;
     std::exception_ptr m_error;
-    std::thread m_thread;
+    bool m_bThreaded = false;
+    CStepGroup m_steps;  // last, so that the thread is joined before what it uses goes
 };
 
 }  // namespace tessaly

@@ -27,17 +27,28 @@ void CStepGroup::Run(size_t nRank, const Step& step) {
     }
 }
 
+size_t CStepGroup::NextRank() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_errors.emplace_back();
+    return m_errors.size() - 1;
+}
+
 void CStepGroup::Start(const Step& step) {
-    size_t rank = 0;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        rank = m_errors.size();
-        m_errors.emplace_back();
-    }
+    const size_t rank = NextRank();
     try {
         m_threads.emplace_back([this, rank, step] { Run(rank, step); });
     } catch (const std::system_error&) {
         Run(rank, step);
+    }
+}
+
+bool CStepGroup::TryStart(const Step& step) {
+    const size_t rank = NextRank();
+    try {
+        m_threads.emplace_back([this, rank, step] { Run(rank, step); });
+        return true;
+    } catch (const std::system_error&) {
+        return false;
     }
 }
 

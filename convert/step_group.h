@@ -35,11 +35,16 @@ class CStepGroup {
     // Starts the next step, ranked after every step started before it. Where no thread can be
     // had, the step runs at once.
     void Start(const Step& step);
+    // The same, but where no thread can be had nothing runs and the answer is false: for a step
+    // that waits for work that this thread has yet to hand it.
+    bool TryStart(const Step& step);
     // Waits for every step, then raises the earliest failed step's error.
     void Join();
 
   private:
     void Run(size_t nRank, const Step& step);
+    // The next rank, with room for its error.
+    size_t NextRank();
 
     std::mutex m_mutex;
     std::vector<std::exception_ptr> m_errors;  // by rank
