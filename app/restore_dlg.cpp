@@ -166,9 +166,12 @@ void CRestoreDlg::RestoreSelected() {
     // backup beside it: the field's save is kept in the history first and then replaced in one
     // step, so no moment leaves it missing, and a backup stays where it is. A kept save is
     // proven as it is copied; the edition the question showed needs no second check.
+    bool bConfirmed = true;
     try {
-        tessaly::RestoreKeptSave(row.kept.strPath, row.strSave, tessaly::ConversionSettings(),
-                                 tessaly::RestoreCheck::ProofOnly);
+        bConfirmed =
+            tessaly::RestoreKeptSave(row.kept.strPath, row.strSave, tessaly::ConversionSettings(),
+                                     tessaly::RestoreCheck::ProofOnly)
+                .bFlushConfirmed;
     } catch (const tessaly::ConversionRefused& refusal) {
         winui::AfxMessageBox(RefusalMessage(refusal), MB_OK | MB_ICONSTOP);
         return;
@@ -177,10 +180,14 @@ void CRestoreDlg::RestoreSelected() {
         FillList();
         return;
     }
-    winui::AfxMessageBox(
-        FormatText(LoadResourceString(bReplaces ? IDS_RESTORE_DONE : IDS_RESTORE_DONE_NO_SAVE),
-                   details),
-        MB_OK | MB_ICONINFORMATION);
+    if (bConfirmed)
+        winui::AfxMessageBox(
+            FormatText(LoadResourceString(bReplaces ? IDS_RESTORE_DONE : IDS_RESTORE_DONE_NO_SAVE),
+                       details),
+            MB_OK | MB_ICONINFORMATION);
+    else
+        winui::AfxMessageBox(FormatText(LoadResourceString(IDS_RESTORE_UNCONFIRMED), {row.strSave}),
+                             MB_OK | MB_ICONWARNING);
     FillList();
     ::SetFocus(m_list.GetSafeHwnd());
 }

@@ -166,6 +166,15 @@ void SwapWithBackup(const WString& strBackup, const TargetNow& now, CBackupHisto
     backup.PutInPlaceOf(strBackup);
 }
 
+// Flushes the target's folder, so that the rename is on the disk before the player is told.
+void ConfirmFlush(RestoreReport* pReport) {
+    try {
+        FlushFolder(ParentFolder(pReport->strTarget));
+    } catch (const CFileException&) {
+        pReport->bFlushConfirmed = false;
+    }
+}
+
 }  // namespace
 
 RestoreReport RestoreLastSave(const WString& strTarget, const ConversionSettings& settings) {
@@ -215,7 +224,7 @@ RestoreReport RestoreLastSave(const WString& strTarget, const ConversionSettings
         SwapWithBackup(strBackup, now, history, &report);
     else
         CopyOver(report.strFrom, now, true, nullptr, history, &report);
-    SyncFolder(ParentFolder(report.strTarget));
+    ConfirmFlush(&report);
     return report;
 }
 
@@ -240,7 +249,7 @@ RestoreReport RestoreKeptSave(const WString& strKept, const WString& strTarget,
                                  edition);
     };
     CopyOver(strKept, now, check != RestoreCheck::None, accept, history, &report);
-    SyncFolder(ParentFolder(report.strTarget));
+    ConfirmFlush(&report);
     return report;
 }
 

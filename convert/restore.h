@@ -31,6 +31,9 @@ struct RestoreReport {
     bool bTargetExisted = false;
     bool bSwappedWithBackup = false;  // the backup holds the save that the target held now
     bool bOwnershipKept = true;       // the save took the owner, group and rights of the replaced
+    // The system confirmed the folder's flush after the save was put in place; when it did not,
+    // the save is there but may not have reached the disk.
+    bool bFlushConfirmed = true;
 };
 
 // Why a restore would not start; nothing was changed.

@@ -180,6 +180,30 @@ TEST(FaultInjection, EachFaultIsToldForWhatItIsAndLeavesTheSavesAsTheyShouldBe) 
     }
 }
 
+// The restore's last folder flush, the one after the save is put back, fails: the save is back,
+// and the player is told that the system did not confirm it.
+TEST(FaultInjection, RestoreWhoseFolderCannotBeFlushedSaysSoAndExitsOne) {
+    const auto restore = [](const Scene& s) {
+        return std::vector<std::string>{"restore", s.Target().string()};
+    };
+    long calls = 0;
+    {
+        Scene counting;
+        ASSERT_EQ(counting.Convert().nExitCode, 0);
+        calls = counting.CountCalls(restore(counting), "flushdir");
+    }
+    ASSERT_GT(calls, 0);
+    Scene scene;
+    ASSERT_EQ(scene.Convert().nExitCode, 0);
+    const ProgramRun run = scene.Run(
+        restore(scene), {"TESSALY_FAULT_CALLS=flushdir",
+                         "TESSALY_FAULT_AT=" + std::to_string(calls), "TESSALY_FAULT_ACTION=EIO"});
+    EXPECT_EQ(run.nExitCode, 1) << run.strErr;
+    EXPECT_TRUE(Contains(run.strErr, "did not confirm that it reached the disk")) << run.strErr;
+    EXPECT_EQ(ReadFileBytes(scene.Target()), scene.oldSave);
+    EXPECT_TRUE(scene.Kept(ConvertedSave()));
+}
+
 TEST(FaultInjection, FolderGivenAsTheSaveIsNamedAsAFolderAndNothingIsMadeInIt) {
     Scene scene;
     fs::create_directory(scene.dir / "folder");

@@ -590,7 +590,7 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "it replaced is kept as %1.bak and in the backup history.",
      "转换后的存档已写入 %1，但系统没有确认它已写到磁盘上（无法刷新它所在的文件夹）。"
      "继续玩之前请先在游戏中读取它；被替换的存档保存在 %1.bak 和备份历史中。",
-     "轉換後的存檔已寫入 %1，但系統沒有確認它已寫到磁碟上（無法更新它所在的資料夾）。"
+     "轉換後的存檔已寫入 %1，但系統沒有確認它已寫到磁碟上（無法同步它所在的資料夾）。"
      "繼續玩之前請先在遊戲中讀取它；被取代的存檔保存在 %1.bak 和備份紀錄中。"},
     {MessageId::NoteTemporaryLeft,
      "note: the temporary file %1 could not be removed; it is not needed, you may delete it.",
@@ -699,6 +699,14 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "被它替换的存档也已保存：“tessaly-cli history”会列出它。",
      "已還原：%1 現在是 %2 中的存檔。\n"
      "被它取代的存檔也已保留：「tessaly-cli history」會列出它。"},
+    {MessageId::RestoreUnconfirmed,
+     "the save was put back at %1, but the system did not confirm that it reached the disk (its "
+     "folder could not be flushed). Load it in the game before you play on; the save it replaced "
+     "is kept in the backup history.",
+     "存档已放回 %1，但系统没有确认它已写到磁盘上（无法刷新它所在的文件夹）。"
+     "继续玩之前请先在游戏中读取它；被替换的存档保存在备份历史中。",
+     "存檔已放回 %1，但系統沒有確認它已寫到磁碟上（無法同步它所在的資料夾）。"
+     "繼續玩之前請先在遊戲中讀取它；被取代的存檔保存在備份紀錄中。"},
     {MessageId::OwnershipNotKept,
      "note: %1 could not be given the owner, group and permissions of the save it replaced "
      "(only root may give a file to another user); the game may not be able to write it.",

@@ -131,6 +131,7 @@ enum class MessageId {
     RestoreNotWholeSave,     // %1 the file
     RestoreOtherEdition,     // %1 the file, %2 its edition, %3 target, %4 the target's
     RestoreFromKept,         // %1 target, %2 the kept save
+    RestoreUnconfirmed,      // %1 target
     OwnershipNotKept,        // %1 the new file
     // history
     HistoryReplaced,        // %1 local time, %2 the command, %3 target

@@ -35,8 +35,8 @@ std::string RestoreRefusalText(const RestoreRefused& refusal, const WString& str
                 EditionText(*refusal.m_wanted)});
 }
 
-// What the restore did, for the player.
-void ReportRestore(const RestoreReport& r, std::ostream& out, std::ostream& err) {
+// What the restore did, for the player; false when the system did not confirm it.
+bool ReportRestore(const RestoreReport& r, std::ostream& out, std::ostream& err) {
     const std::string target = Utf8FromWide(r.strTarget);
     const std::string from = Utf8FromWide(r.strFrom);
     switch (r.from) {
@@ -59,6 +59,9 @@ void ReportRestore(const RestoreReport& r, std::ostream& out, std::ostream& err)
         out << Msg(MessageId::RestoreUndoAgain) << "\n";
     if (!r.bOwnershipKept)
         err << "tessaly-cli: " << Msg(MessageId::OwnershipNotKept, {target}) << "\n";
+    if (!r.bFlushConfirmed)
+        err << "tessaly-cli: " << Msg(MessageId::RestoreUnconfirmed, {target}) << "\n";
+    return r.bFlushConfirmed;
 }
 
 }  // namespace
@@ -87,11 +90,12 @@ int RunRestore(const std::vector<WString>& args, const SearchRoots& roots, std::
     if (!ResolveSaveArgument(split.positional[0], roots, &out, err, &target))
         return kExitUsage;
     try {
-        ReportRestore(fromGiven
-                          ? RestoreKeptSave(kept, target, ConversionSettings(),
+        if (!ReportRestore(
+                fromGiven ? RestoreKeptSave(kept, target, ConversionSettings(),
                                             split.bForce ? RestoreCheck::None : RestoreCheck::Whole)
                           : RestoreLastSave(target),
-                      out, err);
+                out, err))
+            return kExitFailed;
     } catch (const ConversionRefused& refusal) {
         err << "tessaly-cli: " << RefusalText(refusal) << "\n";
         return kExitFailed;
