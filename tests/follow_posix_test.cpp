@@ -13,6 +13,7 @@
 
 #include "platform/file_lock.h"
 #include "tests/save_fixtures.h"
+#include "tests/stand_in_record.h"
 
 namespace tessaly::test {
 namespace {
@@ -78,25 +79,6 @@ Ended RunProgram(const char* program, const std::vector<std::string>& args,
 Ended RunCli(const std::vector<std::string>& args, const std::vector<std::string>& environment,
              const std::string& input) {
     return RunProgram(TESSALY_CLI, args, environment, input);
-}
-
-std::string Unhex(const std::string& hex) {
-    std::string bytes;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2)
-        bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
-    return bytes;
-}
-
-// What the stand-in wrote down: each kind's items in order.
-std::map<std::string, std::vector<std::string>> ReadRecord(const fs::path& path) {
-    std::map<std::string, std::vector<std::string>> record;
-    std::ifstream in(path);
-    std::string kind, hex;
-    while (in >> kind) {
-        std::getline(in, hex);
-        record[kind].push_back(Unhex(hex.substr(hex.empty() ? 0 : 1)));
-    }
-    return record;
 }
 
 std::string LastLine(const fs::path& path) {

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "tests/save_fixtures.h"
+#include "tests/stand_in_record.h"
 
 namespace tessaly::test {
 namespace {
@@ -22,25 +23,6 @@ fs::path TestFolder() {
 
 fs::path CliProgram() {
     return TestFolder().parent_path() / L"tools" / L"cli" / L"tessaly-cli.exe";
-}
-
-std::string Unhex(const std::string& hex) {
-    std::string bytes;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2)
-        bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
-    return bytes;
-}
-
-// What the stand-in wrote down: each kind's items in order.
-std::map<std::string, std::vector<std::string>> ReadRecord(const fs::path& path) {
-    std::map<std::string, std::vector<std::string>> record;
-    std::ifstream in(path);
-    std::string kind, hex;
-    while (in >> kind) {
-        std::getline(in, hex);
-        record[kind].push_back(Unhex(hex.substr(hex.empty() ? 0 : 1)));
-    }
-    return record;
 }
 
 // Runs the command line with stdout and stderr into a file; returns the exit code.

@@ -10,6 +10,7 @@
 #include <functional>
 #include <sstream>
 
+#include "tests/locate_expectations.h"
 #include "tests/save_fixtures.h"
 #include "tools/cli/cli.h"
 #include "tools/cli/language.h"
@@ -24,15 +25,10 @@ using test::PutFile;
 using test::Wide;
 namespace fs = std::filesystem;
 
-constexpr char kEn[] = "Morkessa/Skyreach/Savedata/save.dat";
-constexpr char kTc[] = "Morkessa/Vantarra TC/Savedata/save.dat";
-constexpr int64_t kMarch2021 = 1614834367;  // 2021-03-04T05:06:07Z
-constexpr char kWhatNext[] =
-    "What to do next:\n"
-    "  - start the edition you play once, save in the game, and run locate again;\n"
-    "  - or give the saves' paths: tessaly-cli en-to-tc EN_SAVE TC_SAVE;\n"
-    "  - or name the prefix the game runs in (or a folder of prefixes):\n"
-    "    tessaly-cli locate --prefix DIR, or TESSALY_PREFIXES=DIR for every command.\n";
+constexpr const char* kEn = test::kEnSaveBelowDocuments;
+constexpr const char* kTc = test::kTcSaveBelowDocuments;
+using test::kMarch2021;
+constexpr const char* kWhatNext = test::kLocateWhatNext;
 
 // A fake home folder, and the folders beside it that a launcher may name (an SD card, say).
 class HomeBuilder {
@@ -84,6 +80,21 @@ LocateRun Locate(const fs::path& home, std::vector<WString> args) {
     std::ostringstream out, err;
     const int code = cli::Run(args, out, err, roots);
     return {code, out.str(), err.str()};
+}
+
+// locate in home ends with commands, and a conversion given no paths, which cannot choose, prints
+// the same commands.
+void ExpectCommandsToPaste(const fs::path& home, const std::string& commands) {
+    const LocateRun r = Locate(home, {});
+    EXPECT_EQ(r.code, 0);
+    ASSERT_GE(r.out.size(), commands.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - commands.size()), commands) << r.out;
+
+    SearchRoots roots;
+    roots.strHome = Wide(home);
+    std::ostringstream out, err;
+    EXPECT_EQ(cli::Run({u"en-to-tc"}, out, err, roots), 2);
+    EXPECT_NE(err.str().find(commands), std::string::npos) << err.str();
 }
 
 // Heroic writes its config.json on its first start; a Heroic folder without one gets a note.
@@ -589,17 +600,7 @@ TEST(LauncherLayouts, SeveralSavesOfAnEditionComeWithACommandEach) {
         "\nfrom the Traditional Chinese edition (TC) to the English edition (EN):\n"
         "  tessaly-cli tc-to-en " +
         tcA + " " + enA + "\n";
-    LocateRun r = Locate(builder.Home(), {});
-    EXPECT_EQ(r.code, 0);
-    ASSERT_GE(r.out.size(), commands.size());
-    EXPECT_EQ(r.out.substr(r.out.size() - commands.size()), commands) << r.out;
-
-    // A conversion without paths cannot choose, and gives the same commands.
-    SearchRoots roots;
-    roots.strHome = Wide(builder.Home());
-    std::ostringstream out, err;
-    EXPECT_EQ(cli::Run({u"en-to-tc"}, out, err, roots), 2);
-    EXPECT_NE(err.str().find(commands), std::string::npos) << err.str();
+    ExpectCommandsToPaste(builder.Home(), commands);
 }
 
 // One EN save and two TC saves, each in a prefix of its own: the EN progress may go into either
@@ -622,17 +623,7 @@ TEST(LauncherLayouts, OneSaveAndTwoOfTheOtherEditionComeWithACommandForEachPair)
         "\nfrom the Traditional Chinese edition (TC) to the English edition (EN):\n"
         "  tessaly-cli tc-to-en " +
         tcB + " " + en + "\n  tessaly-cli tc-to-en " + tcC + " " + en + "\n";
-    const LocateRun r = Locate(builder.Home(), {});
-    EXPECT_EQ(r.code, 0);
-    ASSERT_GE(r.out.size(), commands.size());
-    EXPECT_EQ(r.out.substr(r.out.size() - commands.size()), commands) << r.out;
-
-    // A conversion without paths cannot choose, and gives the same commands.
-    SearchRoots roots;
-    roots.strHome = Wide(builder.Home());
-    std::ostringstream out, err;
-    EXPECT_EQ(cli::Run({u"en-to-tc"}, out, err, roots), 2);
-    EXPECT_NE(err.str().find(commands), std::string::npos) << err.str();
+    ExpectCommandsToPaste(builder.Home(), commands);
 }
 
 // A prefix whose name holds a line break and a terminal's escape: the save is listed with them

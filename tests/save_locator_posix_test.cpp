@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "convert/backup_history.h"
+#include "tests/locate_expectations.h"
 #include "tests/save_fixtures.h"
 #include "tools/cli/cli.h"
 #include "tools/cli/language.h"
@@ -24,16 +25,10 @@ using test::PutFile;
 using test::Wide;
 namespace fs = std::filesystem;
 
-constexpr char kEn[] = "Morkessa/Skyreach/Savedata/save.dat";
-constexpr char kTc[] = "Morkessa/Vantarra TC/Savedata/save.dat";
-constexpr int64_t kMarch2021 = 1614834367;  // 2021-03-04T05:06:07Z
-// What locate suggests when it finds no save.
-constexpr char kWhatNext[] =
-    "What to do next:\n"
-    "  - start the edition you play once, save in the game, and run locate again;\n"
-    "  - or give the saves' paths: tessaly-cli en-to-tc EN_SAVE TC_SAVE;\n"
-    "  - or name the prefix the game runs in (or a folder of prefixes):\n"
-    "    tessaly-cli locate --prefix DIR, or TESSALY_PREFIXES=DIR for every command.\n";
+constexpr const char* kEn = test::kEnSaveBelowDocuments;
+constexpr const char* kTc = test::kTcSaveBelowDocuments;
+using test::kMarch2021;
+constexpr const char* kWhatNext = test::kLocateWhatNext;
 
 // The paths of the folders, in order.
 std::vector<WString> Paths(const std::vector<SearchFolder>& folders) {
