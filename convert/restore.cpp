@@ -48,13 +48,17 @@ TargetNow ReadTarget(const WString& strTarget) {
 
 // Copies strFrom under a fresh name beside the target by one reading, which also hashes and
 // checks it, so that the bytes put back are the bytes proven. A kept save must be a regular file
-// whose content is what its name says, unless nothing is to be proven.
-ContentSummary CopyProven(const WString& strFrom, CFreshFile& fresh, bool bProve) {
+// whose content is what its name says, unless nothing is to be proven. pStamp, when given, gets
+// strFrom's owner, rights and time.
+ContentSummary CopyProven(const WString& strFrom, CFreshFile& fresh, bool bProve,
+                          std::optional<FileStamp>* pStamp = nullptr) {
     const bool bKept = bProve && IsKeptSaveName(FileNameOf(strFrom));
     if (bKept && QueryPathKind(strFrom) != PathKind::File)
         throw RestoreRefused(RestoreRefusal::DamagedKeptSave, strFrom);
     CFile from;
     from.OpenOrThrow(strFrom, CFile::modeRead | (bKept ? CFile::modeNoFollow : 0u));
+    if (pStamp)
+        *pStamp = QueryFileStamp(from);
     const ContentSummary content = SummarizeFile(
         from,
         [&fresh](const unsigned char* pBlock, uint32_t nBlock) { fresh.Write(pBlock, nBlock); });
@@ -133,7 +137,8 @@ void CopyOver(const WString& strFrom, const TargetNow& now, bool bProve,
 
 // The target and its backup trade places, the target kept in the history first. Each name holds
 // a whole save at every moment: the two are exchanged in one step where the system can, and
-// elsewhere each gets a copy of the other, put in its place with one rename.
+// elsewhere each gets a copy of the other, with the other's time, put in its place with one
+// rename.
 void SwapWithBackup(const WString& strBackup, const TargetNow& now, CBackupHistory& history,
                     RestoreReport* pReport) {
     const WString& strTarget = pReport->strTarget;
@@ -151,7 +156,10 @@ void SwapWithBackup(const WString& strBackup, const TargetNow& now, CBackupHisto
         return;
     }
     CFreshFile restored(strTarget);
-    CopyProven(strBackup, restored, false);
+    std::optional<FileStamp> backupStamp;
+    CopyProven(strBackup, restored, false, &backupStamp);
+    if (backupStamp)
+        restored.KeepModifiedTime(*backupStamp);
     CFreshFile backup(strBackup);
     CopyProven(strTarget, backup, false);
     if (now.stamp) {

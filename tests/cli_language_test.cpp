@@ -2,6 +2,7 @@
 // errors, and what each command prints in English, in Simplified and in Traditional Chinese.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -413,6 +414,9 @@ class SaveFolder {
         // place; a save whose backup is the same.
         test::WriteFileBytes(m_dir / "r.dat", {'n', 'e', 'w'});
         test::WriteFileBytes(m_dir / "r.dat.bak", {'o', 'l', 'd'});
+        // Written an hour ago, so that a restore which does not keep the backup's time shows.
+        fs::last_write_time(m_dir / "r.dat.bak",
+                            fs::last_write_time(m_dir / "r.dat") - std::chrono::hours(1));
         test::WriteFileBytes(m_dir / "gone.dat.bak", {'o', 'l', 'd'});
         fs::create_directory(m_dir / "folder.dat");
         test::WriteFileBytes(m_dir / "folder.dat.bak", {'o', 'l', 'd'});
