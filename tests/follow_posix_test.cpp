@@ -14,6 +14,7 @@
 #include "platform/file_lock.h"
 #include "tests/save_fixtures.h"
 #include "tests/stand_in_record.h"
+#include "tests/steam_home.h"
 
 namespace tessaly::test {
 namespace {
@@ -89,25 +90,16 @@ std::string LastLine(const fs::path& path) {
     return last;
 }
 
-// A home with the English edition in Steam app 1001 and the Traditional Chinese one in 1002.
-class SteamHome {
+// The fake Steam home with the English edition in app 1001 and the Traditional Chinese one in
+// 1002, and follow run in it before the stand-in game.
+class FollowHome : public SteamHome {
   public:
-    fs::path Save(const std::string& app, Edition edition) const {
-        return m_home.path() / ".local/share/Steam/steamapps/compatdata" / app /
-               "pfx/drive_c/users/steamuser/Documents/Morkessa" /
-               (edition == EDITION_EN ? "Skyreach" : "Vantarra TC") / "Savedata/save.dat";
-    }
-    void Put(const std::string& app, Edition edition, const Bytes& bytes, int nAgeSeconds) const {
-        PutFile(Save(app, edition), bytes);
-        fs::last_write_time(Save(app, edition),
-                            fs::file_time_type::clock::now() - std::chrono::seconds(nAgeSeconds));
-    }
-    fs::path Record() const { return m_home / "record"; }
-    fs::path Log() const { return m_home / "state/tessaly/follow.log"; }
+    fs::path Record() const { return Home() / "record"; }
+    fs::path Log() const { return Home() / "state/tessaly/follow.log"; }
     // The environment follow runs in, as Steam would give it (a variable of every kind of byte).
     std::vector<std::string> Environment(const std::string& lang, const std::string& exit) const {
-        return {"HOME=" + m_home.path().string(),
-                "XDG_STATE_HOME=" + (m_home / "state").string(),
+        return {"HOME=" + Home().path().string(),
+                "XDG_STATE_HOME=" + (Home() / "state").string(),
                 "PATH=/usr/bin:/bin",
                 "LANG=" + lang,
                 "STAND_IN_RECORD=" + Record().string(),
@@ -125,9 +117,6 @@ class SteamHome {
         args.push_back(TESSALY_STAND_IN);
         return RunCli(args, Environment(lang, exit), "");
     }
-
-  private:
-    TempDir m_home;
 };
 
 Bytes Save(Edition edition, unsigned char seed) {
@@ -135,7 +124,7 @@ Bytes Save(Edition edition, unsigned char seed) {
 }
 
 TEST(FollowProgram, TheGameGetsItsArgumentsEnvironmentAndStreamsUnchanged) {
-    const SteamHome home;
+    const FollowHome home;
     const std::vector<std::string> gameArgs = {"-windowed",
                                                "with space",
                                                "say \"hi\" 'there'",
@@ -175,14 +164,14 @@ TEST(FollowProgram, TheGamesExitCodeOrSignalIsFollows) {
     } cases[] = {{"0", 0}, {"3", 3}, {"255", 255}, {"signal", -SIGTERM}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.exit);
-        const SteamHome home;
+        const FollowHome home;
         EXPECT_EQ(home.Follow("en", {}, "C", c.exit).nStatus, c.status);
         EXPECT_TRUE(fs::exists(home.Record()));
     }
 }
 
 TEST(FollowProgram, AGameThatCannotBeStartedIsTold) {
-    const SteamHome home;
+    const FollowHome home;
     const Ended ended =
         RunCli({"follow", "en", "--", "/no/such/game"}, home.Environment("C", "0"), "");
     EXPECT_EQ(ended.nStatus, 127);
@@ -192,7 +181,7 @@ TEST(FollowProgram, AGameThatCannotBeStartedIsTold) {
 }
 
 TEST(FollowProgram, WrongLaunchOptionsStillStartTheGame) {
-    const SteamHome home;
+    const FollowHome home;
     for (const std::vector<std::string>& options :
          std::vector<std::vector<std::string>>{{"--bogus"}, {"--save"}, {"jp"}, {"en", "\xff"}}) {
         SCOPED_TRACE(options.back());
@@ -220,39 +209,39 @@ TEST(FollowProgram, TheLogSaysWhatWasDoneOrWhyNot) {
         const char* name;
         const char* edition;
         const char* lang;
-        std::function<void(const SteamHome&)> arrange;
+        std::function<void(const FollowHome&)> arrange;
         std::string said;
         const char* tc;  // what the TC save holds afterwards: "en" the EN progress, "tc" its own
     } cases[] = {
-        {"converted", "tc", "C", [](const SteamHome&) {},
+        {"converted", "tc", "C", [](const FollowHome&) {},
          "converted the EN save %EN into the TC save %TC (the save it replaced is "
          "kept: " TESSALY_CLI " restore '%TC' undoes it). Starting " TESSALY_STAND_IN ".",
          "en"},
-        {"converted, in Chinese", "tc", "zh_CN.UTF-8", [](const SteamHome&) {},
+        {"converted, in Chinese", "tc", "zh_CN.UTF-8", [](const FollowHome&) {},
          "已把 EN 存档 %EN 转换为 TC 存档 %TC", "en"},
         // Chinese runs on after a full stop, with no space.
-        {"converted, in Chinese, then started", "tc", "zh_CN.UTF-8", [](const SteamHome&) {},
+        {"converted, in Chinese, then started", "tc", "zh_CN.UTF-8", [](const FollowHome&) {},
          "可以撤销）。启动 " TESSALY_STAND_IN "。", "en"},
-        {"this newer, in Traditional Chinese", "en", "zh_TW.UTF-8", [](const SteamHome&) {},
+        {"this newer, in Traditional Chinese", "en", "zh_TW.UTF-8", [](const FollowHome&) {},
          "新：沒有轉換。啟動 " TESSALY_STAND_IN "。", "tc"},
-        {"this newer", "en", "C", [](const SteamHome&) {}, "is newer than %TC (", "tc"},
+        {"this newer", "en", "C", [](const FollowHome&) {}, "is newer than %TC (", "tc"},
         {"two EN saves", "tc", "C",
-         [](const SteamHome& home) { home.Put("1003", EDITION_EN, Save(EDITION_EN, 3), 40); },
+         [](const FollowHome& home) { home.Put("1003", EDITION_EN, Save(EDITION_EN, 3), 40); },
          "more than one save of the English edition (EN) found: nothing converted", "tc"},
         {"damaged", "tc", "C",
-         [](const SteamHome& home) {
+         [](const FollowHome& home) {
              Bytes damaged = Save(EDITION_EN, 1);
              damaged[10] ^= 1;
              home.Put("1001", EDITION_EN, damaged, 50);
          },
          "%EN is not a whole save of the English edition (EN)", "tc"},
         {"no EN save", "tc", "C",
-         [](const SteamHome& home) { fs::remove(home.Save("1001", EDITION_EN)); },
+         [](const FollowHome& home) { fs::remove(home.Save("1001", EDITION_EN)); },
          "no save of the English edition (EN) found: nothing to bring along.", "tc"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const SteamHome home;
+        const FollowHome home;
         home.Put("1001", EDITION_EN, Save(EDITION_EN, 1), 50);
         home.Put("1002", EDITION_TC, Save(EDITION_TC, 2), 100);
         c.arrange(home);
@@ -277,7 +266,7 @@ TEST(FollowProgram, TheLogSaysWhatWasDoneOrWhyNot) {
 // The log's command that undoes a conversion is pasted into a shell as it is: the TC save's
 // folder has a space in its name, as every TC save's has.
 TEST(FollowProgram, TheLogsUndoCommandWorksWhenPasted) {
-    const SteamHome home;
+    const FollowHome home;
     home.Put("1001", EDITION_EN, Save(EDITION_EN, 1), 50);
     home.Put("1002", EDITION_TC, Save(EDITION_TC, 2), 100);
     const fs::path tc = home.Save("1002", EDITION_TC);
@@ -297,7 +286,7 @@ TEST(FollowProgram, TheLogsUndoCommandWorksWhenPasted) {
 
 // A save whose path holds a terminal's escape: the log shows it escaped, in the undo command too.
 TEST(FollowProgram, TheLogShowsAPathWithControlCharactersEscaped) {
-    const SteamHome home;
+    const FollowHome home;
     const fs::path folder = home.Record().parent_path() / "saves\x1b[1m";
     PutFile(folder / "en.dat", Save(EDITION_EN, 1));
     PutFile(folder / "tc.dat", Save(EDITION_TC, 2));
@@ -313,7 +302,7 @@ TEST(FollowProgram, TheLogShowsAPathWithControlCharactersEscaped) {
 }
 
 TEST(FollowProgram, ASaveHeldOrLockedIsNotConvertedAndTheGameStarts) {
-    const SteamHome home;
+    const FollowHome home;
     home.Put("1001", EDITION_EN, Save(EDITION_EN, 1), 50);
     home.Put("1002", EDITION_TC, Save(EDITION_TC, 2), 100);
     const fs::path en = home.Save("1001", EDITION_EN);

@@ -9,6 +9,7 @@
 #include "platform/file_lock.h"
 #include "platform/program_start.h"
 #include "tests/save_fixtures.h"
+#include "tests/steam_home.h"
 #include "tools/cli/cli.h"
 #include "tools/cli/follow_log.h"
 #include "tools/cli/follow_saves.h"
@@ -49,40 +50,20 @@ TEST(WindowsCommandLine, QuotesEachArgumentAsTheRunTimeParsesIt) {
         EXPECT_EQ(WindowsCommandLine(c.args), WString(c.line)) << Utf8FromWide(c.line);
 }
 
-// A home with Steam's Proton prefixes: app 1001 runs the English edition, 1002 the Traditional
-// Chinese one, as when both are owned; a third app for the cases with more saves.
-class FakeSteamHome {
+// The fake Steam home as follow is asked to look in it: app 1001 runs the English edition, 1002
+// the Traditional Chinese one, as when both are owned; a third app for the cases with more saves.
+class FakeSteamHome : public test::SteamHome {
   public:
-    fs::path Save(const std::string& app, Edition edition) const {
-        return m_home.path() / ".local/share/Steam/steamapps/compatdata" / app /
-               "pfx/drive_c/users/steamuser/Documents/Morkessa" /
-               (edition == EDITION_EN ? "Skyreach" : "Vantarra TC") / "Savedata/save.dat";
-    }
-    // The save, written nAgeSeconds ago.
-    void Put(const std::string& app, Edition edition, const Bytes& bytes, int nAgeSeconds) const {
-        test::PutFile(Save(app, edition), bytes);
-        fs::last_write_time(Save(app, edition), m_now - std::chrono::seconds(nAgeSeconds));
-    }
-    // The save's folder, the edition having run there without saving yet.
-    void PutFolder(const std::string& app, Edition edition) const {
-        fs::create_directories(Save(app, edition).parent_path());
-    }
     FollowRequest Request(Edition started) const {
         FollowRequest request;
         request.edition = started;
-        request.roots.strHome = Wide(m_home.path());
-        request.strStateFolder = Wide(m_home / "state");
-        request.settings.strHistoryFolder = Wide(m_home / "history");
+        request.roots.strHome = Wide(Home().path());
+        request.strStateFolder = Wide(Home() / "state");
+        request.settings.strHistoryFolder = Wide(Home() / "history");
         request.settings.nLockWaitMillis = 0;
         return request;
     }
-    size_t KeptCount() const { return CBackupHistory(Wide(m_home / "history")).List().size(); }
-
-  private:
-    TempDir m_home;
-    // Whole seconds, so that two files given the same age have the same time.
-    const fs::file_time_type m_now =
-        std::chrono::time_point_cast<std::chrono::seconds>(fs::file_time_type::clock::now());
+    size_t KeptCount() const { return CBackupHistory(Wide(Home() / "history")).List().size(); }
 };
 
 std::string Text(const Bytes& bytes) {
