@@ -236,6 +236,16 @@ std::vector<LoggedCall> ReadLog(const fs::path& log) {
     return calls;
 }
 
+// How many bytes the logged calls wrote to paths that hold part.
+long BytesWrittenTo(const fs::path& log, const std::string& part) {
+    long nBytes = 0;
+    for (const LoggedCall& call : ReadLog(log)) {
+        if (Contains(call.strPath, part))
+            nBytes += call.nBytes;
+    }
+    return nBytes;
+}
+
 // The first logged call of the class on a path that holds part; calls.size() when none.
 size_t FirstCall(const std::vector<LoggedCall>& calls, const std::string& strClass,
                  const std::string& part) {
@@ -274,12 +284,7 @@ TEST(StepOrder, FailedKeepingStopsTheSweepBeforeItsEndAndLeavesNothingOfIt) {
     EXPECT_EQ(run.nExitCode, 1);
     EXPECT_TRUE(Contains(run.strErr, "The backup could not be made")) << run.strErr;
     EXPECT_TRUE(Contains(run.strErr, "hardware I/O error")) << run.strErr;
-    long swept = 0;
-    for (const LoggedCall& call : ReadLog(log)) {
-        if (Contains(call.strPath, "tc.dat.qordata"))
-            swept += call.nBytes;
-    }
-    EXPECT_LT(swept, static_cast<long>(source.size()));
+    EXPECT_LT(BytesWrittenTo(log, "tc.dat.qordata"), static_cast<long>(source.size()));
     EXPECT_EQ(ReadFileBytes(scene.Target()), scene.oldSave);
     EXPECT_EQ(scene.Leftovers(), std::set<std::string>());
 }
@@ -297,12 +302,7 @@ TEST(StepOrder, FailedBackupStopsTheReadingOfTheTargetAtItsNextBlock) {
          "TESSALY_FAULT_SLOW=backups/incoming."});
     EXPECT_EQ(run.nExitCode, 1);
     EXPECT_TRUE(Contains(run.strErr, "The backup could not be made")) << run.strErr;
-    long copied = 0;
-    for (const LoggedCall& call : ReadLog(log)) {
-        if (Contains(call.strPath, "backups/incoming."))
-            copied += call.nBytes;
-    }
-    EXPECT_LT(copied, static_cast<long>(target.size()));
+    EXPECT_LT(BytesWrittenTo(log, "backups/incoming."), static_cast<long>(target.size()));
     EXPECT_EQ(ReadFileBytes(scene.Target()), target);
     EXPECT_EQ(scene.Leftovers(), std::set<std::string>());
 }

@@ -123,6 +123,11 @@ struct Saves {
             .Keep(Wide(target), bytes.data(), static_cast<uint32_t>(bytes.size()), command);
     }
     std::vector<KeptSaveRow> List() const { return ListKeptSaves(Wide(en), Wide(tc), strHistory); }
+    tessaly::ConversionResult ConvertEnToTc() const {
+        return tessaly::ConvertSave(Wide(en), Wide(tc), tessaly::ConversionDirection::EnToTc,
+                                    tessaly::test::AnswerYes(),
+                                    tessaly::ConversionSettings{strHistory});
+    }
 };
 
 TEST(ListKeptSaves, ListsBothFieldsHistoriesAndBackupsNewestFirst) {
@@ -162,10 +167,7 @@ TEST(ListKeptSaves, ABackupWhoseContentTheHistoryListsIsOneSave) {
     const Bytes earlierBackup = MakeSave(tessaly::EDITION_TC, 260, 0x5555, 3);
     PutFile(s.dir / "tc.dat.bak", earlierBackup);
     // What a conversion keeps: the target, and the earlier backup that it replaces.
-    ASSERT_EQ(
-        tessaly::ConvertSave(Wide(s.en), Wide(s.tc), tessaly::ConversionDirection::EnToTc,
-                             tessaly::test::AnswerYes(), tessaly::ConversionSettings{s.strHistory}),
-        tessaly::ConversionResult::Converted);
+    ASSERT_EQ(s.ConvertEnToTc(), tessaly::ConversionResult::Converted);
     const std::vector<KeptSaveRow> rows = s.List();
     ASSERT_EQ(rows.size(), 2u);
     std::vector<Bytes> contents;
@@ -255,10 +257,7 @@ TEST(ListKeptSaves, FirstRowIsTheSaveTheLastConversionReplaced) {
     const auto written = fs::file_time_type::clock::now() - std::chrono::hours(30);
     fs::last_write_time(s.tc, written);
     const std::optional<int64_t> nWritten = tessaly::QueryFileModifiedTime(Wide(s.tc));
-    ASSERT_EQ(
-        tessaly::ConvertSave(Wide(s.en), Wide(s.tc), tessaly::ConversionDirection::EnToTc,
-                             tessaly::test::AnswerYes(), tessaly::ConversionSettings{s.strHistory}),
-        tessaly::ConversionResult::Converted);
+    ASSERT_EQ(s.ConvertEnToTc(), tessaly::ConversionResult::Converted);
     const std::vector<KeptSaveRow> rows = s.List();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].origin, KeptOrigin::History);

@@ -530,15 +530,21 @@ void CheckKeys(const Running& run) {
     }
 }
 
+// The dialog of the process with this caption, once it has appeared; null if it does not.
+HWND WaitForDialog(const Running& run, const std::wstring& strCaption) {
+    HWND hDialog = nullptr;
+    WaitFor([&] {
+        const auto found = TopWindows(run.pi.dwProcessId, strCaption.c_str());
+        hDialog = found.empty() ? nullptr : found[0];
+        return hDialog != nullptr;
+    });
+    return hDialog;
+}
+
 void CheckAbout(const Running& run) {
     for (WPARAM nCommand : {WPARAM{16}, WPARAM{31}}) {
         ::PostMessageW(run.hMain, WM_SYSCOMMAND, nCommand, 0);
-        HWND hAbout = nullptr;
-        WaitFor([&] {
-            const auto found = TopWindows(run.pi.dwProcessId, kAboutCaption.c_str());
-            hAbout = found.empty() ? nullptr : found[0];
-            return hAbout != nullptr;
-        });
+        const HWND hAbout = WaitForDialog(run, kAboutCaption);
         if (!hAbout) {
             Fail(L"system command " + std::to_wstring(nCommand) + L" did not open the About box");
             continue;
@@ -813,17 +819,6 @@ int RunErrors(const std::wstring& strExe, const std::wstring& strEn, const std::
     return Passed() ? 0 : 1;
 }
 
-// The restore dialog of the process, once it has appeared.
-HWND WaitForRestoreDialog(const Running& run) {
-    HWND hDialog = nullptr;
-    WaitFor([&] {
-        const auto found = TopWindows(run.pi.dwProcessId, kRestoreCaption.c_str());
-        hDialog = found.empty() ? nullptr : found[0];
-        return hDialog != nullptr;
-    });
-    return hDialog;
-}
-
 using Rows = std::vector<std::vector<std::wstring>>;
 
 Rows KeptRows(const Running& run, HWND hDialog) {
@@ -959,7 +954,7 @@ int RunRestore(const std::wstring& strExe) {
 
     // By the button: the list has the focus; the backup is the only kept save.
     Click(run.hMain, kRestoreButton);
-    HWND hDialog = WaitForRestoreDialog(run);
+    HWND hDialog = WaitForDialog(run, kRestoreCaption);
     if (!hDialog) {
         Fail(L"the restore button opened no dialog");
         Close(run);
@@ -1010,7 +1005,7 @@ int RunRestore(const std::wstring& strExe) {
     // A conversion replaces the TC save; the system menu's item brings it back.
     ConvertByButton(run, 1002);
     ::PostMessageW(run.hMain, WM_SYSCOMMAND, kRestoreCommand, 0);
-    hDialog = WaitForRestoreDialog(run);
+    hDialog = WaitForDialog(run, kRestoreCaption);
     if (!hDialog) {
         Fail(L"the system menu's restore item opened no dialog");
         Close(run);
@@ -1268,12 +1263,7 @@ std::wstring CheckFontReport(const std::wstring& strWhat, const std::vector<Font
 void CheckDialogFonts(const Running& run, const CFontProbe& probe, UINT nCommand,
                       const std::wstring& strCaption, FaceRule rule) {
     ::PostMessageW(run.hMain, WM_SYSCOMMAND, nCommand, 0);
-    HWND hDialog = nullptr;
-    WaitFor([&] {
-        const auto found = TopWindows(run.pi.dwProcessId, strCaption.c_str());
-        hDialog = found.empty() ? nullptr : found[0];
-        return hDialog != nullptr;
-    });
+    const HWND hDialog = WaitForDialog(run, strCaption);
     if (!hDialog) {
         Fail(L"system command " + std::to_wstring(nCommand) + L" opened no \"" + strCaption +
              L"\"");

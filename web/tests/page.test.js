@@ -66,6 +66,34 @@ function assertClean(page) {
     assert.deepEqual(page.record.errors, [], 'script errors');
 }
 
+// Picks the damaged save, which the page calls not whole, converts it from TC to EN all the same
+// and returns the result, checking every text on the way against those of the page's language.
+async function convertDamagedSaveAnyway(page, texts) {
+    assert.deepEqual(await pickFile(page, files.damaged), {
+        fileName: texts.fileName,
+        fileSize: texts.fileSize,
+        verdict: texts.verdict,
+        suggestion: null,
+        error: null,
+        result: false,
+        enToTc: {enabled: true, suggested: false},
+        tcToEn: {enabled: true, suggested: false},
+    });
+    await page.click('#tc-to-en');
+    assert.deepEqual(await waitForQuestion(page), {
+        text: texts.question,
+        yes: texts.yes,
+        no: texts.no,
+        focused: 'question-no',
+    });
+    await page.click('#question-yes');
+    const result = await waitForResult(page);
+    assert.equal(result.title, texts.title);
+    assert.equal(result.text, texts.text);
+    assert.equal(result.download, texts.download);
+    return result;
+}
+
 describe('the page in Chromium', () => {
     before(async () => {
         fs.rmSync(OUT, {recursive: true, force: true});
@@ -198,33 +226,19 @@ describe('the page in Chromium', () => {
             assert.equal(await text('close-game'), '不要在游戏运行的时候使用!');
             assert.equal(await page.$eval('html', (e) => e.lang), 'zh-CN');
 
-            const damaged = await pickFile(page, files.damaged);
-            assert.deepEqual(damaged, {
+            const result = await convertDamagedSaveAnyway(page, {
                 fileName: '文件：damaged-save.dat',
                 fileSize: '大小：1.2 KB（1,237 字节）',
                 verdict: '这不是完整的存档：文件已损坏，或者不是这个游戏的存档。',
-                suggestion: null,
-                error: null,
-                result: false,
-                enToTc: {enabled: true, suggested: false},
-                tcToEn: {enabled: true, suggested: false},
-            });
-            await page.click('#tc-to-en');
-            assert.deepEqual(await waitForQuestion(page), {
-                text:
+                question:
                     'damaged-save.dat 不是繁中版的完整存档：文件已损坏，或者不是这个游戏的存档。\n\n' +
                     '仍然转换吗？转换出的存档会带有重新计算的校验值。',
                 yes: '是',
                 no: '否',
-                focused: 'question-no',
+                title: '转换完成！',
+                text: '英文版的 save.dat 已经准备好（1.2 KB）。下载后按下面的步骤放进游戏的存档文件夹：',
+                download: '下载 save.dat',
             });
-            await page.click('#question-yes');
-            const result = await waitForResult(page);
-            assert.equal(result.title, '转换完成！');
-            assert.equal(
-                result.text,
-                '英文版的 save.dat 已经准备好（1.2 KB）。下载后按下面的步骤放进游戏的存档文件夹：');
-            assert.equal(result.download, '下载 save.dat');
             assert.equal(result.steps[0], '关闭游戏。');
             assert.ok(result.steps[1].includes(EN_FOLDER_WINDOWS), result.steps[1]);
             assert.ok(result.steps[1].includes(EN_FOLDER_PROTON), result.steps[1]);
@@ -319,33 +333,19 @@ describe('the page in Chromium', () => {
             assert.equal(await text('tagline'), '《Vantarra》PC 存檔轉換工具：英文版與繁中版的存檔互相轉換');
             assert.equal(await page.title(), 'Tessaly：《Vantarra》PC 存檔轉換工具');
 
-            const damaged = await pickFile(page, files.damaged);
-            assert.deepEqual(damaged, {
+            const result = await convertDamagedSaveAnyway(page, {
                 fileName: '檔案：damaged-save.dat',
                 fileSize: '大小：1.2 KB（1,237 位元組）',
                 verdict: '這不是完整的存檔：檔案已損毀，或者不是這個遊戲的存檔。',
-                suggestion: null,
-                error: null,
-                result: false,
-                enToTc: {enabled: true, suggested: false},
-                tcToEn: {enabled: true, suggested: false},
-            });
-            await page.click('#tc-to-en');
-            assert.deepEqual(await waitForQuestion(page), {
-                text:
+                question:
                     'damaged-save.dat 不是繁中版的完整存檔：檔案已損毀，或者不是這個遊戲的存檔。\n\n' +
                     '仍要轉換嗎？轉換出的存檔會帶有重新計算的檢查值。',
                 yes: '是',
                 no: '否',
-                focused: 'question-no',
+                title: '轉換完成！',
+                text: '英文版的 save.dat 已經準備好了（1.2 KB）。下載後請依照以下步驟放進遊戲的存檔資料夾：',
+                download: '下載 save.dat',
             });
-            await page.click('#question-yes');
-            const result = await waitForResult(page);
-            assert.equal(result.title, '轉換完成！');
-            assert.equal(
-                result.text,
-                '英文版的 save.dat 已經準備好了（1.2 KB）。下載後請依照以下步驟放進遊戲的存檔資料夾：');
-            assert.equal(result.download, '下載 save.dat');
             assert.deepEqual(result.steps.length, 5);
             assert.equal(result.steps[0], '關閉遊戲。');
             assert.ok(result.steps[1].startsWith('開啟英文版的存檔資料夾：'), result.steps[1]);
