@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "convert/backup_history.h"
+#include "convert/history/backup_history.h"
 #include "convert/conversion.h"
 #include "convert/save_check.h"
 #include "platform/file.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "convert/codec_dispatch.h"
-#include "convert/codec_reference.h"
+#include "convert/codec/codec_dispatch.h"
+#include "convert/codec/codec_reference.h"
 #include "convert/conversion.h"
 #include "convert/editions.h"
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "convert/codec_dispatch.h"
-#include "convert/codec_reference.h"
+#include "convert/codec/codec_dispatch.h"
+#include "convert/codec/codec_reference.h"
 #include "convert/editions.h"
 
 #if defined(__EMSCRIPTEN__)

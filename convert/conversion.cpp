@@ -6,14 +6,14 @@
 #include <memory>
 #include <optional>
 
-#include "convert/backup_history.h"
-#include "convert/block_worker.h"
-#include "convert/conversion_sweep.h"
-#include "convert/file_replacement.h"
-#include "convert/save_buffer.h"
+#include "convert/history/backup_history.h"
+#include "convert/file_steps/block_worker.h"
+#include "convert/codec/conversion_sweep.h"
+#include "convert/file_steps/file_replacement.h"
+#include "convert/file_steps/save_buffer.h"
 #include "convert/save_length_exception.h"
-#include "convert/step_group.h"
-#include "convert/target_writer.h"
+#include "convert/file_steps/step_group.h"
+#include "convert/file_steps/target_writer.h"
 #include "platform/file.h"
 #include "platform/file_lock.h"
 #include "platform/file_stamp.h"

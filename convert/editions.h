@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "convert/codec_constants.h"
+#include "convert/codec/codec_constants.h"
 
 namespace tessaly {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "convert/backup_history.h"
-#include "convert/file_replacement.h"
+#include "convert/history/backup_history.h"
+#include "convert/file_steps/file_replacement.h"
 #include "platform/file.h"
 #include "platform/file_lock.h"
 #include "platform/file_stamp.h"

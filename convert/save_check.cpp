@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "convert/codec_lcg.h"
-#include "convert/codec_scalar.h"
+#include "convert/codec/codec_lcg.h"
+#include "convert/codec/codec_scalar.h"
 
 namespace tessaly {
 

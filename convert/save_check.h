@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "convert/codec_dispatch.h"
+#include "convert/codec/codec_dispatch.h"
 #include "convert/editions.h"
-#include "convert/save_codec.h"
+#include "convert/codec/save_codec.h"
 #include "platform/wide_string.h"
 
 namespace tessaly {

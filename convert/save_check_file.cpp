@@ -1,6 +1,6 @@
 // The check of a save on disk, read a block at a time: the part of the check that needs the file
 // layer, which the browser's build leaves out.
-#include "convert/save_buffer.h"
+#include "convert/file_steps/save_buffer.h"
 #include "convert/save_check.h"
 #include "convert/save_length_exception.h"
 #include "platform/file.h"

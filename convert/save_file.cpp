@@ -1,6 +1,6 @@
 #include "convert/save_file.h"
 
-#include "convert/save_buffer.h"
+#include "convert/file_steps/save_buffer.h"
 #include "platform/file.h"
 
 namespace tessaly {

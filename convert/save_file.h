@@ -1,7 +1,7 @@
 // The two file steps: a whole save read from disk, passed through the codec, written out.
 #pragma once
 
-#include "convert/save_codec.h"
+#include "convert/codec/save_codec.h"
 #include "platform/wide_string.h"
 
 namespace tessaly {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "convert/save_codec.h"
+#include "convert/codec/save_codec.h"
 
 namespace tessaly {
 

@@ -1,5 +1,5 @@
 // The members of CFile that are the same on every system; the system's own are in
-// posix/file_posix.cpp and win32/file_win32.cpp.
+// linux/file_linux.cpp and win32/file_win32.cpp.
 #include "platform/file.h"
 
 namespace tessaly {

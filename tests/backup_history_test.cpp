@@ -6,10 +6,10 @@
 #include <iterator>
 #include <string>
 
-#include "convert/backup_history.h"
+#include "convert/history/backup_history.h"
 #include "convert/conversion.h"
 #include "convert/restore.h"
-#include "convert/sha256.h"
+#include "convert/history/sha256.h"
 #include "platform/file_system.h"
 #include "tests/conversion_error.h"
 #include "tests/save_fixtures.h"

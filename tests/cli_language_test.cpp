@@ -7,19 +7,19 @@
 #include <set>
 #include <sstream>
 
-#include "convert/backup_history.h"
+#include "convert/history/backup_history.h"
 #include "convert/conversion.h"
 #include "convert/save_length_exception.h"
 #include "platform/file_system.h"
 #include "tests/codec_vectors.h"
 #include "tests/save_fixtures.h"
 #include "tools/cli/cli.h"
-#include "tools/cli/file_error_text.h"
-#include "tools/cli/language.h"
-#include "tools/cli/messages.h"
-#include "tools/cli/paste_command.h"
-#include "tools/cli/refusal_text.h"
-#include "tools/cli/text_format.h"
+#include "texts/file_error_text.h"
+#include "texts/language.h"
+#include "texts/messages.h"
+#include "texts/paste_command.h"
+#include "texts/refusal_text.h"
+#include "texts/text_format.h"
 
 namespace tessaly::cli {
 namespace {

@@ -13,9 +13,9 @@
 #include "tests/save_fixtures.h"
 #include "tests/test_support.h"
 #include "tools/cli/cli.h"
-#include "tools/cli/language.h"
-#include "tools/cli/paste_command.h"
-#include "tools/cli/text_format.h"
+#include "texts/language.h"
+#include "texts/paste_command.h"
+#include "texts/text_format.h"
 
 namespace tessaly::cli {
 namespace {

@@ -4,16 +4,16 @@
 #include <chrono>
 #include <sstream>
 
-#include "convert/backup_history.h"
-#include "convert/sha256.h"
+#include "convert/history/backup_history.h"
+#include "convert/history/sha256.h"
 #include "platform/file_system.h"
 #include "tests/codec_vectors.h"
 #include "tests/save_fixtures.h"
 #include "tools/cli/cli.h"
-#include "tools/cli/language.h"
-#include "tools/cli/paste_command.h"
+#include "texts/language.h"
+#include "texts/paste_command.h"
 #include "tools/cli/save_argument.h"
-#include "tools/cli/text_format.h"
+#include "texts/text_format.h"
 
 namespace tessaly {
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "convert/codec_dispatch.h"
-#include "convert/codec_reference.h"
+#include "convert/codec/codec_dispatch.h"
+#include "convert/codec/codec_reference.h"
 #include "convert/editions.h"
-#include "convert/save_codec.h"
+#include "convert/codec/save_codec.h"
 #include "tests/codec_implementations.h"
 
 namespace tessaly {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/codec_dispatch.h"
+#include "convert/codec/codec_dispatch.h"
 
 namespace tessaly {
 

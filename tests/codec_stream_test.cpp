@@ -12,9 +12,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "convert/codec_dispatch.h"
-#include "convert/codec_reference.h"
-#include "convert/conversion_sweep.h"
+#include "convert/codec/codec_dispatch.h"
+#include "convert/codec/codec_reference.h"
+#include "convert/codec/conversion_sweep.h"
 #include "convert/editions.h"
 #include "convert/save_check.h"
 #include "tests/codec_implementations.h"

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "convert/save_codec.h"
+#include "convert/codec/save_codec.h"
 #include "tests/codec_vectors.h"
 
 namespace tessaly {

@@ -2,7 +2,7 @@
 // what stays on disk when a step fails.
 #include <gtest/gtest.h>
 
-#include "convert/codec_reference.h"
+#include "convert/codec/codec_reference.h"
 #include "convert/conversion.h"
 #include "convert/save_file.h"
 #include "convert/save_length_exception.h"

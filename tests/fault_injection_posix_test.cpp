@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/sha256.h"
+#include "convert/history/sha256.h"
 #include "tests/save_fixtures.h"
 #include "tests/test_support.h"
 

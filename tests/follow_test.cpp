@@ -5,15 +5,15 @@
 
 #include <sstream>
 
-#include "convert/backup_history.h"
+#include "convert/history/backup_history.h"
 #include "platform/file_lock.h"
 #include "platform/program_start.h"
 #include "tests/save_fixtures.h"
 #include "tests/steam_home.h"
 #include "tools/cli/cli.h"
-#include "tools/cli/follow_log.h"
-#include "tools/cli/follow_saves.h"
-#include "tools/cli/language.h"
+#include "follow/follow_log.h"
+#include "follow/follow_saves.h"
+#include "texts/language.h"
 
 namespace tessaly::cli {
 namespace {

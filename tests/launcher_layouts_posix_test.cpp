@@ -13,8 +13,8 @@
 #include "tests/locate_expectations.h"
 #include "tests/save_fixtures.h"
 #include "tools/cli/cli.h"
-#include "tools/cli/language.h"
-#include "tools/cli/save_locator.h"
+#include "texts/language.h"
+#include "locate/save_locator.h"
 
 namespace tessaly::cli {
 namespace {

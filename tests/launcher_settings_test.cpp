@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/cli/json_subset.h"
-#include "tools/cli/yaml_subset.h"
+#include "locate/json_subset.h"
+#include "locate/yaml_subset.h"
 
 namespace tessaly::cli {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tools/cli/library_folders.h"
+#include "locate/library_folders.h"
 
 namespace tessaly::cli {
 namespace {

@@ -1,7 +1,7 @@
 // Names from files made printable: every control character escaped, everything else as UTF-8.
 #include <gtest/gtest.h>
 
-#include "tools/common/printable_text.h"
+#include "texts/printable_text.h"
 
 namespace tessaly {
 namespace {

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <thread>
 
-#include "convert/backup_history.h"
+#include "convert/history/backup_history.h"
 #include "convert/restore.h"
 #include "platform/file_lock.h"
 #include "tests/conversion_error.h"

@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "convert/backup_history.h"
+#include "convert/history/backup_history.h"
 #include "convert/restore.h"
 #include "platform/file.h"
 #include "platform/file_system.h"

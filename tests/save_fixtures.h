@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "convert/save_codec.h"
+#include "convert/codec/save_codec.h"
 #include "tests/test_support.h"
 
 namespace tessaly::test {

@@ -6,14 +6,14 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "convert/backup_history.h"
+#include "convert/history/backup_history.h"
 #include "tests/locate_expectations.h"
 #include "tests/save_fixtures.h"
 #include "tools/cli/cli.h"
-#include "tools/cli/language.h"
-#include "tools/cli/paste_command.h"
-#include "tools/cli/save_locator.h"
-#include "tools/cli/text_format.h"
+#include "texts/language.h"
+#include "texts/paste_command.h"
+#include "locate/save_locator.h"
+#include "texts/text_format.h"
 
 namespace tessaly::cli {
 namespace {

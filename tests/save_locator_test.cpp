@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/save_fixtures.h"
-#include "tools/cli/save_locator.h"
+#include "locate/save_locator.h"
 
 namespace tessaly::cli {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/backup_history.h"
+#include "convert/history/backup_history.h"
 #include "convert/conversion.h"
 #include "tests/conversion_error.h"
 #include "tests/save_fixtures.h"

@@ -8,7 +8,7 @@
 #include <map>
 #include <set>
 
-#include "convert/backup_history.h"
+#include "convert/history/backup_history.h"
 #include "convert/conversion.h"
 #include "convert/restore.h"
 #include "platform/file_system.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "convert/sha256.h"
-#include "convert/sha256_blocks.h"
+#include "convert/history/sha256.h"
+#include "convert/history/sha256_blocks.h"
 
 namespace tessaly {
 namespace {

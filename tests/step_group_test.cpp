@@ -1,5 +1,5 @@
 // Steps side by side that end as one after another would: who is stopped, whose error wins.
-#include "convert/step_group.h"
+#include "convert/file_steps/step_group.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "convert/save_check.h"
-#include "convert/save_codec.h"
+#include "convert/codec/save_codec.h"
 
 namespace {
 

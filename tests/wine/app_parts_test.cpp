@@ -18,7 +18,7 @@
 #include "app/kept_saves.h"
 #include "app/path_text.h"
 #include "convert/conversion.h"
-#include "convert/sha256.h"
+#include "convert/history/sha256.h"
 #include "platform/file_system.h"
 #include "tests/conversion_error.h"
 #include "tests/save_fixtures.h"

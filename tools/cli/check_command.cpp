@@ -7,12 +7,12 @@
 
 #include "tools/cli/cli.h"
 #include "tools/cli/commands.h"
-#include "tools/cli/file_error_text.h"
-#include "tools/cli/messages.h"
-#include "tools/cli/paste_command.h"
+#include "texts/file_error_text.h"
+#include "texts/messages.h"
+#include "texts/paste_command.h"
 #include "tools/cli/save_reading.h"
-#include "tools/cli/text_format.h"
-#include "tools/common/printable_text.h"
+#include "texts/text_format.h"
+#include "texts/printable_text.h"
 
 namespace tessaly::cli {
 

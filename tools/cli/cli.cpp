@@ -3,7 +3,7 @@
 #include <string>
 
 #include "tools/cli/commands.h"
-#include "tools/cli/messages.h"
+#include "texts/messages.h"
 
 #ifndef TESSALY_VERSION
 #define TESSALY_VERSION "0.0.0.0"

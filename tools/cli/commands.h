@@ -8,7 +8,7 @@
 #include "convert/save_check.h"
 #include "platform/program_start.h"
 #include "platform/wide_string.h"
-#include "tools/cli/save_locator.h"
+#include "locate/save_locator.h"
 
 namespace tessaly::cli {
 

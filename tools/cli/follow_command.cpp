@@ -7,15 +7,15 @@
 #include "platform/user_folders.h"
 #include "tools/cli/cli.h"
 #include "tools/cli/commands.h"
-#include "tools/cli/file_error_text.h"
-#include "tools/cli/follow_log.h"
-#include "tools/cli/follow_saves.h"
-#include "tools/cli/messages.h"
-#include "tools/cli/paste_command.h"
-#include "tools/cli/refusal_text.h"
+#include "texts/file_error_text.h"
+#include "follow/follow_log.h"
+#include "follow/follow_saves.h"
+#include "texts/messages.h"
+#include "texts/paste_command.h"
+#include "texts/refusal_text.h"
 #include "tools/cli/save_argument.h"
-#include "tools/cli/text_format.h"
-#include "tools/common/printable_text.h"
+#include "texts/text_format.h"
+#include "texts/printable_text.h"
 
 namespace tessaly::cli {
 

@@ -1,14 +1,14 @@
 // tessaly-cli history [TARGET] [--json]: the saves that conversions and restores replaced, newest
 // first.
-#include "convert/backup_history.h"
+#include "convert/history/backup_history.h"
 #include "platform/file_exception.h"
 #include "tools/cli/cli.h"
 #include "tools/cli/commands.h"
-#include "tools/cli/file_error_text.h"
-#include "tools/cli/messages.h"
+#include "texts/file_error_text.h"
+#include "texts/messages.h"
 #include "tools/cli/save_argument.h"
-#include "tools/cli/text_format.h"
-#include "tools/common/printable_text.h"
+#include "texts/text_format.h"
+#include "texts/printable_text.h"
 
 namespace tessaly::cli {
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "tools/cli/cli.h"
-#include "tools/cli/language.h"
-#include "tools/cli/messages.h"
-#include "tools/cli/paste_command.h"
+#include "texts/language.h"
+#include "texts/messages.h"
+#include "texts/paste_command.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -3,11 +3,11 @@
 #include "convert/restore.h"
 #include "tools/cli/cli.h"
 #include "tools/cli/commands.h"
-#include "tools/cli/file_error_text.h"
-#include "tools/cli/messages.h"
-#include "tools/cli/refusal_text.h"
+#include "texts/file_error_text.h"
+#include "texts/messages.h"
+#include "texts/refusal_text.h"
 #include "tools/cli/save_argument.h"
-#include "tools/cli/text_format.h"
+#include "texts/text_format.h"
 
 namespace tessaly::cli {
 

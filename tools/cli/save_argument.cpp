@@ -1,7 +1,7 @@
 #include "tools/cli/save_argument.h"
 
 #include "tools/cli/commands.h"
-#include "tools/cli/messages.h"
+#include "texts/messages.h"
 
 namespace tessaly::cli {
 

@@ -7,7 +7,7 @@
 
 #include "convert/editions.h"
 #include "platform/wide_string.h"
-#include "tools/cli/save_locator.h"
+#include "locate/save_locator.h"
 
 namespace tessaly::cli {
 

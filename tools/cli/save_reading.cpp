@@ -3,7 +3,7 @@
 #include <new>
 
 #include "platform/file.h"
-#include "tools/cli/file_error_text.h"
+#include "texts/file_error_text.h"
 
 namespace tessaly::cli {
 

@@ -1,0 +1,96 @@
+#include "locate/prefix_search.h"
+
+#include <algorithm>
+
+#include "platform/file_system.h"
+#include "locate/launcher_file.h"
+
+namespace tessaly::cli {
+
+namespace {
+
+// The last name of a path, which for a launcher's prefix is usually the game's.
+WString LastName(WString path) {
+    while (path.size() > 1 && path.back() == u'/')
+        path.pop_back();
+    const size_t slash = path.find_last_of(u'/');
+    return slash == WString::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+WString JoinPath(WString base, const WString& strRelative) {
+    while (base.size() > 1 && base.back() == u'/')
+        base.pop_back();
+    return base + u"/" + strRelative;
+}
+
+std::vector<WString> SortedNames(const WString& strFolder) {
+    std::vector<WString> names = ListDirectory(strFolder).value_or(std::vector<WString>{});
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::optional<WString> PrefixIn(const WString& strFolder) {
+    if (IsFolder(JoinPath(strFolder, u"drive_c")))
+        return strFolder;
+    if (IsFolder(JoinPath(strFolder, u"pfx/drive_c")))
+        return JoinPath(strFolder, u"pfx");
+    return std::nullopt;
+}
+
+bool AddPrefixesBelow(const WString& strFolder, FolderPlace place, int nDepth,
+                      PrefixSearch* pSearch) {
+    if (const std::optional<WString> prefix = PrefixIn(strFolder)) {
+        pSearch->Add({*prefix, place, {}, LastName(strFolder)});
+        return true;
+    }
+    bool found = false;
+    if (nDepth > 0) {
+        for (const WString& name : SortedNames(strFolder))
+            found |= AddPrefixesBelow(JoinPath(strFolder, name), place, nDepth - 1, pSearch);
+    }
+    return found;
+}
+
+void PrefixSearch::Add(const FoundPrefix& prefix) {
+    const std::optional<WString> resolved = ResolvePath(prefix.strPath);
+    if (!resolved || !m_seen.insert(*resolved).second)
+        return;
+    m_prefixes.push_back(prefix);
+}
+
+std::optional<std::string> PrefixSearch::ReadFile(const WString& strPath, bool bNoteMissing) {
+    LauncherFile file = ReadLauncherFile(strPath);
+    switch (file.outcome) {
+        case LauncherFile::read:
+            return std::move(file.text);
+        case LauncherFile::missing:
+            if (bNoteMissing)
+                Note({strPath, SearchProblem::FileMissing});
+            break;
+        case LauncherFile::empty:
+            Note({strPath, SearchProblem::FileEmpty});
+            break;
+        case LauncherFile::tooLarge:
+            Note({strPath, SearchProblem::FileTooLarge});
+            break;
+        case LauncherFile::notAFile:
+            Note({strPath, SearchProblem::FileNotRegular, file.kind});
+            break;
+        case LauncherFile::failed:
+            Note({strPath, SearchProblem::FileUnreadable, SpecialFile::none, file.strError});
+            break;
+    }
+    return std::nullopt;
+}
+
+std::optional<WString> PrefixSearch::LauncherPath(const std::string& utf8) const {
+    if (!utf8.empty() && utf8[0] == '/')
+        return WideFromUtf8(utf8);
+    if (!m_strHome.empty() && (utf8 == "~" || utf8.compare(0, 2, "~/") == 0))
+        return m_strHome + WideFromUtf8(utf8.substr(1));
+    return std::nullopt;
+}
+
+}  // namespace tessaly::cli

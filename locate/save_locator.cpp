@@ -1,0 +1,299 @@
+#include "locate/save_locator.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "platform/file_system.h"
+#include "platform/user_folders.h"
+#include "locate/launcher_prefixes.h"
+#include "locate/library_folders.h"
+
+namespace tessaly::cli {
+
+namespace {
+
+// Steam's folders below the home folder: the native install, the link it makes to it, the
+// folder Debian's and Ubuntu's package uses, Flatpak (both data folders) and Snap.
+constexpr const char16_t* kSteamRoots[] = {
+    u".steam/steam",
+    u".local/share/Steam",
+    u".steam/debian-installation",
+    u".var/app/com.valvesoftware.Steam/.local/share/Steam",
+    u".var/app/com.valvesoftware.Steam/data/Steam",
+    u"snap/steam/common/.local/share/Steam",
+    u"snap/steam/common/.steam/steam",
+};
+
+// The separator of $TESSALY_PREFIXES, as in PATH.
+#ifdef _WIN32
+constexpr char16_t kListSeparator = u';';
+#else
+constexpr char16_t kListSeparator = u':';
+#endif
+
+// The save suffix with the separators of a path inside a Wine prefix seen from Linux.
+WString PosixSuffix(const char16_t* suffix) {
+    WString s = suffix;
+    std::replace(s.begin(), s.end(), u'\\', u'/');
+    return s;
+}
+
+// The libraries a Steam root lists beside itself; none when it has no readable list.
+std::vector<std::string> ReadLibraryFolders(const WString& strSteamRoot, PrefixSearch* pSearch) {
+    const std::optional<std::string> text =
+        pSearch->ReadFile(JoinPath(strSteamRoot, u"steamapps/libraryfolders.vdf"), false);
+    return text ? ParseLibraryFolders(*text) : std::vector<std::string>{};
+}
+
+// Collects folders once each, by the resolved path, keeping the first name seen.
+template <typename Folder>
+class FolderSet {
+  public:
+    bool Add(const Folder& folder) {
+        const std::optional<WString> resolved = ResolvePath(PathOf(folder));
+        if (!resolved || !m_seen.insert(*resolved).second)
+            return false;
+        m_folders.push_back(folder);
+        return true;
+    }
+    // Adds the folder whether it exists or not; a folder added later under another name of it
+    // is not.
+    void Keep(const Folder& folder) {
+        if (const std::optional<WString> resolved = ResolvePath(PathOf(folder)))
+            m_seen.insert(*resolved);
+        m_folders.push_back(folder);
+    }
+    const std::vector<Folder>& Folders() const { return m_folders; }
+
+  private:
+    static const WString& PathOf(const WString& strPath) { return strPath; }
+    static const WString& PathOf(const SearchFolder& folder) { return folder.strPath; }
+
+    std::set<WString> m_seen;
+    std::vector<Folder> m_folders;
+};
+
+// Each Steam root and the libraries it lists, once each, roots first.
+std::vector<WString> SteamLibraries(PrefixSearch* pSearch) {
+    FolderSet<WString> libraries;
+    for (const char16_t* root : kSteamRoots) {
+        const WString steam = JoinPath(pSearch->Home(), root);
+        pSearch->LookedIn(steam);
+        libraries.Add(steam);
+        for (const std::string& folder : ReadLibraryFolders(steam, pSearch))
+            libraries.Add(WideFromUtf8(folder));
+    }
+    return libraries.Folders();
+}
+
+// The Proton prefix of every app in every Steam library.
+void AddSteamPrefixes(PrefixSearch* pSearch) {
+    for (const WString& library : SteamLibraries(pSearch)) {
+        const WString compat = JoinPath(library, u"steamapps/compatdata");
+        for (const WString& app : SortedNames(compat))
+            pSearch->Add({JoinPath(JoinPath(compat, app), u"pfx"), FolderPlace::SteamApp, app});
+    }
+}
+
+// The prefixes the player named: each a prefix, or a folder of prefixes.
+void AddGivenPrefixes(const std::vector<WString>& given, PrefixSearch* pSearch) {
+    for (const WString& folder : given) {
+        pSearch->LookedIn(folder);
+        if (!PathExists(folder))
+            pSearch->Note({folder, SearchProblem::GivenMissing});
+        else if (!AddPrefixesBelow(folder, FolderPlace::Given, 1, pSearch))
+            pSearch->Note({folder, SearchProblem::GivenNoPrefix});
+    }
+}
+
+// Every prefix below the roots, in search order.
+PrefixSearch FindPrefixes(const SearchRoots& roots) {
+    PrefixSearch search(roots.strHome);
+    WString winePrefix = roots.strWinePrefix;
+    while (winePrefix.size() > 1 && winePrefix.back() == u'/')
+        winePrefix.pop_back();
+    if (!winePrefix.empty() && roots.strDocuments.empty()) {
+        search.LookedIn(winePrefix);
+        search.Add({winePrefix, FolderPlace::WinePrefix});
+    }
+    // The documents folder of Windows is where its saves are; prefixes only the player names.
+    if (!roots.strHome.empty() && roots.strDocuments.empty()) {
+        search.LookedIn(JoinPath(roots.strHome, u".wine"));
+        search.Add({JoinPath(roots.strHome, u".wine"), FolderPlace::WinePrefix});
+        AddSteamPrefixes(&search);
+        AddHeroicPrefixes(&search);
+        AddLutrisPrefixes(&search);
+        AddBottlesPrefixes(&search);
+    }
+    AddGivenPrefixes(roots.givenPrefixes, &search);
+    return search;
+}
+
+// Every user of a prefix may have a documents folder (Wine makes one per user plus Public;
+// older prefixes call it My Documents).
+void AddDocumentsFolders(const FoundPrefix& prefix, FolderSet<SearchFolder>* pDocuments) {
+    const WString users = JoinPath(prefix.strPath, u"drive_c/users");
+    for (const WString& user : SortedNames(users)) {
+        for (const char16_t* documents : {u"Documents", u"My Documents"})
+            pDocuments->Add({JoinPath(JoinPath(users, user), documents), prefix.place,
+                             prefix.strSteamApp, prefix.strName, prefix.strPath});
+    }
+}
+
+// The folders, and where prefixes were looked for.
+struct FolderSearch {
+    std::vector<SearchFolder> folders;
+    std::vector<WString> prefixes;
+    std::vector<WString> lookedIn;
+    std::vector<SearchNote> notes;
+};
+
+FolderSearch SearchFolders(const SearchRoots& roots) {
+    FolderSet<SearchFolder> documents;
+    FolderSearch result;
+    if (!roots.strDocuments.empty()) {
+        documents.Keep({roots.strDocuments, FolderPlace::System});
+        result.lookedIn.push_back(roots.strDocuments);
+    }
+    PrefixSearch prefixes = FindPrefixes(roots);
+    for (const FoundPrefix& prefix : prefixes.Prefixes()) {
+        AddDocumentsFolders(prefix, &documents);
+        result.prefixes.push_back(prefix.strPath);
+    }
+    result.folders = documents.Folders();
+    result.lookedIn.insert(result.lookedIn.end(), prefixes.Places().begin(),
+                           prefixes.Places().end());
+    result.notes = std::move(prefixes.Notes());
+    return result;
+}
+
+}  // namespace
+
+SearchRoots SystemSearchRoots() {
+    SearchRoots roots;
+    roots.strDocuments = DocumentsFolder();
+    if (roots.strDocuments.empty()) {
+        roots.strHome = HomeFolder();
+        roots.strWinePrefix = EnvironmentVariable("WINEPREFIX");
+    }
+    roots.givenPrefixes = SplitPrefixList(EnvironmentVariable("TESSALY_PREFIXES"));
+    return roots;
+}
+
+std::vector<WString> SplitPrefixList(const WString& strList) {
+    std::vector<WString> prefixes;
+    size_t start = 0;
+    while (start <= strList.size()) {
+        size_t end = strList.find(kListSeparator, start);
+        if (end == WString::npos)
+            end = strList.size();
+        if (end > start)
+            prefixes.push_back(strList.substr(start, end - start));
+        start = end + 1;
+    }
+    return prefixes;
+}
+
+std::vector<SearchFolder> FindDocumentsFolders(const SearchRoots& roots) {
+    return SearchFolders(roots).folders;
+}
+
+SaveSearch SearchSaves(const SearchRoots& roots) {
+    FolderSearch found = SearchFolders(roots);
+    SaveSearch search;
+    // The same save file seen through two names (a linked folder) is one save.
+    std::vector<FileIdentity> seen;
+    for (size_t i = 0; i < found.folders.size(); ++i) {
+        const SearchFolder& folder = found.folders[i];
+        // The documents folder of Windows takes the suffixes as the dialog does; inside a
+        // prefix seen from Linux the separators are slashes.
+        const bool windows = folder.place == FolderPlace::System;
+        for (const EditionFacts& facts : kEditions) {
+            const WString path = folder.strPath + (windows ? WString(facts.szSaveSuffix)
+                                                           : PosixSuffix(facts.szSaveSuffix));
+            bool exists = QueryFileSize(path).has_value();
+            bool occupied = exists || PathExists(path);
+            if (const std::optional<FileIdentity> identity =
+                    exists ? QueryFileIdentity(path) : std::nullopt) {
+                if (std::find(seen.begin(), seen.end(), *identity) != seen.end())
+                    exists = occupied = false;
+                else
+                    seen.push_back(*identity);
+            }
+            const size_t slash = path.find_last_of(windows ? u"\\" : u"/");
+            search.locations.push_back(
+                {facts.id, path, i, exists, exists || PathExists(path.substr(0, slash)), occupied,
+                 folder.place, folder.strSteamApp, folder.strName, folder.strPrefix});
+        }
+    }
+    search.folders = std::move(found.folders);
+    search.prefixes = std::move(found.prefixes);
+    search.lookedIn = std::move(found.lookedIn);
+    search.notes = std::move(found.notes);
+    return search;
+}
+
+std::vector<SaveLocation> LocateSaves(const SearchRoots& roots) {
+    return SearchSaves(roots).locations;
+}
+
+PairChoice ChooseSavePair(const std::vector<SaveLocation>& locations, ConversionDirection direction,
+                          WString* pSource, WString* pTarget) {
+    const Edition source = SourceEdition(direction);
+    const Edition into = TargetEdition(direction);
+    const SaveLocation* found = nullptr;
+    for (const SaveLocation& location : locations) {
+        if (location.expected != source || !location.bExists)
+            continue;
+        if (found)
+            return PairChoice::SeveralSources;
+        found = &location;
+    }
+    if (!found)
+        return PairChoice::NoSource;
+    const SaveLocation* target = nullptr;
+    for (const SaveLocation& location : locations) {
+        if (location.expected != into || location.nFolder != found->nFolder)
+            continue;
+        target = &location;
+    }
+    if (!target)
+        return PairChoice::TargetElsewhere;
+    for (const SaveLocation& location : locations) {
+        if (location.expected == into && location.bExists && &location != target)
+            return PairChoice::TargetElsewhere;
+    }
+    *pSource = found->strPath;
+    *pTarget = target->strPath;
+    return target->bFolderExists ? PairChoice::Chosen : PairChoice::NoTargetFolder;
+}
+
+EditionSaveChoice ChooseEditionSave(const std::vector<SaveLocation>& locations, Edition edition,
+                                    WString* pPath) {
+    const SaveLocation* found = nullptr;
+    for (const SaveLocation& location : locations) {
+        if (location.expected != edition || !location.bExists)
+            continue;
+        if (found)
+            return EditionSaveChoice::SeveralSaves;
+        found = &location;
+    }
+    if (found) {
+        *pPath = found->strPath;
+        return EditionSaveChoice::Chosen;
+    }
+    // No save of it yet: where the conversion into this edition would put one, beside the only
+    // save of the other edition (a restore may still find a backup there, history a record).
+    for (const DirectionFacts& into : kDirections) {
+        WString source, target;
+        if (into.target == edition &&
+            ChooseSavePair(locations, into.id, &source, &target) == PairChoice::Chosen) {
+            *pPath = target;
+            return EditionSaveChoice::Chosen;
+        }
+    }
+    return EditionSaveChoice::NoSave;
+}
+
+}  // namespace tessaly::cli

@@ -1,0 +1,113 @@
+// Finding the two editions' saves: in the documents folder on Windows, in the Wine and Proton
+// prefixes below the home folder elsewhere.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "convert/conversion.h"
+#include "platform/wide_string.h"
+#include "locate/prefix_search.h"
+
+namespace tessaly::cli {
+
+// Where to look; handed in so that tests can point it at a fake home folder.
+struct SearchRoots {
+    WString strDocuments;   // when set (Windows), the documents folder looked in
+    WString strHome;        // otherwise: below it ~/.wine and the launchers' folders
+    WString strWinePrefix;  // $WINEPREFIX; empty when unset
+    // Prefixes, or folders of prefixes, that no launcher names: --prefix and $TESSALY_PREFIXES.
+    std::vector<WString> givenPrefixes{};
+};
+
+// The roots of this system: the documents folder where the system has one, otherwise the home
+// folder and $WINEPREFIX; and the prefixes listed in $TESSALY_PREFIXES (separated by ':', by ';'
+// on Windows).
+SearchRoots SystemSearchRoots();
+
+// The prefixes of a $TESSALY_PREFIXES value, empty entries left out.
+std::vector<WString> SplitPrefixList(const WString& strList);
+
+// One documents folder to look in.
+struct SearchFolder {
+    WString strPath;
+    FolderPlace place = FolderPlace::System;
+    WString strSteamApp{};  // the app id, for FolderPlace::SteamApp
+    WString strName{};      // the game or bottle, for Heroic, Lutris and Bottles
+    WString strPrefix{};    // the prefix that holds it; empty for FolderPlace::System
+
+    bool operator==(const SearchFolder& other) const {
+        return strPath == other.strPath && place == other.place &&
+               strSteamApp == other.strSteamApp && strName == other.strName &&
+               strPrefix == other.strPrefix;
+    }
+};
+
+// One place where a save of an edition belongs.
+struct SaveLocation {
+    Edition expected;  // the edition whose save this path is
+    WString strPath;
+    size_t nFolder;  // the documents folder it lies in: locations of one folder share it
+    bool bExists;    // a file is there (found once: another name of a file found before is not)
+    bool bFolderExists = bExists;  // the folder the save goes in: the edition has run here
+    bool bOccupied = bExists;      // something is there: a file, or a folder in the save's place
+    FolderPlace place = FolderPlace::System;  // what holds the documents folder
+    WString strSteamApp{};                    // its app id, for FolderPlace::SteamApp
+    WString strName{};                        // the game or bottle, for Heroic, Lutris and Bottles
+    WString strPrefix{};  // the prefix that holds it; empty for FolderPlace::System
+};
+
+// Everything one search found: the saves' places, the documents folders they lie in, the
+// prefixes that hold them, where prefixes were looked for, and the launcher files or given
+// prefixes that added nothing.
+struct SaveSearch {
+    std::vector<SaveLocation> locations;
+    std::vector<SearchFolder> folders;
+    std::vector<WString> prefixes;
+    std::vector<WString> lookedIn;
+    std::vector<SearchNote> notes;
+};
+
+// The documents folders to look in, each once (by its resolved path), in this order: the
+// documents folder, or $WINEPREFIX, ~/.wine, the Proton prefixes of every Steam library, the
+// prefixes of Heroic, Lutris and Bottles; then the prefixes given. In a prefix, each user's
+// Documents and My Documents.
+std::vector<SearchFolder> FindDocumentsFolders(const SearchRoots& roots);
+
+// Both editions' save paths, EN first, for each documents folder in order, with what the search
+// noted on its way.
+SaveSearch SearchSaves(const SearchRoots& roots);
+
+// Both editions' save paths, EN first, for each documents folder in order.
+std::vector<SaveLocation> LocateSaves(const SearchRoots& roots);
+
+// Why a conversion with no paths could or could not pick its two saves.
+enum class PairChoice {
+    Chosen,           // one source save, and its target beside it
+    NoSource,         // no save of the source edition anywhere
+    SeveralSources,   // more than one
+    TargetElsewhere,  // a save of the target edition exists, but not beside the source
+    NoTargetFolder    // the target's folder beside the source is missing: the target edition
+                      // has never run there, so its save there might never be read
+};
+
+// Picks the source and target of a conversion with no paths: the one existing source save, and
+// the target path beside it, when its folder exists and no target save exists anywhere else.
+// The paths are set for Chosen and NoTargetFolder only.
+PairChoice ChooseSavePair(const std::vector<SaveLocation>& locations, ConversionDirection direction,
+                          WString* pSource, WString* pTarget);
+
+// Why the save that an edition's name stands for (restore tc) could or could not be picked.
+enum class EditionSaveChoice {
+    Chosen,       // the one save of the edition, or where a conversion without paths writes it
+    NoSave,       // no save of the edition, and no place where a conversion would write one
+    SeveralSaves  // more than one save of the edition
+};
+
+// Picks the save that an edition's name stands for: the only save of the edition that was found,
+// which is the one a conversion without paths writes whenever it can pick its pair; when there
+// is none, the path that such a conversion would write. The path is set for Chosen only.
+EditionSaveChoice ChooseEditionSave(const std::vector<SaveLocation>& locations, Edition edition,
+                                    WString* pPath);
+
+}  // namespace tessaly::cli

@@ -1,0 +1,136 @@
+#include "texts/file_error_text.h"
+
+#include "convert/save_length_exception.h"
+#include "texts/language.h"
+#include "texts/messages.h"
+#include "texts/text_format.h"
+
+namespace tessaly::cli {
+
+namespace {
+
+// A sentence in each language, %1 where the file's path goes.
+struct FileErrorWords {
+    const char* szEnglish;
+    const char* szChinese;  // Simplified
+    const char* szTraditional = nullptr;
+
+    const char* Localized() const { return InCurrentLanguage(szEnglish, szChinese, szTraditional); }
+};
+
+FileErrorWords CauseWords(CFileException::Cause cause) {
+    switch (cause) {
+        case CFileException::none:
+            return {"No error occurred while accessing %1.", "访问 %1 时没有发生错误。",
+                    "存取 %1 時沒有發生錯誤。"};
+        case CFileException::fileNotFound:
+            return {"%1 was not found.", "没有找到 %1。", "找不到 %1。"};
+        case CFileException::badPath:
+            return {"The path %1 is not valid.", "%1 的路径无效。", "%1 的路徑無效。"};
+        case CFileException::tooManyOpenFiles:
+            return {"Too many files are open to open %1.", "打开的文件过多，无法打开 %1。",
+                    "開啟的檔案過多，無法開啟 %1。"};
+        case CFileException::accessDenied:
+            return {"Access to %1 was denied.", "拒绝访问 %1。", "存取 %1 遭到拒絕。"};
+        case CFileException::invalidFile:
+            return {"%1 is not a usable file.", "%1 不是可用的文件。", "%1 不是可用的檔案。"};
+        case CFileException::badSeek:
+            return {"An error occurred while seeking in %1.", "在 %1 中定位时出错。",
+                    "在 %1 中搜尋位置時發生錯誤。"};
+        case CFileException::hardIO:
+            return {"A hardware I/O error occurred while accessing %1.",
+                    "访问 %1 时发生硬件 I/O 错误。", "存取 %1 時發生硬體 I/O 錯誤。"};
+        case CFileException::sharingViolation:
+            return {
+                "%1 is in use by another program and cannot be accessed. Close the game or "
+                "the other program first.",
+                "%1 正被其他程序使用，无法访问。请先关闭游戏或其他程序。",
+                "%1 正被其他程式使用，無法存取。請先關閉遊戲或其他程式。"};
+        case CFileException::lockViolation:
+            return {"A lock conflict occurred while accessing %1.", "访问 %1 时遇到锁定冲突。",
+                    "存取 %1 時發生鎖定衝突。"};
+        case CFileException::diskFull:
+            return {"The disk was full while accessing %1.", "访问 %1 时磁盘已满。",
+                    "存取 %1 時磁碟已滿。"};
+        case CFileException::endOfFile:
+            return {"The end of %1 was reached unexpectedly.", "访问 %1 时意外到达文件末尾。",
+                    "存取 %1 時意外到達檔案結尾。"};
+        case CFileException::outOfMemory:
+            return {"Not enough memory to read %1.", "内存不足，无法读入 %1。",
+                    "記憶體不足，無法讀取 %1。"};
+        case CFileException::notAFile:
+            return {
+                "%1 is not a regular file (a folder, pipe or device) and cannot be read or "
+                "written as a save.",
+                "%1 不是普通文件（而是文件夹、管道或设备），无法作为存档读写。",
+                "%1 不是一般檔案（而是資料夾、管道或裝置），無法當作存檔讀寫。"};
+        case CFileException::linkRefused:
+            return {
+                "%1 is a symbolic link; it is not read or written through, so that nothing "
+                "elsewhere is overwritten.",
+                "%1 是符号链接，为免写到别处，不会通过它读写。",
+                "%1 是符號連結，為了避免寫到別處，不會透過它讀寫。"};
+        case CFileException::fileExists:
+            return {"%1 already exists.", "%1 已经存在。", "%1 已經存在。"};
+        case CFileException::isFolder:
+            return {"%1 is a folder, not a file.", "%1 是文件夹，不是文件。",
+                    "%1 是資料夾，不是檔案。"};
+        case CFileException::readOnlyFileSystem:
+            return {"%1 is on a read-only disk or file system and cannot be written.",
+                    "%1 所在的磁盘或文件系统是只读的，无法写入。",
+                    "%1 所在的磁碟或檔案系統是唯讀的，無法寫入。"};
+        case CFileException::genericException:
+            break;
+    }
+    return {"An unknown error occurred while accessing %1.", "访问 %1 时发生未知错误。",
+            "存取 %1 時發生不明的錯誤。"};
+}
+
+FileErrorWords SaveLengthWords(CSaveLengthException::Fault fault) {
+    switch (fault) {
+        case CSaveLengthException::Fault::tooShort:
+            return {"%1 is not a valid save: the file is shorter than 5 bytes.",
+                    "%1 不是有效的存档：文件不足 5 字节。",
+                    "%1 不是有效的存檔：檔案不到 5 個位元組。"};
+        case CSaveLengthException::Fault::tooLarge:
+            break;
+    }
+    return {"%1 is not a valid save: the file is 4 GiB or larger.",
+            "%1 不是有效的存档：文件达到或超过 4 GiB。",
+            "%1 不是有效的存檔：檔案達到或超過 4 GiB。"};
+}
+
+constexpr FileErrorWords kBackupFailed = {
+    "The backup could not be made; the target save was not changed. ",
+    "无法创建备份，目标存档未被改动。", "無法建立備份，目標存檔沒有變更。"};
+
+}  // namespace
+
+std::string FileErrorText(const CFileException& e) {
+    const auto* pLength = dynamic_cast<const CSaveLengthException*>(&e);
+    const char* szTemplate =
+        pLength ? SaveLengthWords(pLength->m_fault).Localized() : CauseWords(e.m_cause).Localized();
+    std::string text = FillPlaceholders(szTemplate, {Utf8FromWide(e.m_strFileName)});
+    if (e.m_operation == CFileException::opBackup)
+        text = kBackupFailed.Localized() + text;
+    return text;
+}
+
+const char* SpecialFileWords(SpecialFile kind) {
+    switch (kind) {
+        case SpecialFile::folder:
+            return Msg(MessageId::KindFolder);
+        case SpecialFile::fifo:
+            return Msg(MessageId::KindFifo);
+        case SpecialFile::device:
+            return Msg(MessageId::KindDevice);
+        case SpecialFile::socket:
+            return Msg(MessageId::KindSocket);
+        case SpecialFile::none:
+        case SpecialFile::other:
+            break;
+    }
+    return Msg(MessageId::KindOther);
+}
+
+}  // namespace tessaly::cli
