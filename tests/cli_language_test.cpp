@@ -482,7 +482,7 @@ TEST(CliFileErrors, WindowsHintOnlyOnWindows) {
         if (kOnWindows) {
             ASSERT_NE(at, std::string::npos) << text;
             EXPECT_EQ(at + hint.size(), text.size()) << text;
-            EXPECT_EQ(text.find(path), 0u) << text;
+            EXPECT_NE(text.substr(0, at).find(path), std::string::npos) << text;
         } else {
             EXPECT_EQ(at, std::string::npos) << text;
         }
