@@ -68,10 +68,7 @@ void RefuseOwnFileAsSource(const FileIdentity& source, const WString& strBackup,
 
 // Asks before going on when another process holds one of the files.
 void AskAboutHolders(const WString& strPath, const ConversionQuestions& questions) {
-    const std::optional<FileIdentity> identity = QueryFileIdentity(strPath);
-    if (!identity)
-        return;
-    std::vector<FileHolder> holders = FindOtherProcessesHolding(*identity);
+    std::vector<FileHolder> holders = FindOtherProcessesHolding(strPath);
     if (holders.empty())
         return;
     if (!questions.convertWhileHeld || !questions.convertWhileHeld(strPath, holders))

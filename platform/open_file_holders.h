@@ -1,22 +1,22 @@
 // Which other processes have a file open: a game under Wine or Proton holds its save that way,
-// and Wine's Windows locks are invisible to a native program.
+// and Wine's Windows locks are invisible to a native program; on Windows, a game that shares its
+// open save with others is found the same way.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "platform/file_identity.h"
 #include "platform/wide_string.h"
 
 namespace tessaly {
 
 struct FileHolder {
     uint32_t nProcessId = 0;
-    WString strName;  // the process's command name
+    WString strName;  // the process's command name (on Windows, the program's name as it gives it)
 };
 
-// The other processes of this user that hold the file open; empty where the system cannot tell
-// (on Windows, where the files' sharing modes keep a held save out of reach instead).
-std::vector<FileHolder> FindOtherProcessesHolding(const FileIdentity& identity);
+// The other processes of this user that hold the file at strPath open; empty where the system
+// cannot tell (no such file, an older Windows, Wine), never an error.
+std::vector<FileHolder> FindOtherProcessesHolding(const WString& strPath);
 
 }  // namespace tessaly

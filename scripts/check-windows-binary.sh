@@ -10,7 +10,7 @@ objdump=${OBJDUMP:-x86_64-w64-mingw32-objdump}
 # DLLs that every supported Windows has in System32; the mingw runtime DLLs (libstdc++-6,
 # libgcc_s_seh-1, libwinpthread-1, libssp-0) and zlib1 must be linked in instead.
 system_dlls=" kernel32 user32 gdi32 comctl32 comdlg32 shell32 shlwapi advapi32 ole32 oleaut32
-  msvcrt uxtheme version ws2_32 bcrypt crypt32 dwmapi imm32 winmm ntdll "
+  msvcrt uxtheme version ws2_32 bcrypt crypt32 dwmapi imm32 winmm ntdll rstrtmgr "
 required=0x160  # HIGH_ENTROPY_VA 0x20 | DYNAMIC_BASE 0x40 | NX_COMPAT 0x100
 
 status=0

@@ -11,6 +11,7 @@
 #include "convert/conversion.h"
 #include "convert/save_length_exception.h"
 #include "platform/file_system.h"
+#include "platform/user_folders.h"
 #include "tests/codec_vectors.h"
 #include "tests/save_fixtures.h"
 #include "tools/cli/cli.h"
@@ -307,6 +308,40 @@ TEST(CliMessages, PlaceholdersAreFilledInOnePass) {
 // Every cause, and both faults of a save's length, in each language: the file named once, the
 // Chinese texts in their own script (a cause without its Traditional text would show the
 // Simplified one).
+#ifdef _WIN32
+constexpr bool kOnWindows = true;
+#else
+constexpr bool kOnWindows = false;
+#endif
+
+enum class Hint { None, ControlledFolderAccess, SyncProgram };
+
+// The hint that follows a file error's sentence on Windows, in each language.
+std::string WindowsHintOf(Hint hint, Language language) {
+    const char* const texts[][3] = {
+        {"", "", ""},
+        {" On Windows this is often Controlled folder access (ransomware protection), which keeps "
+         "programs it does not know from writing in the Documents folder. Allow them in Windows "
+         "Security → Virus & threat protection → Ransomware protection → Manage ransomware "
+         "protection → Allow an app through Controlled folder access: add tessaly-cli.exe and "
+         "Tessaly.exe, then try again.",
+         "在 Windows 上，这通常是“受控制文件夹的访问”（勒索软件防护）不让它不认识的程序写入"
+         "“文档”文件夹。请在 Windows 安全中心 → 病毒和威胁防护 → 勒索软件防护 → "
+         "管理勒索软件防护 → 允许应用通过受控制文件夹访问 中添加 tessaly-cli.exe 和 "
+         "Tessaly.exe，然后再试一次。",
+         "在 Windows 上，這通常是「受控資料夾存取權」（勒索軟體防護）不讓它不認識的程式寫入"
+         "「文件」資料夾。請在 Windows 安全性 → 病毒與威脅防護 → 勒索軟體防護 → "
+         "管理勒索軟體防護 → 允許應用程式通過受控資料夾存取權 中加入 tessaly-cli.exe 和 "
+         "Tessaly.exe，然後再試一次。"},
+        {" A sync program such as OneDrive may also hold it for a moment after the game saves: "
+         "let it finish syncing, then try again.",
+         "OneDrive 等同步程序也可能在游戏存档后短暂占用它：请等同步完成后再试一次。",
+         "OneDrive 等同步程式也可能在遊戲存檔後短暫佔用它：請等同步完成後再試一次。"},
+    };
+    const size_t column = language == Language::English ? 0 : language == Language::Chinese ? 1 : 2;
+    return texts[static_cast<size_t>(hint)][column];
+}
+
 TEST(CliFileErrors, EachCauseNamesTheFileOnceInAllThreeLanguages) {
     const std::string path = "/games/save %2 %1.dat";
     std::vector<std::unique_ptr<CFileException>> errors;
@@ -371,9 +406,85 @@ TEST(CliFileErrors, TextsInAllThreeLanguages) {
     for (const auto& c : cases) {
         for (const Language language : kLanguages) {
             const PlayerLanguage set(language);
-            EXPECT_EQ(FileErrorText(*c.pError), language == Language::English   ? c.english
-                                                : language == Language::Chinese ? c.chinese
-                                                                                : c.traditional);
+            std::string expected = language == Language::English   ? c.english
+                                   : language == Language::Chinese ? c.chinese
+                                                                   : c.traditional;
+            // On Windows a sharing violation goes on to a sync program.
+            if (kOnWindows && c.pError == &held)
+                expected += WindowsHintOf(Hint::SyncProgram, language);
+            EXPECT_EQ(FileErrorText(*c.pError), expected);
+        }
+    }
+}
+
+// Where the cause and the place point to a feature of Windows, the hint that follows the error's
+// sentence: Controlled folder access for access denied inside the documents folder (however the
+// path spells it), a sync program for a sharing violation anywhere; nothing for any other cause,
+// for a place outside the documents folder or beside it, or where there is no documents folder.
+TEST(CliFileErrors, WindowsHintForTheRightCauseAndPlace) {
+    const WString documents = u"C:\\Users\\Mei\\Documents";
+    const WString inDocuments = documents + kSaveBelowDocumentsTc;
+    const struct {
+        const char* name;
+        CFileException::Cause cause;
+        WString path;
+        WString documents;
+        Hint hint;
+    } cases[] = {
+        {"denied in the documents folder", CFileException::accessDenied, inDocuments, documents,
+         Hint::ControlledFolderAccess},
+        {"denied, another case and slashes", CFileException::accessDenied,
+         u"c:/users/MEI/documents/Morkessa/save.dat", documents, Hint::ControlledFolderAccess},
+        {"denied, the folder given with its separator", CFileException::accessDenied,
+         inDocuments, documents + u"\\", Hint::ControlledFolderAccess},
+        {"denied outside the documents folder", CFileException::accessDenied,
+         u"D:\\Games\\save.dat", documents, Hint::None},
+        {"denied in a folder beside it of a longer name", CFileException::accessDenied,
+         u"C:\\Users\\Mei\\Documents2\\save.dat", documents, Hint::None},
+        {"denied to the documents folder itself", CFileException::accessDenied, documents,
+         documents, Hint::None},
+        {"denied with no documents folder", CFileException::accessDenied, inDocuments, u"",
+         Hint::None},
+        {"held in the documents folder", CFileException::sharingViolation, inDocuments, documents,
+         Hint::SyncProgram},
+        {"held elsewhere", CFileException::sharingViolation, u"D:\\Games\\save.dat", documents,
+         Hint::SyncProgram},
+        {"not found in the documents folder", CFileException::fileNotFound, inDocuments, documents,
+         Hint::None},
+        {"read-only disk in the documents folder", CFileException::readOnlyFileSystem,
+         inDocuments, documents, Hint::None},
+        {"a lock conflict in the documents folder", CFileException::lockViolation, inDocuments,
+         documents, Hint::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const Language language : kLanguages) {
+            const PlayerLanguage set(language);
+            const std::string hint = WindowsFileErrorHint(c.cause, c.path, c.documents);
+            EXPECT_EQ(hint, WindowsHintOf(c.hint, language));
+            if (language != Language::English) {
+                EXPECT_EQ(CharactersOfTheOtherScript(hint, language), "") << hint;
+            }
+        }
+    }
+}
+
+// The hints name features of Windows: tessaly-cli.exe gives them, the Linux tessaly-cli never.
+TEST(CliFileErrors, WindowsHintOnlyOnWindows) {
+    const WString inDocuments = DocumentsFolder() + kSaveBelowDocumentsEn;
+    const CFileException denied(CFileException::accessDenied, CFileException::opOpen, inDocuments);
+    const std::string path = Utf8FromWide(inDocuments);
+    for (const Language language : kLanguages) {
+        const PlayerLanguage set(language);
+        const std::string text = FileErrorText(denied);
+        const std::string hint = WindowsHintOf(Hint::ControlledFolderAccess, language);
+        const size_t at = text.find(hint);
+        if (kOnWindows) {
+            ASSERT_NE(at, std::string::npos) << text;
+            EXPECT_EQ(at + hint.size(), text.size()) << text;
+            EXPECT_NE(text.substr(0, at).find(path), std::string::npos) << text;
+        } else {
+            EXPECT_EQ(at, std::string::npos) << text;
         }
     }
 }

@@ -7,12 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "convert/conversion.h"
 #include "platform/file.h"
 #include "platform/file_exception.h"
+#include "platform/open_file_holders.h"
+#include "platform/win32/open_file_holders_win32.h"
 #include "tests/codec_vectors.h"
 #include "tests/conversion_error.h"
 #include "tests/test_support.h"
@@ -104,10 +107,12 @@ DWORD OtherProcessOpenError(const fs::path& path) {
     return FinishHelper(helper);
 }
 
-// Another process holding a file open with no sharing for as long as this object lives.
+// Another process holding a file open for as long as this object lives: with no sharing (verb
+// "hold"), or sharing it with every other process ("share").
 class HeldByOtherProcess {
   public:
-    explicit HeldByOtherProcess(const fs::path& path) : m_helper(StartHelper(L"hold", path)) {
+    explicit HeldByOtherProcess(const fs::path& path, const wchar_t* verb = L"hold")
+        : m_helper(StartHelper(verb, path)) {
         char ready = 0;
         DWORD n = 0;
         if (!::ReadFile(m_helper.hOutput, &ready, 1, &n, nullptr) || n != 1)
@@ -123,6 +128,8 @@ class HeldByOtherProcess {
             EXPECT_EQ(FinishHelper(m_helper), 0u);
         }
     }
+
+    DWORD ProcessId() const { return m_helper.process.dwProcessId; }
 
   private:
     Helper m_helper;
@@ -222,6 +229,108 @@ TEST(Win32Sharing, FileHeldByAnotherProcessIsNamedAndNothingIsLost) {
         EXPECT_EQ(ReadFileBytes(folder.backup), folder.target);
         EXPECT_FALSE(fs::exists(folder.temporary));
     }
+}
+
+// An entry of the Restart Manager's list, as RmGetList fills one in.
+RM_PROCESS_INFO ListedProcess(DWORD dwProcessId, const wchar_t* szName) {
+    RM_PROCESS_INFO process{};
+    process.Process.dwProcessId = dwProcessId;
+    ::wcsncpy(process.strAppName, szName, CCH_RM_MAX_APP_NAME);
+    process.ApplicationType = RmMainWindow;
+    return process;
+}
+
+struct ExpectedHolder {
+    uint32_t nProcessId;
+    WString strName;
+};
+
+// What the system answered, turned into the holders to name: every other process by its name and
+// id, never this one, nothing from an answer that is not a success, and nothing past the list.
+TEST(Win32Holders, ProcessListBecomesTheOtherHolders) {
+    constexpr DWORD kSelf = 4242;
+    RM_PROCESS_INFO unended = ListedProcess(77, L"");
+    std::fill(std::begin(unended.strAppName), std::end(unended.strAppName), L'x');
+    const std::vector<RM_PROCESS_INFO> gameAndSelf = {ListedProcess(1200, L"Vantarra TC"),
+                                                      ListedProcess(kSelf, L"tessaly-cli.exe"),
+                                                      ListedProcess(3300, L"Microsoft OneDrive")};
+    const struct {
+        const char* name;
+        DWORD dwStatus;
+        std::vector<RM_PROCESS_INFO> processes;
+        UINT nFilled;
+        std::vector<ExpectedHolder> expected;
+    } cases[] = {
+        {"the game and a sync program beside this process", ERROR_SUCCESS, gameAndSelf, 3,
+         {{1200, u"Vantarra TC"}, {3300, u"Microsoft OneDrive"}}},
+        {"only this process", ERROR_SUCCESS, {ListedProcess(kSelf, L"Tessaly.exe")}, 1, {}},
+        {"nobody", ERROR_SUCCESS, {}, 0, {}},
+        {"fewer filled in than the list holds", ERROR_SUCCESS, gameAndSelf, 1,
+         {{1200, u"Vantarra TC"}}},
+        {"more filled in than the list holds", ERROR_SUCCESS, {ListedProcess(1200, L"Game")}, 9,
+         {{1200, u"Game"}}},
+        {"a name that fills its whole array", ERROR_SUCCESS, {unended}, 1,
+         {{77, WString(CCH_RM_MAX_APP_NAME + 1, u'x')}}},
+        {"the list grew once more than asked for", ERROR_MORE_DATA, gameAndSelf, 3, {}},
+        {"a system that cannot tell", ERROR_CALL_NOT_IMPLEMENTED, gameAndSelf, 3, {}},
+        {"a session that failed", ERROR_INVALID_HANDLE, gameAndSelf, 3, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<FileHolder> holders =
+            win32::HoldersFromProcessList(c.dwStatus, c.processes, c.nFilled, kSelf);
+        ASSERT_EQ(holders.size(), c.expected.size());
+        for (size_t i = 0; i < holders.size(); ++i) {
+            EXPECT_EQ(holders[i].nProcessId, c.expected[i].nProcessId);
+            EXPECT_EQ(holders[i].strName, c.expected[i].strName);
+        }
+    }
+}
+
+// A game that keeps its save open and shares it. Where the system tells (Windows), the game is
+// named, never this process, and a conversion that does not go on past it is refused naming it;
+// where it cannot (Wine), nothing is found and the conversion meets the open save as it always
+// did. Once the game lets go, nobody is found and the save converts.
+TEST(Win32Holders, GameSharingItsSaveIsNamedWhereTheSystemTells) {
+    SaveFolder folder;
+    {
+        // This process holds it too, as the conversion itself may.
+        const HANDLE own =
+            ::CreateFileW(AsWide(folder.tc), GENERIC_READ,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(own, INVALID_HANDLE_VALUE);
+        HeldByOtherProcess game(folder.tc, L"share");
+        const std::vector<FileHolder> holders = FindOtherProcessesHolding(Wide(folder.tc));
+        for (const FileHolder& holder : holders) {
+            EXPECT_EQ(holder.nProcessId, game.ProcessId());
+            EXPECT_FALSE(holder.strName.empty());
+        }
+        EXPECT_LE(holders.size(), 1u);
+        EXPECT_TRUE(FindOtherProcessesHolding(Wide(folder.dir / "missing.dat")).empty());
+
+        ConversionQuestions questions = test::AnswerYes();
+        questions.convertWhileHeld = nullptr;
+        try {
+            ConvertSave(Wide(folder.en), Wide(folder.tc), ConversionDirection::EnToTc, questions);
+            ADD_FAILURE() << "converted over a save that another process holds";
+        } catch (const ConversionRefused& refusal) {
+            EXPECT_FALSE(holders.empty());
+            EXPECT_EQ(refusal.m_reason, Refusal::HeldOpen);
+            EXPECT_EQ(refusal.m_strPath, Wide(folder.tc));
+            ASSERT_EQ(refusal.m_holders.size(), 1u);
+            EXPECT_EQ(refusal.m_holders[0].nProcessId, game.ProcessId());
+        } catch (const CFileException& e) {
+            EXPECT_TRUE(holders.empty());
+            EXPECT_EQ(e.m_cause, CFileException::sharingViolation);
+            EXPECT_EQ(e.m_strFileName, Wide(folder.tc));
+        }
+        ::CloseHandle(own);
+        EXPECT_EQ(ReadFileBytes(folder.tc), folder.target);
+    }
+    EXPECT_TRUE(FindOtherProcessesHolding(Wide(folder.tc)).empty());
+    EXPECT_TRUE(test::Converted(Wide(folder.en), Wide(folder.tc), ConversionDirection::EnToTc));
+    EXPECT_EQ(ReadFileBytes(folder.tc), test::LongestVector().storedTc);
 }
 
 TEST(Win32Backup, LongerEarlierBackupIsReplacedWhole) {

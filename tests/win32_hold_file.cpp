@@ -1,6 +1,8 @@
 // Stands in for another program in the Win32 tests.
 //   hold PATH: holds the file open with no sharing, as a running game holds its save, until
 //              standard input closes; writes one byte to standard output once the file is held.
+//   share PATH: the same, with every kind of sharing allowed, as a game that keeps its save open
+//              and lets others read it.
 //   probe PATH: opens the file for reading with every kind of sharing allowed and closes it.
 // When the file cannot be opened, exits at once with the system's error code; 0 otherwise.
 #include <windows.h>
@@ -10,8 +12,9 @@
 int wmain(int argc, wchar_t** argv) {
     if (argc != 3)
         return ERROR_BAD_ARGUMENTS;
-    const bool hold = std::wcscmp(argv[1], L"hold") == 0;
-    const DWORD share = hold ? 0 : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    const bool exclusive = std::wcscmp(argv[1], L"hold") == 0;
+    const bool hold = exclusive || std::wcscmp(argv[1], L"share") == 0;
+    const DWORD share = exclusive ? 0 : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
     const HANDLE file = ::CreateFileW(argv[2], GENERIC_READ, share, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)

@@ -5,6 +5,14 @@
 #include "texts/messages.h"
 #include "texts/text_format.h"
 
+#ifdef _WIN32
+#include <optional>
+
+#include "platform/file_system.h"
+#include "platform/path_names.h"
+#include "platform/user_folders.h"
+#endif
+
 namespace tessaly::cli {
 
 namespace {
@@ -104,7 +112,70 @@ constexpr FileErrorWords kBackupFailed = {
     "The backup could not be made; the target save was not changed. ",
     "无法创建备份，目标存档未被改动。", "無法建立備份，目標存檔沒有變更。"};
 
+constexpr FileErrorWords kControlledFolderAccess = {
+    " On Windows this is often Controlled folder access (ransomware protection), which keeps "
+    "programs it does not know from writing in the Documents folder. Allow them in Windows "
+    "Security → Virus & threat protection → Ransomware protection → Manage ransomware protection "
+    "→ Allow an app through Controlled folder access: add tessaly-cli.exe and Tessaly.exe, then "
+    "try again.",
+    "在 Windows 上，这通常是“受控制文件夹的访问”（勒索软件防护）不让它不认识的程序写入“文档”"
+    "文件夹。请在 Windows 安全中心 → 病毒和威胁防护 → 勒索软件防护 → 管理勒索软件防护 → "
+    "允许应用通过受控制文件夹访问 中添加 tessaly-cli.exe 和 Tessaly.exe，然后再试一次。",
+    "在 Windows 上，這通常是「受控資料夾存取權」（勒索軟體防護）不讓它不認識的程式寫入「文件」"
+    "資料夾。請在 Windows 安全性 → 病毒與威脅防護 → 勒索軟體防護 → 管理勒索軟體防護 → "
+    "允許應用程式通過受控資料夾存取權 中加入 tessaly-cli.exe 和 Tessaly.exe，然後再試一次。"};
+
+constexpr FileErrorWords kSyncProgram = {
+    " A sync program such as OneDrive may also hold it for a moment after the game saves: let it "
+    "finish syncing, then try again.",
+    "OneDrive 等同步程序也可能在游戏存档后短暂占用它：请等同步完成后再试一次。",
+    "OneDrive 等同步程式也可能在遊戲存檔後短暫佔用它：請等同步完成後再試一次。"};
+
+bool IsSeparator(char16_t c) {
+    return c == u'\\' || c == u'/';
+}
+
+// Windows' names match whatever the case of their ASCII letters.
+char16_t FoldCase(char16_t c) {
+    return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
+
+bool SameCharacter(char16_t a, char16_t b) {
+    return (IsSeparator(a) && IsSeparator(b)) || FoldCase(a) == FoldCase(b);
+}
+
+// Whether strPath names something below strFolder, both full paths.
+bool LiesInFolder(const WString& strPath, WString strFolder) {
+    while (!strFolder.empty() && IsSeparator(strFolder.back()))
+        strFolder.pop_back();
+    if (strFolder.empty() || strPath.size() <= strFolder.size() + 1 ||
+        !IsSeparator(strPath[strFolder.size()]))
+        return false;
+    for (size_t i = 0; i < strFolder.size(); ++i)
+        if (!SameCharacter(strPath[i], strFolder[i]))
+            return false;
+    return true;
+}
+
+#ifdef _WIN32
+// The path as the system takes it: one relative to the current folder made full through its
+// folder, which exists where the file may not.
+WString FullPath(const WString& strPath) {
+    const std::optional<WString> strFolder = ResolvePath(ParentFolder(strPath));
+    return strFolder ? JoinPath(*strFolder, FileNameOf(strPath)) : strPath;
+}
+#endif
+
 }  // namespace
+
+std::string WindowsFileErrorHint(CFileException::Cause cause, const WString& strPath,
+                                 const WString& strDocuments) {
+    if (cause == CFileException::accessDenied && LiesInFolder(strPath, strDocuments))
+        return kControlledFolderAccess.Localized();
+    if (cause == CFileException::sharingViolation)
+        return kSyncProgram.Localized();
+    return {};
+}
 
 std::string FileErrorText(const CFileException& e) {
     const auto* pLength = dynamic_cast<const CSaveLengthException*>(&e);
@@ -113,6 +184,9 @@ std::string FileErrorText(const CFileException& e) {
     std::string text = FillPlaceholders(szTemplate, {Utf8FromWide(e.m_strFileName)});
     if (e.m_operation == CFileException::opBackup)
         text = kBackupFailed.Localized() + text;
+#ifdef _WIN32
+    text += WindowsFileErrorHint(e.m_cause, FullPath(e.m_strFileName), DocumentsFolder());
+#endif
     return text;
 }
 

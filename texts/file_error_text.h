@@ -13,6 +13,14 @@ namespace tessaly::cli {
 // that the target was left alone when the backup failed.
 std::string FileErrorText(const CFileException& e);
 
+// The likely cause of a file error that a feature of Windows often brings, and what to do, in the
+// player's language, to follow the error's sentence: for access denied to a file inside the
+// documents folder (strDocuments; empty when there is none), Controlled folder access; for a
+// sharing violation, a sync program such as OneDrive. Empty for any other error or place.
+// FileErrorText adds it on Windows only.
+std::string WindowsFileErrorHint(CFileException::Cause cause, const WString& strPath,
+                                 const WString& strDocuments);
+
 // What stands at a path instead of a save file ("a folder", "文件夹"...), in the player's
 // language.
 const char* SpecialFileWords(SpecialFile kind);

@@ -5,8 +5,10 @@
 #include <cctype>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/file_system.h"
 #include "platform/open_file_holders.h"
 
 namespace tessaly {
@@ -55,17 +57,18 @@ WString CommandName(const std::string& procFolder) {
 
 }  // namespace
 
-std::vector<FileHolder> FindOtherProcessesHolding(const FileIdentity& identity) {
+std::vector<FileHolder> FindOtherProcessesHolding(const WString& strPath) {
     std::vector<FileHolder> holders;
+    const std::optional<FileIdentity> identity = QueryFileIdentity(strPath);
     DirPtr proc(::opendir("/proc"));
-    if (!proc)
+    if (!identity || !proc)
         return holders;
     const std::string self = std::to_string(::getpid());
     while (const dirent* entry = ::readdir(proc.get())) {
         if (!IsNumber(entry->d_name) || self == entry->d_name)
             continue;
         const std::string folder = std::string("/proc/") + entry->d_name;
-        if (ProcessHolds(folder, identity))
+        if (ProcessHolds(folder, *identity))
             holders.push_back(
                 FileHolder{static_cast<uint32_t>(std::stoul(entry->d_name)), CommandName(folder)});
     }
