@@ -10,11 +10,11 @@
 #include <functional>
 #include <sstream>
 
+#include "locate/save_locator.h"
 #include "tests/locate_expectations.h"
 #include "tests/save_fixtures.h"
-#include "tools/cli/cli.h"
 #include "texts/language.h"
-#include "locate/save_locator.h"
+#include "tools/cli/cli.h"
 
 namespace tessaly::cli {
 namespace {
@@ -520,21 +520,24 @@ TEST(LauncherLayouts, PrefixGivenThatIsNoneIsNoted) {
     }
 }
 
-// With no prefix anywhere, locate says so, names the first places it looked in and how many
-// more, and what to do.
+// With no prefix anywhere and no launcher's file, locate says so, names the first places it
+// searched and how many more, and what to do.
 TEST(LauncherLayouts, NoPrefixFoundListsTheFirstPlacesLookedIn) {
     test::TempDir dir;
     const HomeBuilder builder(dir.path());
     const std::string home = builder.Home().string();
     const LocateRun r = Locate(builder.Home(), {});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.out, "No save was found: no Wine or Proton prefix was found.\nLooked in:\n  " +
-                         home + "/.wine\n  " + home + "/.steam/steam\n  " + home +
-                         "/.local/share/Steam\n  " + home + "/.steam/debian-installation\n  " +
-                         home + "/.var/app/com.valvesoftware.Steam/.local/share/Steam\n  " + home +
-                         "/.var/app/com.valvesoftware.Steam/data/Steam\n  " + home +
-                         "/snap/steam/common/.local/share/Steam\n  " + home +
-                         "/snap/steam/common/.steam/steam\n  and 10 more\n" + kWhatNext);
+    EXPECT_EQ(r.out,
+              "No save was found: no Wine or Proton prefix was found.\n"
+              "No launcher's file was found.\n"
+              "Searched without a launcher's file:\n  " +
+                  home + "/.wine\n  " + home + "/.steam/steam\n  " + home +
+                  "/.local/share/Steam\n  " + home + "/.steam/debian-installation\n  " + home +
+                  "/.var/app/com.valvesoftware.Steam/.local/share/Steam\n  " + home +
+                  "/.var/app/com.valvesoftware.Steam/data/Steam\n  " + home +
+                  "/snap/steam/common/.local/share/Steam\n  " + home +
+                  "/snap/steam/common/.steam/steam\n  and 4 more\n" + kWhatNext);
     EXPECT_EQ(r.err, "");
 }
 
