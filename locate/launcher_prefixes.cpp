@@ -119,13 +119,16 @@ void AddHeroicConfig(const WString& strFolder, PrefixSearch* pSearch) {
         if (!path)
             continue;
         // New games get a prefix inside the default folder, one level down or two
-        // ("default/<game>"). The folder is where prefixes will go, so a missing one is not
-        // a card taken out.
+        // ("default/<game>"). The folder is where prefixes will go, so a missing one is no card
+        // taken out.
         if (LastKeyIs(entry, "defaultWinePrefixDir") || LastKeyIs(entry, "defaultWinePrefix")) {
             AddHeroicFolder(*path, pSearch);
             ++named;
         } else if (LastKeyIs(entry, "winePrefix")) {
-            pSearch->AddNamed(*path, FolderPlace::Heroic, LastName(*path));
+            // The default settings' prefix, made at the first game's start: not yet there is
+            // no card taken out either.
+            if (const std::optional<WString> prefix = PrefixIn(*path))
+                pSearch->Add({*prefix, FolderPlace::Heroic, {}, LastName(*path)});
             ++named;
         }
     }

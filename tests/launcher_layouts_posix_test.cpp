@@ -722,11 +722,16 @@ TEST(LauncherLayouts, NothingFoundNamesTheFilesReadAndWhatIsNotReachable) {
          [](const HomeBuilder& b) {
              b.Text(".config/heroic/GamesConfig/abc.json",
                     R"({"abc": {"winePrefix": "<OUTSIDE>/card/Vantarra"}})");
-             b.Text(".config/heroic/config.json", kHeroicConfig);
+             // Heroic's defaults name folders it makes only when a game first starts: not
+             // there yet, they are no card taken out.
+             b.Text(".config/heroic/config.json",
+                    R"({"defaultSettings": {"winePrefix": "<HOME>/Games/Heroic/Prefixes/default",)"
+                    R"( "defaultWinePrefix": "<HOME>/Games/Heroic/Prefixes/default",)"
+                    R"( "defaultWinePrefixDir": "<HOME>/Games/Heroic/Prefixes"}})");
          },
          {"<HOME>/.config/heroic/GamesConfig/abc.json: names 1 prefix(es) or folder(s) of "
           "prefixes",
-          "<HOME>/.config/heroic/config.json: names 0 prefix(es) or folder(s) of prefixes"},
+          "<HOME>/.config/heroic/config.json: names 3 prefix(es) or folder(s) of prefixes"},
          "<OUTSIDE>/card/Vantarra, a prefix of the Heroic Games Launcher: not reachable: is the "
          "card in?"},
         {"a Lutris prefix with Chinese characters, as PyYAML writes it",
@@ -793,6 +798,7 @@ TEST(LauncherLayouts, NothingFoundNamesTheFilesReadAndWhatIsNotReachable) {
         const std::string end = builder.Expand(c.unreachable) + "\n" + kWhatNext;
         ASSERT_GE(r.out.size(), end.size());
         EXPECT_EQ(r.out.substr(r.out.size() - end.size()), end) << r.out;
+        EXPECT_EQ(r.out.find("not reachable"), r.out.rfind("not reachable")) << r.out;
         EXPECT_EQ(r.err, "");
     }
 }
