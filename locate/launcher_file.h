@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/file_exception.h"
 #include "platform/regular_file.h"
 #include "platform/wide_string.h"
 
@@ -21,11 +22,11 @@ struct LauncherFile {
         empty,     // a file without a byte
         tooLarge,  // longer than kMaxLauncherFileSize; nothing kept
         notAFile,  // kind names what stands there; nothing was read
-        failed,    // strError says why, as the file error's message
+        failed,    // error says why
     } outcome = failed;
     SpecialFile kind = SpecialFile::none;
     std::string text;
-    std::string strError;
+    CFileException error{CFileException::none, CFileException::opOpen, {}};
 };
 
 // Opens strPath only when it is a regular file and reads it whole when it holds at most

@@ -2,39 +2,51 @@
 
 #include <map>
 
+#include "locate/launcher_json.h"
+#include "locate/launcher_yaml.h"
 #include "platform/file_system.h"
-#include "locate/json_subset.h"
-#include "locate/yaml_subset.h"
 
 namespace tessaly::cli {
 
 namespace {
 
-// Heroic's settings folder, native and Flatpak.
-constexpr const char16_t* kHeroicConfigs[] = {
-    u".config/heroic",
-    u".var/app/com.heroicgameslauncher.hgl/config/heroic",
-};
+// Heroic's settings folder, below each settings folder of the system, and Flatpak's.
+constexpr const char16_t* kHeroicConfig = u"heroic";
+constexpr const char16_t* kHeroicFlatpakConfig =
+    u".var/app/com.heroicgameslauncher.hgl/config/heroic";
 constexpr const char16_t* kHeroicDefaultPrefixes = u"Games/Heroic/Prefixes";
 
-// Where Lutris keeps a YAML file per game: its older and newer folders, native and Flatpak.
-constexpr const char16_t* kLutrisGames[] = {
-    u".config/lutris/games",
-    u".local/share/lutris/games",
+// Where Lutris keeps a YAML file per game: its older (settings) and newer (data) folders, native
+// and Flatpak.
+constexpr const char16_t* kLutrisGames = u"lutris/games";
+constexpr const char16_t* kLutrisFlatpakGames[] = {
     u".var/app/net.lutris.Lutris/config/lutris/games",
     u".var/app/net.lutris.Lutris/data/lutris/games",
 };
 constexpr const char16_t* kLutrisDefaultPrefixes = u"Games";
 
-// Bottles' data folder, native and Flatpak: library.yml and bottles/ inside.
-constexpr const char16_t* kBottlesData[] = {
-    u".local/share/bottles",
-    u".var/app/com.usebottles.bottles/data/bottles",
-};
+// Bottles' data folder, native and Flatpak: data.yml, library.yml and bottles/ inside.
+constexpr const char16_t* kBottlesData = u"bottles";
+constexpr const char16_t* kBottlesFlatpakData = u".var/app/com.usebottles.bottles/data/bottles";
+
+using Entries = std::vector<KeyedText>;
 
 bool EndsWith(const WString& s, const char16_t* suffix) {
     const WString end = suffix;
     return s.size() > end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+// The folders below each of the system's folders, then Flatpak's below the home folder.
+std::vector<WString> LauncherFolders(const std::vector<WString>& systemFolders,
+                                     const char16_t* szBelow,
+                                     std::initializer_list<const char16_t*> flatpak,
+                                     const WString& strHome) {
+    std::vector<WString> folders;
+    for (const WString& folder : systemFolders)
+        folders.push_back(JoinPath(folder, szBelow));
+    for (const char16_t* folder : flatpak)
+        folders.push_back(JoinPath(strHome, folder));
+    return folders;
 }
 
 // A Lutris game's file is "<slug>-<number>.yml": the slug names the game.
@@ -47,104 +59,221 @@ WString LutrisSlug(const WString& strFile) {
     return stem;
 }
 
-// The folder a launcher named as a prefix (or, for Proton, the folder around pfx/).
-void AddNamedPrefix(const std::string& utf8Path, FolderPlace place, PrefixSearch* pSearch) {
-    const std::optional<WString> path = pSearch->LauncherPath(utf8Path);
-    if (!path)
+// The parsed file's entries, or none with a note on a file that cannot be read or parsed.
+std::optional<Entries> ReadEntries(const WString& strPath, bool bNoteMissing, bool bYaml,
+                                   PrefixSearch* pSearch) {
+    const std::optional<std::string> text = pSearch->ReadFile(strPath, bNoteMissing);
+    if (!text)
+        return std::nullopt;
+    std::optional<Entries> entries = bYaml ? ReadYamlScalars(*text) : ReadJsonStrings(*text);
+    if (!entries)
+        pSearch->Note({strPath, SearchProblem::FileMalformed});
+    return entries;
+}
+
+bool LastKeyIs(const KeyedText& entry, const char* key) {
+    return !entry.keys.empty() && entry.keys.back() == key;
+}
+
+bool KeysAre(const KeyedText& entry, std::initializer_list<const char*> keys) {
+    return entry.keys == std::vector<std::string>(keys.begin(), keys.end());
+}
+
+// The folder of prefixes that Heroic names, searched as its default folder is.
+void AddHeroicFolder(const WString& strFolder, PrefixSearch* pSearch) {
+    AddPrefixesBelow(strFolder, FolderPlace::Heroic, 2, pSearch);
+}
+
+// One of Heroic's settings folders: each game's prefix, and the folders of prefixes it names.
+void AddHeroicConfig(const WString& strFolder, PrefixSearch* pSearch) {
+    if (!IsFolder(strFolder))
         return;
-    if (const std::optional<WString> prefix = PrefixIn(*path)) {
-        WString name = *path;
-        while (name.size() > 1 && name.back() == u'/')
-            name.pop_back();
-        pSearch->Add({*prefix, place, {}, name.substr(name.find_last_of(u'/') + 1)});
+    const WString games = JoinPath(strFolder, u"GamesConfig");
+    for (const WString& name : SortedNames(games)) {
+        if (!EndsWith(name, u".json"))
+            continue;
+        // Listed, so a link to nothing is worth a note.
+        const WString file = JoinPath(games, name);
+        const std::optional<Entries> entries = ReadEntries(file, true, false, pSearch);
+        if (!entries)
+            continue;
+        size_t named = 0;
+        for (const KeyedText& entry : *entries) {
+            if (!LastKeyIs(entry, "winePrefix"))
+                continue;
+            if (const std::optional<WString> path = pSearch->LauncherPath(entry.value)) {
+                pSearch->AddNamed(*path, FolderPlace::Heroic, LastName(*path));
+                ++named;
+            }
+        }
+        pSearch->FileRead(file, FolderPlace::Heroic, named);
+    }
+    // Heroic always writes config.json: a folder without it is worth a note.
+    const WString config = JoinPath(strFolder, u"config.json");
+    const std::optional<Entries> entries = ReadEntries(config, true, false, pSearch);
+    if (!entries)
+        return;
+    size_t named = 0;
+    for (const KeyedText& entry : *entries) {
+        const std::optional<WString> path = pSearch->LauncherPath(entry.value);
+        if (!path)
+            continue;
+        // New games get a prefix inside the default folder, one level down or two
+        // ("default/<game>"). The folder is where prefixes will go, so a missing one is no card
+        // taken out.
+        if (LastKeyIs(entry, "defaultWinePrefixDir") || LastKeyIs(entry, "defaultWinePrefix")) {
+            AddHeroicFolder(*path, pSearch);
+            ++named;
+        } else if (LastKeyIs(entry, "winePrefix")) {
+            // The default settings' prefix, made at the first game's start: not yet there is
+            // no card taken out either.
+            if (const std::optional<WString> prefix = PrefixIn(*path))
+                pSearch->Add({*prefix, FolderPlace::Heroic, {}, LastName(*path)});
+            ++named;
+        }
+    }
+    pSearch->FileRead(config, FolderPlace::Heroic, named);
+}
+
+// The prefix Lutris runs a game in when its file names none: the nearest folder above the
+// program that holds drive_c.
+std::optional<WString> PrefixAbove(WString path) {
+    for (;;) {
+        while (path.size() > 1 && path.back() == u'/')
+            path.pop_back();
+        const size_t slash = path.find_last_of(u'/');
+        if (slash == WString::npos || slash == 0)
+            return std::nullopt;
+        path.resize(slash);
+        if (IsFolder(JoinPath(path, u"drive_c")))
+            return path;
     }
 }
 
-// The JSON file's strings, or none with a note on a text that is not JSON.
-std::optional<std::vector<KeyedText>> ReadJson(const WString& strPath, bool bNoteMissing,
-                                               PrefixSearch* pSearch) {
-    const std::optional<std::string> text = pSearch->ReadFile(strPath, bNoteMissing);
-    if (!text)
-        return std::nullopt;
-    std::optional<std::vector<KeyedText>> strings = ParseJsonStrings(*text);
-    if (!strings)
-        pSearch->Note({strPath, SearchProblem::FileMalformed});
-    return strings;
+// One Lutris game's file: the prefix it names, or the one above its program.
+void AddLutrisGame(const WString& strFile, const WString& strSlug, PrefixSearch* pSearch) {
+    const std::optional<Entries> entries = ReadEntries(strFile, true, true, pSearch);
+    if (!entries)
+        return;
+    std::optional<WString> prefix, exe;
+    for (const KeyedText& entry : *entries) {
+        if (KeysAre(entry, {"game", "prefix"}))
+            prefix = pSearch->LauncherPath(entry.value);
+        else if (KeysAre(entry, {"game", "exe"}))
+            exe = pSearch->LauncherPath(entry.value);
+    }
+    if (prefix) {
+        pSearch->AddNamed(*prefix, FolderPlace::Lutris, strSlug);
+    } else if (exe) {
+        if (const std::optional<WString> above = PrefixAbove(*exe))
+            pSearch->Add({*above, FolderPlace::Lutris, {}, strSlug});
+        else if (!PathExists(*exe))
+            pSearch->Unreachable({*exe, FolderPlace::Lutris, strSlug});
+    }
+    pSearch->FileRead(strFile, FolderPlace::Lutris, prefix || exe ? 1 : 0);
 }
 
-// The YAML file's scalars, or none with a note on a text that is not YAML.
-std::optional<std::vector<KeyedText>> ReadYaml(const WString& strPath, bool bNoteMissing,
-                                               PrefixSearch* pSearch) {
-    const std::optional<std::string> text = pSearch->ReadFile(strPath, bNoteMissing);
-    if (!text)
+// The Path that a placed bottle's placeholder.yml names; none when it names none.
+std::optional<WString> PlacedBottle(const WString& strPlaceholder, PrefixSearch* pSearch) {
+    const std::optional<Entries> entries = ReadEntries(strPlaceholder, false, true, pSearch);
+    if (!entries)
         return std::nullopt;
-    std::optional<std::vector<KeyedText>> scalars = ParseYamlScalars(*text);
-    if (!scalars)
-        pSearch->Note({strPath, SearchProblem::FileMalformed});
-    return scalars;
+    std::optional<WString> path;
+    for (const KeyedText& entry : *entries) {
+        if (KeysAre(entry, {"Path"}))
+            path = pSearch->LauncherPath(entry.value);
+    }
+    pSearch->FileRead(strPlaceholder, FolderPlace::Bottles, path ? 1 : 0);
+    return path;
+}
+
+// Every bottle in a folder of bottles: a prefix, or a placeholder for one placed elsewhere.
+void AddBottlesIn(const WString& strBottles, PrefixSearch* pSearch) {
+    for (const WString& name : SortedNames(strBottles)) {
+        const WString bottle = JoinPath(strBottles, name);
+        const WString placeholder = JoinPath(bottle, u"placeholder.yml");
+        if (PathExists(placeholder)) {
+            if (const std::optional<WString> placed = PlacedBottle(placeholder, pSearch))
+                pSearch->AddNamed(*placed, FolderPlace::Bottles, name);
+        } else if (const std::optional<WString> prefix = PrefixIn(bottle)) {
+            pSearch->Add({*prefix, FolderPlace::Bottles, {}, name});
+        }
+    }
+}
+
+// The bottles that library.yml names; each entry names its bottle's name and path (a bare name
+// lives in the bottles folder).
+void AddLibraryBottles(const WString& strData, const WString& strBottles, PrefixSearch* pSearch) {
+    // A library.yml appears only once a game was added to the library.
+    const WString library = JoinPath(strData, u"library.yml");
+    const std::optional<Entries> entries = ReadEntries(library, false, true, pSearch);
+    if (!entries)
+        return;
+    std::map<std::string, std::pair<std::string, std::string>> named;
+    std::vector<std::string> order;
+    for (const KeyedText& entry : *entries) {
+        if (entry.keys.size() != 3 || entry.keys[1] != "bottle" ||
+            (entry.keys[2] != "name" && entry.keys[2] != "path"))
+            continue;
+        if (named.find(entry.keys[0]) == named.end())
+            order.push_back(entry.keys[0]);
+        auto& bottle = named[entry.keys[0]];
+        (entry.keys[2] == "name" ? bottle.first : bottle.second) = entry.value;
+    }
+    size_t count = 0;
+    for (const std::string& key : order) {
+        const auto& [name, path] = named[key];
+        if (path.empty())
+            continue;
+        const std::optional<WString> at = path[0] == '/' || path[0] == '~'
+                                              ? pSearch->LauncherPath(path)
+                                              : JoinPath(strBottles, WideFromUtf8(path));
+        if (!at)
+            continue;
+        ++count;
+        pSearch->AddNamed(*at, FolderPlace::Bottles, WideFromUtf8(name.empty() ? path : name));
+    }
+    pSearch->FileRead(library, FolderPlace::Bottles, count);
+}
+
+// The folder of bottles that data.yml sets in place of the default one; none when it sets none.
+std::optional<WString> CustomBottlesFolder(const WString& strData, PrefixSearch* pSearch) {
+    // Bottles writes data.yml at its first start.
+    const WString data = JoinPath(strData, u"data.yml");
+    const std::optional<Entries> entries = ReadEntries(data, false, true, pSearch);
+    if (!entries)
+        return std::nullopt;
+    std::optional<WString> custom;
+    for (const KeyedText& entry : *entries) {
+        if (KeysAre(entry, {"custom_bottles_path"}))
+            custom = pSearch->LauncherPath(entry.value);
+    }
+    pSearch->FileRead(data, FolderPlace::Bottles, custom ? 1 : 0);
+    return custom;
 }
 
 }  // namespace
 
 void AddHeroicPrefixes(PrefixSearch* pSearch) {
     const WString& home = pSearch->Home();
-    std::vector<std::string> defaultFolders;
-    for (const char16_t* config : kHeroicConfigs) {
-        const WString folder = JoinPath(home, config);
-        pSearch->LookedIn(folder);
-        if (!IsFolder(folder))
-            continue;
-        const WString games = JoinPath(folder, u"GamesConfig");
-        for (const WString& name : SortedNames(games)) {
-            if (!EndsWith(name, u".json"))
-                continue;
-            // Listed, so a link to nothing is worth a note.
-            const auto strings = ReadJson(JoinPath(games, name), true, pSearch);
-            for (const KeyedText& entry : strings.value_or(std::vector<KeyedText>{})) {
-                if (!entry.keys.empty() && entry.keys.back() == "winePrefix")
-                    AddNamedPrefix(entry.value, FolderPlace::Heroic, pSearch);
-            }
-        }
-        // Heroic always writes config.json: a folder without it is worth a note.
-        const auto strings = ReadJson(JoinPath(folder, u"config.json"), true, pSearch);
-        for (const KeyedText& entry : strings.value_or(std::vector<KeyedText>{})) {
-            if (entry.keys.empty())
-                continue;
-            if (entry.keys.back() == "defaultWinePrefix")
-                defaultFolders.push_back(entry.value);
-            else if (entry.keys.back() == "winePrefix")
-                AddNamedPrefix(entry.value, FolderPlace::Heroic, pSearch);
-        }
-    }
-    // New games get a prefix inside the default folder, one level down or two ("default/<game>").
-    for (const std::string& utf8 : defaultFolders) {
-        if (const std::optional<WString> folder = pSearch->LauncherPath(utf8)) {
-            pSearch->LookedIn(*folder);
-            AddPrefixesBelow(*folder, FolderPlace::Heroic, 2, pSearch);
-        }
-    }
+    for (const WString& folder :
+         LauncherFolders(pSearch->ConfigFolders(), kHeroicConfig, {kHeroicFlatpakConfig}, home))
+        AddHeroicConfig(folder, pSearch);
     const WString standard = JoinPath(home, kHeroicDefaultPrefixes);
     pSearch->LookedIn(standard);
-    AddPrefixesBelow(standard, FolderPlace::Heroic, 2, pSearch);
+    AddHeroicFolder(standard, pSearch);
 }
 
 void AddLutrisPrefixes(PrefixSearch* pSearch) {
     const WString& home = pSearch->Home();
-    for (const char16_t* games : kLutrisGames) {
-        const WString folder = JoinPath(home, games);
-        pSearch->LookedIn(folder);
+    std::vector<WString> settings = pSearch->ConfigFolders();
+    const std::vector<WString>& data = pSearch->DataFolders();
+    settings.insert(settings.end(), data.begin(), data.end());
+    for (const WString& folder : LauncherFolders(
+             settings, kLutrisGames, {kLutrisFlatpakGames[0], kLutrisFlatpakGames[1]}, home)) {
         for (const WString& name : SortedNames(folder)) {
-            if (!EndsWith(name, u".yml") && !EndsWith(name, u".yaml"))
-                continue;
-            const auto scalars = ReadYaml(JoinPath(folder, name), true, pSearch);
-            for (const KeyedText& entry : scalars.value_or(std::vector<KeyedText>{})) {
-                if (entry.keys != std::vector<std::string>{"game", "prefix"})
-                    continue;
-                if (const std::optional<WString> path = pSearch->LauncherPath(entry.value)) {
-                    if (const std::optional<WString> prefix = PrefixIn(*path))
-                        pSearch->Add({*prefix, FolderPlace::Lutris, {}, LutrisSlug(name)});
-                }
-            }
+            if (EndsWith(name, u".yml") || EndsWith(name, u".yaml"))
+                AddLutrisGame(JoinPath(folder, name), LutrisSlug(name), pSearch);
         }
     }
     const WString standard = JoinPath(home, kLutrisDefaultPrefixes);
@@ -153,41 +282,20 @@ void AddLutrisPrefixes(PrefixSearch* pSearch) {
 }
 
 void AddBottlesPrefixes(PrefixSearch* pSearch) {
-    const WString& home = pSearch->Home();
-    for (const char16_t* data : kBottlesData) {
-        const WString folder = JoinPath(home, data);
+    for (const WString& folder : LauncherFolders(pSearch->DataFolders(), kBottlesData,
+                                                 {kBottlesFlatpakData}, pSearch->Home())) {
         const WString bottles = JoinPath(folder, u"bottles");
         pSearch->LookedIn(bottles);
         if (!IsFolder(folder))
             continue;
-        // Each library entry names its bottle's name and path (a bare name lives in bottles/).
-        std::map<std::string, std::pair<std::string, std::string>> named;
-        std::vector<std::string> order;
-        // A library.yml appears only once a game was added to the library.
-        const auto scalars = ReadYaml(JoinPath(folder, u"library.yml"), false, pSearch);
-        for (const KeyedText& entry : scalars.value_or(std::vector<KeyedText>{})) {
-            if (entry.keys.size() != 3 || entry.keys[1] != "bottle" ||
-                (entry.keys[2] != "name" && entry.keys[2] != "path"))
-                continue;
-            if (named.find(entry.keys[0]) == named.end())
-                order.push_back(entry.keys[0]);
-            auto& bottle = named[entry.keys[0]];
-            (entry.keys[2] == "name" ? bottle.first : bottle.second) = entry.value;
+        const std::optional<WString> custom = CustomBottlesFolder(folder, pSearch);
+        AddLibraryBottles(folder, custom.value_or(bottles), pSearch);
+        if (custom) {
+            if (!PathExists(*custom))
+                pSearch->Unreachable({*custom, FolderPlace::Bottles});
+            AddBottlesIn(*custom, pSearch);
         }
-        for (const std::string& key : order) {
-            const auto& [name, path] = named[key];
-            if (path.empty())
-                continue;
-            const std::optional<WString> at = path[0] == '/' || path[0] == '~'
-                                                  ? pSearch->LauncherPath(path)
-                                                  : JoinPath(bottles, WideFromUtf8(path));
-            if (!at)
-                continue;
-            if (const std::optional<WString> prefix = PrefixIn(*at))
-                pSearch->Add(
-                    {*prefix, FolderPlace::Bottles, {}, WideFromUtf8(name.empty() ? path : name)});
-        }
-        AddPrefixesBelow(bottles, FolderPlace::Bottles, 1, pSearch);
+        AddBottlesIn(bottles, pSearch);
     }
 }
 

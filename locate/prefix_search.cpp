@@ -2,14 +2,30 @@
 
 #include <algorithm>
 
-#include "platform/file_system.h"
 #include "locate/launcher_file.h"
+#include "platform/file_system.h"
 
 namespace tessaly::cli {
 
 namespace {
 
-// The last name of a path, which for a launcher's prefix is usually the game's.
+// The XDG folder when the variable holds an absolute path, then the default below the home
+// folder; one of them when both are the same.
+std::vector<WString> XdgFolders(const WString& strVariable, const WString& strHome,
+                                const char16_t* szDefault) {
+    std::vector<WString> folders;
+    if (!strVariable.empty() && strVariable[0] == u'/')
+        folders.push_back(strVariable);
+    if (!strHome.empty()) {
+        const WString standard = JoinPath(strHome, szDefault);
+        if (folders.empty() || JoinPath(folders[0], u"") != JoinPath(standard, u""))
+            folders.push_back(standard);
+    }
+    return folders;
+}
+
+}  // namespace
+
 WString LastName(WString path) {
     while (path.size() > 1 && path.back() == u'/')
         path.pop_back();
@@ -17,7 +33,25 @@ WString LastName(WString path) {
     return slash == WString::npos ? path : path.substr(slash + 1);
 }
 
-}  // namespace
+PrefixSearch::PrefixSearch(WString strHome, WString strConfigHome, WString strDataHome)
+    : m_strHome(std::move(strHome)),
+      m_configFolders(XdgFolders(strConfigHome, m_strHome, u".config")),
+      m_dataFolders(XdgFolders(strDataHome, m_strHome, u".local/share")) {}
+
+void PrefixSearch::Unreachable(UnreachablePlace place) {
+    for (const UnreachablePlace& listed : m_unreachable) {
+        if (listed.strPath == place.strPath)
+            return;
+    }
+    m_unreachable.push_back(std::move(place));
+}
+
+void PrefixSearch::AddNamed(const WString& strPath, FolderPlace launcher, const WString& strName) {
+    if (!PathExists(strPath))
+        Unreachable({strPath, launcher, strName});
+    else if (const std::optional<WString> prefix = PrefixIn(strPath))
+        Add({*prefix, launcher, {}, strName});
+}
 
 WString JoinPath(WString base, const WString& strRelative) {
     while (base.size() > 1 && base.back() == u'/')
@@ -79,7 +113,7 @@ std::optional<std::string> PrefixSearch::ReadFile(const WString& strPath, bool b
             Note({strPath, SearchProblem::FileNotRegular, file.kind});
             break;
         case LauncherFile::failed:
-            Note({strPath, SearchProblem::FileUnreadable, SpecialFile::none, file.strError});
+            Note({strPath, SearchProblem::FileUnreadable, SpecialFile::none, file.error});
             break;
     }
     return std::nullopt;

@@ -1,5 +1,6 @@
-// What the search for Wine prefixes collects on its way: the prefixes, where it looked, and the
-// launcher files it had to skip.
+// What the search for Wine prefixes collects on its way: the prefixes, the launcher files it read
+// and what each named, the places it searched without one, what a launcher names that is not
+// there now, and the launcher files it had to skip.
 #pragma once
 
 #include <optional>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_exception.h"
 #include "platform/regular_file.h"
 #include "platform/wide_string.h"
 
@@ -29,7 +31,7 @@ enum class SearchProblem {
     FileEmpty,       // it holds no byte
     FileTooLarge,    // longer than any such file (kMaxLauncherFileSize)
     FileNotRegular,  // a folder, FIFO or device in its place (kind says which); not read
-    FileUnreadable,  // strError says why
+    FileUnreadable,  // error says why
     FileMalformed,   // its text is not the JSON or YAML it should be
     GivenMissing,    // a prefix named by the player does not exist
     GivenNoPrefix    // it exists, but neither it nor a folder inside it is a prefix
@@ -40,7 +42,7 @@ struct SearchNote {
     WString strPath;
     SearchProblem problem;
     SpecialFile kind = SpecialFile::none;
-    std::string strError{};
+    CFileException error{CFileException::none, CFileException::opOpen, {}};
 };
 
 // A Wine prefix (the folder that holds drive_c) and who named it.
@@ -51,16 +53,48 @@ struct FoundPrefix {
     WString strName{};      // the game or bottle, for Heroic, Lutris and Bottles
 };
 
+// A launcher's file that was read, and how many places it names: prefixes, or folders of them
+// (for Steam's library list, FolderPlace::SteamApp, its libraries).
+struct LauncherFileRead {
+    WString strPath;
+    FolderPlace launcher;
+    size_t nNamed = 0;
+};
+
+// A prefix, library or folder of bottles that a launcher names but that is not there now: on a
+// card or drive that is not mounted, or removed.
+struct UnreachablePlace {
+    WString strPath;
+    FolderPlace launcher;
+    WString strName{};  // the game or bottle, when the launcher names one
+};
+
 // Collects prefixes once each (by the resolved path, keeping the first launcher that named it),
 // the places looked in, and notes on what was skipped.
 class PrefixSearch {
   public:
-    explicit PrefixSearch(WString strHome) : m_strHome(std::move(strHome)) {}
+    // strConfigHome and strDataHome: $XDG_CONFIG_HOME and $XDG_DATA_HOME, empty when unset.
+    explicit PrefixSearch(WString strHome, WString strConfigHome = {}, WString strDataHome = {});
 
     const WString& Home() const { return m_strHome; }
+    // Where the launchers keep their settings ($XDG_CONFIG_HOME, then ~/.config) and their data
+    // ($XDG_DATA_HOME, then ~/.local/share): a launcher honours the variable, yet files from
+    // before it was set stay in the default folder. Each folder once; a relative variable,
+    // which the launchers ignore, is left out.
+    const std::vector<WString>& ConfigFolders() const { return m_configFolders; }
+    const std::vector<WString>& DataFolders() const { return m_dataFolders; }
 
-    // A place where prefixes, or a launcher's files naming them, were looked for.
+    // A place searched for prefixes without a launcher's file naming it.
     void LookedIn(const WString& strPlace) { m_lookedIn.push_back(strPlace); }
+    // A launcher's file that was read, naming nNamed places.
+    void FileRead(const WString& strPath, FolderPlace launcher, size_t nNamed) {
+        m_filesRead.push_back({strPath, launcher, nNamed});
+    }
+    // The prefix a launcher names: added when it is one, listed as not reachable when nothing is
+    // there.
+    void AddNamed(const WString& strPath, FolderPlace launcher, const WString& strName);
+    // A place a launcher names that is not there now; listed once, as the first launcher named it.
+    void Unreachable(UnreachablePlace place);
     // Adds the prefix when it exists and was not found before.
     void Add(const FoundPrefix& prefix);
     void Note(SearchNote note) { m_notes.push_back(std::move(note)); }
@@ -75,10 +109,16 @@ class PrefixSearch {
 
     const std::vector<FoundPrefix>& Prefixes() const { return m_prefixes; }
     const std::vector<WString>& Places() const { return m_lookedIn; }
+    std::vector<LauncherFileRead>& FilesRead() { return m_filesRead; }
+    std::vector<UnreachablePlace>& UnreachablePlaces() { return m_unreachable; }
     std::vector<SearchNote>& Notes() { return m_notes; }
 
   private:
     WString m_strHome;
+    std::vector<WString> m_configFolders;
+    std::vector<WString> m_dataFolders;
+    std::vector<LauncherFileRead> m_filesRead;
+    std::vector<UnreachablePlace> m_unreachable;
     std::set<WString> m_seen;
     std::vector<FoundPrefix> m_prefixes;
     std::vector<WString> m_lookedIn;
@@ -93,6 +133,9 @@ std::vector<WString> SortedNames(const WString& strFolder);
 
 // The prefix that a folder is: itself when it holds drive_c, its pfx/ when that does (Proton).
 std::optional<WString> PrefixIn(const WString& strFolder);
+
+// The last name of a path, which for a launcher's prefix is usually the game's.
+WString LastName(WString path);
 
 // Each prefix in the folder and in the folders inside it, down to nDepth levels, named by its
 // folder's name; false when none was found.

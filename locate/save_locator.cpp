@@ -4,17 +4,21 @@
 #include <set>
 #include <string>
 
+#include "locate/library_folders.h"
 #include "platform/file_system.h"
 #include "platform/user_folders.h"
+#ifndef _WIN32
 #include "locate/launcher_prefixes.h"
-#include "locate/library_folders.h"
+#endif
 
 namespace tessaly::cli {
 
 namespace {
 
 // Steam's folders below the home folder: the native install, the link it makes to it, the
-// folder Debian's and Ubuntu's package uses, Flatpak (both data folders) and Snap.
+// folder Debian's and Ubuntu's package uses, Flatpak (both data folders) and Snap. The native
+// install below $XDG_DATA_HOME comes before them when that is set elsewhere.
+constexpr const char16_t* kSteamDataRoot = u"Steam";
 constexpr const char16_t* kSteamRoots[] = {
     u".steam/steam",
     u".local/share/Steam",
@@ -41,9 +45,24 @@ WString PosixSuffix(const char16_t* suffix) {
 
 // The libraries a Steam root lists beside itself; none when it has no readable list.
 std::vector<std::string> ReadLibraryFolders(const WString& strSteamRoot, PrefixSearch* pSearch) {
-    const std::optional<std::string> text =
-        pSearch->ReadFile(JoinPath(strSteamRoot, u"steamapps/libraryfolders.vdf"), false);
-    return text ? ParseLibraryFolders(*text) : std::vector<std::string>{};
+    const WString file = JoinPath(strSteamRoot, u"steamapps/libraryfolders.vdf");
+    const std::optional<std::string> text = pSearch->ReadFile(file, false);
+    if (!text)
+        return {};
+    std::vector<std::string> folders = ParseLibraryFolders(*text);
+    pSearch->FileRead(file, FolderPlace::SteamApp, folders.size());
+    return folders;
+}
+
+// Steam's roots: the one below $XDG_DATA_HOME when that is set elsewhere, then the usual ones.
+std::vector<WString> SteamRoots(const PrefixSearch& search) {
+    std::vector<WString> roots;
+    const std::vector<WString>& data = search.DataFolders();
+    if (data.size() > 1)
+        roots.push_back(JoinPath(data[0], kSteamDataRoot));
+    for (const char16_t* root : kSteamRoots)
+        roots.push_back(JoinPath(search.Home(), root));
+    return roots;
 }
 
 // Collects folders once each, by the resolved path, keeping the first name seen.
@@ -77,12 +96,16 @@ class FolderSet {
 // Each Steam root and the libraries it lists, once each, roots first.
 std::vector<WString> SteamLibraries(PrefixSearch* pSearch) {
     FolderSet<WString> libraries;
-    for (const char16_t* root : kSteamRoots) {
-        const WString steam = JoinPath(pSearch->Home(), root);
+    for (const WString& steam : SteamRoots(*pSearch)) {
         pSearch->LookedIn(steam);
-        libraries.Add(steam);
-        for (const std::string& folder : ReadLibraryFolders(steam, pSearch))
-            libraries.Add(WideFromUtf8(folder));
+        // Missing, or another name of a root before (~/.steam/steam links to the install).
+        if (!libraries.Add(steam))
+            continue;
+        for (const std::string& folder : ReadLibraryFolders(steam, pSearch)) {
+            const WString library = WideFromUtf8(folder);
+            if (!libraries.Add(library) && !PathExists(library))
+                pSearch->Unreachable({library, FolderPlace::SteamApp});
+        }
     }
     return libraries.Folders();
 }
@@ -109,7 +132,7 @@ void AddGivenPrefixes(const std::vector<WString>& given, PrefixSearch* pSearch) 
 
 // Every prefix below the roots, in search order.
 PrefixSearch FindPrefixes(const SearchRoots& roots) {
-    PrefixSearch search(roots.strHome);
+    PrefixSearch search(roots.strHome, roots.strConfigHome, roots.strDataHome);
     WString winePrefix = roots.strWinePrefix;
     while (winePrefix.size() > 1 && winePrefix.back() == u'/')
         winePrefix.pop_back();
@@ -122,9 +145,11 @@ PrefixSearch FindPrefixes(const SearchRoots& roots) {
         search.LookedIn(JoinPath(roots.strHome, u".wine"));
         search.Add({JoinPath(roots.strHome, u".wine"), FolderPlace::WinePrefix});
         AddSteamPrefixes(&search);
+#ifndef _WIN32
         AddHeroicPrefixes(&search);
         AddLutrisPrefixes(&search);
         AddBottlesPrefixes(&search);
+#endif
     }
     AddGivenPrefixes(roots.givenPrefixes, &search);
     return search;
@@ -146,6 +171,8 @@ struct FolderSearch {
     std::vector<SearchFolder> folders;
     std::vector<WString> prefixes;
     std::vector<WString> lookedIn;
+    std::vector<LauncherFileRead> filesRead;
+    std::vector<UnreachablePlace> unreachable;
     std::vector<SearchNote> notes;
 };
 
@@ -164,6 +191,8 @@ FolderSearch SearchFolders(const SearchRoots& roots) {
     result.folders = documents.Folders();
     result.lookedIn.insert(result.lookedIn.end(), prefixes.Places().begin(),
                            prefixes.Places().end());
+    result.filesRead = std::move(prefixes.FilesRead());
+    result.unreachable = std::move(prefixes.UnreachablePlaces());
     result.notes = std::move(prefixes.Notes());
     return result;
 }
@@ -176,6 +205,8 @@ SearchRoots SystemSearchRoots() {
     if (roots.strDocuments.empty()) {
         roots.strHome = HomeFolder();
         roots.strWinePrefix = EnvironmentVariable("WINEPREFIX");
+        roots.strConfigHome = EnvironmentVariable("XDG_CONFIG_HOME");
+        roots.strDataHome = EnvironmentVariable("XDG_DATA_HOME");
     }
     roots.givenPrefixes = SplitPrefixList(EnvironmentVariable("TESSALY_PREFIXES"));
     return roots;
@@ -230,6 +261,8 @@ SaveSearch SearchSaves(const SearchRoots& roots) {
     search.folders = std::move(found.folders);
     search.prefixes = std::move(found.prefixes);
     search.lookedIn = std::move(found.lookedIn);
+    search.filesRead = std::move(found.filesRead);
+    search.unreachable = std::move(found.unreachable);
     search.notes = std::move(found.notes);
     return search;
 }

@@ -6,16 +6,18 @@
 #include <vector>
 
 #include "convert/conversion.h"
-#include "platform/wide_string.h"
 #include "locate/prefix_search.h"
+#include "platform/wide_string.h"
 
 namespace tessaly::cli {
 
 // Where to look; handed in so that tests can point it at a fake home folder.
 struct SearchRoots {
-    WString strDocuments;   // when set (Windows), the documents folder looked in
-    WString strHome;        // otherwise: below it ~/.wine and the launchers' folders
-    WString strWinePrefix;  // $WINEPREFIX; empty when unset
+    WString strDocuments;     // when set (Windows), the documents folder looked in
+    WString strHome;          // otherwise: below it ~/.wine and the launchers' folders
+    WString strWinePrefix;    // $WINEPREFIX; empty when unset
+    WString strConfigHome{};  // $XDG_CONFIG_HOME, where the launchers keep their settings
+    WString strDataHome{};    // $XDG_DATA_HOME, where they keep their data
     // Prefixes, or folders of prefixes, that no launcher names: --prefix and $TESSALY_PREFIXES.
     std::vector<WString> givenPrefixes{};
 };
@@ -58,13 +60,16 @@ struct SaveLocation {
 };
 
 // Everything one search found: the saves' places, the documents folders they lie in, the
-// prefixes that hold them, where prefixes were looked for, and the launcher files or given
-// prefixes that added nothing.
+// prefixes that hold them, the launcher files read and how many places each named, where
+// prefixes were looked for without a launcher's file, what a launcher names that is not there
+// now, and the launcher files or given prefixes that added nothing.
 struct SaveSearch {
     std::vector<SaveLocation> locations;
     std::vector<SearchFolder> folders;
     std::vector<WString> prefixes;
     std::vector<WString> lookedIn;
+    std::vector<LauncherFileRead> filesRead;
+    std::vector<UnreachablePlace> unreachable;
     std::vector<SearchNote> notes;
 };
 

@@ -9,14 +9,14 @@ cd "$(dirname "$0")/.."
 seconds=${1:-25}
 limits=(-malloc_limit_mb=64 -rss_limit_mb=1024)
 
-for name in entry_header package info_text json_subset yaml_subset; do
+for name in entry_header package info_text launcher_json launcher_yaml; do
   fuzzer=build-fuzz/fuzz/tessaly_fuzz_$name
   corpus=fuzz/corpus/$name
   work=build-fuzz/fuzz/work/$name
   case $name in
     info_text) dict=fuzz/info_text.dict; max_len=16384 ;;
-    json_subset) dict=fuzz/json_subset.dict; max_len=16384 ;;
-    yaml_subset) dict=fuzz/yaml_subset.dict; max_len=16384 ;;
+    launcher_json) dict=fuzz/launcher_json.dict; max_len=16384 ;;
+    launcher_yaml) dict=fuzz/launcher_yaml.dict; max_len=16384 ;;
     package) dict=fuzz/package.dict; max_len=16384 ;;
     *) dict=fuzz/package.dict; max_len=4200 ;;
   esac

@@ -20,16 +20,19 @@ groups=("$@")
 # Prints the packages of a group, then its purpose, one line each.
 group_packages() {
   case "$1" in
-    build) echo "cmake ninja-build g++ zlib1g-dev python3"
+    # libyaml (its static archive too, for the static tessaly-cli) and nlohmann's JSON read the
+    # Linux launchers' files.
+    build) echo "cmake ninja-build g++ zlib1g-dev python3 libyaml-dev nlohmann-json3-dev"
       echo "the build machine's compiler and build tools" ;;
-    native) echo "$(group_packages build | head -n1) googletest libgtest-dev libbenchmark-dev"
+    # PyYAML writes the test homes' launcher files as Lutris and Bottles write them.
+    native) echo "$(group_packages build | head -n1) googletest libgtest-dev libbenchmark-dev python3-yaml"
       echo "the native build, its tests and benchmarks" ;;
     windows)
       echo "$(group_packages build | head -n1) g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev googletest"
       echo "the Windows cross build (mingw-w64)" ;;
     wine) echo "wine wine64 xvfb xdotool x11-utils imagemagick fonts-wqy-microhei fonts-dejavu-core"
       echo "Wine, a virtual display and screenshots, to run Tessaly.exe" ;;
-    fuzz) echo "clang libclang-rt-14-dev"
+    fuzz) echo "$(group_packages build | head -n1) clang libclang-rt-14-dev"
       echo "the fuzzers (clang, libFuzzer)" ;;
     # Debian's emscripten brings clang, lld, binaryen and node; GoogleTest is built from its
     # sources for the core's tests under node.

@@ -10,11 +10,12 @@
 #include <functional>
 #include <sstream>
 
+#include "locate/save_locator.h"
 #include "tests/locate_expectations.h"
 #include "tests/save_fixtures.h"
-#include "tools/cli/cli.h"
 #include "texts/language.h"
-#include "locate/save_locator.h"
+#include "texts/text_format.h"
+#include "tools/cli/cli.h"
 
 namespace tessaly::cli {
 namespace {
@@ -53,15 +54,37 @@ class HomeBuilder {
         return path;
     }
 
-    // A launcher's file below the home folder, <HOME> and <OUTSIDE> in it standing for those.
-    void Text(const fs::path& relative, std::string text) const {
+    // The text with <HOME> and <OUTSIDE> standing for those folders.
+    std::string Expand(std::string text) const {
         for (const auto& [mark, path] :
              {std::pair<std::string, fs::path>{"<HOME>", Home()},
               std::pair<std::string, fs::path>{"<OUTSIDE>", Outside()}}) {
             for (size_t at; (at = text.find(mark)) != std::string::npos;)
                 text.replace(at, mark.size(), path.string());
         }
-        PutFile(Home() / relative, Bytes(text.begin(), text.end()));
+        return text;
+    }
+
+    // A launcher's file below the home folder, <HOME> and <OUTSIDE> in it standing for those.
+    void Text(const fs::path& relative, const std::string& text) const {
+        const std::string expanded = Expand(text);
+        PutFile(Home() / relative, Bytes(expanded.begin(), expanded.end()));
+    }
+
+    // A YAML file below the home folder written as Lutris (indent 2) and Bottles (indent 4)
+    // write theirs, by PyYAML's safe_dump, from the same data given as JSON: non-ASCII escaped
+    // as \uXXXX, long quoted values folded at 80 columns.
+    void Yaml(const fs::path& relative, const std::string& json, int indent) const {
+        const fs::path data = m_top / "data.json";
+        Text(fs::relative(data, Home()), json);
+        fs::create_directories((Home() / relative).parent_path());
+        const std::string command =
+            "python3 -c 'import json, sys, yaml; "
+            "open(sys.argv[2], \"w\", encoding=\"utf-8\").write(yaml.safe_dump("
+            "json.load(open(sys.argv[1], encoding=\"utf-8\")), default_flow_style=False, "
+            "indent=int(sys.argv[3])))' '" +
+            data.string() + "' '" + (Home() / relative).string() + "' " + std::to_string(indent);
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
 
   private:
@@ -73,9 +96,13 @@ struct LocateRun {
     std::string out, err;
 };
 
-LocateRun Locate(const fs::path& home, std::vector<WString> args) {
+// locate with the home folder, and $XDG_CONFIG_HOME and $XDG_DATA_HOME when given.
+LocateRun Locate(const fs::path& home, std::vector<WString> args,
+                 const std::string& configHome = "", const std::string& dataHome = "") {
     SearchRoots roots;
     roots.strHome = Wide(home);
+    roots.strConfigHome = WideFromUtf8(configHome);
+    roots.strDataHome = WideFromUtf8(dataHome);
     args.insert(args.begin(), u"locate");
     std::ostringstream out, err;
     const int code = cli::Run(args, out, err, roots);
@@ -111,7 +138,13 @@ struct Layout {
     const char* heading;            // after "Save of the English edition (EN)"
     const char* launcher;           // the JSON's "launcher"
     const char* jsonName;           // the JSON's "name", as JSON
+    std::string configHome{};       // $XDG_CONFIG_HOME, <HOME> and <OUTSIDE> as in the files
+    std::string dataHome{};         // $XDG_DATA_HOME
 };
+
+// Lutris' and Bottles' files hold paths with Chinese characters, long enough to be folded.
+constexpr char kChinesePrefix[] =
+    "<OUTSIDE>/遊戲卡/Games/維坦拉 繁體中文版 (Traditional Chinese Edition)/一個很長的資料夾名稱";
 
 const std::vector<Layout>& Layouts() {
     static const std::vector<Layout> layouts = {
@@ -268,6 +301,122 @@ const std::vector<Layout>& Layouts() {
          ", in the bottle Morkessa Bottle of Bottles:",
          "bottles",
          "\"Morkessa Bottle\""},
+        {"Lutris as PyYAML writes a long path with Chinese characters",
+         [](const HomeBuilder& b) {
+             b.Yaml(".local/share/lutris/games/vantarra-tc-1700000000.yml",
+                    std::string(R"({"game": {"exe": "/x.exe", "prefix": ")") + kChinesePrefix +
+                        R"("}, "name": "維坦拉", "runner": "wine"})",
+                    2);
+             return fs::path(b.Expand(kChinesePrefix));
+         },
+         "ana",
+         "Documents",
+         {},
+         ", in the prefix of the Lutris game vantarra-tc:",
+         "lutris",
+         "\"vantarra-tc\""},
+        {"Lutris, a game with only its exe: the folder above it that holds drive_c",
+         [](const HomeBuilder& b) {
+             b.Yaml(".config/lutris/games/skyreach-1690000000.yml",
+                    R"({"game": {"exe": "<OUTSIDE>/lutris/sky/drive_c/Program Files/Skyreach/)"
+                    R"(Skyreach.exe"}, "name": "Skyreach", "runner": "wine"})",
+                    2);
+             fs::create_directories(b.Outside() / "lutris/sky/drive_c/Program Files/Skyreach");
+             return b.Outside() / "lutris/sky";
+         },
+         "ana",
+         "Documents",
+         {},
+         ", in the prefix of the Lutris game skyreach:",
+         "lutris",
+         "\"skyreach\""},
+        {"Lutris below $XDG_DATA_HOME",
+         [](const HomeBuilder& b) {
+             b.Yaml("xdg-data/lutris/games/skyreach-1.yml",
+                    R"({"game": {"prefix": "<OUTSIDE>/xdg-lutris"}})", 2);
+             return b.Outside() / "xdg-lutris";
+         },
+         "ana",
+         "Documents",
+         {},
+         ", in the prefix of the Lutris game skyreach:",
+         "lutris",
+         "\"skyreach\"",
+         "",
+         "<HOME>/xdg-data"},
+        {"Bottles' custom_bottles_path",
+         [](const HomeBuilder& b) {
+             b.Yaml(".local/share/bottles/data.yml",
+                    R"({"custom_bottles_path": "<OUTSIDE>/my bottles", "notifications": true})", 4);
+             return b.Outside() / "my bottles/Vantarra";
+         },
+         "ana",
+         "Documents",
+         {},
+         ", in the bottle Vantarra of Bottles:",
+         "bottles",
+         "\"Vantarra\""},
+        {"a bottle placed elsewhere, its placeholder.yml naming its Path",
+         [](const HomeBuilder& b) {
+             b.Yaml(".local/share/bottles/bottles/Vantarra/placeholder.yml",
+                    std::string(R"({"Path": ")") + kChinesePrefix + R"("})", 4);
+             return fs::path(b.Expand(kChinesePrefix));
+         },
+         "ana",
+         "Documents",
+         {},
+         ", in the bottle Vantarra of Bottles:",
+         "bottles",
+         "\"Vantarra\""},
+        {"Bottles below $XDG_DATA_HOME",
+         [](const HomeBuilder& b) { return b.Home() / "xdg-data/bottles/bottles/Games"; },
+         "ana",
+         "Documents",
+         {},
+         ", in the bottle Games of Bottles:",
+         "bottles",
+         "\"Games\"",
+         "",
+         "<HOME>/xdg-data"},
+        {"Heroic below $XDG_CONFIG_HOME",
+         [](const HomeBuilder& b) {
+             b.Text("xdg-config/heroic/GamesConfig/abc.json",
+                    R"({"abc": {"winePrefix": "<OUTSIDE>/Vantarra TC"}})");
+             b.Text("xdg-config/heroic/config.json", kHeroicConfig);
+             return b.Outside() / "Vantarra TC";
+         },
+         "ana",
+         "Documents",
+         {},
+         ", in the Heroic Games Launcher's prefix Vantarra TC:",
+         "heroic",
+         "\"Vantarra TC\"",
+         "<HOME>/xdg-config"},
+        {"Heroic's defaultWinePrefixDir",
+         [](const HomeBuilder& b) {
+             b.Text(".config/heroic/config.json",
+                    R"({"defaultSettings": {"defaultWinePrefixDir": "<OUTSIDE>/Prefixes", )"
+                    R"("defaultWinePrefix": "<HOME>/Games/Heroic/Prefixes/default"}})");
+             return b.Outside() / "Prefixes/Skyreach";
+         },
+         "ana",
+         "Documents",
+         {},
+         ", in the Heroic Games Launcher's prefix Skyreach:",
+         "heroic",
+         "\"Skyreach\""},
+        {"Steam below $XDG_DATA_HOME",
+         [](const HomeBuilder& b) {
+             return b.Home() / "xdg-data/Steam/steamapps/compatdata/4242/pfx";
+         },
+         "steamuser",
+         "Documents",
+         {},
+         ", in the Proton prefix of Steam app 4242:",
+         "steam",
+         "\"4242\"",
+         "",
+         "<HOME>/xdg-data"},
         {"an older prefix's My Documents",
          [](const HomeBuilder& b) { return b.Home() / ".wine"; },
          "ana",
@@ -321,7 +470,8 @@ TEST(LauncherLayouts, TheSaveInEachLayoutIsFound) {
         const fs::path save = HomeBuilder::Save(
             HomeBuilder::Documents(prefix, layout.user, layout.documents), EDITION_EN);
         std::vector<WString> args = Arguments(layout, builder);
-        LocateRun r = Locate(builder.Home(), args);
+        LocateRun r = Locate(builder.Home(), args, builder.Expand(layout.configHome),
+                             builder.Expand(layout.dataHome));
         EXPECT_EQ(r.code, 0) << r.err;
         EXPECT_EQ(r.out.rfind(std::string("Save of the English edition (EN)") + layout.heading +
                                   "\n  " + save.string() + "\n",
@@ -330,7 +480,8 @@ TEST(LauncherLayouts, TheSaveInEachLayoutIsFound) {
             << r.out;
         EXPECT_EQ(r.err, "");
         args.push_back(u"--json");
-        r = Locate(builder.Home(), args);
+        r = Locate(builder.Home(), args, builder.Expand(layout.configHome),
+                   builder.Expand(layout.dataHome));
         EXPECT_EQ(r.out, "[{\"expected_edition\":\"en\",\"path\":\"" + save.string() +
                              "\",\"size\":100,\"modified\":\"2021-03-04T05:06:07Z\","
                              "\"edition\":\"en\",\"launcher\":\"" +
@@ -349,7 +500,9 @@ TEST(LauncherLayouts, WithoutASaveTheFolderLookedInIsNamed) {
         const fs::path documents =
             HomeBuilder::Documents(layout.build(builder), layout.user, layout.documents);
         fs::create_directories(documents);
-        const LocateRun r = Locate(builder.Home(), Arguments(layout, builder));
+        const LocateRun r =
+            Locate(builder.Home(), Arguments(layout, builder), builder.Expand(layout.configHome),
+                   builder.Expand(layout.dataHome));
         EXPECT_EQ(r.code, 1);
         EXPECT_EQ(r.out, "No save was found in the 1 documents folder(s) looked in:\n  " +
                              documents.string() + "\n" + kWhatNext);
@@ -366,7 +519,9 @@ TEST(LauncherLayouts, WithoutADocumentsFolderThePrefixFoundIsNamed) {
         const HomeBuilder builder(dir.path());
         const fs::path prefix = layout.build(builder);
         fs::create_directories(prefix / "drive_c/users" / layout.user);
-        const LocateRun r = Locate(builder.Home(), Arguments(layout, builder));
+        const LocateRun r =
+            Locate(builder.Home(), Arguments(layout, builder), builder.Expand(layout.configHome),
+                   builder.Expand(layout.dataHome));
         EXPECT_EQ(r.code, 1);
         EXPECT_EQ(r.out,
                   "No save was found: no documents folder yet in the 1 Wine or Proton prefix(es) "
@@ -436,6 +591,31 @@ TEST(LauncherLayouts, BrokenLauncherFilesAreSkippedWithANote) {
              b.Text(f, "x:\n  bottle:\n    path: '<OUTSIDE>/named\n");
          },
          "its text is not what its launcher writes", false},
+        {"an alias bomb in Lutris' YAML", lutris / "g-1.yml",
+         [](const HomeBuilder& b, const fs::path& f) {
+             std::string text =
+                 "game:\n  prefix: <OUTSIDE>/named\nx: &a " + std::string(500000, 'x') + "\nl:\n";
+             for (int i = 0; i < 100000; ++i)
+                 text += "- *a\n";
+             b.Text(f, text);
+         },
+         "its text is not what its launcher writes", false},
+        {"Heroic's settings nested a million deep", games / "g.json",
+         [](const HomeBuilder& b, const fs::path& f) { b.Text(f, std::string(1 << 20, '[')); },
+         "its text is not what its launcher writes", false},
+        {"a FIFO as Bottles' data.yml", ".local/share/bottles/data.yml",
+         [](const HomeBuilder& b, const fs::path& f) {
+             fs::create_directories((b.Home() / f).parent_path());
+             ASSERT_EQ(::mkfifo((b.Home() / f).c_str(), 0600), 0);
+         },
+         "a FIFO (named pipe), not a file; it was not read", false},
+        {"a placed bottle's placeholder.yml longer than 1 MiB",
+         ".local/share/bottles/bottles/g/placeholder.yml",
+         [](const HomeBuilder& b, const fs::path& f) {
+             b.Text(f, "Path: <OUTSIDE>/named\n");
+             fs::resize_file(b.Home() / f, (1 << 20) + 1);
+         },
+         "it is longer than 1 MiB, more than any launcher writes", false},
         {"a FIFO as libraryfolders.vdf", ".local/share/Steam/steamapps/libraryfolders.vdf",
          [](const HomeBuilder& b, const fs::path& f) {
              fs::create_directories((b.Home() / f).parent_path());
@@ -520,21 +700,163 @@ TEST(LauncherLayouts, PrefixGivenThatIsNoneIsNoted) {
     }
 }
 
-// With no prefix anywhere, locate says so, names the first places it looked in and how many
-// more, and what to do.
+// A prefix, library or folder of bottles that a launcher names on a card that is not in: with
+// nothing found, locate names each launcher file read and how many places it named, then lists
+// what is not reachable, with its launcher and path, before what to do next.
+TEST(LauncherLayouts, NothingFoundNamesTheFilesReadAndWhatIsNotReachable) {
+    const struct {
+        const char* name;
+        std::function<void(const HomeBuilder&)> build;
+        std::vector<std::string> filesRead;  // after "Launchers' files read:\n  "
+        std::string unreachable;             // the line, <OUTSIDE> as in the files
+    } cases[] = {
+        {"a Steam library on the card",
+         [](const HomeBuilder& b) {
+             b.Text(".local/share/Steam/steamapps/libraryfolders.vdf",
+                    R"("libraryfolders" { "0" { "path" "<OUTSIDE>/card/SteamLibrary" } })");
+         },
+         {"<HOME>/.local/share/Steam/steamapps/libraryfolders.vdf: names 1 Steam library "
+          "folder(s)"},
+         "<OUTSIDE>/card/SteamLibrary, a library of Steam: not reachable: is the card in?"},
+        {"a Heroic game's prefix on the card",
+         [](const HomeBuilder& b) {
+             b.Text(".config/heroic/GamesConfig/abc.json",
+                    R"({"abc": {"winePrefix": "<OUTSIDE>/card/Vantarra"}})");
+             // Heroic's defaults name folders it makes only when a game first starts: not
+             // there yet, they are no card taken out.
+             b.Text(".config/heroic/config.json",
+                    R"({"defaultSettings": {"winePrefix": "<HOME>/Games/Heroic/Prefixes/default",)"
+                    R"( "defaultWinePrefix": "<HOME>/Games/Heroic/Prefixes/default",)"
+                    R"( "defaultWinePrefixDir": "<HOME>/Games/Heroic/Prefixes"}})");
+         },
+         {"<HOME>/.config/heroic/GamesConfig/abc.json: names 1 prefix(es) or folder(s) of "
+          "prefixes",
+          "<HOME>/.config/heroic/config.json: names 3 prefix(es) or folder(s) of prefixes"},
+         "<OUTSIDE>/card/Vantarra, a prefix of the Heroic Games Launcher: not reachable: is the "
+         "card in?"},
+        {"a Lutris prefix with Chinese characters, as PyYAML writes it",
+         [](const HomeBuilder& b) {
+             b.Yaml(".config/lutris/games/vantarra-tc-1.yml",
+                    std::string(R"({"game": {"prefix": ")") + kChinesePrefix + R"("}})", 2);
+         },
+         {"<HOME>/.config/lutris/games/vantarra-tc-1.yml: names 1 prefix(es) or folder(s) of "
+          "prefixes"},
+         std::string(kChinesePrefix) +
+             ", of the Lutris game vantarra-tc: not reachable: is the card in?"},
+        {"a Lutris game with only its exe, on the card",
+         [](const HomeBuilder& b) {
+             b.Yaml(".local/share/lutris/games/skyreach-1.yml",
+                    R"({"game": {"exe": "<OUTSIDE>/card/sky/drive_c/Sky.exe"}})", 2);
+         },
+         {"<HOME>/.local/share/lutris/games/skyreach-1.yml: names 1 prefix(es) or folder(s) of "
+          "prefixes"},
+         "<OUTSIDE>/card/sky/drive_c/Sky.exe, of the Lutris game skyreach: not reachable: is the "
+         "card in?"},
+        {"a bottle of Bottles' library on the card",
+         [](const HomeBuilder& b) {
+             b.Yaml(".local/share/bottles/library.yml",
+                    R"({"5d4b": {"bottle": {"name": "Morkessa Bottle", "path": )"
+                    R"("<OUTSIDE>/card/Morkessa"}, "name": "Vantarra"}})",
+                    4);
+         },
+         {"<HOME>/.local/share/bottles/library.yml: names 1 prefix(es) or folder(s) of prefixes"},
+         "<OUTSIDE>/card/Morkessa, the bottle Morkessa Bottle of Bottles: not reachable: is the "
+         "card in?"},
+        {"Bottles' custom_bottles_path on the card",
+         [](const HomeBuilder& b) {
+             b.Yaml(".local/share/bottles/data.yml",
+                    R"({"custom_bottles_path": "<OUTSIDE>/card/bottles"})", 4);
+         },
+         {"<HOME>/.local/share/bottles/data.yml: names 1 prefix(es) or folder(s) of prefixes"},
+         "<OUTSIDE>/card/bottles, the folder of bottles of Bottles: not reachable: is the card "
+         "in?"},
+        {"a placed bottle on the card",
+         [](const HomeBuilder& b) {
+             b.Yaml(".local/share/bottles/bottles/Vantarra/placeholder.yml",
+                    R"({"Path": "<OUTSIDE>/card/Vantarra"})", 4);
+         },
+         {"<HOME>/.local/share/bottles/bottles/Vantarra/placeholder.yml: names 1 prefix(es) or "
+          "folder(s) of prefixes"},
+         "<OUTSIDE>/card/Vantarra, the bottle Vantarra of Bottles: not reachable: is the card "
+         "in?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const HomeBuilder builder(dir.path());
+        fs::create_directories(builder.Outside());
+        c.build(builder);
+        const LocateRun r = Locate(builder.Home(), {});
+        EXPECT_EQ(r.code, 1);
+        std::string read =
+            "No save was found: no Wine or Proton prefix was found.\n"
+            "Launchers' files read:\n";
+        for (const std::string& file : c.filesRead)
+            read += "  " + builder.Expand(file) + "\n";
+        read += "Searched without a launcher's file:\n  " + builder.Home().string() + "/.wine\n";
+        EXPECT_EQ(r.out.rfind(read, 0), 0u) << r.out;
+        const std::string end = builder.Expand(c.unreachable) + "\n" + kWhatNext;
+        ASSERT_GE(r.out.size(), end.size());
+        EXPECT_EQ(r.out.substr(r.out.size() - end.size()), end) << r.out;
+        EXPECT_EQ(r.out.find("not reachable"), r.out.rfind("not reachable")) << r.out;
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+// The same in Traditional Chinese, and, beside a save that was found, the place not reachable
+// is listed after it.
+TEST(LauncherLayouts, NotReachableInTraditionalChineseAndBesideASave) {
+    test::TempDir dir;
+    const HomeBuilder builder(dir.path());
+    builder.Yaml(".config/lutris/games/vantarra-tc-1.yml",
+                 std::string(R"({"game": {"prefix": ")") + kChinesePrefix + R"("}})", 2);
+    SetLanguage(Language::TraditionalChinese);
+    LocateRun r = Locate(builder.Home(), {});
+    const std::string prefix = builder.Expand(kChinesePrefix);
+    EXPECT_EQ(r.out.rfind("沒有找到存檔：沒有找到 Wine 或 Proton 前綴。\n讀取過的啟動器檔案：\n  " +
+                              builder.Home().string() +
+                              "/.config/lutris/games/vantarra-tc-1.yml：裡面指向 1 "
+                              "個前綴或放前綴的資料夾\n",
+                          0),
+              0u)
+        << r.out;
+    EXPECT_NE(
+        r.out.find("\n" + prefix + "，屬於 Lutris 遊戲 vantarra-tc：無法存取：記憶卡插好了嗎？\n"),
+        std::string::npos)
+        << r.out;
+    SetLanguage(Language::English);
+
+    const fs::path save = HomeBuilder::Save(
+        HomeBuilder::Documents(builder.Home() / ".wine", "ana", "Documents"), EDITION_EN);
+    r = Locate(builder.Home(), {});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "Save of the English edition (EN), in a Wine prefix:\n  " + save.string() +
+                         "\n  100 bytes, modified " + LocalTime(kMarch2021) +
+                         "\n  a whole save of this edition\n\n" + prefix +
+                         ", of the Lutris game vantarra-tc: not reachable: is the card in?\n");
+    r = Locate(builder.Home(), {u"--json"});
+    EXPECT_EQ(r.err, "tessaly-cli: " + prefix +
+                         ", of the Lutris game vantarra-tc: not reachable: is the card in?\n");
+}
+
+// With no prefix anywhere and no launcher's file, locate says so, names the first places it
+// searched and how many more, and what to do.
 TEST(LauncherLayouts, NoPrefixFoundListsTheFirstPlacesLookedIn) {
     test::TempDir dir;
     const HomeBuilder builder(dir.path());
     const std::string home = builder.Home().string();
     const LocateRun r = Locate(builder.Home(), {});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.out, "No save was found: no Wine or Proton prefix was found.\nLooked in:\n  " +
-                         home + "/.wine\n  " + home + "/.steam/steam\n  " + home +
-                         "/.local/share/Steam\n  " + home + "/.steam/debian-installation\n  " +
-                         home + "/.var/app/com.valvesoftware.Steam/.local/share/Steam\n  " + home +
-                         "/.var/app/com.valvesoftware.Steam/data/Steam\n  " + home +
-                         "/snap/steam/common/.local/share/Steam\n  " + home +
-                         "/snap/steam/common/.steam/steam\n  and 10 more\n" + kWhatNext);
+    EXPECT_EQ(r.out,
+              "No save was found: no Wine or Proton prefix was found.\n"
+              "No launcher's file was found.\n"
+              "Searched without a launcher's file:\n  " +
+                  home + "/.wine\n  " + home + "/.steam/steam\n  " + home +
+                  "/.local/share/Steam\n  " + home + "/.steam/debian-installation\n  " + home +
+                  "/.var/app/com.valvesoftware.Steam/.local/share/Steam\n  " + home +
+                  "/.var/app/com.valvesoftware.Steam/data/Steam\n  " + home +
+                  "/snap/steam/common/.local/share/Steam\n  " + home +
+                  "/snap/steam/common/.steam/steam\n  and 4 more\n" + kWhatNext);
     EXPECT_EQ(r.err, "");
 }
 

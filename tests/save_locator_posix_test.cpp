@@ -7,13 +7,13 @@
 #include <sstream>
 
 #include "convert/history/backup_history.h"
+#include "locate/save_locator.h"
 #include "tests/locate_expectations.h"
 #include "tests/save_fixtures.h"
-#include "tools/cli/cli.h"
 #include "texts/language.h"
 #include "texts/paste_command.h"
-#include "locate/save_locator.h"
 #include "texts/text_format.h"
+#include "tools/cli/cli.h"
 
 namespace tessaly::cli {
 namespace {
@@ -47,7 +47,7 @@ void SetModified(const fs::path& path, int64_t seconds) {
 //   $WINEPREFIX (given with a trailing slash), user bob: a TC save;
 //   ~/.wine, users Public (no saves) and alice: an EN save;
 //   Steam in ~/.local/share/Steam, with ~/.steam/steam linked to it, and a second library
-//   listed in its libraryfolders.vdf (beside one that no longer exists):
+//   listed in its libraryfolders.vdf (beside one that is not there, on a card taken out):
 //     app 1001: an EN save and a TC save with a wrong checksum; app 2002: no users;
 //     second library, app 3003: an EN save at the TC save's place.
 class FakeHome : public testing::Test {
@@ -190,7 +190,9 @@ TEST_F(FakeHome, LocateListsEachSaveWithItsVerdictAsJson) {
                   entry("tc", app1001Seen / kTc, 303, "unknown", "steam", pfx1001, "\"1001\"") +
                   "," + entry("tc", app3003 / kTc, 304, "en", "steam", pfx3003, "\"3003\"") +
                   "]\n");
-    EXPECT_EQ(r.err, "");
+    // Beside the JSON, so that it stays one value.
+    EXPECT_EQ(r.err, "tessaly-cli: " + (dir / "gone").string() +
+                         ", a library of Steam: not reachable: is the card in?\n");
 }
 
 // The language for the scope, English again afterwards.
@@ -237,6 +239,8 @@ TEST_F(FakeHome, LocateTellsWhereEachSaveIsAndWhatItHolds) {
                 Block(tc + app + "3003:", app3003 / kTc, "304 bytes, modified " + time,
                       "holds a save of the English edition (EN), NOT of the Traditional "
                       "Chinese edition (TC) as its place says") +
+                "\n" + (dir / "gone").string() +
+                ", a library of Steam: not reachable: is the card in?\n"
                 "\nMore than one save of an edition was found, so a conversion needs both "
                 "paths.\nPaste the command for the saves you mean:\n"
                 "from the English edition (EN) to the Traditional Chinese edition (TC):\n" +
@@ -266,6 +270,7 @@ TEST_F(FakeHome, LocateTellsWhereEachSaveIsAndWhatItHolds) {
             Block("繁体中文版（TC）存档，位于 Steam 应用 3003 的 Proton 前缀：", app3003 / kTc,
                   "304 字节，修改于 " + time,
                   "其中是英文版（EN）的存档，而不是按位置应有的繁体中文版（TC）存档") +
+            "\n" + (dir / "gone").string() + "，Steam 的库文件夹：无法访问：存储卡插好了吗？\n" +
             "\n找到了同一版本的多个存档，转换时需要给出两个路径。请粘贴所指存档的命令：\n"
             "从英文版（EN）转换为繁体中文版（TC）：\n" +
             enToTc + "从繁体中文版（TC）转换为英文版（EN）：\n" + tcToEn);
@@ -336,9 +341,13 @@ TEST_F(FakeHome, NoSaveFoundExitsOne) {
     fs::remove_all(dir / "Steam Library's 2");
     const Result r = RunCli({u"locate"});
     EXPECT_EQ(r.code, 1);
+    // The library taken away is listed as not reachable, as the one that was never there.
     EXPECT_EQ(r.out, "No save was found in the 2 documents folder(s) looked in:\n  " +
                          (wine / "drive_c/users/Public/Documents").string() + "\n  " +
-                         alice.string() + "\n" + kWhatNext);
+                         alice.string() + "\n" + (dir / "gone").string() +
+                         ", a library of Steam: not reachable: is the card in?\n" +
+                         (dir / "Steam Library's 2").string() +
+                         ", a library of Steam: not reachable: is the card in?\n" + kWhatNext);
 }
 
 TEST_F(FakeHome, ConversionWithoutPathsAsksWhenTheSavesAreNotClear) {
@@ -531,7 +540,10 @@ TEST_F(FakeHome, EditionNameWithoutASaveIsWhereTheConversionWritesIt) {
               "save's path in place of tc.\n"
               "Save of the English edition (EN), in a Wine prefix:\n  " +
                   (alice / kEn).string() + "\n  301 bytes, modified " + LocalTime(kMarch2021) +
-                  "\n  a whole save of this edition\n");
+                  "\n  a whole save of this edition\n\n" + (dir / "gone").string() +
+                  ", a library of Steam: not reachable: is the card in?\n" +
+                  (dir / "Steam Library's 2").string() +
+                  ", a library of Steam: not reachable: is the card in?\n");
 
     // The save was deleted and its backup left: the backup comes back in its place.
     const Bytes old = MakeSave(EDITION_TC, 120, 0x1111, 9);

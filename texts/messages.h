@@ -74,9 +74,19 @@ enum class MessageId {
     LocateTooLong,      // %1 the length that locate reads
     LocateNoPrefix,
     LocateNoDocuments,  // %1 how many prefixes
-    LocateLookedIn,
-    LocateNoneFound,   // %1 the number of documents folders
-    LocateMorePlaces,  // %1 how many more were looked in than are listed
+    LocateFilesRead,
+    LocateNoFileRead,
+    LocateFileNamedPrefixes,   // %1 the launcher's file, %2 how many prefixes or folders of them
+    LocateFileNamedLibraries,  // %1 Steam's library list, %2 how many libraries
+    LocateSearchedWithoutFile,
+    // A place a launcher names that is not there now: %1 the path, %2 the game or bottle
+    LocateUnreachableSteam,
+    LocateUnreachableHeroic,
+    LocateUnreachableLutris,
+    LocateUnreachableBottle,
+    LocateUnreachableBottles,  // Bottles' own folder of bottles
+    LocateNoneFound,           // %1 the number of documents folders
+    LocateMorePlaces,          // %1 how many more were looked in than are listed
     LocateWhatNext,
     LocateNoteSkipped,     // %1 the launcher's file or the folder given, %2 why (LocateWhy...)
     LocateNoteUnreadable,  // %1 the file error

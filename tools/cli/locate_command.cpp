@@ -4,14 +4,14 @@
 #include <optional>
 
 #include "platform/file_system.h"
-#include "tools/cli/cli.h"
-#include "tools/cli/commands.h"
 #include "texts/file_error_text.h"
 #include "texts/messages.h"
 #include "texts/paste_command.h"
-#include "tools/cli/save_reading.h"
-#include "texts/text_format.h"
 #include "texts/printable_text.h"
+#include "texts/text_format.h"
+#include "tools/cli/cli.h"
+#include "tools/cli/commands.h"
+#include "tools/cli/save_reading.h"
 
 namespace tessaly::cli {
 
@@ -325,7 +325,50 @@ void PrintPlaces(const std::vector<WString>& places, std::ostream& out) {
             << "\n";
 }
 
-// Why nothing was found, where the search looked, and what the player can do.
+// A place a launcher names that is not there now, with the launcher and the game or bottle.
+std::string Unreachable(const UnreachablePlace& place) {
+    MessageId id = MessageId::LocateUnreachableSteam;
+    switch (place.launcher) {
+        case FolderPlace::Heroic:
+            id = MessageId::LocateUnreachableHeroic;
+            break;
+        case FolderPlace::Lutris:
+            id = MessageId::LocateUnreachableLutris;
+            break;
+        case FolderPlace::Bottles:
+            id = place.strName.empty() ? MessageId::LocateUnreachableBottles
+                                       : MessageId::LocateUnreachableBottle;
+            break;
+        default:
+            break;
+    }
+    return Msg(id, {PrintableText(place.strPath), PrintableText(place.strName)});
+}
+
+// Each launcher's file read, and how many places it named.
+void PrintFilesRead(const std::vector<LauncherFileRead>& files, std::ostream& out) {
+    if (files.empty()) {
+        out << Msg(MessageId::LocateNoFileRead) << "\n";
+        return;
+    }
+    out << Msg(MessageId::LocateFilesRead) << "\n";
+    for (const LauncherFileRead& file : files) {
+        out << "  "
+            << Msg(file.launcher == FolderPlace::SteamApp ? MessageId::LocateFileNamedLibraries
+                                                          : MessageId::LocateFileNamedPrefixes,
+                   {PrintableText(file.strPath), std::to_string(file.nNamed)})
+            << "\n";
+    }
+}
+
+// The prefixes and libraries that launchers name but that are not there now.
+void PrintUnreachable(const std::vector<UnreachablePlace>& places, const char* szIndent,
+                      std::ostream& out) {
+    for (const UnreachablePlace& place : places)
+        out << szIndent << Unreachable(place) << "\n";
+}
+
+// Why nothing was found, what the search read and where it looked, and what the player can do.
 void PrintNoneFound(const SaveSearch& search, std::ostream& out) {
     // Tells a prefix that was not found from a prefix without saves, and from a prefix where
     // the game has not run yet (no documents folder).
@@ -334,8 +377,11 @@ void PrintNoneFound(const SaveSearch& search, std::ostream& out) {
         PrintPlaces(search.prefixes, out);
     } else if (search.folders.empty()) {
         out << Msg(MessageId::LocateNoPrefix) << "\n";
+        // Nothing was read when there was no home folder to search.
+        if (!search.filesRead.empty() || !search.lookedIn.empty())
+            PrintFilesRead(search.filesRead, out);
         if (!search.lookedIn.empty()) {
-            out << Msg(MessageId::LocateLookedIn) << "\n";
+            out << Msg(MessageId::LocateSearchedWithoutFile) << "\n";
             PrintPlaces(search.lookedIn, out);
         }
     } else {
@@ -345,6 +391,7 @@ void PrintNoneFound(const SaveSearch& search, std::ostream& out) {
         out << Msg(MessageId::LocateNoneFound, {std::to_string(folders.size())}) << "\n";
         PrintPlaces(folders, out);
     }
+    PrintUnreachable(search.unreachable, "", out);
     out << Msg(MessageId::LocateWhatNext) << "\n";
 }
 
@@ -376,7 +423,7 @@ void PrintNotes(const std::vector<SearchNote>& notes, std::ostream& out) {
     for (const SearchNote& note : notes) {
         out << "tessaly-cli: "
             << (note.problem == SearchProblem::FileUnreadable
-                    ? Msg(MessageId::LocateNoteUnreadable, {note.strError})
+                    ? Msg(MessageId::LocateNoteUnreadable, {FileErrorText(note.error)})
                     : Msg(MessageId::LocateNoteSkipped, {PrintableText(note.strPath), Why(note)}))
             << "\n";
     }
@@ -391,6 +438,10 @@ void PrintText(const std::vector<FoundSave>& saves, const SaveSearch& search, st
     for (size_t i = 0; i < saves.size(); ++i) {
         out << (i ? "\n" : "");
         PrintSave(saves[i], out);
+    }
+    if (!search.unreachable.empty()) {
+        out << "\n";
+        PrintUnreachable(search.unreachable, "", out);
     }
     PrintPasteCommands(search.locations, out);
 }
@@ -448,6 +499,8 @@ int RunLocate(const std::vector<WString>& args, const SearchRoots& roots, std::o
     else
         PrintText(saves, search, out);
     // Notes go beside the output, so that the JSON stays one value.
+    if (split.bJson)
+        PrintUnreachable(search.unreachable, "tessaly-cli: ", err);
     PrintNotes(search.notes, err);
     // Found: a save file, whatever it holds; a folder or FIFO in a save's place is none.
     for (const FoundSave& found : saves) {

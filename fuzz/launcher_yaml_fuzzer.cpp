@@ -3,26 +3,25 @@
 #include <cstdint>
 #include <string_view>
 
-#include "locate/yaml_subset.h"
+#include "locate/launcher_yaml.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const auto scalars = tessaly::cli::ParseYamlScalars(text);
+    const auto scalars = tessaly::cli::ReadYamlScalars(text);
     if (!scalars)
         return 0;
-    // Each scalar takes a line of its own at least; no key path is deeper than the nesting
-    // allowed (32 keys open, and the scalar's own).
-    size_t lines = 1;
-    for (const char c : text)
-        lines += c == '\n';
-    if (scalars->size() > lines)
-        __builtin_trap();
+    // No key path is deeper than the nesting allowed, and aliases repeat scalars only within
+    // the reader's budget.
+    size_t bytes = 0;
     for (const tessaly::cli::KeyedText& entry : *scalars) {
-        if (entry.keys.size() > 33)
+        if (entry.keys.size() > tessaly::cli::KeyedTextCollector::kMaxDepth)
             __builtin_trap();
+        bytes += entry.value.size();
     }
+    if (bytes > tessaly::cli::KeyedTextCollector::kMaxOutput)
+        __builtin_trap();
     // A second reading of the same text gives the same scalars.
-    if (tessaly::cli::ParseYamlScalars(text) != scalars)
+    if (tessaly::cli::ReadYamlScalars(text) != scalars)
         __builtin_trap();
     return 0;
 }

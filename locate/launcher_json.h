@@ -1,0 +1,17 @@
+// Reading the text values of a JSON file that a launcher wrote (Heroic's settings).
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "locate/keyed_text.h"
+
+namespace tessaly::cli {
+
+// Every string value of the JSON text, in file order, with its object keys (an array's items
+// under "-"); numbers, true, false and null are left out. None when the text is not one whole
+// JSON value, nests deeper than KeyedTextCollector::kMaxDepth or holds more than its budget.
+std::optional<std::vector<KeyedText>> ReadJsonStrings(std::string_view text);
+
+}  // namespace tessaly::cli
