@@ -182,8 +182,8 @@ TEST(FollowProgram, AGameThatCannotBeStartedIsTold) {
 
 TEST(FollowProgram, WrongLaunchOptionsStillStartTheGame) {
     const FollowHome home;
-    for (const std::vector<std::string>& options :
-         std::vector<std::vector<std::string>>{{"--bogus"}, {"--save"}, {"jp"}, {"en", "\xff"}}) {
+    for (const std::vector<std::string>& options : std::vector<std::vector<std::string>>{
+             {"--bogus"}, {"--save"}, {"jp"}, {"en", "--save", "\xff"}, {"en", "--other"}}) {
         SCOPED_TRACE(options.back());
         fs::remove(home.Record());
         std::vector<std::string> args{"follow"};

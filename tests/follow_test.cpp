@@ -6,14 +6,14 @@
 #include <sstream>
 
 #include "convert/history/backup_history.h"
+#include "follow/follow_log.h"
+#include "follow/follow_saves.h"
 #include "platform/file_lock.h"
 #include "platform/program_start.h"
 #include "tests/save_fixtures.h"
 #include "tests/steam_home.h"
-#include "tools/cli/cli.h"
-#include "follow/follow_log.h"
-#include "follow/follow_saves.h"
 #include "texts/language.h"
+#include "tools/cli/cli.h"
 
 namespace tessaly::cli {
 namespace {
@@ -216,8 +216,7 @@ TEST(Follow, WhatItWroteIsNotConvertedBack) {
     ASSERT_EQ(home.KeptCount(), 1u);
 
     // The TC save is now the newer one, but it is the EN progress: nothing to bring back.
-    EXPECT_EQ(BringOtherEditionAlong(home.Request(EDITION_EN)).outcome,
-              FollowOutcome::WrittenByFollow);
+    EXPECT_EQ(BringOtherEditionAlong(home.Request(EDITION_EN)).outcome, FollowOutcome::InStep);
     EXPECT_EQ(Content(en), Text(Save(EDITION_EN, 1)));
     EXPECT_EQ(home.KeptCount(), 1u);
 
@@ -225,8 +224,7 @@ TEST(Follow, WhatItWroteIsNotConvertedBack) {
     home.Put("1002", EDITION_TC, Save(EDITION_TC, 5), 10);
     EXPECT_EQ(BringOtherEditionAlong(home.Request(EDITION_EN)).outcome, FollowOutcome::Converted);
     EXPECT_EQ(Content(en), Text(Save(EDITION_EN, 5)));
-    EXPECT_EQ(BringOtherEditionAlong(home.Request(EDITION_TC)).outcome,
-              FollowOutcome::WrittenByFollow);
+    EXPECT_EQ(BringOtherEditionAlong(home.Request(EDITION_TC)).outcome, FollowOutcome::InStep);
     EXPECT_EQ(Content(tc), Text(Save(EDITION_TC, 5)));
     EXPECT_EQ(home.KeptCount(), 2u);
 }
@@ -249,8 +247,7 @@ TEST(Follow, WhatItWroteIsToldByContentOnceTheFileWasWritten) {
     fs::copy_file(tc, copy);
     fs::rename(copy, tc);
     fs::last_write_time(tc, sameSecond);
-    EXPECT_EQ(BringOtherEditionAlong(home.Request(EDITION_EN)).outcome,
-              FollowOutcome::WrittenByFollow);
+    EXPECT_EQ(BringOtherEditionAlong(home.Request(EDITION_EN)).outcome, FollowOutcome::InStep);
 
     // Other progress of the same length, written in the same second: the game's, brought along.
     test::WriteFileBytes(tc, Save(EDITION_TC, 6));

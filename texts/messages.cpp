@@ -762,10 +762,40 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "%1（%2）比 %3（%4）新：没有转换。", "%1（%2）比 %3（%4）新：沒有轉換。"},
     {MessageId::FollowSameTime, "%1 and %2 were saved at the same time (%3): nothing converted.",
      "%1 和 %2 的保存时间相同（%3）：没有转换。", "%1 和 %2 的存檔時間相同（%3）：沒有轉換。"},
-    {MessageId::FollowWrittenByFollow,
-     "%1 (%2) is the save that follow wrote there: not converted back.",
-     "%1（%2）是 follow 写入的存档：不再转换回去。",
-     "%1（%2）是 follow 寫入的存檔：不會再轉換回去。"},
+    {MessageId::FollowInStep,
+     "%1 and %2 hold the same progress as when they were last converted: nothing to bring "
+     "along.",
+     "%1 和 %2 与上次转换时一样，进度相同：没有要带过来的进度。",
+     "%1 和 %2 跟上次轉換時一樣，進度相同：沒有要帶過來的進度。"},
+    {MessageId::FollowThisChanged,
+     "%1 was played since it last held the progress of %2, which has not changed since: nothing "
+     "to bring along.",
+     "%1 在上次与 %2 进度相同之后又玩过，而 %2 之后没有变化：没有要带过来的进度。",
+     "%1 在上次跟 %2 進度相同之後又玩過，而 %2 之後沒有變動：沒有要帶過來的進度。"},
+    {MessageId::FollowConflict,
+     "%1 (%2) and %3 (%4) have both changed since they last held the same progress: nothing "
+     "converted, both kept. By their times %5 is the newer.",
+     "%1（%2）和 %3（%4）在上次进度相同之后都有改动：没有转换，两个都保留。按时间，%5 较新。",
+     "%1（%2）和 %3（%4）在上次進度相同之後都有變動：沒有轉換，兩個都保留。依時間，%5 比較新。"},
+    {MessageId::FollowFutureTime,
+     "%1 is dated %2, later than this machine's clock: nothing converted, to be safe.",
+     "%1 的时间为 %2，比这台电脑的时钟还晚：为了安全，没有转换。",
+     "%1 的時間是 %2，比這台電腦的時鐘還晚：為了安全起見，沒有轉換。"},
+    {MessageId::FollowNewGame,
+     "%1 is new since follow's last start (a new game?) and is not put over %2 without your "
+     "word: nothing converted.",
+     "%1 是 follow 上次启动之后才出现的（新游戏？），未经你同意不会覆盖 %2：没有转换。",
+     "%1 是 follow 上次啟動之後才出現的（新遊戲？），未經你同意不會覆蓋 %2：沒有轉換。"},
+    {MessageId::FollowSettle,
+     " To keep the EN progress in both: %1 ; to keep the TC progress in both: %2",
+     "要在两个版本中都保留 EN 的进度：%1 ；都保留 TC 的进度：%2",
+     "要在兩個版本都保留 EN 的進度：%1 ；都保留 TC 的進度：%2"},
+    {MessageId::FollowNotSetUp,
+     "the prefix %1 is not made yet (the game's first start makes it): nothing converted now; "
+     "the %2 progress comes along from the next start.",
+     "前缀 %1 还没有建立（游戏第一次启动时才会建立）：这次没有转换；从下次启动起会带来 %2 的进度。",
+     "前置資料夾 %1 還沒有建立（遊戲第一次啟動時才會建立）：這次沒有轉換；從下次啟動起會帶來 %2 "
+     "的進度。"},
     {MessageId::FollowSeveralSaves,
      "more than one save of %1 found: nothing converted, to be safe (tessaly-cli locate lists "
      "them; --save and --other name the two saves).",
@@ -785,13 +815,23 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "%1 is not a whole save of %2 (tessaly-cli check tells more): nothing converted.",
      "%1 不是%2的完整存档（tessaly-cli check 会说明详情）：没有转换。",
      "%1 不是%2的完整存檔（tessaly-cli check 會說明詳情）：沒有轉換。"},
-    {MessageId::FollowHeldOpen, "%1 is open in %2: nothing converted.",
-     "%1 正被 %2 打开：没有转换。", "%1 正被 %2 開啟：沒有轉換。"},
+    {MessageId::FollowHeldOpen,
+     "%1 is open in %2: nothing converted. Once that has ended, the next start brings the "
+     "progress along.",
+     "%1 正被 %2 打开：没有转换。等它结束后，下次启动时会把进度带过来。",
+     "%1 正被 %2 開啟：沒有轉換。等它結束後，下次啟動時會把進度帶過來。"},
     {MessageId::FollowNotConverted, "not converted: %1", "没有转换：%1", "沒有轉換：%1"},
     {MessageId::FollowStarting, "%1 Starting %2.", "%1启动 %2。", "%1啟動 %2。"},
     {MessageId::FollowProblemStarting, "%1; starting %2.", "%1；启动 %2。", "%1；啟動 %2。"},
     {MessageId::FollowNotStarted, "the game could not be started: %1 Check the launch options.",
      "无法启动游戏：%1请检查启动选项。", "無法啟動遊戲：%1請檢查啟動選項。"},
+    {MessageId::FollowNoticeTitle, "Tessaly: before the game starts", "Tessaly：游戏启动之前",
+     "Tessaly：遊戲啟動之前"},
+    {MessageId::FollowCommandUnread,
+     "the launch options could not be read (%1): nothing converted; everything after follow "
+     "and its edition is started as the game's command",
+     "无法读取启动选项（%1）：没有转换；follow 及其版本之后的全部内容作为游戏的命令启动",
+     "無法讀取啟動選項（%1）：沒有轉換；follow 和版本之後的全部內容都當成遊戲的指令啟動"},
 };
 
 const char* Message::Localized() const {

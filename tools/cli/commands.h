@@ -38,12 +38,6 @@ int RunRestore(const std::vector<WString>& args, const SearchRoots& roots, std::
                std::ostream& err);
 int RunHistory(const std::vector<WString>& args, const SearchRoots& roots, std::ostream& out,
                std::ostream& err);
-// follow's options (before "--") and the game's command (after it, as the system gave it); a
-// problem with the arguments found before, when not empty, is told and the game started.
-int RunFollow(const std::vector<WString>& options, const std::vector<NativeArgument>& command,
-              const SearchRoots& roots, std::ostream& out, std::ostream& err,
-              const std::string& strArgumentProblem = std::string());
-
 // follow's usage and help, as follow --help prints them.
 std::string FollowHelpText();
 

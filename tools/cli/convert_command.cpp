@@ -6,13 +6,15 @@
 #include <vector>
 
 #include "convert/conversion.h"
+#include "follow/follow_record.h"
 #include "platform/file_exception.h"
-#include "tools/cli/cli.h"
-#include "tools/cli/commands.h"
+#include "platform/user_folders.h"
 #include "texts/file_error_text.h"
 #include "texts/messages.h"
 #include "texts/refusal_text.h"
 #include "texts/text_format.h"
+#include "tools/cli/cli.h"
+#include "tools/cli/commands.h"
 
 namespace tessaly::cli {
 
@@ -80,6 +82,15 @@ int ReportConversion(const std::function<ConversionResult()>& convert, const WSt
             break;
     }
     return kExitFailed;
+}
+
+// The two saves hold the same progress now: follow's next start takes this as their last common
+// point. Without the record it only decides by the times, as before any conversion.
+void RecordHandConversion(const WString& strSource, const WString& strTarget) {
+    try {
+        RecordCommonPoint(AppStateFolder(), strTarget, strSource);
+    } catch (const CFileException&) {
+    }
 }
 
 }  // namespace
@@ -150,6 +161,8 @@ int RunConvert(ConversionDirection direction, const std::vector<WString>& args,
     };
     const int code = ReportConversion(
         [&] { return ConvertSave(source, target, direction, questions); }, target, out, err);
+    if (code == kExitOk)
+        RecordHandConversion(source, target);
     // The notes come after the outcome, whatever it was.
     for (const std::string& note : notes)
         err << "tessaly-cli: " << note << "\n";
