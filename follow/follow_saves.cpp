@@ -74,9 +74,12 @@ bool IsSetUpPrefix(const WString& strPrefix, std::vector<SaveLocation>* pLocatio
 // The started edition's save in the launched prefix: the one there, or where it goes (the
 // folder the edition saved in, or else the one player's documents folder); false with the
 // outcome set when in doubt.
-bool FindSaveInPrefix(const FollowRequest& request, FollowResult* pResult) {
+bool FindSaveInPrefix(const FollowRequest& request, FollowResult* pResult,
+                      std::vector<SaveLocation>* pLocated) {
     std::vector<SaveLocation> locations;
-    if (!IsSetUpPrefix(*request.launchedPrefix, &locations)) {
+    const bool bSetUp = IsSetUpPrefix(*request.launchedPrefix, &locations);
+    pLocated->insert(pLocated->end(), locations.begin(), locations.end());
+    if (!bSetUp) {
         pResult->outcome = FollowOutcome::NotSetUp;
         pResult->strPrefix = *request.launchedPrefix;
         return false;
@@ -112,9 +115,11 @@ bool FindSaveInPrefix(const FollowRequest& request, FollowResult* pResult) {
 }
 
 // Finds the two saves named or located; false with the result's outcome set when in doubt.
-bool FindSaves(const FollowRequest& request, FollowResult* pResult) {
+// pLocated receives every place looked at.
+bool FindSaves(const FollowRequest& request, FollowResult* pResult,
+               std::vector<SaveLocation>* pLocated) {
     const Edition other = OtherEdition(request.edition);
-    std::vector<SaveLocation> locations;
+    std::vector<SaveLocation>& locations = *pLocated;
     if (!request.other || (!request.save && !request.launchedPrefix))
         locations = LocateSaves(request.roots);
     if (request.other) {
@@ -133,7 +138,7 @@ bool FindSaves(const FollowRequest& request, FollowResult* pResult) {
         return true;
     }
     if (request.launchedPrefix)
-        return FindSaveInPrefix(request, pResult);
+        return FindSaveInPrefix(request, pResult, &locations);
     switch (PickExistingSave(locations, request.edition, &pResult->strThis)) {
         case Pick::One:
             return true;
@@ -157,12 +162,15 @@ WString ResolvedOrAsIs(const WString& strPath) {
 }
 
 // The decision by what changed since the two saves' last common point; none when there is none.
-std::optional<bool> DecideByCommonPoint(const FollowRequest& request, FollowResult* pResult) {
+// *pThisAtPoint receives the started edition's save as it was at that point.
+std::optional<bool> DecideByCommonPoint(const FollowRequest& request, FollowResult* pResult,
+                                        std::optional<SaveState>* pThisAtPoint) {
     const std::optional<std::pair<SaveState, SaveState>> point =
         FindCommonPoint(request.strStateFolder, ResolvedOrAsIs(pResult->strThis),
                         ResolvedOrAsIs(pResult->strOther));
     if (!point)
         return std::nullopt;
+    *pThisAtPoint = point->first;
     const bool bThisChanged = SaveChangedSince(point->first, pResult->strThis);
     const bool bOtherChanged = SaveChangedSince(point->second, pResult->strOther);
     if (bThisChanged && bOtherChanged)
@@ -211,7 +219,8 @@ bool DecideByTimes(const FollowRequest& request, FollowResult* pResult) {
 }
 
 // Whether the other's save is to be converted; sets the outcome when not.
-bool OtherIsToBeBroughtAlong(const FollowRequest& request, FollowResult* pResult) {
+bool OtherIsToBeBroughtAlong(const FollowRequest& request, FollowResult* pResult,
+                             std::optional<SaveState>* pThisAtPoint) {
     pResult->otherTime = QueryFileModifiedTime(pResult->strOther);
     if (!QueryFileSize(pResult->strOther) || !pResult->otherTime) {
         pResult->outcome = FollowOutcome::NoOtherSave;
@@ -219,15 +228,20 @@ bool OtherIsToBeBroughtAlong(const FollowRequest& request, FollowResult* pResult
     }
     if (QueryFileSize(pResult->strThis))
         pResult->thisTime = QueryFileModifiedTime(pResult->strThis);
-    if (const std::optional<bool> decided = DecideByCommonPoint(request, pResult))
+    if (const std::optional<bool> decided = DecideByCommonPoint(request, pResult, pThisAtPoint))
         return *decided;
     return DecideByTimes(request, pResult);
 }
 
 // Records the saves that exist now, for the next start's guard; a start that cannot record them
 // only makes the next one see no new save.
-void RecordSeen(const FollowRequest& request, const FollowResult& result) {
+void RecordSeen(const FollowRequest& request, const FollowResult& result,
+                const std::vector<SaveLocation>& located) {
     std::vector<WString> saves;
+    for (const SaveLocation& location : located) {
+        if (location.bExists)
+            saves.push_back(ResolvedOrAsIs(location.strPath));
+    }
     for (const WString* path : {&result.strThis, &result.strOther}) {
         if (!path->empty() && QueryFileSize(*path))
             saves.push_back(ResolvedOrAsIs(*path));
@@ -239,7 +253,10 @@ void RecordSeen(const FollowRequest& request, const FollowResult& result) {
 }
 
 // The conversion itself, with every question answered no: follow converts only what is sure.
-void Convert(const FollowRequest& request, FollowResult* pResult) {
+// thisAtPoint: the started edition's save at the last common point, when the decision was made by
+// it.
+void Convert(const FollowRequest& request, FollowResult* pResult,
+             const std::optional<SaveState>& thisAtPoint) {
     ConversionQuestions questions;
     questions.convertDoubtfulSource = [&](const SaveCheck&) {
         pResult->outcome = FollowOutcome::NotWhole;
@@ -252,9 +269,17 @@ void Convert(const FollowRequest& request, FollowResult* pResult) {
         pResult->holders = holders;
         return false;
     };
-    // Written after the times were compared: the game of this edition is running after all.
+    // By the common point, a save of this edition older by its clock is still to be replaced
+    // unless it was written since; by the times, it was written after they were compared: the
+    // game of this edition is running after all.
     questions.convertOverNewerTarget = [&](int64_t, int64_t nTargetTime) {
-        pResult->outcome = FollowOutcome::ThisNewer;
+        if (thisAtPoint) {
+            if (!SaveChangedSince(*thisAtPoint, pResult->strThis))
+                return true;
+            pResult->outcome = FollowOutcome::Conflict;
+        } else {
+            pResult->outcome = FollowOutcome::ThisNewer;
+        }
         pResult->thisTime = nTargetTime;
         return false;
     };
@@ -331,11 +356,12 @@ bool IsWorthANotice(FollowOutcome outcome) {
 FollowResult BringOtherEditionAlong(const FollowRequest& request) {
     FollowResult result;
     try {
-        if (FindSaves(request, &result)) {
-            if (OtherIsToBeBroughtAlong(request, &result))
-                Convert(request, &result);
-            RecordSeen(request, result);
-        }
+        std::vector<SaveLocation> located;
+        std::optional<SaveState> thisAtPoint;
+        if (FindSaves(request, &result, &located) &&
+            OtherIsToBeBroughtAlong(request, &result, &thisAtPoint))
+            Convert(request, &result, thisAtPoint);
+        RecordSeen(request, result, located);
     } catch (const CFileException& e) {
         // A save that could not be looked at: the game starts all the same.
         result.outcome = FollowOutcome::Failed;
