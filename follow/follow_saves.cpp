@@ -120,12 +120,17 @@ bool FindSaves(const FollowRequest& request, FollowResult* pResult,
                std::vector<SaveLocation>* pLocated) {
     const Edition other = OtherEdition(request.edition);
     std::vector<SaveLocation>& locations = *pLocated;
-    if (!request.other || (!request.save && !request.launchedPrefix))
-        locations = LocateSaves(request.roots);
+    std::optional<SaveSearch> search;
+    if (!request.other || (!request.save && !request.launchedPrefix)) {
+        search = SearchSaves(request.roots);
+        locations = search->locations;
+    }
     if (request.other) {
         pResult->strOther = *request.other;
     } else {
         const Pick pick = PickExistingSave(locations, other, &pResult->strOther);
+        if (pick == Pick::None)
+            pResult->search = std::move(search);
         if (pick != Pick::One) {
             pResult->outcome =
                 pick == Pick::None ? FollowOutcome::NoOtherSave : FollowOutcome::SeveralSaves;
@@ -283,6 +288,7 @@ void Convert(const FollowRequest& request, FollowResult* pResult,
         pResult->thisTime = nTargetTime;
         return false;
     };
+    const bool bNewSave = !QueryFileSize(pResult->strThis);
     try {
         // A set-up prefix where the edition has not saved yet: only the game's own folders.
         if (request.launchedPrefix && !request.save) {
@@ -313,6 +319,7 @@ void Convert(const FollowRequest& request, FollowResult* pResult,
         return;
     }
     pResult->outcome = FollowOutcome::Converted;
+    pResult->bNewSave = bNewSave;
     try {
         RecordCommonPoint(request.strStateFolder, pResult->strThis, pResult->strOther);
     } catch (const CFileException&) {

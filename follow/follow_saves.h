@@ -58,11 +58,14 @@ struct FollowResult {
     WString strThis;                 // the started edition's save, when known
     WString strOther;                // the other edition's, when known
     std::optional<int64_t> thisTime, otherTime;
-    WString strFuture;  // for FutureTime
-    WString strPrefix;  // for NotSetUp
+    bool bNewSave = false;  // for Converted: there was no save of this edition there before
+    WString strFuture;      // for FutureTime
+    WString strPrefix;      // for NotSetUp
     WString strHeld;
     std::vector<FileHolder> holders;
     std::string strError;
+    // For NoOtherSave when found by a search: what the search read and found.
+    std::optional<SaveSearch> search;
 };
 
 // Whether the player should hear of the outcome before playing: progress was converted, or was

@@ -230,6 +230,12 @@ TEST(FollowProgram, TheLogSaysWhatWasDoneOrWhyNot) {
          "converted the EN save %EN into the TC save %TC (the save it replaced is "
          "kept: " TESSALY_CLI " restore '%TC' undoes it). Starting " TESSALY_STAND_IN ".",
          "en"},
+        // restore has nothing to put back there: the log does not send the player to it.
+        {"converted into an empty folder", "tc", "C",
+         [](const FollowHome& home) { fs::remove(home.Save("1002", EDITION_TC)); },
+         "converted the EN save %EN into %TC, the first TC save there (there was none to keep: "
+         "deleting it undoes it). Starting " TESSALY_STAND_IN ".",
+         "en"},
         {"converted, in Chinese", "tc", "zh_CN.UTF-8", [](const FollowHome&) {},
          "已把 EN 存档 %EN 转换为 TC 存档 %TC", "en"},
         // Chinese runs on after a full stop, with no space.
@@ -505,6 +511,22 @@ TEST(FollowProgram, ThePlayerIsToldWhatWasDoneOrLeftBehind) {
             EXPECT_NE(LastLine(home.Log()).find(c.told), std::string::npos);
         }
     }
+}
+
+// With no save at all the log names what was read, in locate's own words.
+TEST(FollowProgram, NoSaveFoundTellsWhatWasReadAsLocateDoes) {
+    const FollowHome home;
+    home.PutFolder("1001", EDITION_EN);
+    home.PutFolder("1002", EDITION_TC);
+    const Ended located = RunCli({"locate"}, home.Environment("C", "0"), "");
+    ASSERT_FALSE(located.out.empty());
+    std::string said = located.out;
+    said.pop_back();
+    std::replace(said.begin(), said.end(), '\n', ' ');
+    ASSERT_EQ(home.Follow("tc").nStatus, 0);
+    const std::string line = LastLine(home.Log());
+    EXPECT_NE(line.find("nothing to bring along. " + said), std::string::npos) << line << "\n"
+                                                                               << said;
 }
 
 // A conversion by hand is a common point too: the next start finds both saves as they were left.

@@ -756,6 +756,11 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "it).",
      "已把 %1 存档 %2 转换为 %3 存档 %4（被替换的存档已保存：%5 可以撤销）。",
      "已把 %1 存檔 %2 轉換成 %3 存檔 %4（被取代的存檔已保留：%5 可以還原）。"},
+    {MessageId::FollowConvertedNew,
+     "converted the %1 save %2 into %4, the first %3 save there (there was none to keep: "
+     "deleting it undoes it).",
+     "已把 %1 存档 %2 转换为 %4，这是那里的第一个 %3 存档（之前没有存档可保存：删除它即可撤销）。",
+     "已把 %1 存檔 %2 轉換成 %4，這是那裡的第一個 %3 存檔（之前沒有存檔可保留：刪除它即可還原）。"},
     {MessageId::FollowNoOtherSave, "no save of %1 found: nothing to bring along.",
      "没有找到%1的存档：没有要带过来的进度。", "找不到%1的存檔：沒有要帶過來的進度。"},
     {MessageId::FollowThisNewer, "%1 (%2) is newer than %3 (%4): nothing converted.",

@@ -152,6 +152,7 @@ enum class MessageId {
     FollowOptionNeedsPath,  // %1 the option
     FollowConverted,        // %1 "EN" or "TC" of the other, %2 its save, %3 this one's, %4 path,
                             // %5 the restore command that undoes it
+    FollowConvertedNew,     // %1 "EN" or "TC" of the other, %2 its save, %3 this one's, %4 path
     FollowNoOtherSave,      // %1 the other edition
     FollowThisNewer,        // %1 this save, %2 its time, %3 the other save, %4 its time
     FollowSameTime,         // %1 this save, %2 the other save, %3 their time

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "convert/save_check.h"
+#include "locate/save_locator.h"
 #include "platform/program_start.h"
 #include "platform/wide_string.h"
-#include "locate/save_locator.h"
 
 namespace tessaly::cli {
 
@@ -44,6 +44,8 @@ std::string FollowHelpText();
 // The located saves that exist, one block each, as locate prints them, or why none was found;
 // then the notes on what the search skipped.
 void PrintLocatedSaves(const SaveSearch& search, std::ostream& out);
+// Why the search found no save, where it looked, and what the player can do, as locate says it.
+std::string NoneFoundText(const SaveSearch& search);
 // The same for places found without a search's notes and the places it looked in.
 void PrintLocatedSaves(const std::vector<SaveLocation>& locations, std::ostream& out);
 

@@ -164,12 +164,24 @@ std::string Verdict(const FollowRequest& request, const FollowResult& result) {
     const Edition other = OtherEdition(request.edition);
     switch (result.outcome) {
         case FollowOutcome::Converted:
+            // Nothing was replaced, so restore has nothing to put back: deleting it undoes it.
+            if (result.bNewSave)
+                return Msg(MessageId::FollowConvertedNew,
+                           {FactsOf(other).szLabel, otherSave, FactsOf(request.edition).szLabel,
+                            thisSave});
             // Pasted as it is from the log: every TC save's folder has a space in its name.
             return Msg(MessageId::FollowConverted,
                        {FactsOf(other).szLabel, otherSave, FactsOf(request.edition).szLabel,
                         thisSave, UndoCommand(result.strThis)});
-        case FollowOutcome::NoOtherSave:
-            return Msg(MessageId::FollowNoOtherSave, {EditionName(other)});
+        case FollowOutcome::NoOtherSave: {
+            const std::string verdict = Msg(MessageId::FollowNoOtherSave, {EditionName(other)});
+            // No save at all: what was read, as locate tells it.
+            if (!result.search ||
+                std::any_of(result.search->locations.begin(), result.search->locations.end(),
+                            [](const SaveLocation& l) { return l.bExists; }))
+                return verdict;
+            return verdict + " " + NoneFoundText(*result.search);
+        }
         case FollowOutcome::InStep:
             return Msg(MessageId::FollowInStep, {thisSave, otherSave});
         case FollowOutcome::ThisChanged:

@@ -2,6 +2,7 @@
 // hold.
 #include <initializer_list>
 #include <optional>
+#include <sstream>
 
 #include "platform/file_system.h"
 #include "tools/cli/cli.h"
@@ -421,6 +422,12 @@ bool TakePrefixes(const std::vector<WString>& args, SearchRoots* pRoots,
 void PrintLocatedSaves(const SaveSearch& search, std::ostream& out) {
     PrintText(ExamineAll(search.locations), search, out);
     PrintNotes(search.notes, out);
+}
+
+std::string NoneFoundText(const SaveSearch& search) {
+    std::ostringstream out;
+    PrintNoneFound(search, out);
+    return out.str();
 }
 
 void PrintLocatedSaves(const std::vector<SaveLocation>& locations, std::ostream& out) {
