@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 
 #include "platform/file_lock.h"
@@ -520,13 +521,65 @@ TEST(FollowProgram, NoSaveFoundTellsWhatWasReadAsLocateDoes) {
     home.PutFolder("1002", EDITION_TC);
     const Ended located = RunCli({"locate"}, home.Environment("C", "0"), "");
     ASSERT_FALSE(located.out.empty());
-    std::string said = located.out;
-    said.pop_back();
+    // Up to the launch options that locate adds.
+    std::string said = located.out.substr(0, located.out.find("\n\nLaunch options"));
     std::replace(said.begin(), said.end(), '\n', ' ');
     ASSERT_EQ(home.Follow("tc").nStatus, 0);
     const std::string line = LastLine(home.Log());
     EXPECT_NE(line.find("nothing to bring along. " + said), std::string::npos) << line << "\n"
                                                                                << said;
+}
+
+// follow --help ends with the launch option for each edition's app, the program's own path
+// quoted: pasted as Steam runs it (through the shell, %command% standing for the game's command),
+// it starts the game, even from a folder whose name has a space and a quote.
+TEST(FollowProgram, HelpGivesTheLaunchOptionsThatWorkWhenPasted) {
+    const FollowHome home;
+    home.Put("1001", EDITION_EN, Save(EDITION_EN, 1), 50);
+    home.PutFolder("1002", EDITION_TC);
+    const fs::path program = home.Home() / "Tessaly's tools/tessaly-cli";
+    fs::create_directories(program.parent_path());
+    fs::copy_file(TESSALY_CLI, program);
+    const Ended help =
+        RunProgram(program.c_str(), {"follow", "--help"}, home.Environment("C", "0"), "");
+    ASSERT_EQ(help.nStatus, 0);
+    for (const auto& [label, edition] :
+         {std::pair{"  EN (app 1001): ", "en"}, std::pair{"  TC (app 1002): ", "tc"}}) {
+        SCOPED_TRACE(edition);
+        const size_t at = help.out.find(label);
+        ASSERT_NE(at, std::string::npos) << help.out;
+        std::string option = help.out.substr(at + strlen(label));
+        option.resize(option.find('\n'));
+        std::string quoted = fs::canonical(program).string();
+        quoted.replace(quoted.find('\''), 1, "'\\''");
+        EXPECT_EQ(option, "'" + quoted + "' follow " + edition + " -- %command%");
+        option.replace(option.find("%command%"), 9, std::string(TESSALY_STAND_IN) + " x");
+        fs::remove(home.Record());
+        EXPECT_EQ(RunProgram("/bin/sh", {"-c", option}, home.Environment("C", "0"), "").nStatus, 0);
+        EXPECT_EQ(ReadRecord(home.Record())["arg"], std::vector<std::string>{"x"});
+    }
+    EXPECT_EQ(help.out.find("Flatpak"), std::string::npos);
+}
+
+// Flatpak Steam sees only its own folder of the home: a program outside it is told where to go.
+TEST(FollowProgram, FlatpakSteamIsToldWhereTheProgramMustLie) {
+    const TempDir home;
+    const fs::path flatpak = home / ".var/app/com.valvesoftware.Steam";
+    fs::create_directories(flatpak /
+                           ".local/share/Steam/steamapps/compatdata/1001/pfx/drive_c/"
+                           "users/steamuser/Documents/Morkessa/Skyreach/Savedata");
+    const std::vector<std::string> environment = {"HOME=" + home.path().string(),
+                                                  "PATH=/usr/bin:/bin", "LANG=C"};
+    const Ended located = RunCli({"locate"}, environment, "");
+    EXPECT_NE(located.out.find("  EN (app 1001): '" + fs::canonical(TESSALY_CLI).string() +
+                               "' follow en -- %command%\n"),
+              std::string::npos)
+        << located.out;
+    EXPECT_NE(located.out.find("Steam here is the Flatpak, which does not see " +
+                               fs::canonical(TESSALY_CLI).string() + ": copy tessaly-cli into " +
+                               flatpak.string() + " and put"),
+              std::string::npos)
+        << located.out;
 }
 
 // A conversion by hand is a common point too: the next start finds both saves as they were left.

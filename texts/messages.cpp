@@ -830,6 +830,20 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
     {MessageId::FollowProblemStarting, "%1; starting %2.", "%1；启动 %2。", "%1；啟動 %2。"},
     {MessageId::FollowNotStarted, "the game could not be started: %1 Check the launch options.",
      "无法启动游戏：%1请检查启动选项。", "無法啟動遊戲：%1請檢查啟動選項。"},
+    {MessageId::LaunchOptionsHeading,
+     "Launch options that bring the other edition's progress along\n"
+     "(Steam: Properties > General > Launch options of each edition's game):",
+     "把另一个版本的进度带过来的启动选项（Steam：各版本游戏的 属性 > 通用 > 启动选项）：",
+     "把另一個版本的進度帶過來的啟動選項（Steam：各版本遊戲的 內容 > 一般 > 啟動選項）："},
+    {MessageId::LaunchOptionsAppLine, "%1 (app %2): %3", "%1（应用 %2）：%3",
+     "%1（應用程式 %2）：%3"},
+    {MessageId::LaunchOptionsFlatpak,
+     "Steam here is the Flatpak, which does not see %1: copy tessaly-cli into %2 and put that "
+     "path in the launch options.",
+     "这里的 Steam 是 Flatpak 版，看不到 %1：请把 tessaly-cli 复制到 %2 中，并在启动选项中使用"
+     "那个路径。",
+     "這裡的 Steam 是 Flatpak 版，看不到 %1：請把 tessaly-cli 複製到 %2 裡，並在啟動選項中使用"
+     "那個路徑。"},
     {MessageId::FollowNoticeTitle, "Tessaly: before the game starts", "Tessaly：游戏启动之前",
      "Tessaly：遊戲啟動之前"},
     {MessageId::FollowCommandUnread,

@@ -172,6 +172,9 @@ enum class MessageId {
     FollowStarting,         // %1 what was found and done (a sentence), %2 the game's program
     FollowProblemStarting,  // %1 what is wrong with the launch options, %2 the game's program
     FollowNotStarted,       // %1 why, as a file error's text
+    LaunchOptionsHeading,
+    LaunchOptionsAppLine,   // %1 "EN" or "TC", %2 the Steam app's id, %3 the launch option
+    LaunchOptionsFlatpak,   // %1 the program, %2 Flatpak Steam's folder
     FollowNoticeTitle,      // the title of the notice shown before the game starts
     FollowCommandUnread,    // the command line follow could not read: %1 what was wrong
     Count

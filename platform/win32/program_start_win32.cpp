@@ -50,6 +50,10 @@ std::optional<int> RunProgramInPlace(const std::vector<NativeArgument>& args, in
     return static_cast<int>(dwCode);
 }
 
+WString OwnProgramPath() {
+    return ModuleFileName();
+}
+
 void CloseOwnConsoleWindow() {
     // Only this process on the console: it was made for it, and nobody reads it.
     DWORD processes[2];

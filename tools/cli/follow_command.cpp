@@ -17,6 +17,7 @@
 #include "texts/text_format.h"
 #include "tools/cli/cli.h"
 #include "tools/cli/commands.h"
+#include "tools/cli/launch_options.h"
 #include "tools/cli/save_argument.h"
 
 namespace tessaly::cli {
@@ -318,6 +319,7 @@ int RunFollowCommandLine(const std::vector<NativeArgument>& args, const SearchRo
     const std::vector<NativeArgument>& command = read.command;
     if (parsed.bHelp) {
         out << FollowHelpText();
+        PrintLaunchOptions(LocateSaves(roots), OwnProgramPath(), roots.strHome, out);
         return kExitOk;
     }
     if (command.empty())

@@ -7,6 +7,7 @@
 #include "platform/file_system.h"
 #include "tools/cli/cli.h"
 #include "tools/cli/commands.h"
+#include "tools/cli/launch_options.h"
 #include "texts/file_error_text.h"
 #include "texts/messages.h"
 #include "texts/paste_command.h"
@@ -454,6 +455,8 @@ int RunLocate(const std::vector<WString>& args, const SearchRoots& roots, std::o
         PrintJson(saves, out);
     else
         PrintText(saves, search, out);
+    if (!split.bJson)
+        PrintLaunchOptions(search.locations, OwnProgramPath(), withGiven.strHome, out);
     // Notes go beside the output, so that the JSON stays one value.
     PrintNotes(search.notes, err);
     // Found: a save file, whatever it holds; a folder or FIFO in a save's place is none.
