@@ -386,7 +386,8 @@ constexpr char kUsageEn[] =
     "  tessaly-cli locate [--prefix DIR]... [--json]\n"
     "  tessaly-cli restore TARGET|en|tc [--from KEPT [--force]]\n"
     "  tessaly-cli history [TARGET|en|tc] [--json]\n"
-    "  tessaly-cli follow en|tc [--save PATH] [--other PATH] [--verbose] -- COMMAND [ARG...]\n"
+    "  tessaly-cli follow en|tc [--save PATH] [--other PATH] [--quiet] [--verbose] -- COMMAND "
+    "[ARG...]\n"
     "  tessaly-cli COMMAND --help\n"
     "  tessaly-cli --help | --version\n";
 

@@ -437,14 +437,15 @@ TEST(Follow, HelpTellsTheLaunchOptionsInThePlayersLanguage) {
         EXPECT_EQ(cli::Run({u"follow", u"--help", u"--", u"no-such-game"}, out, err), kExitOk);
         EXPECT_EQ(out.str().rfind(std::string(c.heading) +
                                       "\n  tessaly-cli follow en|tc [--save PATH] [--other PATH] "
-                                      "[--verbose] -- COMMAND [ARG...]\n",
+                                      "[--quiet] [--verbose] -- COMMAND [ARG...]\n",
                                   0),
                   0u)
             << out.str();
         EXPECT_NE(out.str().find(c.words), std::string::npos);
         EXPECT_NE(out.str().find("\"C:\\...\\tessaly-cli.exe\" follow en -- %command%"),
                   std::string::npos);
-        EXPECT_NE(out.str().find("/path/to/tessaly-cli follow tc -- %command%"), std::string::npos);
+        EXPECT_NE(out.str().find("'/path/to/tessaly-cli' follow tc -- %command%"),
+                  std::string::npos);
         EXPECT_EQ(err.str(), "");
     }
     SetLanguage(Language::English);
