@@ -2,6 +2,7 @@
 // launcher files it had to skip.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
@@ -51,7 +52,7 @@ struct FoundPrefix {
     WString strName{};      // the game or bottle, for Heroic, Lutris and Bottles
 };
 
-// Collects prefixes once each (by the resolved path, keeping the first launcher that named it),
+// Collects prefixes once each (by the folder's identity, keeping the first launcher that named it),
 // the places looked in, and notes on what was skipped.
 class PrefixSearch {
   public:
@@ -79,7 +80,7 @@ class PrefixSearch {
 
   private:
     WString m_strHome;
-    std::set<WString> m_seen;
+    std::set<std::pair<uint64_t, uint64_t>> m_seen;  // the prefixes' folders' identities
     std::vector<FoundPrefix> m_prefixes;
     std::vector<WString> m_lookedIn;
     std::vector<SearchNote> m_notes;
