@@ -350,22 +350,22 @@ TEST(Follow, JudgesByWhatChangedSinceTheLastCommonPoint) {
         {"launched prefix, a second TC prefix elsewhere", EDITION_TC,
          [&](const FakeSteamHome& home, FollowRequest& request) {
              home.Put("1003", EDITION_TC, Save(EDITION_TC, 5), 200);
-             request.launchedPrefix = Wide(home.Home() / compat / "1002/pfx");
+             request.launchedPrefix = Wide(home.Home().path() / compat / "1002/pfx");
          },
          FollowOutcome::Converted, 1},
         {"launched prefix set up, no save yet", EDITION_TC,
          [&](const FakeSteamHome& home, FollowRequest& request) {
-             fs::remove_all(home.Home() / compat / "1002");
+             fs::remove_all(home.Home().path() / compat / "1002");
              for (const char* user : {"Public", "steamuser"})
-                 fs::create_directories(home.Home() / compat / "1002/pfx/drive_c/users" / user /
+                 fs::create_directories(home.Home().path() / compat / "1002/pfx/drive_c/users" / user /
                                         "Documents");
-             request.launchedPrefix = Wide(home.Home() / compat / "1002/pfx");
+             request.launchedPrefix = Wide(home.Home().path() / compat / "1002/pfx");
          },
          FollowOutcome::Converted, 1},
         {"launched prefix not made yet", EDITION_TC,
          [&](const FakeSteamHome& home, FollowRequest& request) {
-             fs::remove_all(home.Home() / compat / "1002");
-             request.launchedPrefix = Wide(home.Home() / compat / "1002/pfx");
+             fs::remove_all(home.Home().path() / compat / "1002");
+             request.launchedPrefix = Wide(home.Home().path() / compat / "1002/pfx");
          },
          FollowOutcome::NotSetUp, 0},
     };

@@ -19,9 +19,9 @@ void ShowBox(const WString& strTitle, const WString& strText) {
                                     ::GetProcAddress(user32, "MessageBoxTimeoutW")))
                               : nullptr;
     if (timed)
-        timed(nullptr, AsWide(strText), AsWide(strTitle), kStyle, 0, kNoticeSeconds * 1000);
+        timed(nullptr, win32::AsWide(strText), win32::AsWide(strTitle), kStyle, 0, kNoticeSeconds * 1000);
     else
-        ::MessageBoxW(nullptr, AsWide(strText), AsWide(strTitle), kStyle);
+        ::MessageBoxW(nullptr, win32::AsWide(strText), win32::AsWide(strTitle), kStyle);
 }
 
 }  // namespace
