@@ -1,5 +1,6 @@
 #include "tools/cli/launch_options.h"
 
+#include "platform/file_system.h"
 #include "texts/messages.h"
 #include "texts/paste_command.h"
 #include "texts/printable_text.h"
@@ -44,6 +45,14 @@ const SaveLocation* FoundEdition(const std::vector<SaveLocation>& locations, Edi
 }  // namespace
 
 std::string LaunchOption(const WString& strProgram, Edition edition) {
+#ifdef _WIN32
+    // The program without a console beside this one: no console window at each start.
+    const WString follow =
+        strProgram.substr(0, strProgram.find_last_of(u"\\/") + 1) + u"tessaly-follow.exe";
+    if (QueryFileSize(follow))
+        return ShellQuote(Utf8FromWide(follow)) + " " + FactsOf(edition).szShortName +
+               " -- %command%";
+#endif
     return ShellQuote(Utf8FromWide(strProgram)) + " follow " + FactsOf(edition).szShortName +
            " -- %command%";
 }

@@ -10,7 +10,8 @@
 
 namespace tessaly::cli {
 
-// The launch option for an edition: the program quoted, then "follow EDITION -- %command%".
+// The launch option for an edition: the program quoted, then "follow EDITION -- %command%"; on
+// Windows tessaly-follow.exe beside it, where it is, then "EDITION -- %command%".
 std::string LaunchOption(const WString& strProgram, Edition edition);
 
 // One line for each edition whose save or save folder was found where Steam runs it, with the
