@@ -13,7 +13,7 @@ namespace tessaly::cli {
 
 namespace {
 
-// The records' files in the state folder, and the first line that tells each for what it is.
+// The records' files in their folder, and the first line that tells each for what it is.
 constexpr char16_t kCommonPointsName[] = u"follow-common.tsv";
 constexpr char kCommonPointsHeading[] = "tessaly follow common points 1";
 constexpr char16_t kSeenName[] = u"follow-seen.tsv";
@@ -24,6 +24,11 @@ constexpr size_t kMaxCommonPoints = 16;
 constexpr uint64_t kMaxRecordFileSize = 64 * 1024;
 
 using CommonPoint = std::pair<SaveState, SaveState>;
+
+// follow's records have a folder of their own in the state folder, beside its log.
+WString RecordFolder(const WString& strStateFolder) {
+    return strStateFolder + u"/follow";
+}
 
 // The file's SHA-256, read a block at a time; empty when it cannot be read.
 std::string FileDigest(const WString& strPath) {
@@ -109,8 +114,8 @@ std::optional<std::vector<std::string>> ReadRecordLines(const WString& strPath,
 
 // Writes the record whole in one step: a start that ends halfway leaves the one before.
 void WriteRecord(const WString& strStateFolder, const char16_t* szName, const std::string& text) {
-    MakeFolders(strStateFolder, CFileException::opWrite);
-    ReplaceFileContent(strStateFolder + u"/" + szName,
+    MakeFolders(RecordFolder(strStateFolder), CFileException::opWrite);
+    ReplaceFileContent(RecordFolder(strStateFolder) + u"/" + szName,
                        reinterpret_cast<const unsigned char*>(text.data()),
                        static_cast<uint32_t>(text.size()), ReadOnlyFile::Replace);
 }
@@ -119,7 +124,7 @@ void WriteRecord(const WString& strStateFolder, const char16_t* szName, const st
 // line that does not read spoils the whole: its pairs can no longer be told apart).
 std::vector<CommonPoint> ReadCommonPoints(const WString& strStateFolder) {
     const std::optional<std::vector<std::string>> lines =
-        ReadRecordLines(strStateFolder + u"/" + kCommonPointsName, kCommonPointsHeading);
+        ReadRecordLines(RecordFolder(strStateFolder) + u"/" + kCommonPointsName, kCommonPointsHeading);
     std::vector<CommonPoint> points;
     if (!lines || lines->size() % 2 != 0)
         return points;
@@ -200,7 +205,7 @@ void RecordCommonPoint(const WString& strStateFolder, const WString& strFirst,
 
 std::optional<std::vector<WString>> SavesSeenAtLastStart(const WString& strStateFolder) {
     const std::optional<std::vector<std::string>> lines =
-        ReadRecordLines(strStateFolder + u"/" + kSeenName, kSeenHeading);
+        ReadRecordLines(RecordFolder(strStateFolder) + u"/" + kSeenName, kSeenHeading);
     if (!lines)
         return std::nullopt;
     std::vector<WString> saves;

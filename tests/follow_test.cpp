@@ -316,14 +316,14 @@ TEST(Follow, JudgesByWhatChangedSinceTheLastCommonPoint) {
          [&](const FakeSteamHome& home, FollowRequest&) {
              converge(home);
              home.Put("1001", EDITION_EN, Save(EDITION_EN, 3), 3600);
-             fs::remove(home.Home() / "state/follow-common.tsv");
+             fs::remove(home.Home() / "state/follow/follow-common.tsv");
          },
          FollowOutcome::ThisNewer, 0},
         {"record damaged", EDITION_TC,
          [&](const FakeSteamHome& home, FollowRequest&) {
              converge(home);
              home.Put("1001", EDITION_EN, Save(EDITION_EN, 3), 3600);
-             const fs::path record = home.Home() / "state/follow-common.tsv";
+             const fs::path record = home.Home() / "state/follow/follow-common.tsv";
              // Cut in its first save's line, as a disk that filled up would leave it.
              std::string text = Content(record);
              text.resize(text.find('\n') + 30);

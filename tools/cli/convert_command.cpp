@@ -9,12 +9,12 @@
 #include "follow/follow_record.h"
 #include "platform/file_exception.h"
 #include "platform/user_folders.h"
+#include "tools/cli/cli.h"
+#include "tools/cli/commands.h"
 #include "texts/file_error_text.h"
 #include "texts/messages.h"
 #include "texts/refusal_text.h"
 #include "texts/text_format.h"
-#include "tools/cli/cli.h"
-#include "tools/cli/commands.h"
 
 namespace tessaly::cli {
 

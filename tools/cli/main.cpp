@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "tools/cli/cli.h"
 #include "texts/language.h"
 #include "texts/messages.h"
 #include "texts/paste_command.h"
-#include "tools/cli/cli.h"
 
 #ifdef _WIN32
 #include <windows.h>
