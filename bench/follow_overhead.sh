@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # How long `tessaly-cli follow` keeps the game waiting when there is nothing to convert: a home
 # with 200 Steam apps' Proton prefixes (two of them the game's editions, app 1001 EN and 1002 TC,
-# the others other games), timed with hyperfine against starting the game without follow. Goal:
-# at most 50 ms added.
+# the others other games), timed with hyperfine against starting the game without follow, and its
+# CPU time (user and system) against a shell script that globs the same prefixes for the two
+# saves and stats what it finds. Goals: at most 50 ms added; CPU time at most half the script's.
 #
-# Three starts with nothing to convert:
-#   this newer     follow tc, the TC save written after the EN save (the times tell);
-#   written back   follow en, the TC save newer but the one follow wrote there (a conversion made
-#                  before the runs; follow reads it once to compare its digest);
+# Three starts with nothing to convert, after one conversion that made the saves' common point:
+#   in step, tc    follow tc, neither save changed since (told without reading them);
+#   in step, en    follow en, the same from the other side;
 #   no other save  follow en with the TC save gone (only the search).
 # The "game" is /bin/true; follow hands its process over to it as it would to the game.
 #
@@ -49,10 +49,20 @@ touch -d '-1 hour' "$en"
 grep -q "converted the EN save" "$XDG_STATE_HOME/tessaly/follow.log" ||
   { echo "follow did not convert the EN save:" >&2; cat "$XDG_STATE_HOME/tessaly/follow.log" >&2; exit 1; }
 
+# The shell's way to find the two saves, as a launch script would: the yardstick of CPU time.
+cat >"$dir/glob.sh" <<GLOB
+compat='$compat'
+for f in "\$compat"/*/pfx/drive_c/users/*/Documents/Morkessa/*/Savedata/save.dat; do [ -f "\$f" ] && stat -c '%s %Y' "\$f"; done
+for f in "\$compat"/*/pfx/drive_c/users/*/"My Documents"/Morkessa/*/Savedata/save.dat; do [ -f "\$f" ] && stat -c '%s %Y' "\$f"; done
+exec /bin/true
+GLOB
+[ "$(sh "$dir/glob.sh" | wc -l)" -eq 2 ] || { echo "the shell script did not find the two saves" >&2; exit 1; }
+
 hyperfine -N --style basic --warmup 5 --runs "$runs" --export-json "$dir/present.json" \
   -n "game alone" "/bin/true" \
-  -n "this newer" "$cli follow tc -- /bin/true" \
-  -n "written back" "$cli follow en -- /bin/true" >/dev/null
+  -n "shell globs" "sh $dir/glob.sh" \
+  -n "in step, tc" "$cli follow tc -- /bin/true" \
+  -n "in step, en" "$cli follow en -- /bin/true" >/dev/null
 mv "$tc" "$tc.aside"
 hyperfine -N --style basic --warmup 5 --runs "$runs" --export-json "$dir/absent.json" \
   -n "no other save" "$cli follow en -- /bin/true" >/dev/null
@@ -60,7 +70,7 @@ mv "$tc.aside" "$tc"
 
 # Each start did what its name says (the log's lines, the older half included).
 log=$(cat "$XDG_STATE_HOME"/tessaly/follow.log*)
-for said in "is newer than" "is the save that follow wrote there" "no save of the Traditional"; do
+for said in "hold the same progress as when they were last converted" "no save of the Traditional"; do
   grep -q "$said" <<<"$log" || { echo "no start said '$said'" >&2; exit 1; }
 done
 if grep -q "converted the TC save" <<<"$log"; then echo "follow converted back" >&2; exit 1; fi
@@ -70,14 +80,21 @@ results = []
 for path in sys.argv[1:]:
     results += json.load(open(path))["results"]
 alone = next(r for r in results if r["command"] == "game alone")
-print(f"{'start':<16}{'median ms':>10}{'mean ms':>10}{'added, median':>15}{'added, mean':>13}")
-worst = 0.0
+script = next(r for r in results if r["command"] == "shell globs")
+script_cpu = script["user"] + script["system"]
+print(f"{'start':<16}{'median ms':>10}{'mean ms':>10}{'added, median':>15}{'added, mean':>13}"
+      f"{'CPU ms':>9}{'/ script':>10}")
+worst, worst_ratio = 0.0, 0.0
 for r in results:
     added = (r["median"] - alone["median"]) * 1000
     added_mean = (r["mean"] - alone["mean"]) * 1000
-    if r is not alone:
+    cpu = r["user"] + r["system"]
+    if r is not alone and r is not script:
         worst = max(worst, added)
+        worst_ratio = max(worst_ratio, cpu / script_cpu)
     print(f"{r['command']:<16}{r['median'] * 1000:>10.2f}{r['mean'] * 1000:>10.2f}"
-          f"{added:>15.2f}{added_mean:>13.2f}")
+          f"{added:>15.2f}{added_mean:>13.2f}{cpu * 1000:>9.2f}{cpu / script_cpu:>10.2f}")
 print(f"most added (median): {worst:.2f} ms; goal at most 50 ms: {'met' if worst <= 50 else 'MISSED'}")
+print(f"most CPU time against the shell script: {worst_ratio:.2f}; goal at most 0.5: "
+      f"{'met' if worst_ratio <= 0.5 else 'MISSED'}")
 PY

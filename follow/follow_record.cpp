@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <sstream>
-#include <vector>
 
 #include "convert/file_steps/file_replacement.h"
 #include "convert/history/sha256.h"
@@ -14,15 +13,21 @@ namespace tessaly::cli {
 
 namespace {
 
-// The record's file in the state folder.
-constexpr char16_t kRecordName[] = u"follow-written.tsv";
-// A few saves per edition at most; more lines are left from saves long gone.
-constexpr size_t kMaxRecords = 16;
-// A record file larger than this was not written by follow, and is not read.
+// The records' files in their folder, and the first line that tells each for what it is.
+constexpr char16_t kCommonPointsName[] = u"follow-common.tsv";
+constexpr char kCommonPointsHeading[] = "tessaly follow common points 1";
+constexpr char16_t kSeenName[] = u"follow-seen.tsv";
+constexpr char kSeenHeading[] = "tessaly follow saves seen 1";
+// A few pairs of saves at most; older ones are of saves long gone.
+constexpr size_t kMaxCommonPoints = 16;
+// A record larger than this was not written by follow, and is not read.
 constexpr uint64_t kMaxRecordFileSize = 64 * 1024;
 
-WString RecordPath(const WString& strStateFolder) {
-    return strStateFolder + u"/" + kRecordName;
+using CommonPoint = std::pair<SaveState, SaveState>;
+
+// follow's records have a folder of their own in the state folder, beside its log.
+WString RecordFolder(const WString& strStateFolder) {
+    return strStateFolder + u"/follow";
 }
 
 // The file's SHA-256, read a block at a time; empty when it cannot be read.
@@ -42,25 +47,38 @@ std::string FileDigest(const WString& strPath) {
     }
 }
 
-// One record a line: digest, time in nanoseconds, size, device, file number, path (UTF-8, the
-// rest of the line); a line that does not parse is dropped.
-std::string FormatRecord(const WrittenSave& save) {
-    return save.strDigest + "\t" + std::to_string(save.nTimeNs) + "\t" +
-           std::to_string(save.nSize) + "\t" + std::to_string(save.identity.nDevice) + "\t" +
-           std::to_string(save.identity.nFile) + "\t" + Utf8FromWide(save.strPath) + "\n";
+// The save's state without its digest; none when it is not there.
+std::optional<SaveState> ReadStateWithoutDigest(const WString& strPath) {
+    const std::optional<FileState> state = QueryFileState(strPath);
+    const std::optional<int64_t> modified = QueryFileModifiedNanoseconds(strPath);
+    if (!state || !modified)
+        return std::nullopt;
+    return SaveState{strPath, state->identity, state->nSize, *modified, state->nChangeTime, {}};
 }
 
-std::optional<WrittenSave> ParseRecord(const std::string& line) {
+// One state a line: digest, size, modified, changed, device, file number, path (UTF-8, the rest
+// of the line).
+std::string FormatState(const SaveState& save) {
+    return save.strDigest + "\t" + std::to_string(save.nSize) + "\t" +
+           std::to_string(save.nModifiedNs) + "\t" + std::to_string(save.nChangeTime) + "\t" +
+           std::to_string(save.identity.nDevice) + "\t" + std::to_string(save.identity.nFile) +
+           "\t" + Utf8FromWide(save.strPath) + "\n";
+}
+
+std::optional<SaveState> ParseState(const std::string& line) {
     std::istringstream in(line);
-    WrittenSave save;
-    std::string time, size, device, number, path;
-    if (!std::getline(in, save.strDigest, '\t') || !std::getline(in, time, '\t') ||
-        !std::getline(in, size, '\t') || !std::getline(in, device, '\t') ||
-        !std::getline(in, number, '\t') || !std::getline(in, path) || save.strDigest.size() != 64)
+    SaveState save;
+    std::string size, modified, changed, device, number, path;
+    if (!std::getline(in, save.strDigest, '\t') || !std::getline(in, size, '\t') ||
+        !std::getline(in, modified, '\t') || !std::getline(in, changed, '\t') ||
+        !std::getline(in, device, '\t') || !std::getline(in, number, '\t') ||
+        !std::getline(in, path) || save.strDigest.size() != 64 || path.empty() ||
+        !IsValidUtf8(path))
         return std::nullopt;
     try {
-        save.nTimeNs = std::stoll(time);
         save.nSize = std::stoull(size);
+        save.nModifiedNs = std::stoll(modified);
+        save.nChangeTime = std::stoll(changed);
         save.identity.nDevice = std::stoull(device);
         save.identity.nFile = std::stoull(number);
     } catch (const std::exception&) {
@@ -70,82 +88,146 @@ std::optional<WrittenSave> ParseRecord(const std::string& line) {
     return save;
 }
 
-// The records kept so far, oldest first; none when there is no readable file.
-std::vector<WrittenSave> ReadRecords(const WString& strStateFolder) {
-    std::vector<WrittenSave> records;
+// The lines of the record after its heading; none when it is missing, too large, or not
+// follow's.
+std::optional<std::vector<std::string>> ReadRecordLines(const WString& strPath,
+                                                        const char* szHeading) {
     try {
         CFile file;
         SpecialFile kind = SpecialFile::none;
-        if (!OpenRegularFile(file, RecordPath(strStateFolder), &kind) ||
-            file.GetLength() > kMaxRecordFileSize)
-            return records;
+        if (!OpenRegularFile(file, strPath, &kind) || file.GetLength() > kMaxRecordFileSize)
+            return std::nullopt;
         std::string text(static_cast<size_t>(file.GetLength()), '\0');
         text.resize(file.Read(text.data(), static_cast<uint32_t>(text.size())));
         std::istringstream in(text);
         std::string line;
-        while (std::getline(in, line)) {
-            if (std::optional<WrittenSave> save = ParseRecord(line))
-                records.push_back(*save);
-        }
-    } catch (const CFileException&) {
-    }
-    return records;
-}
-
-}  // namespace
-
-std::optional<WrittenSave> DescribeSave(const WString& strPath, bool bWithDigest) {
-    const std::optional<WString> resolved = ResolvePath(strPath);
-    const std::optional<FileIdentity> identity = QueryFileIdentity(strPath);
-    const std::optional<int64_t> time = QueryFileModifiedNanoseconds(strPath);
-    const std::optional<uint64_t> size = QueryFileSize(strPath);
-    if (!resolved || !identity || !time || !size)
-        return std::nullopt;
-    WrittenSave save{*resolved, *identity, *time, *size, {}};
-    if (bWithDigest) {
-        save.strDigest = FileDigest(strPath);
-        if (save.strDigest.empty())
+        if (!std::getline(in, line) || line != szHeading)
             return std::nullopt;
+        std::vector<std::string> lines;
+        while (std::getline(in, line))
+            lines.push_back(line);
+        return lines;
+    } catch (const CFileException&) {
+        return std::nullopt;
     }
-    return save;
 }
 
-void RecordWrittenSave(const WString& strStateFolder, const WString& strPath) {
-    const std::optional<WrittenSave> written = DescribeSave(strPath, true);
-    if (!written)
-        return;
-    std::vector<WrittenSave> records = ReadRecords(strStateFolder);
-    records.erase(
-        std::remove_if(records.begin(), records.end(),
-                       [&](const WrittenSave& r) { return r.strPath == written->strPath; }),
-        records.end());
-    records.push_back(*written);
-    if (records.size() > kMaxRecords)
-        records.erase(records.begin(), records.end() - kMaxRecords);
-    std::string text;
-    for (const WrittenSave& record : records)
-        text += FormatRecord(record);
-    CreateFolders(strStateFolder);
-    ReplaceFileContent(RecordPath(strStateFolder),
+// Writes the record whole in one step: a start that ends halfway leaves the one before.
+void WriteRecord(const WString& strStateFolder, const char16_t* szName, const std::string& text) {
+    MakeFolders(RecordFolder(strStateFolder), CFileException::opWrite);
+    ReplaceFileContent(RecordFolder(strStateFolder) + u"/" + szName,
                        reinterpret_cast<const unsigned char*>(text.data()),
                        static_cast<uint32_t>(text.size()), ReadOnlyFile::Replace);
 }
 
-bool IsWrittenSave(const WString& strStateFolder, const WString& strPath) {
-    const std::optional<WrittenSave> now = DescribeSave(strPath, false);
-    if (!now)
-        return false;
-    for (const WrittenSave& record : ReadRecords(strStateFolder)) {
-        if (record.strPath != now->strPath)
-            continue;
-        if (record.nSize != now->nSize)
-            return false;
-        // Untouched: no need to read it, which a large save would make the game wait for.
-        if (record.identity == now->identity && record.nTimeNs == now->nTimeNs)
-            return true;
-        return FileDigest(strPath) == record.strDigest;
+// Every common point recorded, oldest first; empty when the record is missing or damaged (a
+// line that does not read spoils the whole: its pairs can no longer be told apart).
+std::vector<CommonPoint> ReadCommonPoints(const WString& strStateFolder) {
+    const std::optional<std::vector<std::string>> lines =
+        ReadRecordLines(RecordFolder(strStateFolder) + u"/" + kCommonPointsName, kCommonPointsHeading);
+    std::vector<CommonPoint> points;
+    if (!lines || lines->size() % 2 != 0)
+        return points;
+    for (size_t i = 0; i < lines->size(); i += 2) {
+        std::optional<SaveState> first = ParseState((*lines)[i]);
+        std::optional<SaveState> second = ParseState((*lines)[i + 1]);
+        if (!first || !second)
+            return {};
+        points.emplace_back(std::move(*first), std::move(*second));
     }
-    return false;
+    return points;
+}
+
+}  // namespace
+
+std::optional<SaveState> ReadSaveState(const WString& strPath) {
+    const std::optional<WString> resolved = ResolvePath(strPath);
+    std::optional<SaveState> state = ReadStateWithoutDigest(strPath);
+    if (!resolved || !state)
+        return std::nullopt;
+    state->strPath = *resolved;
+    state->strDigest = FileDigest(strPath);
+    if (state->strDigest.empty())
+        return std::nullopt;
+    return state;
+}
+
+bool SaveChangedSince(const SaveState& recorded, const WString& strPath) {
+    const std::optional<SaveState> now = ReadStateWithoutDigest(strPath);
+    if (!now)
+        return true;
+    if (now->nSize != recorded.nSize)
+        return true;
+    // Untouched: no need to read it, which a large save would make the game wait for.
+    if (now->identity == recorded.identity && now->nModifiedNs == recorded.nModifiedNs &&
+        now->nChangeTime == recorded.nChangeTime)
+        return false;
+    return FileDigest(strPath) != recorded.strDigest;
+}
+
+std::optional<CommonPoint> FindCommonPoint(const WString& strStateFolder, const WString& strFirst,
+                                           const WString& strSecond) {
+    for (const CommonPoint& point : ReadCommonPoints(strStateFolder)) {
+        if (point.first.strPath == strFirst && point.second.strPath == strSecond)
+            return point;
+        if (point.first.strPath == strSecond && point.second.strPath == strFirst)
+            return CommonPoint{point.second, point.first};
+    }
+    return std::nullopt;
+}
+
+void RecordCommonPoint(const WString& strStateFolder, const WString& strFirst,
+                       const WString& strSecond) {
+    const std::optional<SaveState> first = ReadSaveState(strFirst);
+    const std::optional<SaveState> second = ReadSaveState(strSecond);
+    // A name with a line break would break the record's lines apart.
+    if (!first || !second || first->strPath.find(u'\n') != WString::npos ||
+        second->strPath.find(u'\n') != WString::npos)
+        return;
+    std::vector<CommonPoint> points = ReadCommonPoints(strStateFolder);
+    // A save has one common point: with the other edition's save it was last converted with.
+    points.erase(std::remove_if(points.begin(), points.end(),
+                                [&](const CommonPoint& p) {
+                                    for (const WString* path : {&first->strPath, &second->strPath})
+                                        if (p.first.strPath == *path || p.second.strPath == *path)
+                                            return true;
+                                    return false;
+                                }),
+                 points.end());
+    points.emplace_back(*first, *second);
+    if (points.size() > kMaxCommonPoints)
+        points.erase(points.begin(), points.end() - kMaxCommonPoints);
+    std::string text = std::string(kCommonPointsHeading) + "\n";
+    for (const CommonPoint& point : points)
+        text += FormatState(point.first) + FormatState(point.second);
+    WriteRecord(strStateFolder, kCommonPointsName, text);
+}
+
+std::optional<std::vector<WString>> SavesSeenAtLastStart(const WString& strStateFolder) {
+    const std::optional<std::vector<std::string>> lines =
+        ReadRecordLines(RecordFolder(strStateFolder) + u"/" + kSeenName, kSeenHeading);
+    if (!lines)
+        return std::nullopt;
+    std::vector<WString> saves;
+    for (const std::string& line : *lines) {
+        if (!line.empty() && IsValidUtf8(line))
+            saves.push_back(WideFromUtf8(line));
+    }
+    return saves;
+}
+
+void RecordSavesSeen(const WString& strStateFolder, std::vector<WString> saves) {
+    saves.erase(std::remove_if(saves.begin(), saves.end(),
+                               [](const WString& s) { return s.find(u'\n') != WString::npos; }),
+                saves.end());
+    std::sort(saves.begin(), saves.end());
+    saves.erase(std::unique(saves.begin(), saves.end()), saves.end());
+    if (SavesSeenAtLastStart(strStateFolder) == saves)
+        return;
+    std::string text = std::string(kSeenHeading) + "\n";
+    for (const WString& save : saves)
+        text += Utf8FromWide(save) + "\n";
+    WriteRecord(strStateFolder, kSeenName, text);
 }
 
 }  // namespace tessaly::cli

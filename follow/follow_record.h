@@ -1,36 +1,54 @@
-// The saves that follow wrote, kept in the state folder, so that the next start of the other
-// edition does not convert one straight back (no round trips, no history filled with copies).
+// What follow keeps in its state folder between starts: the last common point of the two
+// editions' saves (both as they were when they last held the same progress), and which saves
+// existed at its previous start. Both are written whole in one step; a record that is missing or
+// does not read is no record at all.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/file_identity.h"
 #include "platform/wide_string.h"
 
 namespace tessaly::cli {
 
-// A save as follow left it: where, which file, when, how long, and its content's SHA-256.
-struct WrittenSave {
+// A save as follow saw it: where, which file, how long, when written and changed, and its
+// content's SHA-256.
+struct SaveState {
     WString strPath;  // resolved, so that two names of one file compare equal
     FileIdentity identity;
-    int64_t nTimeNs = 0;  // its last change, as finely as the file system keeps it
     uint64_t nSize = 0;
+    int64_t nModifiedNs = 0;  // its last write, as finely as the file system keeps it
+    int64_t nChangeTime = 0;  // its last change of any kind, in the system's own units
     std::string strDigest;
 };
 
-// The save at strPath as it is now; none when it cannot be read. Reads it whole only when
-// bWithDigest is set.
-std::optional<WrittenSave> DescribeSave(const WString& strPath, bool bWithDigest);
+// The save at strPath as it is now, its content read for the digest; none when it cannot be read.
+std::optional<SaveState> ReadSaveState(const WString& strPath);
 
-// Records in strStateFolder that follow has just written strPath; raises CFileException.
-void RecordWrittenSave(const WString& strStateFolder, const WString& strPath);
+// Whether the save at strPath holds other content than it did in the recorded state: told
+// without reading it while the file is untouched, by its digest once it was written again (a
+// file rewritten with the same content has not changed). A missing save has changed.
+bool SaveChangedSince(const SaveState& recorded, const WString& strPath);
 
-// True when strPath holds the save that follow last wrote there: the same file, untouched since
-// (same identity, time to the file system's precision and size), told without reading it; or,
-// when it was replaced or written since, the same content (by its digest), as when a sync wrote
-// the same save again.
-bool IsWrittenSave(const WString& strStateFolder, const WString& strPath);
+// The last common point of the saves at the two resolved paths, the state of strFirst first;
+// none when there is none, or the record cannot be read.
+std::optional<std::pair<SaveState, SaveState>> FindCommonPoint(const WString& strStateFolder,
+                                                               const WString& strFirst,
+                                                               const WString& strSecond);
+
+// Records that the saves at the two paths hold the same progress now, as after a conversion
+// between them; raises CFileException.
+void RecordCommonPoint(const WString& strStateFolder, const WString& strFirst,
+                       const WString& strSecond);
+
+// The resolved paths of the saves that existed at follow's previous start; none at its first.
+std::optional<std::vector<WString>> SavesSeenAtLastStart(const WString& strStateFolder);
+
+// Records the saves that exist at this start (resolved paths), for the next one; written only
+// when they differ from the last record. Raises CFileException.
+void RecordSavesSeen(const WString& strStateFolder, std::vector<WString> saves);
 
 }  // namespace tessaly::cli

@@ -1,11 +1,13 @@
 #include "follow/follow_saves.h"
 
+#include <algorithm>
+#include <ctime>
 #include <new>
 
+#include "follow/follow_record.h"
 #include "platform/file_exception.h"
 #include "platform/file_system.h"
 #include "texts/file_error_text.h"
-#include "follow/follow_record.h"
 #include "texts/messages.h"
 #include "texts/refusal_text.h"
 
@@ -56,16 +58,79 @@ ConversionDirection DirectionInto(Edition target) {
     return kDirections[0].id;
 }
 
-// Finds the two saves named or located; false with the result's outcome set when in doubt.
-bool FindSaves(const FollowRequest& request, FollowResult* pResult) {
-    const Edition other = OtherEdition(request.edition);
+// A folder below a prefix's users that is no player's: Wine's shared one.
+bool InPublicUser(const WString& strPath) {
+    return strPath.find(u"/drive_c/users/Public/") != WString::npos;
+}
+
+// Whether the prefix is set up: one of its users has a documents folder.
+bool IsSetUpPrefix(const WString& strPrefix, std::vector<SaveLocation>* pLocations) {
+    SearchRoots roots;
+    roots.strWinePrefix = strPrefix;
+    *pLocations = LocateSaves(roots);
+    return !pLocations->empty();
+}
+
+// The started edition's save in the launched prefix: the one there, or where it goes (the
+// folder the edition saved in, or else the one player's documents folder); false with the
+// outcome set when in doubt.
+bool FindSaveInPrefix(const FollowRequest& request, FollowResult* pResult,
+                      std::vector<SaveLocation>* pLocated) {
     std::vector<SaveLocation> locations;
-    if (!request.save || !request.other)
-        locations = LocateSaves(request.roots);
+    const bool bSetUp = IsSetUpPrefix(*request.launchedPrefix, &locations);
+    pLocated->insert(pLocated->end(), locations.begin(), locations.end());
+    if (!bSetUp) {
+        pResult->outcome = FollowOutcome::NotSetUp;
+        pResult->strPrefix = *request.launchedPrefix;
+        return false;
+    }
+    switch (PickExistingSave(locations, request.edition, &pResult->strThis)) {
+        case Pick::One:
+            return true;
+        case Pick::Several:
+            pResult->outcome = FollowOutcome::SeveralSaves;
+            pResult->severalOf = request.edition;
+            return false;
+        case Pick::None:
+            break;
+    }
+    if (PickPlaceForSave(locations, request.edition, &pResult->strThis))
+        return true;
+    const SaveLocation* place = nullptr;
+    for (const SaveLocation& location : locations) {
+        if (location.expected != request.edition || InPublicUser(location.strPath))
+            continue;
+        if (place) {
+            pResult->outcome = FollowOutcome::NoPlace;
+            return false;
+        }
+        place = &location;
+    }
+    if (!place) {
+        pResult->outcome = FollowOutcome::NoPlace;
+        return false;
+    }
+    pResult->strThis = place->strPath;
+    return true;
+}
+
+// Finds the two saves named or located; false with the result's outcome set when in doubt.
+// pLocated receives every place looked at.
+bool FindSaves(const FollowRequest& request, FollowResult* pResult,
+               std::vector<SaveLocation>* pLocated) {
+    const Edition other = OtherEdition(request.edition);
+    std::vector<SaveLocation>& locations = *pLocated;
+    std::optional<SaveSearch> search;
+    if (!request.other || (!request.save && !request.launchedPrefix)) {
+        search = SearchSaves(request.roots);
+        locations = search->locations;
+    }
     if (request.other) {
         pResult->strOther = *request.other;
     } else {
         const Pick pick = PickExistingSave(locations, other, &pResult->strOther);
+        if (pick == Pick::None)
+            pResult->search = std::move(search);
         if (pick != Pick::One) {
             pResult->outcome =
                 pick == Pick::None ? FollowOutcome::NoOtherSave : FollowOutcome::SeveralSaves;
@@ -77,6 +142,8 @@ bool FindSaves(const FollowRequest& request, FollowResult* pResult) {
         pResult->strThis = *request.save;
         return true;
     }
+    if (request.launchedPrefix)
+        return FindSaveInPrefix(request, pResult, &locations);
     switch (PickExistingSave(locations, request.edition, &pResult->strThis)) {
         case Pick::One:
             return true;
@@ -93,9 +160,72 @@ bool FindSaves(const FollowRequest& request, FollowResult* pResult) {
     return false;
 }
 
-// Whether the other's save is to be converted, by the files' times and follow's record; sets the
-// outcome when not.
-bool OtherIsNewer(const FollowRequest& request, FollowResult* pResult) {
+// The files' resolved paths, as the records name them; the started edition's save may not
+// exist yet.
+WString ResolvedOrAsIs(const WString& strPath) {
+    return ResolvePath(strPath).value_or(strPath);
+}
+
+// The decision by what changed since the two saves' last common point; none when there is none.
+// *pThisAtPoint receives the started edition's save as it was at that point.
+std::optional<bool> DecideByCommonPoint(const FollowRequest& request, FollowResult* pResult,
+                                        std::optional<SaveState>* pThisAtPoint) {
+    const std::optional<std::pair<SaveState, SaveState>> point =
+        FindCommonPoint(request.strStateFolder, ResolvedOrAsIs(pResult->strThis),
+                        ResolvedOrAsIs(pResult->strOther));
+    if (!point)
+        return std::nullopt;
+    *pThisAtPoint = point->first;
+    const bool bThisChanged = SaveChangedSince(point->first, pResult->strThis);
+    const bool bOtherChanged = SaveChangedSince(point->second, pResult->strOther);
+    if (bThisChanged && bOtherChanged)
+        pResult->outcome = FollowOutcome::Conflict;
+    else if (bThisChanged)
+        pResult->outcome = FollowOutcome::ThisChanged;
+    else if (!bOtherChanged)
+        pResult->outcome = FollowOutcome::InStep;
+    return bOtherChanged && !bThisChanged;
+}
+
+// The decision by the files' times, with no common point: a time ahead of the clock, or a save
+// new since follow's previous start put over an existing one, is in doubt.
+bool DecideByTimes(const FollowRequest& request, FollowResult* pResult) {
+    const int64_t now = request.nNow != 0 ? request.nNow : static_cast<int64_t>(std::time(nullptr));
+    for (const auto& [time, path] : {std::pair{pResult->otherTime, &pResult->strOther},
+                                     std::pair{pResult->thisTime, &pResult->strThis}}) {
+        if (time && *time > now + kFutureAllowanceSeconds) {
+            pResult->outcome = FollowOutcome::FutureTime;
+            pResult->strFuture = *path;
+            return false;
+        }
+    }
+    // The newer save is new since follow's previous start while the older one existed then:
+    // likely a new game, which only the player may put over progress (either way).
+    if (pResult->thisTime && *pResult->thisTime != *pResult->otherTime) {
+        const bool bThisNewer = *pResult->thisTime > *pResult->otherTime;
+        const std::optional<std::vector<WString>> seen =
+            SavesSeenAtLastStart(request.strStateFolder);
+        const auto wasSeen = [&](const WString& strPath) {
+            return std::find(seen->begin(), seen->end(), ResolvedOrAsIs(strPath)) != seen->end();
+        };
+        const WString& newer = bThisNewer ? pResult->strThis : pResult->strOther;
+        const WString& older = bThisNewer ? pResult->strOther : pResult->strThis;
+        if (seen && !wasSeen(newer) && wasSeen(older)) {
+            pResult->outcome = FollowOutcome::NewGame;
+            return false;
+        }
+    }
+    if (pResult->thisTime && *pResult->thisTime >= *pResult->otherTime) {
+        pResult->outcome = *pResult->thisTime == *pResult->otherTime ? FollowOutcome::SameTime
+                                                                     : FollowOutcome::ThisNewer;
+        return false;
+    }
+    return true;
+}
+
+// Whether the other's save is to be converted; sets the outcome when not.
+bool OtherIsToBeBroughtAlong(const FollowRequest& request, FollowResult* pResult,
+                             std::optional<SaveState>* pThisAtPoint) {
     pResult->otherTime = QueryFileModifiedTime(pResult->strOther);
     if (!QueryFileSize(pResult->strOther) || !pResult->otherTime) {
         pResult->outcome = FollowOutcome::NoOtherSave;
@@ -103,20 +233,35 @@ bool OtherIsNewer(const FollowRequest& request, FollowResult* pResult) {
     }
     if (QueryFileSize(pResult->strThis))
         pResult->thisTime = QueryFileModifiedTime(pResult->strThis);
-    if (pResult->thisTime && *pResult->thisTime >= *pResult->otherTime) {
-        pResult->outcome = *pResult->thisTime == *pResult->otherTime ? FollowOutcome::SameTime
-                                                                     : FollowOutcome::ThisNewer;
-        return false;
+    if (const std::optional<bool> decided = DecideByCommonPoint(request, pResult, pThisAtPoint))
+        return *decided;
+    return DecideByTimes(request, pResult);
+}
+
+// Records the saves that exist now, for the next start's guard; a start that cannot record them
+// only makes the next one see no new save.
+void RecordSeen(const FollowRequest& request, const FollowResult& result,
+                const std::vector<SaveLocation>& located) {
+    std::vector<WString> saves;
+    for (const SaveLocation& location : located) {
+        if (location.bExists)
+            saves.push_back(ResolvedOrAsIs(location.strPath));
     }
-    if (IsWrittenSave(request.strStateFolder, pResult->strOther)) {
-        pResult->outcome = FollowOutcome::WrittenByFollow;
-        return false;
+    for (const WString* path : {&result.strThis, &result.strOther}) {
+        if (!path->empty() && QueryFileSize(*path))
+            saves.push_back(ResolvedOrAsIs(*path));
     }
-    return true;
+    try {
+        RecordSavesSeen(request.strStateFolder, saves);
+    } catch (const CFileException&) {
+    }
 }
 
 // The conversion itself, with every question answered no: follow converts only what is sure.
-void Convert(const FollowRequest& request, FollowResult* pResult) {
+// thisAtPoint: the started edition's save at the last common point, when the decision was made by
+// it.
+void Convert(const FollowRequest& request, FollowResult* pResult,
+             const std::optional<SaveState>& thisAtPoint) {
     ConversionQuestions questions;
     questions.convertDoubtfulSource = [&](const SaveCheck&) {
         pResult->outcome = FollowOutcome::NotWhole;
@@ -129,17 +274,38 @@ void Convert(const FollowRequest& request, FollowResult* pResult) {
         pResult->holders = holders;
         return false;
     };
-    // Written after the times were compared: the game of this edition is running after all.
+    // By the common point, a save of this edition older by its clock is still to be replaced
+    // unless it was written since; by the times, it was written after they were compared: the
+    // game of this edition is running after all.
     questions.convertOverNewerTarget = [&](int64_t, int64_t nTargetTime) {
-        pResult->outcome = FollowOutcome::ThisNewer;
+        if (thisAtPoint) {
+            if (!SaveChangedSince(*thisAtPoint, pResult->strThis))
+                return true;
+            pResult->outcome = FollowOutcome::Conflict;
+        } else {
+            pResult->outcome = FollowOutcome::ThisNewer;
+        }
         pResult->thisTime = nTargetTime;
         return false;
     };
+    const bool bNewSave = !QueryFileSize(pResult->strThis);
     try {
+        // A set-up prefix where the edition has not saved yet: only the game's own folders.
+        if (request.launchedPrefix && !request.save) {
+            const WString folder = pResult->strThis.substr(0, pResult->strThis.rfind(u'/'));
+            MakeFolders(folder, CFileException::opWrite);
+        }
         if (ConvertSave(pResult->strOther, pResult->strThis, DirectionInto(request.edition),
                         questions, request.settings) == ConversionResult::Declined)
             return;
     } catch (const ConversionRefused& refusal) {
+        // Its own words for a save held open: the refusal's advice of --force is not follow's.
+        if (refusal.m_reason == Refusal::HeldOpen) {
+            pResult->outcome = FollowOutcome::HeldOpen;
+            pResult->strHeld = refusal.m_strPath;
+            pResult->holders = refusal.m_holders;
+            return;
+        }
         pResult->outcome = FollowOutcome::Failed;
         pResult->strError = RefusalText(refusal);
         return;
@@ -153,11 +319,11 @@ void Convert(const FollowRequest& request, FollowResult* pResult) {
         return;
     }
     pResult->outcome = FollowOutcome::Converted;
+    pResult->bNewSave = bNewSave;
     try {
-        RecordWrittenSave(request.strStateFolder, pResult->strThis);
+        RecordCommonPoint(request.strStateFolder, pResult->strThis, pResult->strOther);
     } catch (const CFileException&) {
-        // Without the record the next start of the other edition converts it back: the same
-        // progress, one more kept copy, nothing lost.
+        // Without the record the next start decides by the times, as at the first start.
     }
 }
 
@@ -171,11 +337,38 @@ Edition OtherEdition(Edition edition) {
     return edition;
 }
 
+bool IsWorthANotice(FollowOutcome outcome) {
+    switch (outcome) {
+        case FollowOutcome::NoOtherSave:
+        case FollowOutcome::InStep:
+        case FollowOutcome::ThisChanged:
+        case FollowOutcome::ThisNewer:
+        case FollowOutcome::SameTime:
+            return false;
+        case FollowOutcome::Converted:
+        case FollowOutcome::Conflict:
+        case FollowOutcome::FutureTime:
+        case FollowOutcome::NewGame:
+        case FollowOutcome::NotSetUp:
+        case FollowOutcome::SeveralSaves:
+        case FollowOutcome::NoPlace:
+        case FollowOutcome::NotWhole:
+        case FollowOutcome::HeldOpen:
+        case FollowOutcome::Failed:
+            return true;
+    }
+    return true;
+}
+
 FollowResult BringOtherEditionAlong(const FollowRequest& request) {
     FollowResult result;
     try {
-        if (FindSaves(request, &result) && OtherIsNewer(request, &result))
-            Convert(request, &result);
+        std::vector<SaveLocation> located;
+        std::optional<SaveState> thisAtPoint;
+        if (FindSaves(request, &result, &located) &&
+            OtherIsToBeBroughtAlong(request, &result, &thisAtPoint))
+            Convert(request, &result, thisAtPoint);
+        RecordSeen(request, result, located);
     } catch (const CFileException& e) {
         // A save that could not be looked at: the game starts all the same.
         result.outcome = FollowOutcome::Failed;

@@ -88,8 +88,8 @@ bool AddPrefixesBelow(const WString& strFolder, FolderPlace place, int nDepth,
 }
 
 void PrefixSearch::Add(const FoundPrefix& prefix) {
-    const std::optional<WString> resolved = ResolvePath(prefix.strPath);
-    if (!resolved || !m_seen.insert(*resolved).second)
+    const std::optional<FileIdentity> identity = QueryFileIdentity(prefix.strPath);
+    if (!identity || !m_seen.insert({identity->nDevice, identity->nFile}).second)
         return;
     m_prefixes.push_back(prefix);
 }

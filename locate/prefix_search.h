@@ -3,6 +3,7 @@
 // there now, and the launcher files it had to skip.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
@@ -69,7 +70,7 @@ struct UnreachablePlace {
     WString strName{};  // the game or bottle, when the launcher names one
 };
 
-// Collects prefixes once each (by the resolved path, keeping the first launcher that named it),
+// Collects prefixes once each (by the folder's identity, keeping the first launcher that named it),
 // the places looked in, and notes on what was skipped.
 class PrefixSearch {
   public:
@@ -119,7 +120,7 @@ class PrefixSearch {
     std::vector<WString> m_dataFolders;
     std::vector<LauncherFileRead> m_filesRead;
     std::vector<UnreachablePlace> m_unreachable;
-    std::set<WString> m_seen;
+    std::set<std::pair<uint64_t, uint64_t>> m_seen;  // the prefixes' folders' identities
     std::vector<FoundPrefix> m_prefixes;
     std::vector<WString> m_lookedIn;
     std::vector<SearchNote> m_notes;

@@ -43,6 +43,12 @@ WString PosixSuffix(const char16_t* suffix) {
     return s;
 }
 
+// The game's own folder below a prefix's documents folder, the first component of a save's
+// suffix ("/Morkessa").
+WString GameFolderOf(const WString& strPosixSuffix) {
+    return strPosixSuffix.substr(0, strPosixSuffix.find(u'/', 1));
+}
+
 // The libraries a Steam root lists beside itself; none when it has no readable list.
 std::vector<std::string> ReadLibraryFolders(const WString& strSteamRoot, PrefixSearch* pSearch) {
     const WString file = JoinPath(strSteamRoot, u"steamapps/libraryfolders.vdf");
@@ -65,13 +71,14 @@ std::vector<WString> SteamRoots(const PrefixSearch& search) {
     return roots;
 }
 
-// Collects folders once each, by the resolved path, keeping the first name seen.
+// Collects folders once each, by the folder they name (its identity: one look at it, where
+// resolving the path would look at each of its components), keeping the first name seen.
 template <typename Folder>
 class FolderSet {
   public:
     bool Add(const Folder& folder) {
-        const std::optional<WString> resolved = ResolvePath(PathOf(folder));
-        if (!resolved || !m_seen.insert(*resolved).second)
+        const std::optional<FileIdentity> identity = QueryFileIdentity(PathOf(folder));
+        if (!identity || !m_seen.insert({identity->nDevice, identity->nFile}).second)
             return false;
         m_folders.push_back(folder);
         return true;
@@ -79,8 +86,8 @@ class FolderSet {
     // Adds the folder whether it exists or not; a folder added later under another name of it
     // is not.
     void Keep(const Folder& folder) {
-        if (const std::optional<WString> resolved = ResolvePath(PathOf(folder)))
-            m_seen.insert(*resolved);
+        if (const std::optional<FileIdentity> identity = QueryFileIdentity(PathOf(folder)))
+            m_seen.insert({identity->nDevice, identity->nFile});
         m_folders.push_back(folder);
     }
     const std::vector<Folder>& Folders() const { return m_folders; }
@@ -89,7 +96,7 @@ class FolderSet {
     static const WString& PathOf(const WString& strPath) { return strPath; }
     static const WString& PathOf(const SearchFolder& folder) { return folder.strPath; }
 
-    std::set<WString> m_seen;
+    std::set<std::pair<uint64_t, uint64_t>> m_seen;
     std::vector<Folder> m_folders;
 };
 
@@ -240,11 +247,20 @@ SaveSearch SearchSaves(const SearchRoots& roots) {
         // The documents folder of Windows takes the suffixes as the dialog does; inside a
         // prefix seen from Linux the separators are slashes.
         const bool windows = folder.place == FolderPlace::System;
+        // Most prefixes' documents folders (other games') have no game folder: one look for it
+        // spares looking for each edition's save and folder below it.
+        WString lastGameFolder;
+        bool gameFolder = windows;
         for (const EditionFacts& facts : kEditions) {
-            const WString path = folder.strPath + (windows ? WString(facts.szSaveSuffix)
-                                                           : PosixSuffix(facts.szSaveSuffix));
-            bool exists = QueryFileSize(path).has_value();
-            bool occupied = exists || PathExists(path);
+            const WString suffix =
+                windows ? WString(facts.szSaveSuffix) : PosixSuffix(facts.szSaveSuffix);
+            const WString path = folder.strPath + suffix;
+            if (!windows && GameFolderOf(suffix) != lastGameFolder) {
+                lastGameFolder = GameFolderOf(suffix);
+                gameFolder = PathExists(folder.strPath + lastGameFolder);
+            }
+            bool exists = gameFolder && QueryFileSize(path).has_value();
+            bool occupied = exists || (gameFolder && PathExists(path));
             if (const std::optional<FileIdentity> identity =
                     exists ? QueryFileIdentity(path) : std::nullopt) {
                 if (std::find(seen.begin(), seen.end(), *identity) != seen.end())
@@ -253,9 +269,10 @@ SaveSearch SearchSaves(const SearchRoots& roots) {
                     seen.push_back(*identity);
             }
             const size_t slash = path.find_last_of(windows ? u"\\" : u"/");
-            search.locations.push_back(
-                {facts.id, path, i, exists, exists || PathExists(path.substr(0, slash)), occupied,
-                 folder.place, folder.strSteamApp, folder.strName, folder.strPrefix});
+            search.locations.push_back({facts.id, path, i, exists,
+                                        exists || (gameFolder && PathExists(path.substr(0, slash))),
+                                        occupied, folder.place, folder.strSteamApp, folder.strName,
+                                        folder.strPrefix});
         }
     }
     search.folders = std::move(found.folders);

@@ -24,6 +24,9 @@ using NativeArgument = std::string;  // bytes as main got them, in any encoding
 // with the system's error code in *pOsError.
 std::optional<int> RunProgramInPlace(const std::vector<NativeArgument>& args, int32_t* pOsError);
 
+// This program's own file, as the system names it; empty when the system does not tell.
+WString OwnProgramPath();
+
 // Closes the console window that Windows opened for this process alone (a console program started
 // by a launcher such as Steam), so that it does not stay open beside the game; nothing elsewhere.
 void CloseOwnConsoleWindow();

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the downloads of a release, the same bytes from the same commit:
-#   Tessaly-VERSION-win64.zip                 Tessaly.exe, tessaly-cli.exe, the page and the
-#                                             three readmes
+#   Tessaly-VERSION-win64.zip                 Tessaly.exe, tessaly-cli.exe, tessaly-follow.exe,
+#                                             the page and the three readmes
 #   tessaly-cli-VERSION-linux-x86_64.tar.gz   a static tessaly-cli, the page and the three readmes
 #   Tessaly-VERSION.html                      the page, for any system with a browser
 #   SHA256SUMS                                the sums of all three
@@ -53,7 +53,7 @@ echo "release.sh: building Tessaly $version for Windows in $windows_build"
 # A folder configured before (the test run's Windows build) is built on as it is: nothing is built
 # twice, and the tests that run from it meanwhile meet no new configuration.
 [ -f "$windows_build/CMakeCache.txt" ] || cmake --preset windows -G Ninja -B "$windows_build" >/dev/null
-cmake --build "$windows_build" -j "$jobs" --target Tessaly tessaly-cli
+cmake --build "$windows_build" -j "$jobs" --target Tessaly tessaly-cli tessaly-follow
 echo "release.sh: building the static tessaly-cli for Linux in $linux_build"
 [ -f "$linux_build/CMakeCache.txt" ] || cmake --preset linux-static -G Ninja -B "$linux_build" >/dev/null
 cmake --build "$linux_build" -j "$jobs" --target tessaly-cli
@@ -91,6 +91,7 @@ win=$stage/win
 mkdir -p "$win"
 cp "$windows_build/app/Tessaly.exe" "$win/Tessaly.exe"
 cp "$windows_build/tools/cli/tessaly-cli.exe" "$win/tessaly-cli.exe"
+cp "$windows_build/tools/cli/tessaly-follow.exe" "$win/tessaly-follow.exe"
 readme release/README-en.txt "$win/README-en.txt" crlf
 readme release/README-zh.txt "$win/README-zh.txt" crlf
 readme release/README-zh-Hant.txt "$win/README-zh-Hant.txt" crlf
@@ -100,7 +101,7 @@ chmod 0644 "$win"/*.txt
 touch -d "@$SOURCE_DATE_EPOCH" "$win"/*
 rm -f "$out/$zip_name"
 (cd "$win" && zip -q -X -9 "$out/$zip_name" README-en.txt README-zh-Hant.txt README-zh.txt \
-  "$page_name" Tessaly.exe tessaly-cli.exe)
+  "$page_name" Tessaly.exe tessaly-cli.exe tessaly-follow.exe)
 
 # The Linux tarball: one folder, so that unpacking it puts nothing else beside the player's files.
 tar_name=tessaly-cli-$version-linux-x86_64.tar.gz

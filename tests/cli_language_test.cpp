@@ -11,6 +11,7 @@
 #include "convert/conversion.h"
 #include "convert/save_length_exception.h"
 #include "platform/file_system.h"
+#include "platform/program_start.h"
 #include "platform/user_folders.h"
 #include "tests/codec_vectors.h"
 #include "tests/save_fixtures.h"
@@ -497,7 +498,8 @@ constexpr char kUsageEn[] =
     "  tessaly-cli locate [--prefix DIR]... [--json]\n"
     "  tessaly-cli restore TARGET|en|tc [--from KEPT [--force]]\n"
     "  tessaly-cli history [TARGET|en|tc] [--json]\n"
-    "  tessaly-cli follow en|tc [--save PATH] [--other PATH] [--verbose] -- COMMAND [ARG...]\n"
+    "  tessaly-cli follow en|tc [--save PATH] [--other PATH] [--quiet] [--verbose] -- COMMAND "
+    "[ARG...]\n"
     "  tessaly-cli COMMAND --help\n"
     "  tessaly-cli --help | --version\n";
 
@@ -545,6 +547,27 @@ class SaveFolder {
 
     SearchRoots DocumentsRoots() const { return {m_documents, u"", u""}; }
 
+    // What locate ends with on Windows, where Steam starts the game from the documents folder: the
+    // launch option of each edition found, with this program's own path; nothing elsewhere.
+    static std::string LaunchOptions(Language language) {
+#ifdef _WIN32
+        const char* heading =
+            language == Language::English
+                ? "Launch options that bring the other edition's progress along\n"
+                  "(Steam: Properties > General > Launch options of each edition's game):"
+                : language == Language::Chinese
+                      ? "把另一个版本的进度带过来的启动选项（Steam：各版本游戏的 属性 > 通用 > "
+                        "启动选项）："
+                      : "把另一個版本的進度帶過來的啟動選項（Steam：各版本遊戲的 內容 > 一般 > "
+                        "啟動選項）：";
+        return std::string("\n") + heading + "\n  EN: \"" + Utf8FromWide(OwnProgramPath()) +
+               "\" follow en -- %command%\n";
+#else
+        (void)language;
+        return "";
+#endif
+    }
+
     std::string Expand(const std::string& text, Language language) const {
         std::string out;
         size_t i = 0;
@@ -559,7 +582,9 @@ class SaveFolder {
             const std::string token = text.substr(open + 1, close - open - 1);
             i = close + 1;
             const WString save = m_documents + kSaveBelowDocumentsEn;
-            if (token == "W") {
+            if (token == "L") {
+                out += LaunchOptions(language);
+            } else if (token == "W") {
                 out += Utf8FromWide(save);
             } else if (token == "WT") {
                 out += Utf8FromWide(m_documents + kSaveBelowDocumentsTc);
@@ -730,12 +755,12 @@ TEST(CliMessages, CommandsSpeakThePlayersLanguage) {
          "Save of the English edition (EN):\n"
          "  <W>\n"
          "  40 bytes, modified <T>\n"
-         "  a whole save of this edition\n",
+         "  a whole save of this edition\n<L>",
          "",
          "英文版（EN）存档：\n"
          "  <W>\n"
          "  40 字节，修改于 <T>\n"
-         "  是这个版本的完整存档\n",
+         "  是这个版本的完整存档\n<L>",
          ""},
         {{"undo"},
          false,
@@ -1232,7 +1257,7 @@ TEST(CliMessages, CommandsSpeakTraditionalChinese) {
          "英文版（EN）存檔：\n"
          "  <W>\n"
          "  40 位元組，修改於 <T>\n"
-         "  是這個版本的完整存檔\n",
+         "  是這個版本的完整存檔\n<L>",
          ""},
         {{},
          {"en-to-tc", "<P:en.dat>", "<P:new.dat>"},

@@ -45,6 +45,9 @@ struct Scene {
         std::vector<std::string> env = {
             "LANG=C", "HOME=" + dir.path().string(), "XDG_STATE_HOME=" + (dir / "state").string(),
             std::string("LD_PRELOAD=") + TESSALY_FAULT_SHIM,
+            // follow's record of the saves' common point, written after a conversion by hand:
+            // no part of the conversion, which has ended when it is written.
+            "TESSALY_FAULT_SKIP=/tessaly/follow",
             // A program built with AddressSanitizer wants its runtime first; the shim comes first.
             "ASAN_OPTIONS=verify_asan_link_order=0"};
         env.insert(env.end(), faults.begin(), faults.end());

@@ -9,6 +9,7 @@
 //                         with
 //   TESSALY_FAULT_EVERY   when set, every counted call from TESSALY_FAULT_AT on fails
 //   TESSALY_FAULT_PATH    only calls on a path (or a descriptor's file) that holds this text count
+//   TESSALY_FAULT_SKIP    calls on a path (or a descriptor's file) that holds this text never count
 //   TESSALY_FAULT_COUNT   a file that receives the number of counted calls when the program ends
 //   TESSALY_FAULT_LOG     a file that receives a line for each call of the classes, whatever its
 //                         path: its class, the byte count of a write, the path
@@ -52,6 +53,7 @@ static int g_every;
 static int g_errno;
 static int g_killBefore, g_killAfter;
 static const char* g_pathPart;
+static const char* g_skipPart;
 static atomic_long g_count;
 static int g_logFd = -2;  // -2 until opened, -1 when no log is kept
 
@@ -102,6 +104,7 @@ static void ReadSettings(void) {
     else if (action)
         g_errno = ErrnoNamed(action);
     g_pathPart = getenv("TESSALY_FAULT_PATH");
+    g_skipPart = getenv("TESSALY_FAULT_SKIP");
     g_classes = classes;
 }
 
@@ -123,6 +126,8 @@ static void SlowDown(int fd) {
 }
 
 static int PathMatches(const char* path) {
+    if (g_skipPart && path && strstr(path, g_skipPart))
+        return 0;
     return !g_pathPart || (path && strstr(path, g_pathPart));
 }
 
@@ -130,7 +135,7 @@ static int DescriptorMatches(int fd) {
     struct stat st;
     if (fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)))
         return 0;
-    if (!g_pathPart)
+    if (!g_pathPart && !g_skipPart)
         return 1;
     char link[64], path[4096];
     snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
@@ -138,7 +143,7 @@ static int DescriptorMatches(int fd) {
     if (n < 0)
         return 0;
     path[n] = '\0';
-    return strstr(path, g_pathPart) != NULL;
+    return PathMatches(path);
 }
 
 static const char* ClassName(int cls) {

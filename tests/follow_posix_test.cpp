@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 
 #include "platform/file_lock.h"
@@ -95,6 +96,7 @@ std::string LastLine(const fs::path& path) {
 class FollowHome : public SteamHome {
   public:
     fs::path Record() const { return Home() / "record"; }
+    fs::path Compat() const { return Home() / ".local/share/Steam/steamapps/compatdata"; }
     fs::path Log() const { return Home() / "state/tessaly/follow.log"; }
     // The environment follow runs in, as Steam would give it (a variable of every kind of byte).
     std::vector<std::string> Environment(const std::string& lang, const std::string& exit) const {
@@ -110,12 +112,24 @@ class FollowHome : public SteamHome {
     }
     // Runs follow for the edition before the stand-in game, with the game's arguments.
     Ended Follow(const std::string& edition, const std::vector<std::string>& options = {},
-                 const std::string& lang = "C", const std::string& exit = "0") const {
+                 const std::string& lang = "C", const std::string& exit = "0",
+                 const std::vector<std::string>& more = {}) const {
         std::vector<std::string> args{"follow", edition};
         args.insert(args.end(), options.begin(), options.end());
         args.push_back("--");
         args.push_back(TESSALY_STAND_IN);
-        return RunCli(args, Environment(lang, exit), "");
+        // More variables, each in the place of the one of its name.
+        std::vector<std::string> environment = Environment(lang, exit);
+        for (const std::string& variable : more) {
+            const std::string name = variable.substr(0, variable.find('=') + 1);
+            environment.erase(std::remove_if(environment.begin(), environment.end(),
+                                             [&](const std::string& e) {
+                                                 return e.compare(0, name.size(), name) == 0;
+                                             }),
+                              environment.end());
+            environment.push_back(variable);
+        }
+        return RunCli(args, environment, "");
     }
 };
 
@@ -182,8 +196,8 @@ TEST(FollowProgram, AGameThatCannotBeStartedIsTold) {
 
 TEST(FollowProgram, WrongLaunchOptionsStillStartTheGame) {
     const FollowHome home;
-    for (const std::vector<std::string>& options :
-         std::vector<std::vector<std::string>>{{"--bogus"}, {"--save"}, {"jp"}, {"en", "\xff"}}) {
+    for (const std::vector<std::string>& options : std::vector<std::vector<std::string>>{
+             {"--bogus"}, {"--save"}, {"jp"}, {"en", "--save", "\xff"}, {"en", "--other"}}) {
         SCOPED_TRACE(options.back());
         fs::remove(home.Record());
         std::vector<std::string> args{"follow"};
@@ -216,6 +230,12 @@ TEST(FollowProgram, TheLogSaysWhatWasDoneOrWhyNot) {
         {"converted", "tc", "C", [](const FollowHome&) {},
          "converted the EN save %EN into the TC save %TC (the save it replaced is "
          "kept: " TESSALY_CLI " restore '%TC' undoes it). Starting " TESSALY_STAND_IN ".",
+         "en"},
+        // restore has nothing to put back there: the log does not send the player to it.
+        {"converted into an empty folder", "tc", "C",
+         [](const FollowHome& home) { fs::remove(home.Save("1002", EDITION_TC)); },
+         "converted the EN save %EN into %TC, the first TC save there (there was none to keep: "
+         "deleting it undoes it). Starting " TESSALY_STAND_IN ".",
          "en"},
         {"converted, in Chinese", "tc", "zh_CN.UTF-8", [](const FollowHome&) {},
          "已把 EN 存档 %EN 转换为 TC 存档 %TC", "en"},
@@ -342,6 +362,257 @@ TEST(FollowProgram, ASaveHeldOrLockedIsNotConvertedAndTheGameStarts) {
     EXPECT_EQ(Content(tc), tcBefore);
     kill(holder, SIGKILL);
     waitpid(holder, nullptr, 0);
+}
+
+TEST(FollowProgram, TheGamesCommandIsEverythingAfterFollowsOwnWords) {
+    const struct {
+        const char* name;
+        std::vector<std::string> args;  // after "follow"; "%GAME" the stand-in
+        std::vector<std::string> gameArgs;
+    } cases[] = {
+        {"-- forgotten", {"tc", "%GAME", "-windowed", "--", "-x"}, {"-windowed", "--", "-x"}},
+        {"-- forgotten after options",
+         {"tc", "--quiet", "--verbose", "%GAME", "--", "--save"},
+         {"--", "--save"}},
+        {"a game command with its own --",
+         {"tc", "--", "%GAME", "a", "--", "--", "b"},
+         {"a", "--", "--", "b"}},
+        {"the edition after the options", {"--quiet", "en", "--", "%GAME", "--help"}, {"--help"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FollowHome home;
+        std::vector<std::string> args{"follow"};
+        for (const std::string& arg : c.args)
+            args.push_back(arg == "%GAME" ? std::string(TESSALY_STAND_IN) : arg);
+        const Ended ended = RunCli(args, home.Environment("C", "5"), "");
+        EXPECT_EQ(ended.nStatus, 5);
+        EXPECT_EQ(ReadRecord(home.Record())["arg"], c.gameArgs);
+        const std::string line = LastLine(home.Log());
+        EXPECT_EQ(line.find(" follow ?: "), std::string::npos) << line;
+        EXPECT_NE(line.find("Starting " TESSALY_STAND_IN "."), std::string::npos) << line;
+    }
+}
+
+// The notice a player sees before the game starts, through a stand-in for notify-send on PATH
+// that writes down what it was asked to show: one for each outcome that converted or left
+// progress behind, none where nothing was to be brought along, none at all with --quiet.
+TEST(FollowProgram, ThePlayerIsToldWhatWasDoneOrLeftBehind) {
+    const TempDir notifier;
+    const fs::path notices = notifier / "notices";
+    {
+        std::ofstream script(notifier / "notify-send");
+        script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '"
+               << notices.string() << "'\n";
+    }
+    fs::permissions(notifier / "notify-send", fs::perms::owner_all);
+    const std::string path = "PATH=" + notifier.path().string() + ":/usr/bin:/bin";
+    const struct {
+        const char* name;
+        const char* edition;
+        std::function<std::vector<std::string>(const FollowHome&)> arrange;  // more environment
+        const char* lang;
+        std::string told;  // "" for no notice
+    } cases[] = {
+        {"converted", "tc", [](const FollowHome&) { return std::vector<std::string>{}; }, "C",
+         "converted the EN save "},
+        {"converted, in Traditional Chinese", "tc",
+         [](const FollowHome&) { return std::vector<std::string>{}; }, "zh_TW.UTF-8",
+         "已把 EN 存檔 "},
+        {"conflict", "en",
+         [](const FollowHome& home) {
+             home.Follow("tc");
+             home.Put("1001", EDITION_EN, Save(EDITION_EN, 3), 20);
+             home.Put("1002", EDITION_TC, Save(EDITION_TC, 4), 10);
+             return std::vector<std::string>{};
+         },
+         "C", "have both changed since they last held the same progress"},
+        {"future time", "tc",
+         [](const FollowHome& home) {
+             home.Put("1001", EDITION_EN, Save(EDITION_EN, 1), -3600);
+             return std::vector<std::string>{};
+         },
+         "C", "later than this machine's clock"},
+        {"new game", "en",
+         [](const FollowHome& home) {
+             fs::remove(home.Save("1002", EDITION_TC));
+             home.Follow("en");
+             home.Put("1002", EDITION_TC, Save(EDITION_TC, 4), 10);
+             return std::vector<std::string>{};
+         },
+         "C", "(a new game?)"},
+        {"prefix not made", "tc",
+         [](const FollowHome& home) {
+             return std::vector<std::string>{"STEAM_COMPAT_DATA_PATH=" +
+                                             (home.Compat() / "1004").string()};
+         },
+         "C", "is not made yet"},
+        {"several saves", "tc",
+         [](const FollowHome& home) {
+             home.Put("1003", EDITION_EN, Save(EDITION_EN, 3), 40);
+             return std::vector<std::string>{};
+         },
+         "C", "more than one save of the English edition (EN) found"},
+        {"no place", "tc",
+         [](const FollowHome& home) {
+             fs::remove_all(home.Compat() / "1002");
+             return std::vector<std::string>{};
+         },
+         "C", "no save folder of the Traditional Chinese edition (TC) found"},
+        {"damaged", "tc",
+         [](const FollowHome& home) {
+             Bytes damaged = Save(EDITION_EN, 1);
+             damaged[10] ^= 1;
+             home.Put("1001", EDITION_EN, damaged, 50);
+             return std::vector<std::string>{};
+         },
+         "C", "is not a whole save of the English edition (EN)"},
+        {"error", "tc",
+         [](const FollowHome& home) {
+             home.Put("1001", EDITION_EN, Bytes(3, 1), 50);
+             return std::vector<std::string>{};
+         },
+         "C", "not converted: "},
+        {"this newer: nothing to tell", "en",
+         [](const FollowHome&) { return std::vector<std::string>{}; }, "C", ""},
+        {"no other save: nothing to tell", "tc",
+         [](const FollowHome& home) {
+             fs::remove(home.Save("1001", EDITION_EN));
+             return std::vector<std::string>{};
+         },
+         "C", ""},
+    };
+    for (const bool bQuiet : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (bQuiet ? ", --quiet" : ""));
+            const FollowHome home;
+            home.Put("1001", EDITION_EN, Save(EDITION_EN, 1), 50);
+            home.Put("1002", EDITION_TC, Save(EDITION_TC, 2), 100);
+            std::vector<std::string> more = c.arrange(home);
+            fs::remove(notices);
+            more.push_back(path);
+            const Ended ended = home.Follow(
+                c.edition,
+                bQuiet ? std::vector<std::string>{"--quiet"} : std::vector<std::string>{}, c.lang,
+                "0", more);
+            EXPECT_EQ(ended.nStatus, 0);
+            EXPECT_TRUE(fs::exists(home.Record()));
+            if (bQuiet || c.told.empty()) {
+                EXPECT_FALSE(fs::exists(notices));
+                continue;
+            }
+            const std::string shown = Content(notices);
+            EXPECT_NE(shown.find(c.told), std::string::npos) << shown;
+            const bool bChinese = std::string(c.lang) != "C";
+            EXPECT_NE(shown.find(bChinese ? "\nTessaly：遊戲啟動之前\n"
+                                          : "\nTessaly: before the game starts\n"),
+                      std::string::npos)
+                << shown;
+            // The log's line tells the same.
+            EXPECT_NE(LastLine(home.Log()).find(c.told), std::string::npos);
+        }
+    }
+}
+
+// With no save at all the log names what was read, in locate's own words.
+TEST(FollowProgram, NoSaveFoundTellsWhatWasReadAsLocateDoes) {
+    const FollowHome home;
+    home.PutFolder("1001", EDITION_EN);
+    home.PutFolder("1002", EDITION_TC);
+    const Ended located = RunCli({"locate"}, home.Environment("C", "0"), "");
+    ASSERT_FALSE(located.out.empty());
+    // Up to the launch options that locate adds.
+    std::string said = located.out.substr(0, located.out.find("\n\nLaunch options"));
+    std::replace(said.begin(), said.end(), '\n', ' ');
+    ASSERT_EQ(home.Follow("tc").nStatus, 0);
+    const std::string line = LastLine(home.Log());
+    EXPECT_NE(line.find("nothing to bring along. " + said), std::string::npos) << line << "\n"
+                                                                               << said;
+}
+
+// follow --help ends with the launch option for each edition's app, the program's own path
+// quoted: pasted as Steam runs it (through the shell, %command% standing for the game's command),
+// it starts the game, even from a folder whose name has a space and a quote.
+TEST(FollowProgram, HelpGivesTheLaunchOptionsThatWorkWhenPasted) {
+    const FollowHome home;
+    home.Put("1001", EDITION_EN, Save(EDITION_EN, 1), 50);
+    home.PutFolder("1002", EDITION_TC);
+    const fs::path program = home.Home() / "Tessaly's tools/tessaly-cli";
+    fs::create_directories(program.parent_path());
+    fs::copy_file(TESSALY_CLI, program);
+    const Ended help =
+        RunProgram(program.c_str(), {"follow", "--help"}, home.Environment("C", "0"), "");
+    ASSERT_EQ(help.nStatus, 0);
+    for (const auto& [label, edition] :
+         {std::pair{"  EN (app 1001): ", "en"}, std::pair{"  TC (app 1002): ", "tc"}}) {
+        SCOPED_TRACE(edition);
+        const size_t at = help.out.find(label);
+        ASSERT_NE(at, std::string::npos) << help.out;
+        std::string option = help.out.substr(at + strlen(label));
+        option.resize(option.find('\n'));
+        std::string quoted = fs::canonical(program).string();
+        quoted.replace(quoted.find('\''), 1, "'\\''");
+        EXPECT_EQ(option, "'" + quoted + "' follow " + edition + " -- %command%");
+        option.replace(option.find("%command%"), 9, std::string(TESSALY_STAND_IN) + " x");
+        fs::remove(home.Record());
+        EXPECT_EQ(RunProgram("/bin/sh", {"-c", option}, home.Environment("C", "0"), "").nStatus, 0);
+        EXPECT_EQ(ReadRecord(home.Record())["arg"], std::vector<std::string>{"x"});
+    }
+    EXPECT_EQ(help.out.find("Flatpak"), std::string::npos);
+}
+
+// Flatpak Steam sees only its own folder of the home: a program outside it is told where to go.
+TEST(FollowProgram, FlatpakSteamIsToldWhereTheProgramMustLie) {
+    const TempDir home;
+    const fs::path flatpak = home / ".var/app/com.valvesoftware.Steam";
+    fs::create_directories(flatpak /
+                           ".local/share/Steam/steamapps/compatdata/1001/pfx/drive_c/"
+                           "users/steamuser/Documents/Morkessa/Skyreach/Savedata");
+    const std::vector<std::string> environment = {"HOME=" + home.path().string(),
+                                                  "PATH=/usr/bin:/bin", "LANG=C"};
+    const Ended located = RunCli({"locate"}, environment, "");
+    EXPECT_NE(located.out.find("  EN (app 1001): '" + fs::canonical(TESSALY_CLI).string() +
+                               "' follow en -- %command%\n"),
+              std::string::npos)
+        << located.out;
+    EXPECT_NE(located.out.find("Steam here is the Flatpak, which does not see " +
+                               fs::canonical(TESSALY_CLI).string() + ": copy tessaly-cli into " +
+                               flatpak.string() + " and put"),
+              std::string::npos)
+        << located.out;
+}
+
+// A conversion by hand is a common point too: the next start finds both saves as they were left.
+TEST(FollowProgram, AConversionByHandIsACommonPoint) {
+    const FollowHome home;
+    home.Put("1001", EDITION_EN, Save(EDITION_EN, 1), 50);
+    home.Put("1002", EDITION_TC, Save(EDITION_TC, 2), 100);
+    const fs::path en = home.Save("1001", EDITION_EN), tc = home.Save("1002", EDITION_TC);
+    ASSERT_EQ(
+        RunCli({"en-to-tc", en.string(), tc.string()}, home.Environment("C", "0"), "").nStatus, 0);
+    // By the times the TC save is newer now, and would be converted back.
+    const std::string enBefore = Content(en);
+    ASSERT_EQ(home.Follow("en").nStatus, 0);
+    EXPECT_NE(LastLine(home.Log()).find("hold the same progress as when they were last converted"),
+              std::string::npos)
+        << LastLine(home.Log());
+    EXPECT_EQ(Content(en), enBefore);
+}
+
+// The prefix Steam names for the started app: this edition's save is the one in it, so a second
+// prefix of the same edition is no doubt.
+TEST(FollowProgram, TheLaunchedPrefixIsTheOneSteamNames) {
+    const FollowHome home;
+    home.Put("1001", EDITION_EN, Save(EDITION_EN, 1), 50);
+    home.Put("1002", EDITION_TC, Save(EDITION_TC, 2), 100);
+    home.Put("1003", EDITION_TC, Save(EDITION_TC, 3), 100);
+    ASSERT_EQ(home.Follow("tc", {}, "C", "0",
+                          {"STEAM_COMPAT_DATA_PATH=" + (home.Compat() / "1002").string() + "/"})
+                  .nStatus,
+              0);
+    const Bytes brought = Save(EDITION_TC, 1), left = Save(EDITION_TC, 3);
+    EXPECT_EQ(Content(home.Save("1002", EDITION_TC)), std::string(brought.begin(), brought.end()));
+    EXPECT_EQ(Content(home.Save("1003", EDITION_TC)), std::string(left.begin(), left.end()));
 }
 
 }  // namespace

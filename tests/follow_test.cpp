@@ -6,14 +6,14 @@
 #include <sstream>
 
 #include "convert/history/backup_history.h"
+#include "follow/follow_log.h"
+#include "follow/follow_saves.h"
 #include "platform/file_lock.h"
 #include "platform/program_start.h"
 #include "tests/save_fixtures.h"
 #include "tests/steam_home.h"
-#include "tools/cli/cli.h"
-#include "follow/follow_log.h"
-#include "follow/follow_saves.h"
 #include "texts/language.h"
+#include "tools/cli/cli.h"
 
 namespace tessaly::cli {
 namespace {
@@ -216,8 +216,7 @@ TEST(Follow, WhatItWroteIsNotConvertedBack) {
     ASSERT_EQ(home.KeptCount(), 1u);
 
     // The TC save is now the newer one, but it is the EN progress: nothing to bring back.
-    EXPECT_EQ(BringOtherEditionAlong(home.Request(EDITION_EN)).outcome,
-              FollowOutcome::WrittenByFollow);
+    EXPECT_EQ(BringOtherEditionAlong(home.Request(EDITION_EN)).outcome, FollowOutcome::InStep);
     EXPECT_EQ(Content(en), Text(Save(EDITION_EN, 1)));
     EXPECT_EQ(home.KeptCount(), 1u);
 
@@ -225,8 +224,7 @@ TEST(Follow, WhatItWroteIsNotConvertedBack) {
     home.Put("1002", EDITION_TC, Save(EDITION_TC, 5), 10);
     EXPECT_EQ(BringOtherEditionAlong(home.Request(EDITION_EN)).outcome, FollowOutcome::Converted);
     EXPECT_EQ(Content(en), Text(Save(EDITION_EN, 5)));
-    EXPECT_EQ(BringOtherEditionAlong(home.Request(EDITION_TC)).outcome,
-              FollowOutcome::WrittenByFollow);
+    EXPECT_EQ(BringOtherEditionAlong(home.Request(EDITION_TC)).outcome, FollowOutcome::InStep);
     EXPECT_EQ(Content(tc), Text(Save(EDITION_TC, 5)));
     EXPECT_EQ(home.KeptCount(), 2u);
 }
@@ -249,14 +247,178 @@ TEST(Follow, WhatItWroteIsToldByContentOnceTheFileWasWritten) {
     fs::copy_file(tc, copy);
     fs::rename(copy, tc);
     fs::last_write_time(tc, sameSecond);
-    EXPECT_EQ(BringOtherEditionAlong(home.Request(EDITION_EN)).outcome,
-              FollowOutcome::WrittenByFollow);
+    EXPECT_EQ(BringOtherEditionAlong(home.Request(EDITION_EN)).outcome, FollowOutcome::InStep);
 
     // Other progress of the same length, written in the same second: the game's, brought along.
     test::WriteFileBytes(tc, Save(EDITION_TC, 6));
     fs::last_write_time(tc, sameSecond);
     EXPECT_EQ(BringOtherEditionAlong(home.Request(EDITION_EN)).outcome, FollowOutcome::Converted);
     EXPECT_EQ(Content(home.Save("1001", EDITION_EN)), Text(Save(EDITION_EN, 6)));
+}
+
+// Every start below begins from the EN save in app 1001 (progress 1, 50 s old) and the TC save
+// in app 1002 (progress 2, 100 s old); "converged" first brings the EN progress into TC, the two
+// saves' last common point. Then the case's change, and one start of the edition.
+TEST(Follow, JudgesByWhatChangedSinceTheLastCommonPoint) {
+    constexpr int kYear = 365 * 24 * 3600;
+    using Arrange = std::function<void(const FakeSteamHome&, FollowRequest&)>;
+    const auto converge = [](const FakeSteamHome& home) {
+        ASSERT_EQ(BringOtherEditionAlong(home.Request(EDITION_TC)).outcome,
+                  FollowOutcome::Converted);
+    };
+    const auto startedBefore = [](const FakeSteamHome& home, Edition edition) {
+        BringOtherEditionAlong(home.Request(edition));
+    };
+    const fs::path compat = ".local/share/Steam/steamapps/compatdata";
+    const struct {
+        const char* name;
+        Edition started;
+        Arrange arrange;
+        FollowOutcome outcome;
+        int progress;  // what the started edition's save holds afterwards; 0: as it was before
+    } cases[] = {
+        {"future-dated other save", EDITION_TC,
+         [](const FakeSteamHome& home, FollowRequest&) {
+             home.Put("1001", EDITION_EN, Save(EDITION_EN, 1), -kYear);
+         },
+         FollowOutcome::FutureTime, 0},
+        {"future-dated this save", EDITION_EN,
+         [](const FakeSteamHome& home, FollowRequest&) {
+             home.Put("1001", EDITION_EN, Save(EDITION_EN, 1), -kYear);
+         },
+         FollowOutcome::FutureTime, 0},
+        {"both changed", EDITION_EN,
+         [&](const FakeSteamHome& home, FollowRequest&) {
+             converge(home);
+             home.Put("1001", EDITION_EN, Save(EDITION_EN, 3), 20);
+             home.Put("1002", EDITION_TC, Save(EDITION_TC, 4), 10);
+         },
+         FollowOutcome::Conflict, 0},
+        {"other changed only, its clock older", EDITION_TC,
+         [&](const FakeSteamHome& home, FollowRequest&) {
+             converge(home);
+             home.Put("1001", EDITION_EN, Save(EDITION_EN, 3), 3600);
+         },
+         FollowOutcome::Converted, 3},
+        {"this changed only, its clock older", EDITION_EN,
+         [&](const FakeSteamHome& home, FollowRequest&) {
+             converge(home);
+             home.Put("1001", EDITION_EN, Save(EDITION_EN, 3), 3600);
+         },
+         FollowOutcome::ThisChanged, 0},
+        {"other rewritten with the same content", EDITION_EN,
+         [&](const FakeSteamHome& home, FollowRequest&) {
+             converge(home);
+             home.Put("1002", EDITION_TC, Save(EDITION_TC, 1), 1);
+         },
+         FollowOutcome::InStep, 0},
+        {"record missing", EDITION_TC,
+         [&](const FakeSteamHome& home, FollowRequest&) {
+             converge(home);
+             home.Put("1001", EDITION_EN, Save(EDITION_EN, 3), 3600);
+             fs::remove(home.Home() / "state/follow/follow-common.tsv");
+         },
+         FollowOutcome::ThisNewer, 0},
+        {"record damaged", EDITION_TC,
+         [&](const FakeSteamHome& home, FollowRequest&) {
+             converge(home);
+             home.Put("1001", EDITION_EN, Save(EDITION_EN, 3), 3600);
+             const fs::path record = home.Home() / "state/follow/follow-common.tsv";
+             // Cut in its first save's line, as a disk that filled up would leave it.
+             std::string text = Content(record);
+             text.resize(text.find('\n') + 30);
+             test::WriteFileBytes(record, Bytes(text.begin(), text.end()));
+         },
+         FollowOutcome::ThisNewer, 0},
+        {"a new game in TC, EN started", EDITION_EN,
+         [&](const FakeSteamHome& home, FollowRequest&) {
+             fs::remove(home.Save("1002", EDITION_TC));
+             startedBefore(home, EDITION_EN);
+             home.Put("1002", EDITION_TC, Save(EDITION_TC, 4), 10);
+         },
+         FollowOutcome::NewGame, 0},
+        {"a new game in TC, TC started", EDITION_TC,
+         [&](const FakeSteamHome& home, FollowRequest&) {
+             fs::remove(home.Save("1002", EDITION_TC));
+             startedBefore(home, EDITION_EN);
+             home.Put("1002", EDITION_TC, Save(EDITION_TC, 4), 10);
+         },
+         FollowOutcome::NewGame, 0},
+        {"a save that was there at the previous start", EDITION_TC,
+         [&](const FakeSteamHome& home, FollowRequest&) { startedBefore(home, EDITION_EN); },
+         FollowOutcome::Converted, 1},
+        {"launched prefix, a second TC prefix elsewhere", EDITION_TC,
+         [&](const FakeSteamHome& home, FollowRequest& request) {
+             home.Put("1003", EDITION_TC, Save(EDITION_TC, 5), 200);
+             request.launchedPrefix = Wide(home.Home().path() / compat / "1002/pfx");
+         },
+         FollowOutcome::Converted, 1},
+        {"launched prefix set up, no save yet", EDITION_TC,
+         [&](const FakeSteamHome& home, FollowRequest& request) {
+             fs::remove_all(home.Home().path() / compat / "1002");
+             for (const char* user : {"Public", "steamuser"})
+                 fs::create_directories(home.Home().path() / compat / "1002/pfx/drive_c/users" / user /
+                                        "Documents");
+             request.launchedPrefix = Wide(home.Home().path() / compat / "1002/pfx");
+         },
+         FollowOutcome::Converted, 1},
+        {"launched prefix not made yet", EDITION_TC,
+         [&](const FakeSteamHome& home, FollowRequest& request) {
+             fs::remove_all(home.Home().path() / compat / "1002");
+             request.launchedPrefix = Wide(home.Home().path() / compat / "1002/pfx");
+         },
+         FollowOutcome::NotSetUp, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FakeSteamHome home;
+        home.Put("1001", EDITION_EN, Save(EDITION_EN, 1), 50);
+        home.Put("1002", EDITION_TC, Save(EDITION_TC, 2), 100);
+        FollowRequest request = home.Request(c.started);
+        c.arrange(home, request);
+        const Edition other = OtherEdition(c.started);
+        const fs::path thisSave = home.Save(c.started == EDITION_EN ? "1001" : "1002", c.started);
+        const fs::path otherSave = home.Save(other == EDITION_EN ? "1001" : "1002", other);
+        const std::string thisBefore = Content(thisSave), otherBefore = Content(otherSave);
+        const size_t keptBefore = home.KeptCount();
+
+        const FollowResult result = BringOtherEditionAlong(request);
+        EXPECT_EQ(result.outcome, c.outcome) << result.strError;
+        EXPECT_EQ(Content(otherSave), otherBefore);
+        if (c.progress != 0) {
+            EXPECT_TRUE(Content(thisSave) ==
+                        Text(Save(c.started, static_cast<unsigned char>(c.progress))));
+        } else {
+            EXPECT_TRUE(Content(thisSave) == thisBefore);
+            EXPECT_EQ(home.KeptCount(), keptBefore);
+        }
+    }
+}
+
+// The launched prefix's save is the started edition's: other saves of the edition elsewhere are
+// no doubt, and are left as they are; a prefix not made yet gets nothing, not even a folder.
+TEST(Follow, TheLaunchedPrefixIsLeftAloneUntilItIsMadeAndThenItsSaveIsTheOne) {
+    const FakeSteamHome home;
+    const fs::path compat = home.Home() / ".local/share/Steam/steamapps/compatdata";
+    home.Put("1001", EDITION_EN, Save(EDITION_EN, 1), 50);
+    home.Put("1003", EDITION_TC, Save(EDITION_TC, 5), 200);
+    FollowRequest request = home.Request(EDITION_TC);
+    request.launchedPrefix = Wide(compat / "1002/pfx");
+    const FollowResult notMade = BringOtherEditionAlong(request);
+    EXPECT_EQ(notMade.outcome, FollowOutcome::NotSetUp);
+    EXPECT_EQ(fs::path(notMade.strPrefix), compat / "1002/pfx");
+    EXPECT_FALSE(fs::exists(compat / "1002"));
+
+    // Proton made the prefix at that start; the next one brings the EN progress in, creating only
+    // the game's own folders below the player's documents.
+    fs::create_directories(compat / "1002/pfx/drive_c/users/steamuser/Documents");
+    fs::create_directories(compat / "1002/pfx/drive_c/users/Public/Documents");
+    const FollowResult brought = BringOtherEditionAlong(request);
+    EXPECT_EQ(brought.outcome, FollowOutcome::Converted) << brought.strError;
+    EXPECT_EQ(fs::path(brought.strThis), home.Save("1002", EDITION_TC));
+    EXPECT_EQ(Content(home.Save("1002", EDITION_TC)), Text(Save(EDITION_TC, 1)));
+    EXPECT_TRUE(fs::is_empty(compat / "1002/pfx/drive_c/users/Public/Documents"));
+    EXPECT_EQ(Content(home.Save("1003", EDITION_TC)), Text(Save(EDITION_TC, 5)));
 }
 
 TEST(Follow, HelpTellsTheLaunchOptionsInThePlayersLanguage) {
@@ -275,14 +437,15 @@ TEST(Follow, HelpTellsTheLaunchOptionsInThePlayersLanguage) {
         EXPECT_EQ(cli::Run({u"follow", u"--help", u"--", u"no-such-game"}, out, err), kExitOk);
         EXPECT_EQ(out.str().rfind(std::string(c.heading) +
                                       "\n  tessaly-cli follow en|tc [--save PATH] [--other PATH] "
-                                      "[--verbose] -- COMMAND [ARG...]\n",
+                                      "[--quiet] [--verbose] -- COMMAND [ARG...]\n",
                                   0),
                   0u)
             << out.str();
         EXPECT_NE(out.str().find(c.words), std::string::npos);
         EXPECT_NE(out.str().find("\"C:\\...\\tessaly-cli.exe\" follow en -- %command%"),
                   std::string::npos);
-        EXPECT_NE(out.str().find("/path/to/tessaly-cli follow tc -- %command%"), std::string::npos);
+        EXPECT_NE(out.str().find("'/path/to/tessaly-cli' follow tc -- %command%"),
+                  std::string::npos);
         EXPECT_EQ(err.str(), "");
     }
     SetLanguage(Language::English);

@@ -98,7 +98,7 @@ TEST(FollowWin32, TheOtherEditionsNewerSaveIsBroughtAlong) {
     PutFile(dir / "tc.dat", MakeSave(EDITION_TC, 700, 0x2222, 2));
     fs::last_write_time(dir / "en.dat",
                         fs::last_write_time(dir / "tc.dat") - std::chrono::hours(1));
-    const std::wstring line = L"\"" + CliProgram().wstring() + L"\" follow en --save \"" +
+    const std::wstring line = L"\"" + CliProgram().wstring() + L"\" follow en --quiet --save \"" +
                               (dir / "en.dat").wstring() + L"\" --other \"" +
                               (dir / "tc.dat").wstring() + L"\" -- \"" +
                               (TestFolder() / L"tessaly_stand_in_game.exe").wstring() + L"\"";
@@ -120,6 +120,50 @@ TEST(FollowWin32, TheOtherEditionsNewerSaveIsBroughtAlong) {
     std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find(" follow en: converted the TC save "), std::string::npos) << text;
     EXPECT_NE(text.find(" follow tc: "), std::string::npos) << text;
+}
+
+// follow inherits an inheritable handle from the test (as from a launcher); the game gets only
+// the standard handles.
+TEST(FollowWin32, TheGameInheritsOnlyTheStandardHandles) {
+    const TempDir dir;
+    const ScopedEnv recordTo("STAND_IN_RECORD", (dir / "record").string().c_str());
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    const HANDLE event = ::CreateEventW(&inherit, TRUE, FALSE, nullptr);
+    ASSERT_NE(event, nullptr);
+    const ScopedEnv handle("STAND_IN_HANDLE",
+                           std::to_string(reinterpret_cast<uintptr_t>(event)).c_str());
+    EXPECT_EQ(RunWithOutputIn(L"\"" + CliProgram().wstring() + L"\" follow tc --quiet -- \"" +
+                                  (TestFolder() / L"tessaly_stand_in_game.exe").wstring() + L"\"",
+                              dir / "output"),
+              0u);
+    const auto got = ReadRecord(dir / "record");
+    EXPECT_EQ(got.count("handle") ? got.at("handle") : std::vector<std::string>{},
+              std::vector<std::string>{"closed"});
+    // The game's streams are still follow's.
+    EXPECT_EQ(Content(dir / "output"), "stand-in out\r\nstand-in err\r\n");
+    ::CloseHandle(event);
+}
+
+// tessaly-follow.exe, the windows program (no console window at each start), is follow itself.
+TEST(FollowWin32, TheProgramWithoutAConsoleIsFollow) {
+    const TempDir dir;
+    const ScopedEnv recordTo("STAND_IN_RECORD", (dir / "record").string().c_str());
+    const ScopedEnv exit("STAND_IN_EXIT", "6");
+    PutFile(dir / "en.dat", MakeSave(EDITION_EN, 700, 0x1111, 1));
+    PutFile(dir / "tc.dat", MakeSave(EDITION_TC, 700, 0x2222, 2));
+    fs::last_write_time(dir / "en.dat",
+                        fs::last_write_time(dir / "tc.dat") - std::chrono::hours(1));
+    const fs::path follow = CliProgram().parent_path() / L"tessaly-follow.exe";
+    EXPECT_EQ(
+        RunWithOutputIn(L"\"" + follow.wstring() + L"\" en --quiet --save \"" +
+                            (dir / "en.dat").wstring() + L"\" --other \"" +
+                            (dir / "tc.dat").wstring() + L"\" -- \"" +
+                            (TestFolder() / L"tessaly_stand_in_game.exe").wstring() + L"\" -x",
+                        dir / "output"),
+        6u);
+    const Bytes converted = MakeSave(EDITION_EN, 700, 0x2222, 2);
+    EXPECT_EQ(Content(dir / "en.dat"), std::string(converted.begin(), converted.end()));
+    EXPECT_EQ(ReadRecord(dir / "record")["arg"], std::vector<std::string>{"-x"});
 }
 
 TEST(FollowWin32, AGameThatCannotBeStartedEndsFollowWithALaunchersCode) {

@@ -208,6 +208,16 @@ std::string Block(const std::string& heading, const fs::path& path, const std::s
     return heading + "\n  " + path.string() + "\n  " + size + "\n  " + verdict + "\n";
 }
 
+// The launch options locate ends with: the program's own path, one line per edition.
+std::string LaunchOptions(const std::string& heading,
+                          const std::vector<std::pair<std::string, std::string>>& lines) {
+    const std::string program = "'" + fs::canonical("/proc/self/exe").string() + "'";
+    std::string text = "\n" + heading + "\n";
+    for (const auto& [label, edition] : lines)
+        text += "  " + label + program + " follow " + edition + " -- %command%\n";
+    return text;
+}
+
 // Every save with the place it is in, its size, its local time and what it holds; a save of the
 // other edition at a place is pointed out.
 TEST_F(FakeHome, LocateTellsWhereEachSaveIsAndWhatItHolds) {
@@ -246,7 +256,11 @@ TEST_F(FakeHome, LocateTellsWhereEachSaveIsAndWhatItHolds) {
                 "from the English edition (EN) to the Traditional Chinese edition (TC):\n" +
                 enToTc +
                 "from the Traditional Chinese edition (TC) to the English edition (EN):\n" +
-                tcToEn);
+                tcToEn +
+                LaunchOptions("Launch options that bring the other edition's progress along\n"
+                              "(Steam: Properties > General > Launch options of each edition's "
+                              "game):",
+                              {{"EN (app 1001): ", "en"}, {"TC (app 1001): ", "tc"}}));
         EXPECT_EQ(r.err, "");
     }
     const ScopedLanguage chinese(Language::Chinese);
@@ -273,7 +287,10 @@ TEST_F(FakeHome, LocateTellsWhereEachSaveIsAndWhatItHolds) {
             "\n" + (dir / "gone").string() + "，Steam 的库文件夹：无法访问：存储卡插好了吗？\n" +
             "\n找到了同一版本的多个存档，转换时需要给出两个路径。请粘贴所指存档的命令：\n"
             "从英文版（EN）转换为繁体中文版（TC）：\n" +
-            enToTc + "从繁体中文版（TC）转换为英文版（EN）：\n" + tcToEn);
+            enToTc + "从繁体中文版（TC）转换为英文版（EN）：\n" + tcToEn +
+            LaunchOptions("把另一个版本的进度带过来的启动选项（Steam：各版本游戏的 属性 > 通用 > "
+                          "启动选项）：",
+                          {{"EN（应用 1001）：", "en"}, {"TC（应用 1001）：", "tc"}}));
 }
 
 // The two editions as two Steam apps, each in its own prefix: a conversion needs both paths, and
@@ -300,8 +317,15 @@ TEST_F(FakeHome, SavesInTwoPrefixesComeWithTheCommandsToPaste) {
         "from the English edition (EN) to the Traditional Chinese edition (TC):\n  " +
         enToTc + "\nfrom the Traditional Chinese edition (TC) to the English edition (EN):\n  " +
         tcToEn + "\n";
-    ASSERT_GE(r.out.size(), commands.size());
-    EXPECT_EQ(r.out.substr(r.out.size() - commands.size()), commands) << r.out;
+    const std::string commandsAndLaunchOptions =
+        commands +
+        LaunchOptions("Launch options that bring the other edition's progress along\n"
+                      "(Steam: Properties > General > Launch options of each edition's game):",
+                      {{"EN (app 1001): ", "en"}, {"TC (app 3003): ", "tc"}});
+    ASSERT_GE(r.out.size(), commandsAndLaunchOptions.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - commandsAndLaunchOptions.size()),
+              commandsAndLaunchOptions)
+        << r.out;
 
     r = RunCli({u"en-to-tc"});
     EXPECT_EQ(r.code, 2);

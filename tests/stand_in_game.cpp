@@ -1,7 +1,8 @@
 // A stand-in for the game that follow starts: writes down what it was given (its arguments, its
 // environment and, when asked, its standard input) to the file $STAND_IN_RECORD, one item a line
 // as "kind hex-of-the-bytes" (and whether SIGXFSZ is ignored), says a line on each output stream,
-// and ends as $STAND_IN_EXIT says: a number is the exit code, "signal" ends it by SIGTERM (POSIX).
+// whether the handle $STAND_IN_HANDLE names is open in it (Windows), and ends as $STAND_IN_EXIT
+// says: a number is the exit code, "signal" ends it by SIGTERM (POSIX).
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -79,6 +80,13 @@ int wmain(int argc, wchar_t** argv) {
     for (int i = 1; i < argc; ++i)
         Record(file, "arg", Utf8(argv[i]));
     Record(file, "line", Utf8(::GetCommandLineW()));
+    // A handle value that the test's own process holds as inheritable: open here only when it
+    // was inherited.
+    if (const char* szHandle = std::getenv("STAND_IN_HANDLE")) {
+        DWORD flags = 0;
+        const HANDLE handle = reinterpret_cast<HANDLE>(std::strtoull(szHandle, nullptr, 10));
+        Record(file, "handle", ::GetHandleInformation(handle, &flags) ? "open" : "closed");
+    }
     std::fclose(file);
     return Finish();
 }

@@ -293,75 +293,96 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "\n"
      "結束代碼：0 已列出；1 無法讀取備份記錄；2 用法錯誤，或無法不經詢問就選定存檔。\n"},
     {MessageId::HelpFollow,
-     "Brings the other edition's newer progress along, then starts the game. Made for Steam's\n"
+     "Brings the other edition's progress along, then starts the game. Made for Steam's\n"
      "launch options (Properties > General > Launch options), where %command% stands for the\n"
      "game's own command:\n"
      "  Windows:            \"C:\\...\\tessaly-cli.exe\" follow en -- %command%\n"
-     "  Linux, Steam Deck:  /path/to/tessaly-cli follow tc -- %command%\n"
+     "  Linux, Steam Deck:  '/path/to/tessaly-cli' follow tc -- %command%\n"
+     "(the lines for this machine, with the program's own path, are at the end).\n"
      "\n"
-     "EDITION (en or tc) is the edition being started. Before COMMAND starts, this edition's\n"
-     "save and the other edition's are found as tessaly-cli locate finds them (--save and\n"
-     "--other name them instead). When the other edition's save was written later and is a\n"
-     "whole save of its edition, it is converted into this edition as en-to-tc and tc-to-en\n"
-     "do: the save it replaces is kept in the backup history and as SAVE.bak, and\n"
-     "tessaly-cli restore SAVE undoes it. In doubt nothing is converted: more than one save of\n"
-     "an edition, a damaged save, a save held open, another conversion running, any error.\n"
-     "A save that follow wrote is not converted back at the next start of the other edition.\n"
-     "COMMAND starts in every case, with its arguments, environment and streams as they are;\n"
-     "the exit status is COMMAND's.\n"
+     "EDITION (en or tc) is the edition being started. Its save is the one in the prefix being\n"
+     "started ($STEAM_COMPAT_DATA_PATH/pfx, $WINEPREFIX), otherwise the one tessaly-cli locate\n"
+     "finds; the other edition's save is found as locate finds it (--save and --other name\n"
+     "them instead). follow judges by what changed since the two saves last held the same\n"
+     "progress (its own conversions, and en-to-tc and tc-to-en by hand, record that point):\n"
+     "only the other changed: it is converted as en-to-tc and tc-to-en do (the replaced save\n"
+     "kept in the backup history and as SAVE.bak; tessaly-cli restore SAVE undoes it); only\n"
+     "this one changed, or neither: nothing; both: nothing, and the two commands that settle\n"
+     "it are told. Before any such point the later save wins, unless its time is ahead of the\n"
+     "clock or it is new since follow's previous start (a new game?). In doubt nothing is\n"
+     "converted: more than one save of an edition, a damaged save, a save held open, another\n"
+     "conversion running, any error. A prefix that is set up but has no save of this edition\n"
+     "gets one; a prefix not made yet is left alone until the next start.\n"
+     "COMMAND is every word after -- (or after follow's own words, when -- is left out), as it\n"
+     "is; it starts in every case, with its environment and streams; the exit status is\n"
+     "COMMAND's.\n"
      "\n"
      "Each start adds one line to follow.log in the state folder (%LOCALAPPDATA%\\Tessaly on\n"
      "Windows, $XDG_STATE_HOME/tessaly or ~/.local/state/tessaly elsewhere); past 64 KiB the\n"
-     "log becomes follow.log.old. Steam Cloud uploads a converted save as the game's local\n"
-     "progress.\n"
+     "log becomes follow.log.old. When it converted or left progress behind, a notice says so\n"
+     "before the game starts (on Linux through notify-send, zenity or kdialog).\n"
      "\n"
      "  --save PATH    this edition's save\n"
      "  --other PATH   the other edition's save\n"
+     "  --quiet        no notice; the log's line only\n"
      "  --verbose      print the log's line to stderr too\n",
-     "先把另一个版本较新的进度带过来，再启动游戏。用于 Steam 的启动选项（属性 > 通用 >\n"
+     "先把另一个版本的进度带过来，再启动游戏。用于 Steam 的启动选项（属性 > 通用 >\n"
      "启动选项），其中 %command% 代表游戏本身的命令：\n"
      "  Windows：           \"C:\\...\\tessaly-cli.exe\" follow en -- %command%\n"
-     "  Linux、Steam Deck： /path/to/tessaly-cli follow tc -- %command%\n"
+     "  Linux、Steam Deck： '/path/to/tessaly-cli' follow tc -- %command%\n"
+     "（本机适用的、带有本程序路径的启动选项列在最后）。\n"
      "\n"
-     "EDITION（en 或 tc）为要启动的版本。COMMAND 启动之前，按 tessaly-cli locate 的方式\n"
-     "找到本版本和另一个版本的存档（也可以用 --save 和 --other 指定）。如果另一个版本的\n"
-     "存档写入得更晚，并且是该版本的完整存档，就像 en-to-tc 和 tc-to-en 一样把它转换为\n"
-     "本版本的存档：被替换的存档保存在备份历史中，并复制为 SAVE.bak，\n"
-     "tessaly-cli restore SAVE 可以撤销。有疑问时不做任何转换：某个版本的存档不止一个、\n"
-     "存档已损坏、存档正被打开、另一个转换正在进行，或出现任何错误。follow 写入的存档在\n"
-     "下次启动另一个版本时不会再被转换回去。\n"
-     "无论如何都会启动 COMMAND，其参数、环境和标准流保持原样；退出码就是 COMMAND 的退出码。\n"
+     "EDITION（en 或 tc）为要启动的版本。它的存档是正在启动的前缀（$STEAM_COMPAT_DATA_PATH/pfx、\n"
+     "$WINEPREFIX）中的存档，否则是 tessaly-cli locate 找到的存档；另一个版本的存档按 locate\n"
+     "的方式查找（也可以用 --save 和 --other 指定）。follow 根据两个存档上次进度相同之后的\n"
+     "改动来判断（它自己的转换以及手动的 en-to-tc 和 tc-to-en 都会记录这个时间点）：只有\n"
+     "另一个改动了：像 en-to-tc 和 tc-to-en 一样转换（被替换的存档保存在备份历史中，并复制\n"
+     "为 SAVE.bak；tessaly-cli restore SAVE 可以撤销）；只有本版本改动了，或都没改动：不做\n"
+     "任何事；两个都改动了：不转换，并给出两个解决的命令。还没有这样的时间点时，较晚的存档\n"
+     "为准，除非它的时间晚于时钟，或者它是 follow 上次启动之后才出现的（新游戏？）。有疑问\n"
+     "时不做任何转换：某个版本的存档不止一个、存档已损坏、存档正被打开、另一个转换正在进行，\n"
+     "或出现任何错误。已建立但没有本版本存档的前缀会得到一个存档；还没建立的前缀留到下次\n"
+     "启动。\n"
+     "COMMAND 是 -- 之后（漏掉 -- 时为 follow 自己的参数之后）的全部内容，保持原样；无论\n"
+     "如何都会启动，环境和标准流不变；退出码就是 COMMAND 的退出码。\n"
      "\n"
      "每次启动都会在状态文件夹（Windows 上为 %LOCALAPPDATA%\\Tessaly，其他系统为\n"
      "$XDG_STATE_HOME/tessaly 或 ~/.local/state/tessaly）的 follow.log 中添加一行；\n"
-     "超过 64 KiB 时，日志改名为 follow.log.old。Steam 云会把转换后的存档作为游戏的本地\n"
-     "进度上传。\n"
+     "超过 64 KiB 时，日志改名为 follow.log.old。转换了进度或留下了进度时，游戏启动前会\n"
+     "显示通知（Linux 上通过 notify-send、zenity 或 kdialog）。\n"
      "\n"
      "  --save PATH    本版本的存档\n"
      "  --other PATH   另一个版本的存档\n"
+     "  --quiet        不显示通知，只写日志\n"
      "  --verbose      同时把日志的这一行输出到 stderr\n",
-     "先把另一個版本較新的進度帶過來，再啟動遊戲。用於 Steam 的啟動選項（內容 > 一般 >\n"
+     "先把另一個版本的進度帶過來，再啟動遊戲。用於 Steam 的啟動選項（內容 > 一般 >\n"
      "啟動選項），其中 %command% 代表遊戲本身的指令：\n"
      "  Windows：           \"C:\\...\\tessaly-cli.exe\" follow en -- %command%\n"
-     "  Linux、Steam Deck： /path/to/tessaly-cli follow tc -- %command%\n"
+     "  Linux、Steam Deck： '/path/to/tessaly-cli' follow tc -- %command%\n"
+     "（這台電腦適用、帶有本程式路徑的啟動選項列在最後）。\n"
      "\n"
-     "EDITION（en 或 tc）是要啟動的版本。COMMAND 啟動之前，會依 tessaly-cli locate 的方式\n"
-     "找到這個版本和另一個版本的存檔（也可以用 --save 和 --other 指定）。如果另一個版本的\n"
-     "存檔比較晚寫入，而且是該版本的完整存檔，就會像 en-to-tc 和 tc-to-en 一樣把它轉換成\n"
-     "這個版本的存檔：被取代的存檔會留在備份紀錄裡，並複製成 SAVE.bak，\n"
-     "tessaly-cli restore SAVE 可以還原。有疑慮時一律不轉換：某個版本的存檔不只一個、\n"
-     "存檔已損毀、存檔正被開啟、另一個轉換正在進行，或發生任何錯誤。follow 寫入的存檔，\n"
-     "下次啟動另一個版本時不會再被轉換回去。\n"
-     "無論如何都會啟動 COMMAND，參數、環境變數和標準串流都保持原樣；結束代碼就是 COMMAND\n"
-     "的結束代碼。\n"
+     "EDITION（en 或 tc）是要啟動的版本。它的存檔是正在啟動的前置資料夾\n"
+     "（$STEAM_COMPAT_DATA_PATH/pfx、$WINEPREFIX）中的存檔，否則是 tessaly-cli locate 找到的存檔；另一個版本的\n"
+     "存檔依 locate 的方式尋找（也可以用 --save 和 --other 指定）。follow 依兩個存檔上次進度\n"
+     "相同之後的變動來判斷（它自己的轉換，以及手動的 en-to-tc 和 tc-to-en，都會記錄這個\n"
+     "時間點）：只有另一個變動了：像 en-to-tc 和 tc-to-en 一樣轉換（被取代的存檔會留在備份\n"
+     "紀錄裡，並複製成 SAVE.bak；tessaly-cli restore SAVE 可以還原）；只有這個版本變動了，\n"
+     "或都沒變動：不做任何事；兩個都變動了：不轉換，並列出兩個解決的指令。還沒有這樣的時間點\n"
+     "時，以較晚的存檔為準，除非它的時間比時鐘還晚，或它是 follow 上次啟動之後才出現的\n"
+     "（新遊戲？）。有疑慮時一律不轉換：某個版本的存檔不只一個、存檔已損毀、存檔正被開啟、\n"
+     "另一個轉換正在進行，或發生任何錯誤。已建立但沒有這個版本存檔的前置資料夾會得到一個\n"
+     "存檔；還沒建立的前置資料夾留到下次啟動。\n"
+     "COMMAND 是 -- 之後（漏掉 -- 時為 follow 自己的參數之後）的全部內容，保持原樣；無論\n"
+     "如何都會啟動，環境變數和標準串流不變；結束代碼就是 COMMAND 的結束代碼。\n"
      "\n"
      "每次啟動都會在狀態資料夾（Windows 上是 %LOCALAPPDATA%\\Tessaly，其他系統是\n"
      "$XDG_STATE_HOME/tessaly 或 ~/.local/state/tessaly）的 follow.log 加上一行；\n"
-     "超過 64 KiB 時，記錄檔會改名為 follow.log.old。Steam 雲端會把轉換後的存檔當成遊戲的\n"
-     "本機進度上傳。\n"
+     "超過 64 KiB 時，記錄檔會改名為 follow.log.old。轉換了進度或留下了進度時，遊戲啟動前\n"
+     "會顯示通知（Linux 上透過 notify-send、zenity 或 kdialog）。\n"
      "\n"
      "  --save PATH    這個版本的存檔\n"
      "  --other PATH   另一個版本的存檔\n"
+     "  --quiet        不顯示通知，只寫記錄檔\n"
      "  --verbose      也把記錄檔的這一行輸出到 stderr\n"},
     {MessageId::NoCommand, "no command given", "没有给出命令", "沒有指定指令"},
     {MessageId::UnknownCommand, "unknown command '%1'", "未知命令“%1”", "不明的指令「%1」"},
@@ -784,16 +805,51 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "it).",
      "已把 %1 存档 %2 转换为 %3 存档 %4（被替换的存档已保存：%5 可以撤销）。",
      "已把 %1 存檔 %2 轉換成 %3 存檔 %4（被取代的存檔已保留：%5 可以還原）。"},
+    {MessageId::FollowConvertedNew,
+     "converted the %1 save %2 into %4, the first %3 save there (there was none to keep: "
+     "deleting it undoes it).",
+     "已把 %1 存档 %2 转换为 %4，这是那里的第一个 %3 存档（之前没有存档可保存：删除它即可撤销）。",
+     "已把 %1 存檔 %2 轉換成 %4，這是那裡的第一個 %3 存檔（之前沒有存檔可保留：刪除它即可還原）。"},
     {MessageId::FollowNoOtherSave, "no save of %1 found: nothing to bring along.",
      "没有找到%1的存档：没有要带过来的进度。", "找不到%1的存檔：沒有要帶過來的進度。"},
     {MessageId::FollowThisNewer, "%1 (%2) is newer than %3 (%4): nothing converted.",
      "%1（%2）比 %3（%4）新：没有转换。", "%1（%2）比 %3（%4）新：沒有轉換。"},
     {MessageId::FollowSameTime, "%1 and %2 were saved at the same time (%3): nothing converted.",
      "%1 和 %2 的保存时间相同（%3）：没有转换。", "%1 和 %2 的存檔時間相同（%3）：沒有轉換。"},
-    {MessageId::FollowWrittenByFollow,
-     "%1 (%2) is the save that follow wrote there: not converted back.",
-     "%1（%2）是 follow 写入的存档：不再转换回去。",
-     "%1（%2）是 follow 寫入的存檔：不會再轉換回去。"},
+    {MessageId::FollowInStep,
+     "%1 and %2 hold the same progress as when they were last converted: nothing to bring "
+     "along.",
+     "%1 和 %2 与上次转换时一样，进度相同：没有要带过来的进度。",
+     "%1 和 %2 跟上次轉換時一樣，進度相同：沒有要帶過來的進度。"},
+    {MessageId::FollowThisChanged,
+     "%1 was played since it last held the progress of %2, which has not changed since: nothing "
+     "to bring along.",
+     "%1 在上次与 %2 进度相同之后又玩过，而 %2 之后没有变化：没有要带过来的进度。",
+     "%1 在上次跟 %2 進度相同之後又玩過，而 %2 之後沒有變動：沒有要帶過來的進度。"},
+    {MessageId::FollowConflict,
+     "%1 (%2) and %3 (%4) have both changed since they last held the same progress: nothing "
+     "converted, both kept. By their times %5 is the newer.",
+     "%1（%2）和 %3（%4）在上次进度相同之后都有改动：没有转换，两个都保留。按时间，%5 较新。",
+     "%1（%2）和 %3（%4）在上次進度相同之後都有變動：沒有轉換，兩個都保留。依時間，%5 比較新。"},
+    {MessageId::FollowFutureTime,
+     "%1 is dated %2, later than this machine's clock: nothing converted, to be safe.",
+     "%1 的时间为 %2，比这台电脑的时钟还晚：为了安全，没有转换。",
+     "%1 的時間是 %2，比這台電腦的時鐘還晚：為了安全起見，沒有轉換。"},
+    {MessageId::FollowNewGame,
+     "%1 is new since follow's last start (a new game?) and is not put over %2 without your "
+     "word: nothing converted.",
+     "%1 是 follow 上次启动之后才出现的（新游戏？），未经你同意不会覆盖 %2：没有转换。",
+     "%1 是 follow 上次啟動之後才出現的（新遊戲？），未經你同意不會覆蓋 %2：沒有轉換。"},
+    {MessageId::FollowSettle,
+     " To keep the EN progress in both: %1 ; to keep the TC progress in both: %2",
+     "要在两个版本中都保留 EN 的进度：%1 ；都保留 TC 的进度：%2",
+     "要在兩個版本都保留 EN 的進度：%1 ；都保留 TC 的進度：%2"},
+    {MessageId::FollowNotSetUp,
+     "the prefix %1 is not made yet (the game's first start makes it): nothing converted now; "
+     "the %2 progress comes along from the next start.",
+     "前缀 %1 还没有建立（游戏第一次启动时才会建立）：这次没有转换；从下次启动起会带来 %2 的进度。",
+     "前置資料夾 %1 還沒有建立（遊戲第一次啟動時才會建立）：這次沒有轉換；從下次啟動起會帶來 %2 "
+     "的進度。"},
     {MessageId::FollowSeveralSaves,
      "more than one save of %1 found: nothing converted, to be safe (tessaly-cli locate lists "
      "them; --save and --other name the two saves).",
@@ -813,13 +869,37 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "%1 is not a whole save of %2 (tessaly-cli check tells more): nothing converted.",
      "%1 不是%2的完整存档（tessaly-cli check 会说明详情）：没有转换。",
      "%1 不是%2的完整存檔（tessaly-cli check 會說明詳情）：沒有轉換。"},
-    {MessageId::FollowHeldOpen, "%1 is open in %2: nothing converted.",
-     "%1 正被 %2 打开：没有转换。", "%1 正被 %2 開啟：沒有轉換。"},
+    {MessageId::FollowHeldOpen,
+     "%1 is open in %2: nothing converted. Once that has ended, the next start brings the "
+     "progress along.",
+     "%1 正被 %2 打开：没有转换。等它结束后，下次启动时会把进度带过来。",
+     "%1 正被 %2 開啟：沒有轉換。等它結束後，下次啟動時會把進度帶過來。"},
     {MessageId::FollowNotConverted, "not converted: %1", "没有转换：%1", "沒有轉換：%1"},
     {MessageId::FollowStarting, "%1 Starting %2.", "%1启动 %2。", "%1啟動 %2。"},
     {MessageId::FollowProblemStarting, "%1; starting %2.", "%1；启动 %2。", "%1；啟動 %2。"},
     {MessageId::FollowNotStarted, "the game could not be started: %1 Check the launch options.",
      "无法启动游戏：%1请检查启动选项。", "無法啟動遊戲：%1請檢查啟動選項。"},
+    {MessageId::LaunchOptionsHeading,
+     "Launch options that bring the other edition's progress along\n"
+     "(Steam: Properties > General > Launch options of each edition's game):",
+     "把另一个版本的进度带过来的启动选项（Steam：各版本游戏的 属性 > 通用 > 启动选项）：",
+     "把另一個版本的進度帶過來的啟動選項（Steam：各版本遊戲的 內容 > 一般 > 啟動選項）："},
+    {MessageId::LaunchOptionsAppLine, "%1 (app %2): %3", "%1（应用 %2）：%3",
+     "%1（應用程式 %2）：%3"},
+    {MessageId::LaunchOptionsFlatpak,
+     "Steam here is the Flatpak, which does not see %1: copy tessaly-cli into %2 and put that "
+     "path in the launch options.",
+     "这里的 Steam 是 Flatpak 版，看不到 %1：请把 tessaly-cli 复制到 %2 中，并在启动选项中使用"
+     "那个路径。",
+     "這裡的 Steam 是 Flatpak 版，看不到 %1：請把 tessaly-cli 複製到 %2 裡，並在啟動選項中使用"
+     "那個路徑。"},
+    {MessageId::FollowNoticeTitle, "Tessaly: before the game starts", "Tessaly：游戏启动之前",
+     "Tessaly：遊戲啟動之前"},
+    {MessageId::FollowCommandUnread,
+     "the launch options could not be read (%1): nothing converted; everything after follow "
+     "and its edition is started as the game's command",
+     "无法读取启动选项（%1）：没有转换；follow 及其版本之后的全部内容作为游戏的命令启动",
+     "無法讀取啟動選項（%1）：沒有轉換；follow 和版本之後的全部內容都當成遊戲的指令啟動"},
 };
 
 const char* Message::Localized() const {

@@ -162,10 +162,18 @@ enum class MessageId {
     FollowOptionNeedsPath,  // %1 the option
     FollowConverted,        // %1 "EN" or "TC" of the other, %2 its save, %3 this one's, %4 path,
                             // %5 the restore command that undoes it
+    FollowConvertedNew,     // %1 "EN" or "TC" of the other, %2 its save, %3 this one's, %4 path
     FollowNoOtherSave,      // %1 the other edition
     FollowThisNewer,        // %1 this save, %2 its time, %3 the other save, %4 its time
     FollowSameTime,         // %1 this save, %2 the other save, %3 their time
-    FollowWrittenByFollow,  // %1 the other save, %2 its time
+    FollowInStep,           // %1 this save, %2 the other save
+    FollowThisChanged,      // %1 this save, %2 the other save
+    FollowConflict,         // %1 this save, %2 its time, %3 the other save, %4 its time, %5 the
+                            // save the clock calls newer
+    FollowFutureTime,       // %1 the save, %2 its time
+    FollowNewGame,          // %1 the newer save, new since the last start, %2 the older one
+    FollowSettle,           // %1 the command that keeps the EN progress, %2 the TC progress
+    FollowNotSetUp,         // %1 the prefix, %2 the other edition's label ("EN" or "TC")
     FollowSeveralSaves,     // %1 edition
     FollowNoPlace,          // %1 edition
     FollowNotWhole,         // %1 the other save, %2 its edition
@@ -174,6 +182,11 @@ enum class MessageId {
     FollowStarting,         // %1 what was found and done (a sentence), %2 the game's program
     FollowProblemStarting,  // %1 what is wrong with the launch options, %2 the game's program
     FollowNotStarted,       // %1 why, as a file error's text
+    LaunchOptionsHeading,
+    LaunchOptionsAppLine,   // %1 "EN" or "TC", %2 the Steam app's id, %3 the launch option
+    LaunchOptionsFlatpak,   // %1 the program, %2 Flatpak Steam's folder
+    FollowNoticeTitle,      // the title of the notice shown before the game starts
+    FollowCommandUnread,    // the command line follow could not read: %1 what was wrong
     Count
 };
 

@@ -27,6 +27,15 @@ std::optional<int> RunProgramInPlace(const std::vector<NativeArgument>& args, in
     return std::nullopt;
 }
 
+WString OwnProgramPath() {
+    std::string path(4096, '\0');
+    const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
+    if (n <= 0 || static_cast<size_t>(n) == path.size())
+        return {};
+    path.resize(static_cast<size_t>(n));
+    return WideFromUtf8(path);
+}
+
 void CloseOwnConsoleWindow() {}
 
 }  // namespace tessaly

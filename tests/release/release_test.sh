@@ -51,7 +51,7 @@ if int(os.stat(page_path).st_mtime) != epoch:
 readmes = ["README-en.txt", "README-zh-Hant.txt", "README-zh.txt"]
 with zipfile.ZipFile(zip_path) as z:
     names = [i.filename for i in z.infolist()]
-    if names != readmes + [page_name, "Tessaly.exe", "tessaly-cli.exe"]:
+    if names != readmes + [page_name, "Tessaly.exe", "tessaly-cli.exe", "tessaly-follow.exe"]:
         problems.append(f"zip holds {names}")
     for i in z.infolist():
         # DOS times count in steps of two seconds; zip rounds an odd second up.
@@ -59,7 +59,7 @@ with zipfile.ZipFile(zip_path) as z:
             problems.append(f"{i.filename} dated {i.date_time}, not at {epoch}")
         if i.extra:
             problems.append(f"{i.filename} carries extra fields")
-    for exe in ("Tessaly.exe", "tessaly-cli.exe"):
+    for exe in ("Tessaly.exe", "tessaly-cli.exe", "tessaly-follow.exe"):
         if z.read(exe)[:2] != b"MZ":
             problems.append(f"{exe} is not a Windows program")
     if z.read(page_name) != page:

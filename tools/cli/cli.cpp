@@ -41,7 +41,7 @@ std::vector<CommandHelp> Commands() {
         {"history", "history [TARGET" + editions + "] [--json]", MessageId::HelpHistory});
     commands.push_back({"follow",
                         "follow " + editions.substr(1) +
-                            " [--save PATH] [--other PATH] [--verbose] -- COMMAND [ARG...]",
+                            " [--save PATH] [--other PATH] [--quiet] [--verbose] -- COMMAND [ARG...]",
                         MessageId::HelpFollow});
     return commands;
 }

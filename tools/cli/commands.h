@@ -38,18 +38,14 @@ int RunRestore(const std::vector<WString>& args, const SearchRoots& roots, std::
                std::ostream& err);
 int RunHistory(const std::vector<WString>& args, const SearchRoots& roots, std::ostream& out,
                std::ostream& err);
-// follow's options (before "--") and the game's command (after it, as the system gave it); a
-// problem with the arguments found before, when not empty, is told and the game started.
-int RunFollow(const std::vector<WString>& options, const std::vector<NativeArgument>& command,
-              const SearchRoots& roots, std::ostream& out, std::ostream& err,
-              const std::string& strArgumentProblem = std::string());
-
 // follow's usage and help, as follow --help prints them.
 std::string FollowHelpText();
 
 // The located saves that exist, one block each, as locate prints them, or why none was found;
 // then the notes on what the search skipped.
 void PrintLocatedSaves(const SaveSearch& search, std::ostream& out);
+// Why the search found no save, where it looked, and what the player can do, as locate says it.
+std::string NoneFoundText(const SaveSearch& search);
 // The same for places found without a search's notes and the places it looked in.
 void PrintLocatedSaves(const std::vector<SaveLocation>& locations, std::ostream& out);
 

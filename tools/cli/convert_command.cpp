@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "convert/conversion.h"
+#include "follow/follow_record.h"
 #include "platform/file_exception.h"
+#include "platform/user_folders.h"
 #include "tools/cli/cli.h"
 #include "tools/cli/commands.h"
 #include "texts/file_error_text.h"
@@ -82,6 +84,15 @@ int ReportConversion(const std::function<ConversionResult()>& convert, const WSt
     return kExitFailed;
 }
 
+// The two saves hold the same progress now: follow's next start takes this as their last common
+// point. Without the record it only decides by the times, as before any conversion.
+void RecordHandConversion(const WString& strSource, const WString& strTarget) {
+    try {
+        RecordCommonPoint(AppStateFolder(), strTarget, strSource);
+    } catch (const CFileException&) {
+    }
+}
+
 }  // namespace
 
 int RunConvert(ConversionDirection direction, const std::vector<WString>& args,
@@ -150,6 +161,8 @@ int RunConvert(ConversionDirection direction, const std::vector<WString>& args,
     };
     const int code = ReportConversion(
         [&] { return ConvertSave(source, target, direction, questions); }, target, out, err);
+    if (code == kExitOk)
+        RecordHandConversion(source, target);
     // The notes come after the outcome, whatever it was.
     for (const std::string& note : notes)
         err << "tessaly-cli: " << note << "\n";

@@ -1,21 +1,24 @@
 // tessaly-cli follow EDITION [--save PATH] [--other PATH] [--verbose] -- COMMAND [ARG...]: a
 // launch option that brings the other edition's newer progress along, then starts the game.
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 
-#include "platform/file.h"
-#include "platform/user_folders.h"
-#include "tools/cli/cli.h"
-#include "tools/cli/commands.h"
-#include "texts/file_error_text.h"
 #include "follow/follow_log.h"
 #include "follow/follow_saves.h"
+#include "platform/desktop_notice.h"
+#include "platform/file.h"
+#include "platform/user_folders.h"
+#include "texts/file_error_text.h"
 #include "texts/messages.h"
 #include "texts/paste_command.h"
-#include "texts/refusal_text.h"
-#include "tools/cli/save_argument.h"
-#include "texts/text_format.h"
 #include "texts/printable_text.h"
+#include "texts/refusal_text.h"
+#include "texts/text_format.h"
+#include "tools/cli/cli.h"
+#include "tools/cli/commands.h"
+#include "tools/cli/launch_options.h"
+#include "tools/cli/save_argument.h"
 
 namespace tessaly::cli {
 
@@ -28,42 +31,91 @@ constexpr int kExitCannotRun = 126;
 // Another conversion of the same save is rare; the game should not wait long for it.
 constexpr uint32_t kFollowLockWaitMillis = 1000;
 
-// follow's options, read from the arguments before "--".
+// follow's options, read from the arguments before the game's command.
 struct FollowOptions {
     FollowRequest request;
     bool bVerbose = false;
+    bool bQuiet = false;
     bool bHelp = false;
     std::string strProblem;  // a usage error; empty when the options are fine
 };
 
-FollowOptions ParseOptions(const std::vector<WString>& args) {
+// The word as text; a word that is not UTF-8 on POSIX shows as its replacement characters.
+WString WordText(const NativeArgument& word) {
+#ifdef _WIN32
+    return word;
+#else
+    return WideFromUtf8(word);
+#endif
+}
+
+// follow's own words: the edition, then options, up to "--" or the first word that is neither;
+// what follows is the game's command, whole. When a word cannot be read, the problem is set and
+// the command starts after that word (and a "--" right after it).
+struct ReadCommandLine {
     FollowOptions options;
+    std::vector<NativeArgument> command;
+};
+
+ReadCommandLine ReadFollowCommandLine(const std::vector<NativeArgument>& args) {
+    ReadCommandLine read;
+    FollowOptions& options = read.options;
     bool bEdition = false;
-    for (size_t i = 0; i < args.size() && options.strProblem.empty(); ++i) {
-        const WString& arg = args[i];
+    size_t i = 0;
+    const auto problem = [&](std::string text) {
+        options.strProblem = std::move(text);
+        ++i;
+    };
+    while (i < args.size() && options.strProblem.empty()) {
+        const WString arg = WordText(args[i]);
+        if (arg == u"--") {
+            ++i;
+            break;
+        }
         if (arg == u"--help" || arg == u"-h") {
             options.bHelp = true;
         } else if (arg == u"--verbose") {
             options.bVerbose = true;
+        } else if (arg == u"--quiet") {
+            options.bQuiet = true;
         } else if (arg == u"--save" || arg == u"--other") {
-            if (i + 1 == args.size()) {
-                options.strProblem = Msg(MessageId::FollowOptionNeedsPath, {Utf8FromWide(arg)});
+            if (i + 1 == args.size() || WordText(args[i + 1]) == u"--") {
+                problem(Msg(MessageId::FollowOptionNeedsPath, {Utf8FromWide(arg)}));
                 break;
             }
-            (arg == u"--save" ? options.request.save : options.request.other) = args[++i];
+#ifndef _WIN32
+            // A path that is not UTF-8 would reach the system mangled.
+            if (!IsValidUtf8(args[i + 1])) {
+                ++i;
+                problem(Msg(MessageId::ArgumentNotUtf8, {std::to_string(i + 2)}));
+                break;
+            }
+#endif
+            (arg == u"--save" ? options.request.save : options.request.other) =
+                WordText(args[i + 1]);
+            ++i;
         } else if (arg.size() > 1 && arg[0] == u'-') {
-            options.strProblem = Msg(MessageId::OptionNotTaken, {"follow", Utf8FromWide(arg)});
-        } else if (const std::optional<Edition> edition = EditionFromName(arg);
-                   edition && !bEdition) {
+            problem(Msg(MessageId::OptionNotTaken, {"follow", Utf8FromWide(arg)}));
+            break;
+        } else if (!bEdition) {
+            const std::optional<Edition> edition = EditionFromName(arg);
+            if (!edition) {
+                problem(Msg(MessageId::FollowTakesEdition));
+                break;
+            }
             options.request.edition = *edition;
             bEdition = true;
         } else {
-            options.strProblem = Msg(MessageId::FollowTakesEdition);
+            break;  // the game's command, "--" left out
         }
+        ++i;
     }
+    if (!options.strProblem.empty() && i < args.size() && WordText(args[i]) == u"--")
+        ++i;
     if (options.strProblem.empty() && !bEdition && !options.bHelp)
         options.strProblem = Msg(MessageId::FollowTakesEdition);
-    return options;
+    read.command.assign(args.begin() + static_cast<ptrdiff_t>(i), args.end());
+    return read;
 }
 
 // A save's time in the log, or nothing when unknown.
@@ -80,6 +132,32 @@ std::string UndoCommand(const WString& strSave) {
     return PasteCommand("restore", {}) + " " + PrintableText(strSave);
 }
 
+// A path as a command pasted from the log or the notice takes it: as it is, or escaped, and so
+// only to read, when it holds characters that a terminal acts on.
+std::string CommandWithPaths(const std::string& words, const WString& strFirst,
+                             const WString& strSecond) {
+    const std::string first = Utf8FromWide(strFirst), second = Utf8FromWide(strSecond);
+    if (ShowsAsItIs(first) && ShowsAsItIs(second))
+        return PasteCommand(words, {first, second});
+    return PasteCommand(words, {}) + " " + PrintableText(strFirst) + " " + PrintableText(strSecond);
+}
+
+// The two commands that settle it either way: one keeps the EN progress in both, the other the
+// TC progress.
+std::string SettleCommands(const FollowRequest& request, const FollowResult& result) {
+    const bool bThisEn = request.edition == EDITION_EN;
+    const WString& en = bThisEn ? result.strThis : result.strOther;
+    const WString& tc = bThisEn ? result.strOther : result.strThis;
+    std::string keepEn, keepTc;
+    for (const DirectionFacts& direction : kDirections) {
+        if (direction.target == EDITION_TC)
+            keepEn = CommandWithPaths(Utf8FromWide(direction.szName), en, tc);
+        else
+            keepTc = CommandWithPaths(Utf8FromWide(direction.szName), tc, en);
+    }
+    return Msg(MessageId::FollowSettle, {keepEn, keepTc});
+}
+
 // What was found and done, in the player's language.
 std::string Verdict(const FollowRequest& request, const FollowResult& result) {
     const std::string thisSave = PrintableText(result.strThis);
@@ -87,19 +165,57 @@ std::string Verdict(const FollowRequest& request, const FollowResult& result) {
     const Edition other = OtherEdition(request.edition);
     switch (result.outcome) {
         case FollowOutcome::Converted:
+            // Nothing was replaced, so restore has nothing to put back: deleting it undoes it.
+            if (result.bNewSave)
+                return Msg(MessageId::FollowConvertedNew,
+                           {FactsOf(other).szLabel, otherSave, FactsOf(request.edition).szLabel,
+                            thisSave});
             // Pasted as it is from the log: every TC save's folder has a space in its name.
             return Msg(MessageId::FollowConverted,
                        {FactsOf(other).szLabel, otherSave, FactsOf(request.edition).szLabel,
                         thisSave, UndoCommand(result.strThis)});
-        case FollowOutcome::NoOtherSave:
-            return Msg(MessageId::FollowNoOtherSave, {EditionName(other)});
+        case FollowOutcome::NoOtherSave: {
+            const std::string verdict = Msg(MessageId::FollowNoOtherSave, {EditionName(other)});
+            // No save at all: what was read, as locate tells it.
+            if (!result.search ||
+                std::any_of(result.search->locations.begin(), result.search->locations.end(),
+                            [](const SaveLocation& l) { return l.bExists; }))
+                return verdict;
+            return verdict + " " + NoneFoundText(*result.search);
+        }
+        case FollowOutcome::InStep:
+            return Msg(MessageId::FollowInStep, {thisSave, otherSave});
+        case FollowOutcome::ThisChanged:
+            return Msg(MessageId::FollowThisChanged, {thisSave, otherSave});
+        case FollowOutcome::Conflict: {
+            const bool bThisNewer =
+                result.thisTime && result.otherTime && *result.thisTime > *result.otherTime;
+            return Msg(MessageId::FollowConflict,
+                       {thisSave, TimeText(result.thisTime), otherSave, TimeText(result.otherTime),
+                        bThisNewer ? thisSave : otherSave}) +
+                   SettleCommands(request, result);
+        }
         case FollowOutcome::ThisNewer:
             return Msg(MessageId::FollowThisNewer, {thisSave, TimeText(result.thisTime), otherSave,
                                                     TimeText(result.otherTime)});
         case FollowOutcome::SameTime:
             return Msg(MessageId::FollowSameTime, {thisSave, otherSave, TimeText(result.thisTime)});
-        case FollowOutcome::WrittenByFollow:
-            return Msg(MessageId::FollowWrittenByFollow, {otherSave, TimeText(result.otherTime)});
+        case FollowOutcome::FutureTime: {
+            const bool bThis = result.strFuture == result.strThis;
+            return Msg(MessageId::FollowFutureTime,
+                       {PrintableText(result.strFuture),
+                        TimeText(bThis ? result.thisTime : result.otherTime)}) +
+                   SettleCommands(request, result);
+        }
+        case FollowOutcome::NewGame: {
+            const bool bThisNewer = *result.thisTime > *result.otherTime;
+            return Msg(MessageId::FollowNewGame,
+                       {bThisNewer ? thisSave : otherSave, bThisNewer ? otherSave : thisSave}) +
+                   SettleCommands(request, result);
+        }
+        case FollowOutcome::NotSetUp:
+            return Msg(MessageId::FollowNotSetUp,
+                       {PrintableText(result.strPrefix), FactsOf(other).szLabel});
         case FollowOutcome::SeveralSaves:
             return Msg(MessageId::FollowSeveralSaves, {EditionName(result.severalOf)});
         case FollowOutcome::NoPlace:
@@ -174,16 +290,36 @@ int StartGame(const std::vector<NativeArgument>& command, const WString& strStat
     return bMissing ? kExitNotFound : kExitCannotRun;
 }
 
+// The Wine prefix being started, as the launcher names it: Steam's Proton prefix of the app
+// ($STEAM_COMPAT_DATA_PATH/pfx), or $WINEPREFIX (Heroic, Lutris, Wine); none on Windows.
+std::optional<WString> LaunchedPrefix() {
+#ifdef _WIN32
+    return std::nullopt;
+#else
+    for (const auto& [name, below] :
+         {std::pair{"STEAM_COMPAT_DATA_PATH", "/pfx"}, std::pair{"WINEPREFIX", ""}}) {
+        const char* value = std::getenv(name);
+        if (value && *value == '/' && IsValidUtf8(value)) {
+            std::string prefix = value;
+            while (prefix.size() > 1 && prefix.back() == '/')
+                prefix.pop_back();
+            return WideFromUtf8(prefix + below);
+        }
+    }
+    return std::nullopt;
+#endif
+}
+
 }  // namespace
 
-int RunFollow(const std::vector<WString>& options, const std::vector<NativeArgument>& command,
-              const SearchRoots& roots, std::ostream& out, std::ostream& err,
-              const std::string& strArgumentProblem) {
-    FollowOptions parsed = ParseOptions(options);
-    if (!strArgumentProblem.empty())
-        parsed.strProblem = strArgumentProblem;
+int RunFollowCommandLine(const std::vector<NativeArgument>& args, const SearchRoots& roots,
+                         std::ostream& out, std::ostream& err) {
+    ReadCommandLine read = ReadFollowCommandLine(args);
+    FollowOptions& parsed = read.options;
+    const std::vector<NativeArgument>& command = read.command;
     if (parsed.bHelp) {
         out << FollowHelpText();
+        PrintLaunchOptions(LocateSaves(roots), OwnProgramPath(), roots.strHome, out);
         return kExitOk;
     }
     if (command.empty())
@@ -196,41 +332,27 @@ int RunFollow(const std::vector<WString>& options, const std::vector<NativeArgum
         parsed.strProblem.empty() ? FactsOf(parsed.request.edition).szShortName : std::string("?");
     const std::string program = ProgramText(command[0]);
     if (!parsed.strProblem.empty()) {
-        // Wrong launch options still start the game: the log tells, the player keeps playing.
-        Tell(state,
-             LogLine(edition, Msg(MessageId::FollowProblemStarting, {parsed.strProblem, program})),
+        // Wrong launch options still start the game: the log and the notice tell, the player
+        // keeps playing.
+        const std::string told = Msg(MessageId::FollowCommandUnread, {parsed.strProblem});
+        Tell(state, LogLine(edition, Msg(MessageId::FollowProblemStarting, {told, program})),
              parsed.bVerbose, err);
+        if (!parsed.bQuiet)
+            ShowDesktopNotice(Msg(MessageId::FollowNoticeTitle), told);
         return StartGame(command, state, edition, err);
     }
     parsed.request.roots = roots;
     parsed.request.strStateFolder = state;
     parsed.request.settings.nLockWaitMillis = kFollowLockWaitMillis;
+    if (!parsed.request.save)
+        parsed.request.launchedPrefix = LaunchedPrefix();
     const FollowResult result = BringOtherEditionAlong(parsed.request);
-    Tell(state,
-         LogLine(edition,
-                 Msg(MessageId::FollowStarting, {Verdict(parsed.request, result), program})),
+    const std::string verdict = Verdict(parsed.request, result);
+    Tell(state, LogLine(edition, Msg(MessageId::FollowStarting, {verdict, program})),
          parsed.bVerbose, err);
+    if (!parsed.bQuiet && IsWorthANotice(result.outcome))
+        ShowDesktopNotice(Msg(MessageId::FollowNoticeTitle), verdict);
     return StartGame(command, state, edition, err);
-}
-
-int RunFollowCommandLine(const std::vector<NativeArgument>& args, const SearchRoots& roots,
-                         std::ostream& out, std::ostream& err) {
-    std::vector<WString> options;
-    std::string problem;
-    size_t i = 0;
-    for (; i < args.size() && args[i] != NativeArgument{'-', '-'}; ++i) {
-#ifdef _WIN32
-        options.push_back(args[i]);
-#else
-        // An option that is not UTF-8 is a usage error, which still starts the game.
-        if (!IsValidUtf8(args[i]) && problem.empty())
-            problem = Msg(MessageId::ArgumentNotUtf8, {std::to_string(i + 2)});
-        options.push_back(WideFromUtf8(args[i]));
-#endif
-    }
-    const std::vector<NativeArgument> command(
-        args.begin() + static_cast<ptrdiff_t>(std::min(i + 1, args.size())), args.end());
-    return RunFollow(options, command, roots, out, err, problem);
 }
 
 }  // namespace tessaly::cli

@@ -2,6 +2,7 @@
 // hold.
 #include <initializer_list>
 #include <optional>
+#include <sstream>
 
 #include "platform/file_system.h"
 #include "texts/file_error_text.h"
@@ -11,6 +12,7 @@
 #include "texts/text_format.h"
 #include "tools/cli/cli.h"
 #include "tools/cli/commands.h"
+#include "tools/cli/launch_options.h"
 #include "tools/cli/save_reading.h"
 
 namespace tessaly::cli {
@@ -474,6 +476,12 @@ void PrintLocatedSaves(const SaveSearch& search, std::ostream& out) {
     PrintNotes(search.notes, out);
 }
 
+std::string NoneFoundText(const SaveSearch& search) {
+    std::ostringstream out;
+    PrintNoneFound(search, out);
+    return out.str();
+}
+
 void PrintLocatedSaves(const std::vector<SaveLocation>& locations, std::ostream& out) {
     SaveSearch search;
     search.locations = locations;
@@ -498,6 +506,8 @@ int RunLocate(const std::vector<WString>& args, const SearchRoots& roots, std::o
         PrintJson(saves, out);
     else
         PrintText(saves, search, out);
+    if (!split.bJson)
+        PrintLaunchOptions(search.locations, OwnProgramPath(), withGiven.strHome, out);
     // Notes go beside the output, so that the JSON stays one value.
     if (split.bJson)
         PrintUnreachable(search.unreachable, "tessaly-cli: ", err);

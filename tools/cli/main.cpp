@@ -1,5 +1,6 @@
-// Entry point of tessaly-cli: picks the player's language, then hands the arguments, as UTF-16,
-// to the command runner.
+// Entry point of tessaly-cli (and on Windows of tessaly-follow, its follow command as a program
+// without a console): picks the player's language, then hands the arguments, as UTF-16, to the
+// command runner.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -20,6 +21,10 @@ int wmain(int argc, wchar_t** argv) {
         tessaly::cli::SetInvokedAs(
             tessaly::Utf8FromWide(reinterpret_cast<const char16_t*>(argv[0])));
     std::vector<tessaly::WString> args;
+#ifdef TESSALY_FOLLOW_ONLY
+    // tessaly-follow.exe EDITION ... is tessaly-cli.exe follow EDITION ..., without a console.
+    args.emplace_back(u"follow");
+#endif
     for (int i = 1; i < argc; ++i)
         args.emplace_back(reinterpret_cast<const char16_t*>(argv[i]));
     return tessaly::cli::Run(args, std::cout, std::cerr);

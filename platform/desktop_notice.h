@@ -1,0 +1,18 @@
+// A short notice on the desktop for a program that has no window and whose terminal nobody sees
+// (a launch wrapper): shown without holding the caller up for more than a moment.
+#pragma once
+
+#include <string>
+
+namespace tessaly {
+
+// How long a notice stays before it closes by itself.
+constexpr int kNoticeSeconds = 15;
+
+// Shows the notice: on Linux through the desktop's notifier found on PATH (notify-send, else a
+// dialog from zenity or kdialog), on Windows in a message box that closes by itself. Waits at
+// most a second for it, so that a dialog left open does not keep the caller waiting; false when
+// there is no way to show it.
+bool ShowDesktopNotice(const std::string& utf8Title, const std::string& utf8Text);
+
+}  // namespace tessaly

@@ -1,0 +1,109 @@
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+#include "platform/desktop_notice.h"
+
+namespace tessaly {
+
+namespace {
+
+// How long the caller waits for the notifier to be done with the notice.
+constexpr int kNoticeWaitMillis = 1000;
+
+// The program's path in one of PATH's folders; none when it is in none.
+std::optional<std::string> FindInPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    if (!path)
+        return std::nullopt;
+    const std::string folders = path;
+    for (size_t start = 0; start <= folders.size();) {
+        size_t end = folders.find(':', start);
+        if (end == std::string::npos)
+            end = folders.size();
+        const std::string folder = folders.substr(start, end - start);
+        const std::string candidate = (folder.empty() ? "." : folder) + "/" + name;
+        if (::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+// notify-send's text is markup where the desktop's notification service reads markup.
+std::string EscapeMarkup(const std::string& text) {
+    std::string escaped;
+    for (const char c : text) {
+        switch (c) {
+            case '&':
+                escaped += "&amp;";
+                break;
+            case '<':
+                escaped += "&lt;";
+                break;
+            case '>':
+                escaped += "&gt;";
+                break;
+            default:
+                escaped += c;
+        }
+    }
+    return escaped;
+}
+
+// The first notifier on PATH with its arguments for the notice; empty when there is none.
+std::vector<std::string> NotifierCommand(const std::string& title, const std::string& text) {
+    const std::string seconds = std::to_string(kNoticeSeconds);
+    if (const std::optional<std::string> program = FindInPath("notify-send"))
+        return {*program, "-a", "Tessaly", "-t", seconds + "000", title, EscapeMarkup(text)};
+    if (const std::optional<std::string> program = FindInPath("zenity"))
+        return {*program,         "--info",      "--no-markup",         "--title=" + title,
+                "--text=" + text, "--width=480", "--timeout=" + seconds};
+    if (const std::optional<std::string> program = FindInPath("kdialog"))
+        return {*program, "--title", title, "--passivepopup", text, seconds};
+    return {};
+}
+
+}  // namespace
+
+bool ShowDesktopNotice(const std::string& utf8Title, const std::string& utf8Text) {
+    const std::vector<std::string> command = NotifierCommand(utf8Title, utf8Text);
+    if (command.empty())
+        return false;
+    std::vector<char*> argv;
+    for (const std::string& arg : command)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    // The notifier holds the pipe's writing end until it ends: its end tells the caller.
+    int done[2];
+    if (::pipe2(done, O_CLOEXEC) != 0)
+        return false;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // The notifier's parent ends at once, so that it is nobody's child once the game has
+        // taken this process's place.
+        if (::fork() == 0) {
+            ::setsid();
+            ::fcntl(done[1], F_SETFD, 0);
+            const int null = ::open("/dev/null", O_RDWR);
+            for (int fd = 0; fd < 3; ++fd)
+                ::dup2(null, fd);
+            ::execv(argv[0], argv.data());
+        }
+        ::_exit(0);
+    }
+    ::close(done[1]);
+    if (child > 0)
+        ::waitpid(child, nullptr, 0);
+    pollfd wait{done[0], POLLIN, 0};
+    ::poll(&wait, 1, kNoticeWaitMillis);
+    ::close(done[0]);
+    return child > 0;
+}
+
+}  // namespace tessaly

@@ -1,0 +1,86 @@
+#include "tools/cli/launch_options.h"
+
+#include "platform/file_system.h"
+#include "texts/messages.h"
+#include "texts/paste_command.h"
+#include "texts/printable_text.h"
+
+namespace tessaly::cli {
+
+namespace {
+
+// Flatpak Steam's own folder below the home: the only part of the home it sees.
+constexpr char16_t kFlatpakSteam[] = u".var/app/com.valvesoftware.Steam";
+
+bool IsBelow(const WString& strPath, const WString& strFolder) {
+    return strPath.size() > strFolder.size() + 1 &&
+           strPath.compare(0, strFolder.size(), strFolder) == 0 &&
+           strPath[strFolder.size()] == u'/';
+}
+
+// Where Steam starts the game: a Steam app's Proton prefix, or Windows itself. Wine, Heroic,
+// Lutris and Bottles have launch settings of their own.
+bool IsSteamsPlace(FolderPlace place) {
+#ifdef _WIN32
+    return place == FolderPlace::System || place == FolderPlace::SteamApp;
+#else
+    return place == FolderPlace::SteamApp;
+#endif
+}
+
+// The first location of the edition where Steam ran it: its save, or else its save's folder.
+const SaveLocation* FoundEdition(const std::vector<SaveLocation>& locations, Edition edition) {
+    const SaveLocation* folder = nullptr;
+    for (const SaveLocation& location : locations) {
+        if (location.expected != edition || !IsSteamsPlace(location.place))
+            continue;
+        if (location.bExists)
+            return &location;
+        if (location.bFolderExists && !folder)
+            folder = &location;
+    }
+    return folder;
+}
+
+}  // namespace
+
+std::string LaunchOption(const WString& strProgram, Edition edition) {
+#ifdef _WIN32
+    // The program without a console beside this one: no console window at each start.
+    const WString follow =
+        strProgram.substr(0, strProgram.find_last_of(u"\\/") + 1) + u"tessaly-follow.exe";
+    if (QueryFileSize(follow))
+        return ShellQuote(Utf8FromWide(follow)) + " " + FactsOf(edition).szShortName +
+               " -- %command%";
+#endif
+    return ShellQuote(Utf8FromWide(strProgram)) + " follow " + FactsOf(edition).szShortName +
+           " -- %command%";
+}
+
+void PrintLaunchOptions(const std::vector<SaveLocation>& locations, const WString& strProgram,
+                        const WString& strHome, std::ostream& out) {
+    bool bHeading = false, bFlatpak = false;
+    const WString flatpak = strHome.empty() ? WString() : strHome + u"/" + kFlatpakSteam;
+    for (const EditionFacts& facts : kEditions) {
+        const SaveLocation* found = FoundEdition(locations, facts.id);
+        if (!found)
+            continue;
+        if (!bHeading)
+            out << "\n" << Msg(MessageId::LaunchOptionsHeading) << "\n";
+        bHeading = true;
+        const std::string option = LaunchOption(strProgram, facts.id);
+        out << "  "
+            << (found->strSteamApp.empty()
+                    ? std::string(facts.szLabel) + ": " + option
+                    : Msg(MessageId::LaunchOptionsAppLine,
+                          {facts.szLabel, PrintableText(found->strSteamApp), option}))
+            << "\n";
+        bFlatpak = bFlatpak || (!flatpak.empty() && IsBelow(found->strPath, flatpak));
+    }
+    if (bFlatpak && !IsBelow(strProgram, flatpak))
+        out << Msg(MessageId::LaunchOptionsFlatpak,
+                   {PrintableText(strProgram), PrintableText(flatpak)})
+            << "\n";
+}
+
+}  // namespace tessaly::cli
