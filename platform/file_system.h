@@ -52,7 +52,8 @@ std::optional<FileIdentity> QueryFileIdentity(const WString& strPath);
 std::optional<FileState> QueryFileState(const WString& strPath);
 
 // Puts strNew in strTarget's place in one step, replacing strTarget when it exists, and has the
-// change written through to the disk; raises CFileException (opRename, naming strTarget).
+// change written through to the disk; raises CFileException (opRename, naming strTarget, or
+// strNew when that is what is missing).
 void ReplaceFileWith(const WString& strNew, const WString& strTarget);
 
 // Swaps the names of two files in one step, so that each name holds one of the two whole at every

@@ -3,10 +3,12 @@
 // Each case runs the program itself, in a folder of its own with a backup history of its own.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "convert/history/sha256.h"
@@ -217,6 +219,90 @@ TEST(FaultInjection, FolderGivenAsTheSaveIsNamedAsAFolderAndNothingIsMadeInIt) {
         EXPECT_TRUE(fs::is_empty(scene.dir / "folder"));
     }
     EXPECT_EQ(ReadFileBytes(scene.Target()), scene.oldSave);
+}
+
+// A run of tessaly-cli that the shim pauses right after a chosen call, on a thread of the test,
+// so that the test can run another command, or send a signal, at that very point.
+class PausedRun {
+  public:
+    // faults name the call ("TESSALY_FAULT_CALLS=open", ...); the action is added here.
+    PausedRun(const Scene& scene, const std::vector<std::string>& args, Faults faults)
+        : m_release(scene.dir / "release") {
+        faults.push_back("TESSALY_FAULT_ACTION=pause");
+        faults.push_back("TESSALY_FAULT_PAUSE=" + m_release.string());
+        m_thread = std::thread([this, &scene, args, faults] { m_run = scene.Run(args, faults); });
+    }
+    ~PausedRun() { Finish(); }
+
+    // Waits until the run reaches the call; its process number, 0 when it never did.
+    long WaitUntilPaused() {
+        const fs::path reached = m_release.string() + ".reached";
+        for (int i = 0; i < 6000 && !fs::exists(reached); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!fs::exists(reached))
+            return 0;
+        const Bytes text = ReadFileBytes(reached);
+        return std::stol(std::string(text.begin(), text.end()));
+    }
+    // Lets the run go on and waits for its end.
+    const ProgramRun& Finish() {
+        if (m_thread.joinable()) {
+            test::WriteFileBytes(m_release, {});
+            m_thread.join();
+        }
+        return m_run;
+    }
+
+  private:
+    fs::path m_release;
+    std::thread m_thread;
+    ProgramRun m_run{-1, {}};
+};
+
+// Two runs that share the history: the first is paused at a point of its keeping while the
+// second keeps a save of its own; each ends well and each replaced save is kept.
+TEST(Concurrency, RunsSharingTheHistoryEachKeepTheirSave) {
+    struct Case {
+        const char* what;
+        Faults pauseAt;     // the first run's call
+        bool bRestoreFrom;  // the second run: a restore of a file, else a conversion
+    };
+    const Case cases[] = {
+        {"paused right after it creates its incoming copy",
+         {"TESSALY_FAULT_CALLS=open", "TESSALY_FAULT_PATH=backups/incoming.~",
+          "TESSALY_FAULT_AT=1"},
+         false},
+        {"paused while its flushed incoming copy waits for the index lock",
+         {"TESSALY_FAULT_CALLS=open", "TESSALY_FAULT_PATH=backups/index.lock",
+          "TESSALY_FAULT_AT=1"},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene scene;
+        const Bytes otherOld = MakeSave(EDITION_TC, 50 * 1024 + 5, 0x7531, 13);
+        const Bytes otherNew = MakeSave(EDITION_TC, 40 * 1024 + 7, 0x5317, 14);
+        PutFile(scene.dir / "other" / "tc.dat", otherOld);
+        PutFile(scene.dir / "other.dat", c.bRestoreFrom ? otherNew : scene.source);
+        PausedRun first(scene,
+                        {"en-to-tc", (scene.dir / "en.dat").string(), scene.Target().string()},
+                        c.pauseAt);
+        ASSERT_NE(first.WaitUntilPaused(), 0);
+        const std::string other = (scene.dir / "other" / "tc.dat").string();
+        const ProgramRun second =
+            scene.Run(c.bRestoreFrom ? std::vector<std::string>{"restore", other, "--from",
+                                                                (scene.dir / "other.dat").string()}
+                                     : std::vector<std::string>{
+                                           "en-to-tc", (scene.dir / "other.dat").string(), other});
+        EXPECT_EQ(second.nExitCode, 0) << second.strErr;
+        const ProgramRun& run = first.Finish();
+        EXPECT_EQ(run.nExitCode, 0) << run.strErr;
+        EXPECT_TRUE(ReadFileBytes(scene.Target()) == ConvertedSave());
+        EXPECT_TRUE(scene.Kept(scene.oldSave));
+        EXPECT_TRUE(
+            fs::exists(scene.History() / (Sha256Hex(otherOld.data(), otherOld.size()) + ".sav")));
+        EXPECT_EQ(scene.Leftovers(), std::set<std::string>());
+    }
 }
 
 // One call that the shim logged.

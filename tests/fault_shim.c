@@ -4,9 +4,13 @@
 //   TESSALY_FAULT_CALLS   which calls count: a comma list of write, flush, flushdir, rename,
 //                         unlink, open, lock, reserve, mkdir, or "all" (every one of them)
 //   TESSALY_FAULT_AT      the counted call to act at, from 1; unset or 0: count only
-//   TESSALY_FAULT_ACTION  kill (before the call), killafter (after it), or an errno name
-//                         (EIO, ENOSPC, ENOLCK, EINVAL, EOPNOTSUPP, EACCES) that the call fails
-//                         with
+//   TESSALY_FAULT_ACTION  kill (before the call), killafter (after it), pause (after it, see
+//                         TESSALY_FAULT_PAUSE), or an errno name (EIO, ENOSPC, ENOLCK, EINVAL,
+//                         EOPNOTSUPP, EACCES) that the call fails with
+//   TESSALY_FAULT_PAUSE   for pause: a file's path; once the call is done, the program makes
+//                         "<path>.reached" (holding its process number) and waits until <path>
+//                         exists (a minute at most), so that a test can run something else at
+//                         that very point, or signal the program there
 //   TESSALY_FAULT_EVERY   when set, every counted call from TESSALY_FAULT_AT on fails
 //   TESSALY_FAULT_PATH    only calls on a path (or a descriptor's file) that holds this text count
 //   TESSALY_FAULT_COUNT   a file that receives the number of counted calls when the program ends
@@ -50,7 +54,7 @@ static int g_classes = -1;  // -1 until the environment is read
 static long g_at;
 static int g_every;
 static int g_errno;
-static int g_killBefore, g_killAfter;
+static int g_killBefore, g_killAfter, g_pause;
 static const char* g_pathPart;
 static atomic_long g_count;
 static int g_logFd = -2;  // -2 until opened, -1 when no log is kept
@@ -99,6 +103,8 @@ static void ReadSettings(void) {
         g_killBefore = 1;
     else if (action && strcmp(action, "killafter") == 0)
         g_killAfter = 1;
+    else if (action && strcmp(action, "pause") == 0)
+        g_pause = 1;
     else if (action)
         g_errno = ErrnoNamed(action);
     g_pathPart = getenv("TESSALY_FAULT_PATH");
@@ -122,11 +128,14 @@ static void SlowDown(int fd) {
     }
 }
 
+// Each reads the settings first: a call's path is matched before DecideOn is entered.
 static int PathMatches(const char* path) {
+    ReadSettings();
     return !g_pathPart || (path && strstr(path, g_pathPart));
 }
 
 static int DescriptorMatches(int fd) {
+    ReadSettings();
     struct stat st;
     if (fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)))
         return 0;
@@ -188,7 +197,34 @@ static void Log(int cls, const char* path, int fd, long bytes) {
     realWrite(g_logFd, line, (size_t)n);
 }
 
-// What to do at a call of this class: 0 go on, 1 fail with g_errno, 2 kill after the call.
+// Tells the test that the chosen call is done, then waits until it lets the program go on.
+static void Pause(void) {
+    const char* release = getenv("TESSALY_FAULT_PAUSE");
+    if (!release)
+        return;
+    char reached[4200];
+    snprintf(reached, sizeof reached, "%s.reached", release);
+    int (*realOpen)(const char*, int, ...) = Real("open");
+    int (*realClose)(int) = Real("close");
+    ssize_t (*realWrite)(int, const void*, size_t) = Real("write");
+    // Written under another name and renamed: the test reads the process's number whole.
+    char writing[4300], pid[32];
+    snprintf(writing, sizeof writing, "%s.writing", reached);
+    const int fd = realOpen(writing, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        const int n = snprintf(pid, sizeof pid, "%ld\n", (long)getpid());
+        realWrite(fd, pid, (size_t)n);
+        realClose(fd);
+        int (*realRename)(const char*, const char*) = Real("rename");
+        realRename(writing, reached);
+    }
+    const struct timespec wait = {0, 5 * 1000 * 1000};
+    for (int i = 0; i < 12000 && access(release, F_OK) != 0; ++i)
+        nanosleep(&wait, NULL);
+}
+
+// What to do at a call of this class: 0 go on, 1 fail with g_errno, 2 kill after the call, 3 pause
+// after the call.
 // path or fd name the file, for the log; bytes is what a write writes.
 static int DecideOn(int cls, int matches, const char* path, int fd, long bytes) {
     ReadSettings();
@@ -204,6 +240,8 @@ static int DecideOn(int cls, int matches, const char* path, int fd, long bytes) 
         kill(getpid(), SIGKILL);
     if (g_killAfter)
         return 2;
+    if (g_pause)
+        return 3;
     return g_errno ? 1 : 0;
 }
 
@@ -221,6 +259,9 @@ static int IsFolderFd(int fd) {
         type result = call;               \
         if ((decision) == 2) {            \
             kill(getpid(), SIGKILL);      \
+        }                                 \
+        if ((decision) == 3) {            \
+            Pause();                      \
         }                                 \
         return result;                    \
     } while (0)
@@ -325,6 +366,8 @@ static int OpenCall(const char* name, int dir, const char* path, int flags, mode
     }
     if (d == 2)
         kill(getpid(), SIGKILL);
+    if (d == 3)
+        Pause();
     return result;
 }
 
@@ -420,6 +463,8 @@ static int Reserve(const char* name, int fd, off_t at, off_t n) {
     const int result = real(fd, at, n);
     if (d == 2)
         kill(getpid(), SIGKILL);
+    if (d == 3)
+        Pause();
     return result;
 }
 

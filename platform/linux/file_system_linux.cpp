@@ -103,8 +103,10 @@ std::optional<FileIdentity> QueryFileIdentity(const WString& strPath) {
 void ReplaceFileWith(const WString& strNew, const WString& strTarget) {
     if (::rename(Utf8FromWide(strNew).c_str(), Utf8FromWide(strTarget).c_str()) != 0) {
         const int error = errno;
-        throw CFileException(FileErrorCauseFromOsError(error), CFileException::opRename, strTarget,
-                             error);
+        // The file that is missing is the one to be put in place, not the name it goes to.
+        const bool bNewMissing = error == ENOENT && QueryPathKind(strNew) == PathKind::Missing;
+        throw CFileException(FileErrorCauseFromOsError(error), CFileException::opRename,
+                             bNewMissing ? strNew : strTarget, error);
     }
 }
 

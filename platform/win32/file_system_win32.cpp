@@ -116,8 +116,11 @@ void ReplaceFileWith(const WString& strNew, const WString& strTarget) {
     if (!::MoveFileExW(AsWide(strNew), AsWide(strTarget),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         const auto error = static_cast<int32_t>(::GetLastError());
-        throw CFileException(FileErrorCauseFromOsError(error), CFileException::opRename, strTarget,
-                             error);
+        // The file that is missing is the one to be put in place, not the name it goes to.
+        const bool bNewMissing =
+            error == ERROR_FILE_NOT_FOUND && QueryPathKind(strNew) == PathKind::Missing;
+        throw CFileException(FileErrorCauseFromOsError(error), CFileException::opRename,
+                             bNewMissing ? strNew : strTarget, error);
     }
 }
 
