@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "convert/history/backup_history.h"
 #include "convert/file_steps/file_replacement.h"
+#include "convert/history/backup_history.h"
 #include "platform/file.h"
 #include "platform/file_lock.h"
 #include "platform/file_stamp.h"
@@ -23,7 +23,16 @@ struct TargetNow {
     bool bExists = false;
     ContentSummary content;
     std::optional<FileStamp> stamp;
+    // The file as it was read: nothing replaces the target unless it is still so, so that a save
+    // the game writes meanwhile is never replaced unkept. None: there was no file.
+    std::optional<FileState> state;
 };
+
+// Refuses to go on when the target is no longer what the restore read and kept.
+void RequireUnchanged(const WString& strTarget, const TargetNow& now) {
+    if (QueryFileState(strTarget) != now.state)
+        throw RestoreRefused(RestoreRefusal::TargetChanged, strTarget);
+}
 
 TargetNow ReadTarget(const WString& strTarget) {
     TargetNow now;
@@ -40,9 +49,11 @@ TargetNow ReadTarget(const WString& strTarget) {
     CFile file;
     file.OpenOrThrow(strTarget, CFile::modeRead);
     now.bExists = true;
+    now.state = file.GetState();
     now.stamp = QueryFileStamp(file);
     now.content = SummarizeFile(file);
     file.Close();
+    RequireUnchanged(strTarget, now);
     return now;
 }
 
@@ -79,12 +90,17 @@ std::optional<CheckedEdition> TargetEdition(const TargetNow& now,
     return std::nullopt;
 }
 
-// The target's present content into the history, before anything replaces it.
-void KeepTarget(const WString& strTarget, CBackupHistory& history) {
+// The target's content into the history, before anything replaces it: the content that the
+// restore read, or it refuses.
+void KeepTarget(const WString& strTarget, const TargetNow& now, CBackupHistory& history) {
     try {
         CFile file;
         file.OpenOrThrow(strTarget, CFile::modeRead);
-        history.KeepFile(strTarget, file, kRestoreCommand);
+        if (file.GetState() != now.state)
+            throw RestoreRefused(RestoreRefusal::TargetChanged, strTarget);
+        KeepHooks hooks;
+        hooks.read = [&] { RequireUnchanged(strTarget, now); };
+        history.KeepFile(strTarget, file, kRestoreCommand, nullptr, hooks);
         file.Close();
     } catch (const CFileException& e) {
         throw CFileException(e.m_cause, CFileException::opBackup, e.m_strFileName, e.m_lOsError);
@@ -128,10 +144,11 @@ void CopyOver(const WString& strFrom, const TargetNow& now, bool bProve,
     if (accept)
         accept(content);
     if (now.bExists)
-        KeepTarget(strTarget, history);
+        KeepTarget(strTarget, now, history);
     if (now.stamp)
         pReport->bOwnershipKept = fresh.TakeOwnership(*now.stamp);
     fresh.Finish();
+    RequireUnchanged(strTarget, now);
     fresh.PutInPlaceOf(strTarget);
 }
 
@@ -143,8 +160,9 @@ void SwapWithBackup(const WString& strBackup, const TargetNow& now, CBackupHisto
                     RestoreReport* pReport) {
     const WString& strTarget = pReport->strTarget;
     PrepareReplacement(strTarget, ReadOnlyFile::Refuse);
-    KeepTarget(strTarget, history);
+    KeepTarget(strTarget, now, history);
     pReport->bSwappedWithBackup = true;
+    RequireUnchanged(strTarget, now);
     if (ExchangeFiles(strBackup, strTarget)) {
         if (now.stamp) {
             CFile restored;
@@ -169,6 +187,7 @@ void SwapWithBackup(const WString& strBackup, const TargetNow& now, CBackupHisto
     }
     restored.Finish();
     backup.Finish();
+    RequireUnchanged(strTarget, now);
     restored.PutInPlaceOf(strTarget);
     PrepareReplacement(strBackup, ReadOnlyFile::Replace);
     backup.PutInPlaceOf(strBackup);

@@ -42,6 +42,8 @@ enum class RestoreRefusal {
     DamagedKeptSave,   // strPath: a kept save that is a link, or whose content is not what its
                        // name in the history says
     NotASaveOfTarget,  // strPath is not a whole save of the target's edition (found, wanted)
+    TargetChanged,     // strPath (the target) was written by another program during the restore;
+                       // it was not replaced
 };
 
 class RestoreRefused : public std::exception {

@@ -305,6 +305,54 @@ TEST(Concurrency, RunsSharingTheHistoryEachKeepTheirSave) {
     }
 }
 
+// The game saves while a restore, paused right after it kept the target, waits to put its save in
+// place: the game's save is not replaced, and the restore says so.
+TEST(Concurrency, SaveWrittenDuringARestoreIsNeverReplaced) {
+    struct Case {
+        const char* what;
+        std::function<void(Scene&)> arrange;
+        std::function<std::vector<std::string>(const Scene&)> args;
+    };
+    const Case cases[] = {
+        {"a file given with --from",
+         [](Scene& s) { PutFile(s.dir / "kept.sav", MakeSave(EDITION_TC, 70 * 1024, 0x0f0f, 9)); },
+         [](const Scene& s) {
+             return std::vector<std::string>{"restore", s.Target().string(), "--from",
+                                             (s.dir / "kept.sav").string()};
+         }},
+        {"an undo from the history",
+         [](Scene& s) {
+             ASSERT_EQ(s.Convert().nExitCode, 0);
+             fs::remove(s.dir / "saves" / "tc.dat.bak");
+         },
+         [](const Scene& s) {
+             return std::vector<std::string>{"restore", s.Target().string()};
+         }},
+        {"an undo by exchange with the backup",
+         [](Scene& s) { ASSERT_EQ(s.Convert().nExitCode, 0); },
+         [](const Scene& s) {
+             return std::vector<std::string>{"restore", s.Target().string()};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene scene;
+        c.arrange(scene);
+        PausedRun restore(scene, c.args(scene),
+                          {"TESSALY_FAULT_CALLS=open", "TESSALY_FAULT_PATH=backups/index.lock",
+                           "TESSALY_FAULT_AT=1"});
+        ASSERT_NE(restore.WaitUntilPaused(), 0);
+        const Bytes gameSave = MakeSave(EDITION_TC, 90 * 1024 + 1, 0x4242, 15);
+        PutFile(scene.Target(), gameSave);
+        const ProgramRun& run = restore.Finish();
+        EXPECT_EQ(run.nExitCode, 1) << run.strErr;
+        EXPECT_TRUE(Contains(run.strErr, "tc.dat changed while it was being restored"))
+            << run.strErr;
+        EXPECT_TRUE(ReadFileBytes(scene.Target()) == gameSave);
+        EXPECT_EQ(scene.Leftovers(), std::set<std::string>());
+    }
+}
+
 // One call that the shim logged.
 struct LoggedCall {
     std::string strClass;
