@@ -223,6 +223,9 @@ RestoreReport RestoreLastSave(const WString& strTarget, const ConversionSettings
         content.nSize = kept.nSize;
         if (!differs(content))
             continue;
+        // Only a file that the history named by its content can be proven to be the save kept.
+        if (!IsKeptSaveName(FileNameOf(kept.strPath)))
+            throw RestoreRefused(RestoreRefusal::DamagedKeptSave, kept.strPath);
         report.from = RestoredFrom::History;
         report.strFrom = kept.strPath;
         report.nKeptTime = kept.nTime;
@@ -247,10 +250,15 @@ RestoreReport RestoreLastSave(const WString& strTarget, const ConversionSettings
         throw RestoreRefused(RestoreRefusal::NothingToRestore, report.strTarget);
 
     // The backup holds the save wanted, as it does after a conversion: the two trade places.
+    // A kept save's record gives its size too: a file of another size is not the save recorded.
+    const auto recorded = [&](const ContentSummary& content) {
+        if (report.from == RestoredFrom::History && !content.SameContent(*wanted))
+            throw RestoreRefused(RestoreRefusal::DamagedKeptSave, report.strFrom);
+    };
     if (now.bExists && backup && backup->SameContent(*wanted))
         SwapWithBackup(strBackup, now, history, &report);
     else
-        CopyOver(report.strFrom, now, true, nullptr, history, &report);
+        CopyOver(report.strFrom, now, true, recorded, history, &report);
     ConfirmFlush(&report);
     return report;
 }
