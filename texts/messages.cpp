@@ -706,6 +706,8 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "被它替换的存档也已保存：“tessaly-cli history”会列出它。",
      "已還原：%1 現在是 %2 中的存檔。\n"
      "被它取代的存檔也已保留：「tessaly-cli history」會列出它。"},
+    {MessageId::RestoreFromKeptNoSave, "Restored: %1 holds the save from %2.",
+     "已还原：%1 现在是 %2 中的存档。", "已還原：%1 現在是 %2 中的存檔。"},
     {MessageId::RestoreUnconfirmed,
      "the save was put back at %1, but the system did not confirm that it reached the disk (its "
      "folder could not be flushed). Load it in the game before you play on; the save it replaced "

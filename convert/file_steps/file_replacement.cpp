@@ -148,7 +148,22 @@ void CFreshFile::PutInPlaceOf(const WString& strPath) {
 WString FollowSaveLink(const WString& strPath) {
     if (QueryPathKind(strPath) != PathKind::Link)
         return strPath;
-    return ResolvePath(strPath).value_or(strPath);
+    if (const std::optional<WString> file = ResolvePath(strPath))
+        return *file;
+    // A link to a file not made yet (a save on a card the game has not written): the save is
+    // made where the link leads, and the link stays. Links to links are read to their end.
+    constexpr int kMostLinks = 40;
+    WString at = strPath;
+    for (int i = 0; i < kMostLinks && QueryPathKind(at) == PathKind::Link; ++i) {
+        const std::optional<WString> to = ReadLinkTarget(at);
+        if (!to || to->empty())
+            return strPath;
+        at = (*to)[0] == u'/' ? *to : JoinPath(ParentFolder(at), *to);
+    }
+    if (QueryPathKind(at) != PathKind::Missing)
+        return strPath;
+    const std::optional<WString> folder = ResolvePath(ParentFolder(at));
+    return folder ? JoinPath(*folder, FileNameOf(at)) : at;
 }
 
 void RemoveStrayFreshFiles(const WString& strPath) {

@@ -51,7 +51,7 @@ class CFreshFile {
 };
 
 // The file that a save's path leads to: a symbolic link followed to its end (an absolute path),
-// any other path as it is, a link that leads nowhere too. A command follows its target once, at
+// a link to a file not made yet to the name where that file is to be, any other path as it is. A command follows its target once, at
 // its start, so that its lock, backup, temporary file and history all belong to that one file,
 // whatever path named it.
 WString FollowSaveLink(const WString& strPath);

@@ -71,6 +71,15 @@ std::optional<WString> ResolvePath(const WString& strPath) {
     return WideFromUtf8(resolved.get());
 }
 
+std::optional<WString> ReadLinkTarget(const WString& strPath) {
+    std::string target(4096, '\0');
+    const ssize_t n = ::readlink(Utf8FromWide(strPath).c_str(), target.data(), target.size());
+    if (n <= 0 || static_cast<size_t>(n) >= target.size())
+        return std::nullopt;
+    target.resize(static_cast<size_t>(n));
+    return WideFromUtf8(target);
+}
+
 }  // namespace tessaly
 
 namespace tessaly {

@@ -91,6 +91,11 @@ PathKind QueryPathKind(const WString& strPath) {
     return (attributes & FILE_ATTRIBUTE_DEVICE) ? PathKind::Other : PathKind::File;
 }
 
+std::optional<WString> ReadLinkTarget(const WString&) {
+    // A reparse point's data is not read: a link that leads nowhere stays where it is.
+    return std::nullopt;
+}
+
 std::optional<FileIdentity> QueryFileIdentity(const WString& strPath) {
     // No access rights asked for: the identity of a file that another program holds is still read.
     const win32::CHandle h(

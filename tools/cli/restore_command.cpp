@@ -52,7 +52,11 @@ bool ReportRestore(const RestoreReport& r, std::ostream& out, std::ostream& err)
                 << "\n";
             break;
         case RestoredFrom::File:
-            out << Msg(MessageId::RestoreFromKept, {target, from}) << "\n";
+            // Only a save that was there was kept.
+            out << Msg(r.bTargetExisted ? MessageId::RestoreFromKept
+                                        : MessageId::RestoreFromKeptNoSave,
+                       {target, from})
+                << "\n";
             break;
     }
     if (r.bSwappedWithBackup)
