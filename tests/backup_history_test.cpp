@@ -180,8 +180,9 @@ struct OddIndex : History {
     OddIndex() {
         for (const Bytes* save : {&oldSave, &crlfSave, &futureSave, &badTimeSave, &cutSave})
             PutFile(dir / NameOf(*save), *save);
-        PutFile(Index(), BytesOf(oldLine + "\n" + crlfLine + "\n" + futureLine + "\n" +
-                                 badTimeLine + "\n" + cutLine));
+        // A blank line and one of a lone "\r" (an editor's) among them.
+        PutFile(Index(), BytesOf(oldLine + "\n" + crlfLine + "\n" + futureLine + "\n\n" +
+                                 badTimeLine + "\n\r\n" + cutLine));
     }
 };
 
@@ -191,8 +192,9 @@ TEST(BackupHistory, LinesItDoesNotUnderstandAreKeptByteForByteThroughEveryRewrit
     h.Keep("/s/en.dat", another);
     h.Keep("/s/tc.dat", another);
     const std::string index = Text(ReadFileBytes(h.Index()));
-    for (const std::string& line : {h.futureLine, h.badTimeLine, h.cutLine})
-        EXPECT_NE(index.find(line + "\n"), std::string::npos) << line;
+    EXPECT_NE(index.find(h.futureLine + "\n\n" + h.badTimeLine + "\n\r\n" + h.cutLine + "\n"),
+              std::string::npos)
+        << index;
     // Lines it understands stay too, each on a line of its own.
     EXPECT_NE(index.find(h.oldLine + "\n"), std::string::npos);
     EXPECT_NE(index.find(h.crlfLine.substr(0, h.crlfLine.size() - 1) + "\n"), std::string::npos);
