@@ -3,6 +3,8 @@
 // Each case runs the program itself, in a folder of its own with a backup history of its own.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <chrono>
 #include <functional>
 #include <set>
@@ -349,6 +351,25 @@ TEST(Concurrency, SaveWrittenDuringARestoreIsNeverReplaced) {
         EXPECT_TRUE(Contains(run.strErr, "tc.dat changed while it was being restored"))
             << run.strErr;
         EXPECT_TRUE(ReadFileBytes(scene.Target()) == gameSave);
+        EXPECT_EQ(scene.Leftovers(), std::set<std::string>());
+    }
+}
+
+// The player stops a conversion (Ctrl+C, or the system's stop) while it writes its files: it
+// ends as a failure would, its files and its lock gone, the save as it was.
+TEST(Interruption, StoppedConversionLeavesTheSaveAsItWasAndNothingOfItsOwn) {
+    for (const int nSignal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(nSignal);
+        Scene scene;
+        // Paused once the backup's and the history's copies and the temporary file exist.
+        PausedRun run(scene, {"en-to-tc", (scene.dir / "en.dat").string(), scene.Target().string()},
+                      {"TESSALY_FAULT_CALLS=write", "TESSALY_FAULT_PATH=tc.dat.qordata",
+                       "TESSALY_FAULT_AT=1"});
+        const long pid = run.WaitUntilPaused();
+        ASSERT_NE(pid, 0);
+        ASSERT_EQ(kill(static_cast<pid_t>(pid), nSignal), 0);
+        EXPECT_EQ(run.Finish().nExitCode, -nSignal) << run.Finish().strErr;
+        EXPECT_TRUE(ReadFileBytes(scene.Target()) == scene.oldSave);
         EXPECT_EQ(scene.Leftovers(), std::set<std::string>());
     }
 }

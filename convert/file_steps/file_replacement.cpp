@@ -99,8 +99,10 @@ CFreshFile::CFreshFile(const WString& strBeside) {
             // its name.
             if (m_file.TryHoldAlone() != CFile::Hold::Busy &&
                 QueryPathKind(m_strPath) == PathKind::File &&
-                QueryFileIdentity(m_strPath) == m_file.GetIdentity())
+                QueryFileIdentity(m_strPath) == m_file.GetIdentity()) {
+                m_removedOnInterruption.Register(m_strPath);
                 return;
+            }
             m_file.Abort();
             continue;
         }
@@ -143,6 +145,7 @@ void CFreshFile::PutInPlaceOf(const WString& strPath) {
     m_file.Close();
     ReplaceFileWith(m_strPath, strPath);
     m_bPlaced = true;
+    m_removedOnInterruption.Unregister();
 }
 
 WString FollowSaveLink(const WString& strPath) {

@@ -8,6 +8,7 @@
 
 #include "platform/file.h"
 #include "platform/file_stamp.h"
+#include "platform/interruption.h"
 #include "platform/wide_string.h"
 
 namespace tessaly {
@@ -46,14 +47,15 @@ class CFreshFile {
   private:
     WString m_strPath;
     CFile m_file;
+    CRemovedOnInterruption m_removedOnInterruption;
     std::optional<FileStamp> m_modifiedTime;
     bool m_bPlaced = false;
 };
 
 // The file that a save's path leads to: a symbolic link followed to its end (an absolute path),
-// a link to a file not made yet to the name where that file is to be, any other path as it is. A command follows its target once, at
-// its start, so that its lock, backup, temporary file and history all belong to that one file,
-// whatever path named it.
+// a link to a file not made yet to the name where that file is to be, any other path as it is. A
+// command follows its target once, at its start, so that its lock, backup, temporary file and
+// history all belong to that one file, whatever path named it.
 WString FollowSaveLink(const WString& strPath);
 
 // Removes the fresh files that runs cut short left beside strPath (names FreshNameBeside makes,
