@@ -462,6 +462,83 @@ TEST(StepOrder, FailedBackupStopsTheReadingOfTheTargetAtItsNextBlock) {
     EXPECT_EQ(scene.Leftovers(), std::set<std::string>());
 }
 
+// Every rename that puts a save, a backup, a kept save or the index in place renames a file that
+// was flushed before it, and the folder it lands in is flushed after it, before the command ends
+// well: what it reports done is on the disk, whatever the order the disk writes it in.
+TEST(StepOrder, EveryFileIsFlushedBeforeItsRenameAndItsFolderAfter) {
+    struct Case {
+        const char* what;
+        std::function<void(Scene&)> arrange;
+        std::function<std::vector<std::string>(const Scene&)> args;
+    };
+    const auto convert = [](const Scene& s) {
+        return std::vector<std::string>{"en-to-tc", (s.dir / "en.dat").string(),
+                                        s.Target().string()};
+    };
+    const auto undo = [](const Scene& s) {
+        return std::vector<std::string>{"restore", s.Target().string()};
+    };
+    const Case cases[] = {
+        {"a conversion", [](Scene&) {}, convert},
+        {"a conversion over an earlier backup",
+         [](Scene& s) {
+             PutFile(s.dir / "saves" / "tc.dat.bak", MakeSave(EDITION_TC, 4000, 0x3333, 3));
+         },
+         convert},
+        {"a restore of a file",
+         [](Scene& s) { PutFile(s.dir / "kept.sav", MakeSave(EDITION_TC, 5000, 0x4444, 4)); },
+         [](const Scene& s) {
+             return std::vector<std::string>{"restore", s.Target().string(), "--from",
+                                             (s.dir / "kept.sav").string()};
+         }},
+        {"an undo from the history",
+         [](Scene& s) {
+             ASSERT_EQ(s.Convert().nExitCode, 0);
+             fs::remove(s.dir / "saves" / "tc.dat.bak");
+         },
+         undo},
+        {"an undo by exchange with the backup",
+         [](Scene& s) { ASSERT_EQ(s.Convert().nExitCode, 0); }, undo},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene scene;
+        c.arrange(scene);
+        const fs::path log = scene.dir / "calls.log";
+        const ProgramRun run = scene.Run(
+            c.args(scene),
+            {"TESSALY_FAULT_CALLS=flush,flushdir,rename", "TESSALY_FAULT_LOG=" + log.string()});
+        ASSERT_EQ(run.nExitCode, 0) << run.strErr;
+        const std::vector<LoggedCall> calls = ReadLog(log);
+        size_t renames = 0;
+        for (size_t i = 0; i < calls.size(); ++i) {
+            if (calls[i].strClass != "rename")
+                continue;
+            ++renames;
+            const std::string path = calls[i].strPath.substr(1);  // after the space
+            const size_t arrow = path.find(" <- ");
+            ASSERT_NE(arrow, std::string::npos) << path;
+            const fs::path to = path.substr(0, arrow);
+            const fs::path from = path.substr(arrow + 4);
+            SCOPED_TRACE(to.string() + " <- " + from.string());
+            // An exchange of two saves in place renames files that were flushed when written.
+            const bool bExchange = fs::path(from).parent_path() == to.parent_path() &&
+                                   from.filename().string().find(".~") == std::string::npos;
+            bool bFlushedBefore = bExchange;
+            for (size_t j = 0; j < i && !bFlushedBefore; ++j)
+                bFlushedBefore =
+                    calls[j].strClass == "flush" && calls[j].strPath == " " + from.string();
+            EXPECT_TRUE(bFlushedBefore);
+            bool bFolderAfter = false;
+            for (size_t j = i + 1; j < calls.size() && !bFolderAfter; ++j)
+                bFolderAfter = calls[j].strClass == "flushdir" &&
+                               calls[j].strPath == " " + to.parent_path().string();
+            EXPECT_TRUE(bFolderAfter);
+        }
+        EXPECT_GT(renames, 0u);
+    }
+}
+
 // Kills the run of args at each call it makes in turn, then runs it again; check looks at the
 // scene after each (bRerun: after the run again, which must end well).
 void KillAtEveryCall(const std::function<void(Scene&)>& arrange,

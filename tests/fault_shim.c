@@ -15,7 +15,8 @@
 //   TESSALY_FAULT_PATH    only calls on a path (or a descriptor's file) that holds this text count
 //   TESSALY_FAULT_COUNT   a file that receives the number of counted calls when the program ends
 //   TESSALY_FAULT_LOG     a file that receives a line for each call of the classes, whatever its
-//                         path: its class, the byte count of a write, the path
+//                         path: its class, the byte count of a write, the path (of a rename: the
+//                         new name, " <- " and the file renamed)
 //   TESSALY_FAULT_SLOW    writes to a file whose path holds this text wait 2 ms first, as on a slow
 //                         disk, so that one thread's work lasts long enough for another's failure
 //                         to reach it, however the threads are scheduled
@@ -190,9 +191,12 @@ static void Log(int cls, const char* path, int fd, long bytes) {
         named[n > 0 ? n : 0] = '\0';
         path = named;
     }
-    char line[4300];
-    const int n =
-        snprintf(line, sizeof line, "%s %ld %s\n", ClassName(cls), bytes, path ? path : "");
+    char line[8500];
+    int n = snprintf(line, sizeof line, "%s %ld %s\n", ClassName(cls), bytes, path ? path : "");
+    if (n < 0)
+        return;
+    if ((size_t)n >= sizeof line)
+        n = (int)sizeof line - 1;
     ssize_t (*realWrite)(int, const void*, size_t) = Real("write");
     realWrite(g_logFd, line, (size_t)n);
 }
@@ -221,6 +225,12 @@ static void Pause(void) {
     const struct timespec wait = {0, 5 * 1000 * 1000};
     for (int i = 0; i < 12000 && access(release, F_OK) != 0; ++i)
         nanosleep(&wait, NULL);
+}
+
+// A rename's path for the log: where it goes and what goes there.
+static const char* RenamePath(char* buffer, size_t size, const char* from, const char* to) {
+    snprintf(buffer, size, "%s <- %s", to, from);
+    return buffer;
 }
 
 // What to do at a call of this class: 0 go on, 1 fail with g_errno, 2 kill after the call, 3 pause
@@ -306,7 +316,9 @@ int rename(const char* from, const char* to) {
     static int (*real)(const char*, const char*);
     if (!real)
         real = Real("rename");
-    const int d = DecideOn(kRename, PathMatches(from) || PathMatches(to), to, -1, 0);
+    char named[8300];
+    const int d = DecideOn(kRename, PathMatches(from) || PathMatches(to),
+                           RenamePath(named, sizeof named, from, to), -1, 0);
     FAIL_OR_RUN(d, int, real(from, to));
 }
 
@@ -314,7 +326,9 @@ int renameat(int fromDir, const char* from, int toDir, const char* to) {
     static int (*real)(int, const char*, int, const char*);
     if (!real)
         real = Real("renameat");
-    const int d = DecideOn(kRename, PathMatches(from) || PathMatches(to), to, -1, 0);
+    char named[8300];
+    const int d = DecideOn(kRename, PathMatches(from) || PathMatches(to),
+                           RenamePath(named, sizeof named, from, to), -1, 0);
     FAIL_OR_RUN(d, int, real(fromDir, from, toDir, to));
 }
 
@@ -322,7 +336,9 @@ int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned
     static int (*real)(int, const char*, int, const char*, unsigned);
     if (!real)
         real = Real("renameat2");
-    const int d = DecideOn(kRename, PathMatches(from) || PathMatches(to), to, -1, 0);
+    char named[8300];
+    const int d = DecideOn(kRename, PathMatches(from) || PathMatches(to),
+                           RenamePath(named, sizeof named, from, to), -1, 0);
     FAIL_OR_RUN(d, int, real(fromDir, from, toDir, to, flags));
 }
 
