@@ -6,6 +6,7 @@
 
 #include "convert/file_steps/file_replacement.h"
 #include "convert/history/backup_history.h"
+#include "convert/save_length_exception.h"
 #include "platform/file.h"
 #include "platform/file_lock.h"
 #include "platform/file_stamp.h"
@@ -102,6 +103,11 @@ void KeepTarget(const WString& strTarget, const TargetNow& now, CBackupHistory& 
         hooks.read = [&] { RequireUnchanged(strTarget, now); };
         history.KeepFile(strTarget, file, kRestoreCommand, nullptr, hooks);
         file.Close();
+    } catch (const CSaveLengthException& e) {
+        // A save's length keeps its own fault, which names the cause.
+        CSaveLengthException error(e);
+        error.m_operation = CFileException::opBackup;
+        throw error;
     } catch (const CFileException& e) {
         throw CFileException(e.m_cause, CFileException::opBackup, e.m_strFileName, e.m_lOsError);
     }
@@ -119,15 +125,24 @@ class CRestoreStart {
             throw ConversionRefused(Refusal::NoTargetFolder, strFolder);
         if (CBackupHistory(settings.strHistoryFolder).Holds(m_strTarget))
             throw ConversionRefused(Refusal::TargetInHistory, m_strTarget);
-        if (m_lock.Acquire(m_strTarget + kLockSuffix, settings.nLockWaitMillis) ==
-            CFileLock::Result::Busy)
+        const CFileLock::Result lock =
+            m_lock.Acquire(m_strTarget + kLockSuffix, settings.nLockWaitMillis);
+        if (lock == CFileLock::Result::Busy)
             throw ConversionRefused(Refusal::Busy, m_strTarget);
+        m_bUnguarded = lock == CFileLock::Result::Unguarded;
         RemoveStrayFreshFiles(m_strTarget);
     }
-    const WString& Target() const { return m_strTarget; }
+    // The report that the restore fills in.
+    RestoreReport Report() const {
+        RestoreReport report;
+        report.strTarget = m_strTarget;
+        report.bUnguarded = m_bUnguarded;
+        return report;
+    }
 
   private:
     WString m_strTarget;
+    bool m_bUnguarded = false;
     CFileLock m_lock;
 };
 
@@ -206,8 +221,7 @@ void ConfirmFlush(RestoreReport* pReport) {
 
 RestoreReport RestoreLastSave(const WString& strTarget, const ConversionSettings& settings) {
     const CRestoreStart start(strTarget, settings);
-    RestoreReport report;
-    report.strTarget = start.Target();
+    RestoreReport report = start.Report();
     const WString strBackup = report.strTarget + kBackupSuffix;
     const TargetNow now = ReadTarget(report.strTarget);
     report.bTargetExisted = now.bExists;
@@ -268,8 +282,7 @@ RestoreReport RestoreKeptSave(const WString& strKept, const WString& strTarget,
     if (strKept.empty())
         throw ConversionRefused(Refusal::EmptyPath, u"source");
     const CRestoreStart start(strTarget, settings);
-    RestoreReport report;
-    report.strTarget = start.Target();
+    RestoreReport report = start.Report();
     report.strFrom = strKept;
     const TargetNow now = ReadTarget(report.strTarget);
     report.bTargetExisted = now.bExists;

@@ -34,6 +34,8 @@ struct RestoreReport {
     // The system confirmed the folder's flush after the save was put in place; when it did not,
     // the save is there but may not have reached the disk.
     bool bFlushConfirmed = true;
+    // The target's file system keeps no locks: nothing kept another run of the save out.
+    bool bUnguarded = false;
 };
 
 // Why a restore would not start; nothing was changed.

@@ -184,6 +184,21 @@ TEST(FaultInjection, EachFaultIsToldForWhatItIsAndLeavesTheSavesAsTheyShouldBe) 
     }
 }
 
+// A restore where the file system keeps no locks goes on, and says that nothing kept another run
+// of the save out, as the conversion does.
+TEST(FaultInjection, RestoreWhereTheFileSystemKeepsNoLocksSaysSo) {
+    Scene scene;
+    const Bytes kept = MakeSave(EDITION_TC, 5000, 0x4444, 4);
+    PutFile(scene.dir / "kept.sav", kept);
+    const ProgramRun run =
+        scene.Run({"restore", scene.Target().string(), "--from", (scene.dir / "kept.sav").string()},
+                  {"TESSALY_FAULT_CALLS=lock", "TESSALY_FAULT_AT=1", "TESSALY_FAULT_ACTION=ENOLCK",
+                   "TESSALY_FAULT_EVERY=1"});
+    EXPECT_EQ(run.nExitCode, 0) << run.strErr;
+    EXPECT_TRUE(Contains(run.strErr, "tc.dat has no file locks")) << run.strErr;
+    EXPECT_TRUE(ReadFileBytes(scene.Target()) == kept);
+}
+
 // The restore's last folder flush, the one after the save is put back, fails: the save is back,
 // and the player is told that the system did not confirm it.
 TEST(FaultInjection, RestoreWhoseFolderCannotBeFlushedSaysSoAndExitsOne) {

@@ -67,6 +67,8 @@ bool ReportRestore(const RestoreReport& r, std::ostream& out, std::ostream& err)
         err << "tessaly-cli: " << Msg(MessageId::OwnershipNotKept, {target}) << "\n";
     if (!r.bFlushConfirmed)
         err << "tessaly-cli: " << Msg(MessageId::RestoreUnconfirmed, {target}) << "\n";
+    if (r.bUnguarded)
+        err << "tessaly-cli: " << Msg(MessageId::NoteUnguarded, {target}) << "\n";
     return r.bFlushConfirmed;
 }
 
