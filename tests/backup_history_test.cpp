@@ -276,10 +276,14 @@ TEST(BackupHistory, AnUndoRefusesARecordWhoseFileIsNotTheKeptSaveItNames) {
         std::function<void(const fs::path& history)> arrange;
     };
     const Case cases[] = {
-        {"a link to a text file", "evil.sav", 14,
+        {"a link to a text file (a text file where no link can be made)", "evil.sav", 14,
          [](const fs::path& history) {
+#ifdef _WIN32
+             PutFile(history / "evil.sav", BytesOf("not a save 123"));
+#else
              PutFile(history.parent_path() / "notes.txt", BytesOf("not a save 123"));
              fs::create_symlink(history.parent_path() / "notes.txt", history / "evil.sav");
+#endif
          }},
         {"the history's own index", "index.tsv", 0, nullptr},
         {"a kept save of another size", NameOf(kept), kept.size() + 1,
@@ -294,9 +298,12 @@ TEST(BackupHistory, AnUndoRefusesARecordWhoseFileIsNotTheKeptSaveItNames) {
         PutFile(dir / "tc.dat", save);
         if (c.arrange)
             c.arrange(history);
+        // The index escapes a backslash (of a Windows path) as two.
+        std::string target;
+        for (const char ch : Utf8FromWide(AbsoluteSavePath(Wide(dir / "tc.dat"))))
+            target += ch == '\\' ? std::string(2, ch) : std::string(1, ch);
         const std::string line = "1700000000\ttc\t" + std::to_string(c.nSize) + "\ttc-to-en\t" +
-                                 fs::canonical(dir / "tc.dat").string() + "\t" + c.file +
-                                 "\t1700000000\n";
+                                 target + "\t" + c.file + "\t1700000000\n";
         PutFile(history / "index.tsv", BytesOf(line));
         ConversionSettings settings;
         settings.strHistoryFolder = Wide(history);
