@@ -82,6 +82,9 @@ WString RestoreRefusalMessage(const tessaly::RestoreRefused& refusal) {
         case tessaly::RestoreRefusal::NotASaveOfTarget:
             nId = IDS_RESTORE_NOT_WHOLE;
             break;
+        case tessaly::RestoreRefusal::TargetChanged:
+            nId = IDS_RESTORE_CHANGED;
+            break;
     }
     return FormatText(LoadResourceString(nId), {refusal.m_strPath});
 }

@@ -6,18 +6,19 @@
 #include <memory>
 #include <optional>
 
-#include "convert/history/backup_history.h"
-#include "convert/file_steps/block_worker.h"
 #include "convert/codec/conversion_sweep.h"
+#include "convert/file_steps/block_worker.h"
 #include "convert/file_steps/file_replacement.h"
 #include "convert/file_steps/save_buffer.h"
-#include "convert/save_length_exception.h"
 #include "convert/file_steps/step_group.h"
 #include "convert/file_steps/target_writer.h"
+#include "convert/history/backup_history.h"
+#include "convert/save_length_exception.h"
 #include "platform/file.h"
 #include "platform/file_lock.h"
 #include "platform/file_stamp.h"
 #include "platform/file_system.h"
+#include "platform/interruption.h"
 #include "platform/path_names.h"
 
 namespace tessaly {
@@ -234,6 +235,8 @@ std::unique_ptr<CTargetWriter> MakeNewFiles(const ConversionPlan& plan, CBackupH
         stopPoint();
         RemoveStrayTemporary(plan.strTemporary);
         const Edition from = SourceEdition(plan.direction);
+        // Cut short by an interruption, the temporary file is of no use: it goes.
+        CRemovedOnInterruption partial(plan.strTemporary);
         try {
             WriteNewFile(plan.strTemporary, plan.save.dwLength, [&](const BlockFunction& write) {
                 converted->Open(plan.save.dwLength);
@@ -251,6 +254,7 @@ std::unique_ptr<CTargetWriter> MakeNewFiles(const ConversionPlan& plan, CBackupH
                         converted->Take(pStretch, nStretch);
                     }});
             });
+            partial.Unregister();
             // The temporary file is whole even when the converted save could not be written.
             pKept->bTarget = converted->Finish(targetStamp);
         } catch (...) {

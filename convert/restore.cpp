@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "convert/history/backup_history.h"
 #include "convert/file_steps/file_replacement.h"
+#include "convert/history/backup_history.h"
+#include "convert/save_length_exception.h"
 #include "platform/file.h"
 #include "platform/file_lock.h"
 #include "platform/file_stamp.h"
@@ -23,7 +24,16 @@ struct TargetNow {
     bool bExists = false;
     ContentSummary content;
     std::optional<FileStamp> stamp;
+    // The file as it was read: nothing replaces the target unless it is still so, so that a save
+    // the game writes meanwhile is never replaced unkept. None: there was no file.
+    std::optional<FileState> state;
 };
+
+// Refuses to go on when the target is no longer what the restore read and kept.
+void RequireUnchanged(const WString& strTarget, const TargetNow& now) {
+    if (QueryFileState(strTarget) != now.state)
+        throw RestoreRefused(RestoreRefusal::TargetChanged, strTarget);
+}
 
 TargetNow ReadTarget(const WString& strTarget) {
     TargetNow now;
@@ -40,9 +50,11 @@ TargetNow ReadTarget(const WString& strTarget) {
     CFile file;
     file.OpenOrThrow(strTarget, CFile::modeRead);
     now.bExists = true;
+    now.state = file.GetState();
     now.stamp = QueryFileStamp(file);
     now.content = SummarizeFile(file);
     file.Close();
+    RequireUnchanged(strTarget, now);
     return now;
 }
 
@@ -79,13 +91,23 @@ std::optional<CheckedEdition> TargetEdition(const TargetNow& now,
     return std::nullopt;
 }
 
-// The target's present content into the history, before anything replaces it.
-void KeepTarget(const WString& strTarget, CBackupHistory& history) {
+// The target's content into the history, before anything replaces it: the content that the
+// restore read, or it refuses.
+void KeepTarget(const WString& strTarget, const TargetNow& now, CBackupHistory& history) {
     try {
         CFile file;
         file.OpenOrThrow(strTarget, CFile::modeRead);
-        history.KeepFile(strTarget, file, kRestoreCommand);
+        if (file.GetState() != now.state)
+            throw RestoreRefused(RestoreRefusal::TargetChanged, strTarget);
+        KeepHooks hooks;
+        hooks.read = [&] { RequireUnchanged(strTarget, now); };
+        history.KeepFile(strTarget, file, kRestoreCommand, nullptr, hooks);
         file.Close();
+    } catch (const CSaveLengthException& e) {
+        // A save's length keeps its own fault, which names the cause.
+        CSaveLengthException error(e);
+        error.m_operation = CFileException::opBackup;
+        throw error;
     } catch (const CFileException& e) {
         throw CFileException(e.m_cause, CFileException::opBackup, e.m_strFileName, e.m_lOsError);
     }
@@ -103,15 +125,24 @@ class CRestoreStart {
             throw ConversionRefused(Refusal::NoTargetFolder, strFolder);
         if (CBackupHistory(settings.strHistoryFolder).Holds(m_strTarget))
             throw ConversionRefused(Refusal::TargetInHistory, m_strTarget);
-        if (m_lock.Acquire(m_strTarget + kLockSuffix, settings.nLockWaitMillis) ==
-            CFileLock::Result::Busy)
+        const CFileLock::Result lock =
+            m_lock.Acquire(m_strTarget + kLockSuffix, settings.nLockWaitMillis);
+        if (lock == CFileLock::Result::Busy)
             throw ConversionRefused(Refusal::Busy, m_strTarget);
+        m_bUnguarded = lock == CFileLock::Result::Unguarded;
         RemoveStrayFreshFiles(m_strTarget);
     }
-    const WString& Target() const { return m_strTarget; }
+    // The report that the restore fills in.
+    RestoreReport Report() const {
+        RestoreReport report;
+        report.strTarget = m_strTarget;
+        report.bUnguarded = m_bUnguarded;
+        return report;
+    }
 
   private:
     WString m_strTarget;
+    bool m_bUnguarded = false;
     CFileLock m_lock;
 };
 
@@ -128,10 +159,11 @@ void CopyOver(const WString& strFrom, const TargetNow& now, bool bProve,
     if (accept)
         accept(content);
     if (now.bExists)
-        KeepTarget(strTarget, history);
+        KeepTarget(strTarget, now, history);
     if (now.stamp)
         pReport->bOwnershipKept = fresh.TakeOwnership(*now.stamp);
     fresh.Finish();
+    RequireUnchanged(strTarget, now);
     fresh.PutInPlaceOf(strTarget);
 }
 
@@ -143,8 +175,9 @@ void SwapWithBackup(const WString& strBackup, const TargetNow& now, CBackupHisto
                     RestoreReport* pReport) {
     const WString& strTarget = pReport->strTarget;
     PrepareReplacement(strTarget, ReadOnlyFile::Refuse);
-    KeepTarget(strTarget, history);
+    KeepTarget(strTarget, now, history);
     pReport->bSwappedWithBackup = true;
+    RequireUnchanged(strTarget, now);
     if (ExchangeFiles(strBackup, strTarget)) {
         if (now.stamp) {
             CFile restored;
@@ -169,6 +202,7 @@ void SwapWithBackup(const WString& strBackup, const TargetNow& now, CBackupHisto
     }
     restored.Finish();
     backup.Finish();
+    RequireUnchanged(strTarget, now);
     restored.PutInPlaceOf(strTarget);
     PrepareReplacement(strBackup, ReadOnlyFile::Replace);
     backup.PutInPlaceOf(strBackup);
@@ -187,8 +221,7 @@ void ConfirmFlush(RestoreReport* pReport) {
 
 RestoreReport RestoreLastSave(const WString& strTarget, const ConversionSettings& settings) {
     const CRestoreStart start(strTarget, settings);
-    RestoreReport report;
-    report.strTarget = start.Target();
+    RestoreReport report = start.Report();
     const WString strBackup = report.strTarget + kBackupSuffix;
     const TargetNow now = ReadTarget(report.strTarget);
     report.bTargetExisted = now.bExists;
@@ -204,6 +237,9 @@ RestoreReport RestoreLastSave(const WString& strTarget, const ConversionSettings
         content.nSize = kept.nSize;
         if (!differs(content))
             continue;
+        // Only a file that the history named by its content can be proven to be the save kept.
+        if (!IsKeptSaveName(FileNameOf(kept.strPath)))
+            throw RestoreRefused(RestoreRefusal::DamagedKeptSave, kept.strPath);
         report.from = RestoredFrom::History;
         report.strFrom = kept.strPath;
         report.nKeptTime = kept.nTime;
@@ -228,10 +264,15 @@ RestoreReport RestoreLastSave(const WString& strTarget, const ConversionSettings
         throw RestoreRefused(RestoreRefusal::NothingToRestore, report.strTarget);
 
     // The backup holds the save wanted, as it does after a conversion: the two trade places.
+    // A kept save's record gives its size too: a file of another size is not the save recorded.
+    const auto recorded = [&](const ContentSummary& content) {
+        if (report.from == RestoredFrom::History && !content.SameContent(*wanted))
+            throw RestoreRefused(RestoreRefusal::DamagedKeptSave, report.strFrom);
+    };
     if (now.bExists && backup && backup->SameContent(*wanted))
         SwapWithBackup(strBackup, now, history, &report);
     else
-        CopyOver(report.strFrom, now, true, nullptr, history, &report);
+        CopyOver(report.strFrom, now, true, recorded, history, &report);
     ConfirmFlush(&report);
     return report;
 }
@@ -241,8 +282,7 @@ RestoreReport RestoreKeptSave(const WString& strKept, const WString& strTarget,
     if (strKept.empty())
         throw ConversionRefused(Refusal::EmptyPath, u"source");
     const CRestoreStart start(strTarget, settings);
-    RestoreReport report;
-    report.strTarget = start.Target();
+    RestoreReport report = start.Report();
     report.strFrom = strKept;
     const TargetNow now = ReadTarget(report.strTarget);
     report.bTargetExisted = now.bExists;

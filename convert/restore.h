@@ -34,6 +34,8 @@ struct RestoreReport {
     // The system confirmed the folder's flush after the save was put in place; when it did not,
     // the save is there but may not have reached the disk.
     bool bFlushConfirmed = true;
+    // The target's file system keeps no locks: nothing kept another run of the save out.
+    bool bUnguarded = false;
 };
 
 // Why a restore would not start; nothing was changed.
@@ -42,6 +44,8 @@ enum class RestoreRefusal {
     DamagedKeptSave,   // strPath: a kept save that is a link, or whose content is not what its
                        // name in the history says
     NotASaveOfTarget,  // strPath is not a whole save of the target's edition (found, wanted)
+    TargetChanged,     // strPath (the target) was written by another program during the restore;
+                       // it was not replaced
 };
 
 class RestoreRefused : public std::exception {

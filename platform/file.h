@@ -47,9 +47,15 @@ class CFile {
     FileIdentity GetIdentity() const;
     // The same with its size and change time.
     FileState GetState() const;
+    // What TryHoldAlone came to.
+    enum class Hold {
+        Held,       // no other process that asks the same gets the file while it is open
+        Busy,       // another process holds it
+        Unguarded,  // the file system keeps no locks: nothing keeps others out
+    };
     // Keeps every other process that asks the same out of the file for as long as it is open
-    // (on Windows, the opening's share mode does that already); false when another holds it.
-    bool TryHoldAlone();
+    // (on Windows, the opening's share mode does that already).
+    Hold TryHoldAlone();
     // Sets aside room on the disk for nLength bytes where the system offers it, so that a full
     // disk fails here rather than part-way; raises diskFull (or the system's cause) on failure.
     void Reserve(uint64_t nLength);

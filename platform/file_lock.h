@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/file_exception.h"
+#include "platform/interruption.h"
 #include "platform/wide_string.h"
 
 namespace tessaly {
@@ -33,6 +34,7 @@ class CFileLock {
   private:
     intptr_t m_hFile = -1;  // a descriptor on POSIX, a HANDLE on Windows
     WString m_strPath;
+    CRemovedOnInterruption m_removedOnInterruption;
 };
 
 }  // namespace tessaly

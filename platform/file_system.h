@@ -41,6 +41,11 @@ std::optional<int64_t> QueryFileModifiedNanoseconds(const WString& strPath);
 // compare equal; none when the path does not exist.
 std::optional<WString> ResolvePath(const WString& strPath);
 
+// Where a symbolic link leads, as the link holds it (a relative path is relative to the link's
+// folder), whether or not anything is there; none when strPath is no link the system can read
+// so (Windows: none).
+std::optional<WString> ReadLinkTarget(const WString& strPath);
+
 // What a path names, its last component not followed when it is a symbolic link.
 enum class PathKind { Missing, File, Folder, Link, Other };
 PathKind QueryPathKind(const WString& strPath);
@@ -52,7 +57,8 @@ std::optional<FileIdentity> QueryFileIdentity(const WString& strPath);
 std::optional<FileState> QueryFileState(const WString& strPath);
 
 // Puts strNew in strTarget's place in one step, replacing strTarget when it exists, and has the
-// change written through to the disk; raises CFileException (opRename, naming strTarget).
+// change written through to the disk; raises CFileException (opRename, naming strTarget, or
+// strNew when that is what is missing).
 void ReplaceFileWith(const WString& strNew, const WString& strTarget);
 
 // Swaps the names of two files in one step, so that each name holds one of the two whole at every

@@ -46,6 +46,7 @@
 #define IDS_RESTORE_NOT_WHOLE 215
 #define IDS_KEPT_COLUMN_WRITTEN 216
 #define IDS_KEPT_COLUMN_SAME 217
+#define IDS_RESTORE_CHANGED 218
 
 // Texts of the conversions: the words for editions and commands, the questions, the refusals and
 // the completion message.

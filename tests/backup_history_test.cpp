@@ -6,10 +6,10 @@
 #include <iterator>
 #include <string>
 
-#include "convert/history/backup_history.h"
 #include "convert/conversion.h"
-#include "convert/restore.h"
+#include "convert/history/backup_history.h"
 #include "convert/history/sha256.h"
+#include "convert/restore.h"
 #include "platform/file_system.h"
 #include "tests/conversion_error.h"
 #include "tests/save_fixtures.h"
@@ -180,8 +180,9 @@ struct OddIndex : History {
     OddIndex() {
         for (const Bytes* save : {&oldSave, &crlfSave, &futureSave, &badTimeSave, &cutSave})
             PutFile(dir / NameOf(*save), *save);
-        PutFile(Index(), BytesOf(oldLine + "\n" + crlfLine + "\n" + futureLine + "\n" +
-                                 badTimeLine + "\n" + cutLine));
+        // A blank line and one of a lone "\r" (an editor's) among them.
+        PutFile(Index(), BytesOf(oldLine + "\n" + crlfLine + "\n" + futureLine + "\n\n" +
+                                 badTimeLine + "\n\r\n" + cutLine));
     }
 };
 
@@ -191,8 +192,9 @@ TEST(BackupHistory, LinesItDoesNotUnderstandAreKeptByteForByteThroughEveryRewrit
     h.Keep("/s/en.dat", another);
     h.Keep("/s/tc.dat", another);
     const std::string index = Text(ReadFileBytes(h.Index()));
-    for (const std::string& line : {h.futureLine, h.badTimeLine, h.cutLine})
-        EXPECT_NE(index.find(line + "\n"), std::string::npos) << line;
+    EXPECT_NE(index.find(h.futureLine + "\n\n" + h.badTimeLine + "\n\r\n" + h.cutLine + "\n"),
+              std::string::npos)
+        << index;
     // Lines it understands stay too, each on a line of its own.
     EXPECT_NE(index.find(h.oldLine + "\n"), std::string::npos);
     EXPECT_NE(index.find(h.crlfLine.substr(0, h.crlfLine.size() - 1) + "\n"), std::string::npos);
@@ -261,6 +263,59 @@ TEST(BackupHistory, ProvingTheListTellsDamagedAndMissingKeptFiles) {
     EXPECT_EQ(list[1].state, KeptFileState::Missing);
     EXPECT_EQ(list[2].state, KeptFileState::Proven);
     EXPECT_EQ(list[3].state, KeptFileState::Damaged);
+}
+
+// A record is only as good as its file: one that names a file the history did not make (a link,
+// its own index) or gives another size than its kept save's is never put back by an undo.
+TEST(BackupHistory, AnUndoRefusesARecordWhoseFileIsNotTheKeptSaveItNames) {
+    const Bytes kept = MakeSave(EDITION_TC, 300, 0x0707, 7);
+    struct Case {
+        const char* what;
+        std::string file;  // the record's file in the history
+        size_t nSize;      // the record's size
+        std::function<void(const fs::path& history)> arrange;
+    };
+    const Case cases[] = {
+        {"a link to a text file (a text file where no link can be made)", "evil.sav", 14,
+         [](const fs::path& history) {
+#ifdef _WIN32
+             PutFile(history / "evil.sav", BytesOf("not a save 123"));
+#else
+             PutFile(history.parent_path() / "notes.txt", BytesOf("not a save 123"));
+             fs::create_symlink(history.parent_path() / "notes.txt", history / "evil.sav");
+#endif
+         }},
+        {"the history's own index", "index.tsv", 0, nullptr},
+        {"a kept save of another size", NameOf(kept), kept.size() + 1,
+         [&](const fs::path& history) { PutFile(history / NameOf(kept), kept); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const fs::path history = dir / "history";
+        fs::create_directories(history);
+        const Bytes save = MakeSave(EDITION_TC, 400, 0x0808, 8);
+        PutFile(dir / "tc.dat", save);
+        if (c.arrange)
+            c.arrange(history);
+        // The index escapes a backslash (of a Windows path) as two.
+        std::string target;
+        for (const char ch : Utf8FromWide(AbsoluteSavePath(Wide(dir / "tc.dat"))))
+            target += ch == '\\' ? std::string(2, ch) : std::string(1, ch);
+        const std::string line = "1700000000\ttc\t" + std::to_string(c.nSize) + "\ttc-to-en\t" +
+                                 target + "\t" + c.file + "\t1700000000\n";
+        PutFile(history / "index.tsv", BytesOf(line));
+        ConversionSettings settings;
+        settings.strHistoryFolder = Wide(history);
+        try {
+            RestoreLastSave(Wide(dir / "tc.dat"), settings);
+            ADD_FAILURE() << "restored";
+        } catch (const RestoreRefused& refusal) {
+            EXPECT_EQ(refusal.m_reason, RestoreRefusal::DamagedKeptSave);
+            EXPECT_EQ(refusal.m_strPath, Wide(history / c.file));
+        }
+        EXPECT_TRUE(ReadFileBytes(dir / "tc.dat") == save);
+    }
 }
 
 // A kept save given as the target of a conversion or a restore, or any file in the history's

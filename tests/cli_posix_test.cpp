@@ -10,17 +10,19 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/codec_vectors.h"
 #include "tests/save_fixtures.h"
 #include "tests/test_support.h"
-#include "tools/cli/cli.h"
 #include "texts/language.h"
 #include "texts/paste_command.h"
 #include "texts/text_format.h"
+#include "tools/cli/cli.h"
 
 namespace tessaly::cli {
 namespace {
 
 using test::ScopedTimeZone;
+namespace fs = std::filesystem;
 
 // Expected times from Python's datetime at the zone's offset on that day.
 TEST(CliText, LocalTimesWithTheirOffset) {
@@ -117,6 +119,38 @@ TEST(CliPosix, ArgumentThatIsNotUtf8IsRefusedInThePlayersLanguage) {
         traditional.strErr,
         "tessaly-cli: 第 2 個參數不是有效的 UTF-8；請把該檔案或資料夾改用 UTF-8 名稱後再試一次。"
         "沒有做任何變更。\n");
+}
+
+// A save named by a link to a file the game has not made yet (a save on a memory card): the save
+// is made where the link leads and the link stays; no save was replaced, and none is said kept.
+TEST(CliPosix, SaveNamedByALinkToAFileNotMadeYetIsMadeWhereItLeads) {
+    const struct {
+        const char* what;
+        std::vector<std::string> args;  // after the command; "LINK" the link, "EN" an EN save
+        const test::Bytes& expected;
+    } cases[] = {
+        {"a conversion", {"en-to-tc", "EN", "LINK"}, test::LongestVector().storedTc},
+        {"a restore of a file, forced",
+         {"restore", "LINK", "--from", "EN", "--force"},
+         test::LongestVector().storedEn},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        fs::create_directory(dir / "card");
+        fs::create_symlink("card/save.dat", dir / "tc.dat");
+        test::WriteFileBytes(dir / "en.dat", test::LongestVector().storedEn);
+        std::vector<WString> args;
+        for (const std::string& arg : c.args)
+            args.push_back(arg == "LINK" ? test::Wide(dir / "tc.dat")
+                           : arg == "EN" ? test::Wide(dir / "en.dat")
+                                         : WideFromUtf8(arg));
+        std::ostringstream out, err;
+        EXPECT_EQ(cli::Run(args, out, err, SearchRoots{}), 0) << err.str();
+        EXPECT_TRUE(fs::is_symlink(dir / "tc.dat"));
+        EXPECT_TRUE(test::ReadFileBytes(dir / "card" / "save.dat") == c.expected);
+        EXPECT_EQ(out.str().find("replaced is kept"), std::string::npos) << out.str();
+    }
 }
 
 // The program started with nothing but LANG, as a desktop session starts it: Traditional

@@ -7,6 +7,7 @@
 #include "convert/save_file.h"
 #include "convert/save_length_exception.h"
 #include "platform/file_exception.h"
+#include "platform/file_system.h"
 #include "tests/codec_vectors.h"
 #include "tests/conversion_error.h"
 #include "tests/test_support.h"
@@ -215,6 +216,21 @@ TEST(FileError, TechnicalLineNamesOperationFileCauseAndSystemCode) {
     for (const auto& c : cases)
         EXPECT_STREQ(CFileException(c.cause, c.operation, u"C:\\存档\\save.dat", c.lOsError).what(),
                      c.expected);
+}
+
+// A rename whose file went (another program removed it) names that file, not the name it was to
+// take, which is there and fine.
+TEST(FileError, RenameOfAFileThatWentNamesItNotItsDestination) {
+    TempDir dir;
+    WriteFileBytes(dir / "save.dat", {1, 2, 3});
+    try {
+        ReplaceFileWith(Wide(dir / "save.dat.~0a1b2c"), Wide(dir / "save.dat"));
+        ADD_FAILURE() << "the rename of a missing file went through";
+    } catch (const CFileException& e) {
+        EXPECT_EQ(e.m_cause, CFileException::fileNotFound);
+        EXPECT_EQ(e.m_strFileName, Wide(dir / "save.dat.~0a1b2c"));
+    }
+    EXPECT_EQ(ReadFileBytes(dir / "save.dat"), (Bytes{1, 2, 3}));
 }
 
 TEST(FileError, SaveLengthFaultsAreFileErrorsNamingTheFile) {

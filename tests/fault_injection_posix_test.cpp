@@ -3,10 +3,14 @@
 // Each case runs the program itself, in a folder of its own with a backup history of its own.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <chrono>
 #include <functional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "convert/history/sha256.h"
@@ -183,6 +187,21 @@ TEST(FaultInjection, EachFaultIsToldForWhatItIsAndLeavesTheSavesAsTheyShouldBe) 
     }
 }
 
+// A restore where the file system keeps no locks goes on, and says that nothing kept another run
+// of the save out, as the conversion does.
+TEST(FaultInjection, RestoreWhereTheFileSystemKeepsNoLocksSaysSo) {
+    Scene scene;
+    const Bytes kept = MakeSave(EDITION_TC, 5000, 0x4444, 4);
+    PutFile(scene.dir / "kept.sav", kept);
+    const ProgramRun run =
+        scene.Run({"restore", scene.Target().string(), "--from", (scene.dir / "kept.sav").string()},
+                  {"TESSALY_FAULT_CALLS=lock", "TESSALY_FAULT_AT=1", "TESSALY_FAULT_ACTION=ENOLCK",
+                   "TESSALY_FAULT_EVERY=1"});
+    EXPECT_EQ(run.nExitCode, 0) << run.strErr;
+    EXPECT_TRUE(Contains(run.strErr, "tc.dat has no file locks")) << run.strErr;
+    EXPECT_TRUE(ReadFileBytes(scene.Target()) == kept);
+}
+
 // The restore's last folder flush, the one after the save is put back, fails: the save is back,
 // and the player is told that the system did not confirm it.
 TEST(FaultInjection, RestoreWhoseFolderCannotBeFlushedSaysSoAndExitsOne) {
@@ -220,6 +239,157 @@ TEST(FaultInjection, FolderGivenAsTheSaveIsNamedAsAFolderAndNothingIsMadeInIt) {
         EXPECT_TRUE(fs::is_empty(scene.dir / "folder"));
     }
     EXPECT_EQ(ReadFileBytes(scene.Target()), scene.oldSave);
+}
+
+// A run of tessaly-cli that the shim pauses right after a chosen call, on a thread of the test,
+// so that the test can run another command, or send a signal, at that very point.
+class PausedRun {
+  public:
+    // faults name the call ("TESSALY_FAULT_CALLS=open", ...); the action is added here.
+    PausedRun(const Scene& scene, const std::vector<std::string>& args, Faults faults)
+        : m_release(scene.dir / "release") {
+        faults.push_back("TESSALY_FAULT_ACTION=pause");
+        faults.push_back("TESSALY_FAULT_PAUSE=" + m_release.string());
+        m_thread = std::thread([this, &scene, args, faults] { m_run = scene.Run(args, faults); });
+    }
+    ~PausedRun() { Finish(); }
+
+    // Waits until the run reaches the call; its process number, 0 when it never did.
+    long WaitUntilPaused() {
+        const fs::path reached = m_release.string() + ".reached";
+        for (int i = 0; i < 6000 && !fs::exists(reached); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!fs::exists(reached))
+            return 0;
+        const Bytes text = ReadFileBytes(reached);
+        return std::stol(std::string(text.begin(), text.end()));
+    }
+    // Lets the run go on and waits for its end.
+    const ProgramRun& Finish() {
+        if (m_thread.joinable()) {
+            test::WriteFileBytes(m_release, {});
+            m_thread.join();
+        }
+        return m_run;
+    }
+
+  private:
+    fs::path m_release;
+    std::thread m_thread;
+    ProgramRun m_run{-1, {}};
+};
+
+// Two runs that share the history: the first is paused at a point of its keeping while the
+// second keeps a save of its own; each ends well and each replaced save is kept.
+TEST(Concurrency, RunsSharingTheHistoryEachKeepTheirSave) {
+    struct Case {
+        const char* what;
+        Faults pauseAt;     // the first run's call
+        bool bRestoreFrom;  // the second run: a restore of a file, else a conversion
+    };
+    const Case cases[] = {
+        {"paused right after it creates its incoming copy",
+         {"TESSALY_FAULT_CALLS=open", "TESSALY_FAULT_PATH=backups/incoming.~",
+          "TESSALY_FAULT_AT=1"},
+         false},
+        {"paused while its flushed incoming copy waits for the index lock",
+         {"TESSALY_FAULT_CALLS=open", "TESSALY_FAULT_PATH=backups/index.lock",
+          "TESSALY_FAULT_AT=1"},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene scene;
+        const Bytes otherOld = MakeSave(EDITION_TC, 50 * 1024 + 5, 0x7531, 13);
+        const Bytes otherNew = MakeSave(EDITION_TC, 40 * 1024 + 7, 0x5317, 14);
+        PutFile(scene.dir / "other" / "tc.dat", otherOld);
+        PutFile(scene.dir / "other.dat", c.bRestoreFrom ? otherNew : scene.source);
+        PausedRun first(scene,
+                        {"en-to-tc", (scene.dir / "en.dat").string(), scene.Target().string()},
+                        c.pauseAt);
+        ASSERT_NE(first.WaitUntilPaused(), 0);
+        const std::string other = (scene.dir / "other" / "tc.dat").string();
+        const ProgramRun second =
+            scene.Run(c.bRestoreFrom ? std::vector<std::string>{"restore", other, "--from",
+                                                                (scene.dir / "other.dat").string()}
+                                     : std::vector<std::string>{
+                                           "en-to-tc", (scene.dir / "other.dat").string(), other});
+        EXPECT_EQ(second.nExitCode, 0) << second.strErr;
+        const ProgramRun& run = first.Finish();
+        EXPECT_EQ(run.nExitCode, 0) << run.strErr;
+        EXPECT_TRUE(ReadFileBytes(scene.Target()) == ConvertedSave());
+        EXPECT_TRUE(scene.Kept(scene.oldSave));
+        EXPECT_TRUE(
+            fs::exists(scene.History() / (Sha256Hex(otherOld.data(), otherOld.size()) + ".sav")));
+        EXPECT_EQ(scene.Leftovers(), std::set<std::string>());
+    }
+}
+
+// The game saves while a restore, paused right after it kept the target, waits to put its save in
+// place: the game's save is not replaced, and the restore says so.
+TEST(Concurrency, SaveWrittenDuringARestoreIsNeverReplaced) {
+    struct Case {
+        const char* what;
+        std::function<void(Scene&)> arrange;
+        std::function<std::vector<std::string>(const Scene&)> args;
+    };
+    const Case cases[] = {
+        {"a file given with --from",
+         [](Scene& s) { PutFile(s.dir / "kept.sav", MakeSave(EDITION_TC, 70 * 1024, 0x0f0f, 9)); },
+         [](const Scene& s) {
+             return std::vector<std::string>{"restore", s.Target().string(), "--from",
+                                             (s.dir / "kept.sav").string()};
+         }},
+        {"an undo from the history",
+         [](Scene& s) {
+             ASSERT_EQ(s.Convert().nExitCode, 0);
+             fs::remove(s.dir / "saves" / "tc.dat.bak");
+         },
+         [](const Scene& s) {
+             return std::vector<std::string>{"restore", s.Target().string()};
+         }},
+        {"an undo by exchange with the backup",
+         [](Scene& s) { ASSERT_EQ(s.Convert().nExitCode, 0); },
+         [](const Scene& s) {
+             return std::vector<std::string>{"restore", s.Target().string()};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene scene;
+        c.arrange(scene);
+        PausedRun restore(scene, c.args(scene),
+                          {"TESSALY_FAULT_CALLS=open", "TESSALY_FAULT_PATH=backups/index.lock",
+                           "TESSALY_FAULT_AT=1"});
+        ASSERT_NE(restore.WaitUntilPaused(), 0);
+        const Bytes gameSave = MakeSave(EDITION_TC, 90 * 1024 + 1, 0x4242, 15);
+        PutFile(scene.Target(), gameSave);
+        const ProgramRun& run = restore.Finish();
+        EXPECT_EQ(run.nExitCode, 1) << run.strErr;
+        EXPECT_TRUE(Contains(run.strErr, "tc.dat changed while it was being restored"))
+            << run.strErr;
+        EXPECT_TRUE(ReadFileBytes(scene.Target()) == gameSave);
+        EXPECT_EQ(scene.Leftovers(), std::set<std::string>());
+    }
+}
+
+// The player stops a conversion (Ctrl+C, or the system's stop) while it writes its files: it
+// ends as a failure would, its files and its lock gone, the save as it was.
+TEST(Interruption, StoppedConversionLeavesTheSaveAsItWasAndNothingOfItsOwn) {
+    for (const int nSignal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(nSignal);
+        Scene scene;
+        // Paused once the backup's and the history's copies and the temporary file exist.
+        PausedRun run(scene, {"en-to-tc", (scene.dir / "en.dat").string(), scene.Target().string()},
+                      {"TESSALY_FAULT_CALLS=write", "TESSALY_FAULT_PATH=tc.dat.qordata",
+                       "TESSALY_FAULT_AT=1"});
+        const long pid = run.WaitUntilPaused();
+        ASSERT_NE(pid, 0);
+        ASSERT_EQ(kill(static_cast<pid_t>(pid), nSignal), 0);
+        EXPECT_EQ(run.Finish().nExitCode, -nSignal) << run.Finish().strErr;
+        EXPECT_TRUE(ReadFileBytes(scene.Target()) == scene.oldSave);
+        EXPECT_EQ(scene.Leftovers(), std::set<std::string>());
+    }
 }
 
 // One call that the shim logged.
@@ -308,6 +478,83 @@ TEST(StepOrder, FailedBackupStopsTheReadingOfTheTargetAtItsNextBlock) {
     EXPECT_LT(BytesWrittenTo(log, "backups/incoming."), static_cast<long>(target.size()));
     EXPECT_EQ(ReadFileBytes(scene.Target()), target);
     EXPECT_EQ(scene.Leftovers(), std::set<std::string>());
+}
+
+// Every rename that puts a save, a backup, a kept save or the index in place renames a file that
+// was flushed before it, and the folder it lands in is flushed after it, before the command ends
+// well: what it reports done is on the disk, whatever the order the disk writes it in.
+TEST(StepOrder, EveryFileIsFlushedBeforeItsRenameAndItsFolderAfter) {
+    struct Case {
+        const char* what;
+        std::function<void(Scene&)> arrange;
+        std::function<std::vector<std::string>(const Scene&)> args;
+    };
+    const auto convert = [](const Scene& s) {
+        return std::vector<std::string>{"en-to-tc", (s.dir / "en.dat").string(),
+                                        s.Target().string()};
+    };
+    const auto undo = [](const Scene& s) {
+        return std::vector<std::string>{"restore", s.Target().string()};
+    };
+    const Case cases[] = {
+        {"a conversion", [](Scene&) {}, convert},
+        {"a conversion over an earlier backup",
+         [](Scene& s) {
+             PutFile(s.dir / "saves" / "tc.dat.bak", MakeSave(EDITION_TC, 4000, 0x3333, 3));
+         },
+         convert},
+        {"a restore of a file",
+         [](Scene& s) { PutFile(s.dir / "kept.sav", MakeSave(EDITION_TC, 5000, 0x4444, 4)); },
+         [](const Scene& s) {
+             return std::vector<std::string>{"restore", s.Target().string(), "--from",
+                                             (s.dir / "kept.sav").string()};
+         }},
+        {"an undo from the history",
+         [](Scene& s) {
+             ASSERT_EQ(s.Convert().nExitCode, 0);
+             fs::remove(s.dir / "saves" / "tc.dat.bak");
+         },
+         undo},
+        {"an undo by exchange with the backup",
+         [](Scene& s) { ASSERT_EQ(s.Convert().nExitCode, 0); }, undo},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene scene;
+        c.arrange(scene);
+        const fs::path log = scene.dir / "calls.log";
+        const ProgramRun run = scene.Run(
+            c.args(scene),
+            {"TESSALY_FAULT_CALLS=flush,flushdir,rename", "TESSALY_FAULT_LOG=" + log.string()});
+        ASSERT_EQ(run.nExitCode, 0) << run.strErr;
+        const std::vector<LoggedCall> calls = ReadLog(log);
+        size_t renames = 0;
+        for (size_t i = 0; i < calls.size(); ++i) {
+            if (calls[i].strClass != "rename")
+                continue;
+            ++renames;
+            const std::string path = calls[i].strPath.substr(1);  // after the space
+            const size_t arrow = path.find(" <- ");
+            ASSERT_NE(arrow, std::string::npos) << path;
+            const fs::path to = path.substr(0, arrow);
+            const fs::path from = path.substr(arrow + 4);
+            SCOPED_TRACE(to.string() + " <- " + from.string());
+            // An exchange of two saves in place renames files that were flushed when written.
+            const bool bExchange = fs::path(from).parent_path() == to.parent_path() &&
+                                   from.filename().string().find(".~") == std::string::npos;
+            bool bFlushedBefore = bExchange;
+            for (size_t j = 0; j < i && !bFlushedBefore; ++j)
+                bFlushedBefore =
+                    calls[j].strClass == "flush" && calls[j].strPath == " " + from.string();
+            EXPECT_TRUE(bFlushedBefore);
+            bool bFolderAfter = false;
+            for (size_t j = i + 1; j < calls.size() && !bFolderAfter; ++j)
+                bFolderAfter = calls[j].strClass == "flushdir" &&
+                               calls[j].strPath == " " + to.parent_path().string();
+            EXPECT_TRUE(bFolderAfter);
+        }
+        EXPECT_GT(renames, 0u);
+    }
 }
 
 // Kills the run of args at each call it makes in turn, then runs it again; check looks at the

@@ -4,15 +4,20 @@
 //   TESSALY_FAULT_CALLS   which calls count: a comma list of write, flush, flushdir, rename,
 //                         unlink, open, lock, reserve, mkdir, or "all" (every one of them)
 //   TESSALY_FAULT_AT      the counted call to act at, from 1; unset or 0: count only
-//   TESSALY_FAULT_ACTION  kill (before the call), killafter (after it), or an errno name
-//                         (EIO, ENOSPC, ENOLCK, EINVAL, EOPNOTSUPP, EACCES) that the call fails
-//                         with
+//   TESSALY_FAULT_ACTION  kill (before the call), killafter (after it), pause (after it, see
+//                         TESSALY_FAULT_PAUSE), or an errno name (EIO, ENOSPC, ENOLCK, EINVAL,
+//                         EOPNOTSUPP, EACCES) that the call fails with
+//   TESSALY_FAULT_PAUSE   for pause: a file's path; once the call is done, the program makes
+//                         "<path>.reached" (holding its process number) and waits until <path>
+//                         exists (a minute at most), so that a test can run something else at
+//                         that very point, or signal the program there
 //   TESSALY_FAULT_EVERY   when set, every counted call from TESSALY_FAULT_AT on fails
 //   TESSALY_FAULT_PATH    only calls on a path (or a descriptor's file) that holds this text count
 //   TESSALY_FAULT_SKIP    calls on a path (or a descriptor's file) that holds this text never count
 //   TESSALY_FAULT_COUNT   a file that receives the number of counted calls when the program ends
 //   TESSALY_FAULT_LOG     a file that receives a line for each call of the classes, whatever its
-//                         path: its class, the byte count of a write, the path
+//                         path: its class, the byte count of a write, the path (of a rename: the
+//                         new name, " <- " and the file renamed)
 //   TESSALY_FAULT_SLOW    writes to a file whose path holds this text wait 2 ms first, as on a slow
 //                         disk, so that one thread's work lasts long enough for another's failure
 //                         to reach it, however the threads are scheduled
@@ -51,7 +56,7 @@ static int g_classes = -1;  // -1 until the environment is read
 static long g_at;
 static int g_every;
 static int g_errno;
-static int g_killBefore, g_killAfter;
+static int g_killBefore, g_killAfter, g_pause;
 static const char* g_pathPart;
 static const char* g_skipPart;
 static atomic_long g_count;
@@ -101,6 +106,8 @@ static void ReadSettings(void) {
         g_killBefore = 1;
     else if (action && strcmp(action, "killafter") == 0)
         g_killAfter = 1;
+    else if (action && strcmp(action, "pause") == 0)
+        g_pause = 1;
     else if (action)
         g_errno = ErrnoNamed(action);
     g_pathPart = getenv("TESSALY_FAULT_PATH");
@@ -125,13 +132,16 @@ static void SlowDown(int fd) {
     }
 }
 
+// Each reads the settings first: a call's path is matched before DecideOn is entered.
 static int PathMatches(const char* path) {
+    ReadSettings();
     if (g_skipPart && path && strstr(path, g_skipPart))
         return 0;
     return !g_pathPart || (path && strstr(path, g_pathPart));
 }
 
 static int DescriptorMatches(int fd) {
+    ReadSettings();
     struct stat st;
     if (fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)))
         return 0;
@@ -186,14 +196,50 @@ static void Log(int cls, const char* path, int fd, long bytes) {
         named[n > 0 ? n : 0] = '\0';
         path = named;
     }
-    char line[4300];
-    const int n =
-        snprintf(line, sizeof line, "%s %ld %s\n", ClassName(cls), bytes, path ? path : "");
+    char line[8500];
+    int n = snprintf(line, sizeof line, "%s %ld %s\n", ClassName(cls), bytes, path ? path : "");
+    if (n < 0)
+        return;
+    if ((size_t)n >= sizeof line)
+        n = (int)sizeof line - 1;
     ssize_t (*realWrite)(int, const void*, size_t) = Real("write");
     realWrite(g_logFd, line, (size_t)n);
 }
 
-// What to do at a call of this class: 0 go on, 1 fail with g_errno, 2 kill after the call.
+// Tells the test that the chosen call is done, then waits until it lets the program go on.
+static void Pause(void) {
+    const char* release = getenv("TESSALY_FAULT_PAUSE");
+    if (!release)
+        return;
+    char reached[4200];
+    snprintf(reached, sizeof reached, "%s.reached", release);
+    int (*realOpen)(const char*, int, ...) = Real("open");
+    int (*realClose)(int) = Real("close");
+    ssize_t (*realWrite)(int, const void*, size_t) = Real("write");
+    // Written under another name and renamed: the test reads the process's number whole.
+    char writing[4300], pid[32];
+    snprintf(writing, sizeof writing, "%s.writing", reached);
+    const int fd = realOpen(writing, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        const int n = snprintf(pid, sizeof pid, "%ld\n", (long)getpid());
+        realWrite(fd, pid, (size_t)n);
+        realClose(fd);
+        int (*realRename)(const char*, const char*) = Real("rename");
+        realRename(writing, reached);
+    }
+    const struct timespec wait = {0, 5 * 1000 * 1000};
+    for (int i = 0; i < 12000 && access(release, F_OK) != 0; ++i)
+        nanosleep(&wait, NULL);
+}
+
+// A rename's path for the log: where it goes and what goes there.
+static const char* RenamePath(char* buffer, size_t size, const char* from, const char* to) {
+    snprintf(buffer, size, "%s <- %s", to, from);
+    return buffer;
+}
+
+// What to do at a call of this class: 0 go on, 1 fail with g_errno, 2 kill after the call, 3 pause
+// after the call.
 // path or fd name the file, for the log; bytes is what a write writes.
 static int DecideOn(int cls, int matches, const char* path, int fd, long bytes) {
     ReadSettings();
@@ -209,6 +255,8 @@ static int DecideOn(int cls, int matches, const char* path, int fd, long bytes) 
         kill(getpid(), SIGKILL);
     if (g_killAfter)
         return 2;
+    if (g_pause)
+        return 3;
     return g_errno ? 1 : 0;
 }
 
@@ -226,6 +274,9 @@ static int IsFolderFd(int fd) {
         type result = call;               \
         if ((decision) == 2) {            \
             kill(getpid(), SIGKILL);      \
+        }                                 \
+        if ((decision) == 3) {            \
+            Pause();                      \
         }                                 \
         return result;                    \
     } while (0)
@@ -270,7 +321,9 @@ int rename(const char* from, const char* to) {
     static int (*real)(const char*, const char*);
     if (!real)
         real = Real("rename");
-    const int d = DecideOn(kRename, PathMatches(from) || PathMatches(to), to, -1, 0);
+    char named[8300];
+    const int d = DecideOn(kRename, PathMatches(from) || PathMatches(to),
+                           RenamePath(named, sizeof named, from, to), -1, 0);
     FAIL_OR_RUN(d, int, real(from, to));
 }
 
@@ -278,7 +331,9 @@ int renameat(int fromDir, const char* from, int toDir, const char* to) {
     static int (*real)(int, const char*, int, const char*);
     if (!real)
         real = Real("renameat");
-    const int d = DecideOn(kRename, PathMatches(from) || PathMatches(to), to, -1, 0);
+    char named[8300];
+    const int d = DecideOn(kRename, PathMatches(from) || PathMatches(to),
+                           RenamePath(named, sizeof named, from, to), -1, 0);
     FAIL_OR_RUN(d, int, real(fromDir, from, toDir, to));
 }
 
@@ -286,7 +341,9 @@ int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned
     static int (*real)(int, const char*, int, const char*, unsigned);
     if (!real)
         real = Real("renameat2");
-    const int d = DecideOn(kRename, PathMatches(from) || PathMatches(to), to, -1, 0);
+    char named[8300];
+    const int d = DecideOn(kRename, PathMatches(from) || PathMatches(to),
+                           RenamePath(named, sizeof named, from, to), -1, 0);
     FAIL_OR_RUN(d, int, real(fromDir, from, toDir, to, flags));
 }
 
@@ -330,6 +387,8 @@ static int OpenCall(const char* name, int dir, const char* path, int flags, mode
     }
     if (d == 2)
         kill(getpid(), SIGKILL);
+    if (d == 3)
+        Pause();
     return result;
 }
 
@@ -425,6 +484,8 @@ static int Reserve(const char* name, int fd, off_t at, off_t n) {
     const int result = real(fd, at, n);
     if (d == 2)
         kill(getpid(), SIGKILL);
+    if (d == 3)
+        Pause();
     return result;
 }
 

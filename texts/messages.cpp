@@ -736,6 +736,13 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "加上 --force 仍会还原。没有做任何改动。",
      "%1 不是完整的存檔（空檔案、損毀的檔案，或不是這個遊戲的存檔）；沒有還原它。"
      "加上 --force 仍會還原。沒有做任何變更。"},
+    {MessageId::RestoreTargetChanged,
+     "%1 changed while it was being restored: another program wrote it (is the game running?). "
+     "It was not replaced, and the save it held before is kept; close the game and try again.",
+     "%1 在还原过程中被改动了：有别的程序写入了它（游戏是否正在运行？）。"
+     "没有替换它，它之前的存档已保留；请关闭游戏后再试。",
+     "%1 在還原過程中被改動了：有別的程式寫入了它（遊戲是不是正在執行？）。"
+     "沒有取代它，它之前的存檔已保留；請關閉遊戲後再試一次。"},
     {MessageId::RestoreOtherEdition,
      "%1 is a save of %2, but %3 holds a save of %4; it was not restored. "
      "--force restores it all the same. Nothing was changed.",
@@ -748,6 +755,8 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "被它替换的存档也已保存：“tessaly-cli history”会列出它。",
      "已還原：%1 現在是 %2 中的存檔。\n"
      "被它取代的存檔也已保留：「tessaly-cli history」會列出它。"},
+    {MessageId::RestoreFromKeptNoSave, "Restored: %1 holds the save from %2.",
+     "已还原：%1 现在是 %2 中的存档。", "已還原：%1 現在是 %2 中的存檔。"},
     {MessageId::RestoreUnconfirmed,
      "the save was put back at %1, but the system did not confirm that it reached the disk (its "
      "folder could not be flushed). Load it in the game before you play on; the save it replaced "

@@ -139,8 +139,10 @@ enum class MessageId {
     RestoreNothingToUndo,    // %1 target, %2 backup
     RestoreDamagedKeptSave,  // %1 the kept file
     RestoreNotWholeSave,     // %1 the file
+    RestoreTargetChanged,    // %1 target
     RestoreOtherEdition,     // %1 the file, %2 its edition, %3 target, %4 the target's
     RestoreFromKept,         // %1 target, %2 the kept save
+    RestoreFromKeptNoSave,   // %1 target, %2 the kept save; there was no save to replace
     RestoreUnconfirmed,      // %1 target
     OwnershipNotKept,        // %1 the new file
     // history

@@ -45,12 +45,17 @@ bool IsFreshNameOf(const WString& strName, const WString& strBase) {
            rest.compare(1 + kEarlierDigits, suffix.size(), suffix) == 0;
 }
 
-// Removes one stray fresh file unless a run under way holds it open.
+// Removes one stray fresh file unless a run under way holds it open. It is removed while it is
+// held, so that a run which has just created it (and not yet taken hold of it) finds it gone once
+// it does; Windows removes no file that is open without delete sharing, and there no run can
+// open a fresh file that another has open, so it is closed first there.
 void RemoveUnheld(const WString& strPath) {
     CFile stray;
-    if (!stray.Open(strPath, CFile::modeWrite | CFile::modeNoFollow) || !stray.TryHoldAlone())
+    if (!stray.Open(strPath, CFile::modeWrite | CFile::modeNoFollow) ||
+        stray.TryHoldAlone() != CFile::Hold::Held)
         return;
-    // Closed first: Windows removes no file that is open without delete sharing.
+    if (RemoveFile(strPath))
+        return;
     stray.Abort();
     RemoveFile(strPath);
 }
@@ -88,8 +93,18 @@ CFreshFile::CFreshFile(const WString& strBeside) {
         CFileException error(CFileException::none, CFileException::opOpen, m_strPath);
         if (m_file.Open(m_strPath, CFile::modeWrite | CFile::modeCreateNew | CFile::modeNoFollow,
                         &error)) {
-            m_file.TryHoldAlone();
-            return;
+            // Between its creation and its hold, another run's sweep may have taken the file for
+            // a stray and removed it (it holds it while it does): the file is the run's own only
+            // when it is held (or nothing can be, and no sweep removes it either) and still has
+            // its name.
+            if (m_file.TryHoldAlone() != CFile::Hold::Busy &&
+                QueryPathKind(m_strPath) == PathKind::File &&
+                QueryFileIdentity(m_strPath) == m_file.GetIdentity()) {
+                m_removedOnInterruption.Register(m_strPath);
+                return;
+            }
+            m_file.Abort();
+            continue;
         }
         // Another process took the name in the meantime: another one.
         if (error.m_cause != CFileException::fileExists)
@@ -122,18 +137,36 @@ void CFreshFile::Finish() {
     if (m_modifiedTime)
         GiveModifiedTime(m_file, *m_modifiedTime);
     m_file.Flush();
-    m_file.Close();
 }
 
 void CFreshFile::PutInPlaceOf(const WString& strPath) {
+    // Held until now, so that no sweep takes it for a stray while it waits (for the history's
+    // lock); closed before the rename, which Windows refuses for a file open without sharing.
+    m_file.Close();
     ReplaceFileWith(m_strPath, strPath);
     m_bPlaced = true;
+    m_removedOnInterruption.Unregister();
 }
 
 WString FollowSaveLink(const WString& strPath) {
     if (QueryPathKind(strPath) != PathKind::Link)
         return strPath;
-    return ResolvePath(strPath).value_or(strPath);
+    if (const std::optional<WString> file = ResolvePath(strPath))
+        return *file;
+    // A link to a file not made yet (a save on a card the game has not written): the save is
+    // made where the link leads, and the link stays. Links to links are read to their end.
+    constexpr int kMostLinks = 40;
+    WString at = strPath;
+    for (int i = 0; i < kMostLinks && QueryPathKind(at) == PathKind::Link; ++i) {
+        const std::optional<WString> to = ReadLinkTarget(at);
+        if (!to || to->empty())
+            return strPath;
+        at = (*to)[0] == u'/' ? *to : JoinPath(ParentFolder(at), *to);
+    }
+    if (QueryPathKind(at) != PathKind::Missing)
+        return strPath;
+    const std::optional<WString> folder = ResolvePath(ParentFolder(at));
+    return folder ? JoinPath(*folder, FileNameOf(at)) : at;
 }
 
 void RemoveStrayFreshFiles(const WString& strPath) {

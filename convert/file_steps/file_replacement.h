@@ -8,6 +8,7 @@
 
 #include "platform/file.h"
 #include "platform/file_stamp.h"
+#include "platform/interruption.h"
 #include "platform/wide_string.h"
 
 namespace tessaly {
@@ -18,8 +19,8 @@ WString FreshNameBeside(const WString& strPath);
 
 // A file of the program's own, created under a fresh name beside strBeside (a new file only, no
 // link followed) and written a piece at a time; when it goes without having been put in place,
-// it is removed, so that a failure leaves nothing behind. While it is open no other process may
-// take it for one left by a run cut short.
+// it is removed, so that a failure leaves nothing behind. It is held from its creation until it
+// is put in place, so that no other process takes it for one left by a run cut short.
 class CFreshFile {
   public:
     explicit CFreshFile(const WString& strBeside);
@@ -35,9 +36,10 @@ class CFreshFile {
     bool TakeOwnership(const FileStamp& replaced);
     // Has Finish give the file the save's modification time, as a copy of it would have.
     void KeepModifiedTime(const FileStamp& replaced) { m_modifiedTime = replaced; }
-    // Flushes what was written to the disk and closes the file.
+    // Flushes what was written to the disk; the file stays open, held, until it is put in place.
     void Finish();
-    // Puts the finished file in strPath's place with one rename, replacing what is there.
+    // Closes the finished file and puts it in strPath's place with one rename, replacing what is
+    // there.
     void PutInPlaceOf(const WString& strPath);
 
     const WString& Path() const { return m_strPath; }
@@ -45,19 +47,21 @@ class CFreshFile {
   private:
     WString m_strPath;
     CFile m_file;
+    CRemovedOnInterruption m_removedOnInterruption;
     std::optional<FileStamp> m_modifiedTime;
     bool m_bPlaced = false;
 };
 
 // The file that a save's path leads to: a symbolic link followed to its end (an absolute path),
-// any other path as it is, a link that leads nowhere too. A command follows its target once, at
-// its start, so that its lock, backup, temporary file and history all belong to that one file,
-// whatever path named it.
+// a link to a file not made yet to the name where that file is to be, any other path as it is. A
+// command follows its target once, at its start, so that its lock, backup, temporary file and
+// history all belong to that one file, whatever path named it.
 WString FollowSaveLink(const WString& strPath);
 
 // Removes the fresh files that runs cut short left beside strPath (names FreshNameBeside makes,
 // and those of earlier versions: strPath, eight hexadecimal digits and ".new", beside strPath and
-// beside its backup), leaving alone any that a run under way still has open.
+// beside its backup), leaving alone any that a run under way still has open. Only the holder of
+// the lock that guards strPath sweeps: a fresh file is put in place under that lock.
 void RemoveStrayFreshFiles(const WString& strPath);
 
 // What to do when the file to replace is read-only.

@@ -9,10 +9,10 @@
 
 #include "convert/file_steps/block_worker.h"
 #include "convert/file_steps/file_replacement.h"
-#include "convert/history/history_index.h"
 #include "convert/file_steps/save_buffer.h"
-#include "convert/save_length_exception.h"
+#include "convert/history/history_index.h"
 #include "convert/history/sha256.h"
+#include "convert/save_length_exception.h"
 #include "platform/file.h"
 #include "platform/file_lock.h"
 #include "platform/file_system.h"
@@ -191,7 +191,6 @@ KeptSave CBackupHistory::Keep(const WString& strTarget, const unsigned char* pDa
 KeptSave CBackupHistory::KeepFile(const WString& strTarget, CFile& file, const WString& strCommand,
                                   CFreshFile* pAlso, const KeepHooks& hooks) {
     MakeFolder();
-    RemoveStrayFreshFiles(JoinPath(m_strFolder, kIncomingName));
     CFreshFile copy(JoinPath(m_strFolder, kIncomingName));
     copy.Reserve(file.GetLength());
     if (hooks.reserved)
@@ -266,8 +265,11 @@ std::optional<KeptSave> CBackupHistory::Record(const WString& strTarget,
     kept.strDigest = content.strDigest;
     kept.nFileTime = nFileTime;
 
+    // Strays of runs cut short go only under the index's lock: every run puts its copy and its
+    // index in place under it, and holds them until then.
     const WString strIndex = JoinPath(m_strFolder, kIndexName);
     RemoveStrayFreshFiles(strIndex);
+    RemoveStrayFreshFiles(JoinPath(m_strFolder, kIncomingName));
     std::vector<IndexLine> lines = ReadIndex(strIndex);
     const IndexRecord record{kept.nTime,
                              kept.edition,

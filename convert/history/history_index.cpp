@@ -125,8 +125,12 @@ std::vector<IndexLine> ParseIndex(const std::string& strText) {
         std::string text = line.strRaw;
         if (!text.empty() && text.back() == '\r')
             text.pop_back();
-        if (text.empty())
+        // A blank line is no record, but it stays as it is, as every line this version did not
+        // write does.
+        if (text.empty()) {
+            lines.push_back(std::move(line));
             continue;
+        }
         IndexRecord record;
         bool bOwn = false;
         if (ReadLine(text, &record, &bOwn)) {

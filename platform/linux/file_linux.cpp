@@ -203,11 +203,13 @@ FileState CFile::GetState() const {
     return StateOf(st);
 }
 
-bool CFile::TryHoldAlone() {
+CFile::Hold CFile::TryHoldAlone() {
     struct flock lock {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
-    return ::fcntl(static_cast<int>(m_hFile), F_OFD_SETLK, &lock) == 0;
+    if (::fcntl(static_cast<int>(m_hFile), F_OFD_SETLK, &lock) == 0)
+        return Hold::Held;
+    return errno == EAGAIN || errno == EACCES ? Hold::Busy : Hold::Unguarded;
 }
 
 void CFile::Reserve(uint64_t nLength) {

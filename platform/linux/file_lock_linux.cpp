@@ -70,6 +70,7 @@ CFileLock::Result CFileLock::Acquire(const WString& strPath, uint32_t nWaitMilli
                 if (NameLeadsTo(strPath, fd)) {
                     m_hFile = fd;
                     m_strPath = strPath;
+                    m_removedOnInterruption.Register(strPath);
                     return Result::Locked;
                 }
                 ::close(fd);
@@ -94,6 +95,7 @@ void CFileLock::Release() noexcept {
     if (m_hFile < 0)
         return;
     // Removed while still held, so that no one can lock the name in between and then find it gone.
+    m_removedOnInterruption.Unregister();
     ::unlink(Utf8FromWide(m_strPath).c_str());
     ::close(static_cast<int>(m_hFile));  // closing the description drops its lock
     m_hFile = -1;

@@ -71,6 +71,15 @@ std::optional<WString> ResolvePath(const WString& strPath) {
     return WideFromUtf8(resolved.get());
 }
 
+std::optional<WString> ReadLinkTarget(const WString& strPath) {
+    std::string target(4096, '\0');
+    const ssize_t n = ::readlink(Utf8FromWide(strPath).c_str(), target.data(), target.size());
+    if (n <= 0 || static_cast<size_t>(n) >= target.size())
+        return std::nullopt;
+    target.resize(static_cast<size_t>(n));
+    return WideFromUtf8(target);
+}
+
 }  // namespace tessaly
 
 namespace tessaly {
@@ -103,8 +112,10 @@ std::optional<FileIdentity> QueryFileIdentity(const WString& strPath) {
 void ReplaceFileWith(const WString& strNew, const WString& strTarget) {
     if (::rename(Utf8FromWide(strNew).c_str(), Utf8FromWide(strTarget).c_str()) != 0) {
         const int error = errno;
-        throw CFileException(FileErrorCauseFromOsError(error), CFileException::opRename, strTarget,
-                             error);
+        // The file that is missing is the one to be put in place, not the name it goes to.
+        const bool bNewMissing = error == ENOENT && QueryPathKind(strNew) == PathKind::Missing;
+        throw CFileException(FileErrorCauseFromOsError(error), CFileException::opRename,
+                             bNewMissing ? strNew : strTarget, error);
     }
 }
 

@@ -91,6 +91,11 @@ PathKind QueryPathKind(const WString& strPath) {
     return (attributes & FILE_ATTRIBUTE_DEVICE) ? PathKind::Other : PathKind::File;
 }
 
+std::optional<WString> ReadLinkTarget(const WString&) {
+    // A reparse point's data is not read: a link that leads nowhere stays where it is.
+    return std::nullopt;
+}
+
 std::optional<FileIdentity> QueryFileIdentity(const WString& strPath) {
     // No access rights asked for: the identity of a file that another program holds is still read.
     const win32::CHandle h(
@@ -116,8 +121,11 @@ void ReplaceFileWith(const WString& strNew, const WString& strTarget) {
     if (!::MoveFileExW(AsWide(strNew), AsWide(strTarget),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         const auto error = static_cast<int32_t>(::GetLastError());
-        throw CFileException(FileErrorCauseFromOsError(error), CFileException::opRename, strTarget,
-                             error);
+        // The file that is missing is the one to be put in place, not the name it goes to.
+        const bool bNewMissing =
+            error == ERROR_FILE_NOT_FOUND && QueryPathKind(strNew) == PathKind::Missing;
+        throw CFileException(FileErrorCauseFromOsError(error), CFileException::opRename,
+                             bNewMissing ? strNew : strTarget, error);
     }
 }
 

@@ -177,8 +177,8 @@ FileState CFile::GetState() const {
     return *state;
 }
 
-bool CFile::TryHoldAlone() {
-    return true;
+CFile::Hold CFile::TryHoldAlone() {
+    return Hold::Held;
 }
 
 void CFile::Reserve(uint64_t nLength) {

@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "tools/cli/cli.h"
+#include "platform/interruption.h"
 #include "texts/language.h"
 #include "texts/messages.h"
 #include "texts/paste_command.h"
+#include "tools/cli/cli.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     // A write past the file-size limit then fails with EFBIG and is reported, instead of the
     // process dying silently half-way.
     std::signal(SIGXFSZ, SIG_IGN);
+    tessaly::RemoveFilesOnInterruption();
     tessaly::cli::SetLanguage(tessaly::cli::DetectLanguage());
     if (argc > 0)
         tessaly::cli::SetInvokedAs(argv[0]);

@@ -1,13 +1,13 @@
 // tessaly-cli restore TARGET [--from KEPT [--force]]: the last change of TARGET undone, or a kept
 // save brought back over TARGET.
 #include "convert/restore.h"
-#include "tools/cli/cli.h"
-#include "tools/cli/commands.h"
 #include "texts/file_error_text.h"
 #include "texts/messages.h"
 #include "texts/refusal_text.h"
-#include "tools/cli/save_argument.h"
 #include "texts/text_format.h"
+#include "tools/cli/cli.h"
+#include "tools/cli/commands.h"
+#include "tools/cli/save_argument.h"
 
 namespace tessaly::cli {
 
@@ -25,6 +25,8 @@ std::string RestoreRefusalText(const RestoreRefused& refusal, const WString& str
             return Msg(MessageId::RestoreNothingToUndo, {path, path + ".bak"});
         case RestoreRefusal::DamagedKeptSave:
             return Msg(MessageId::RestoreDamagedKeptSave, {path});
+        case RestoreRefusal::TargetChanged:
+            return Msg(MessageId::RestoreTargetChanged, {path});
         case RestoreRefusal::NotASaveOfTarget:
             break;
     }
@@ -50,7 +52,11 @@ bool ReportRestore(const RestoreReport& r, std::ostream& out, std::ostream& err)
                 << "\n";
             break;
         case RestoredFrom::File:
-            out << Msg(MessageId::RestoreFromKept, {target, from}) << "\n";
+            // Only a save that was there was kept.
+            out << Msg(r.bTargetExisted ? MessageId::RestoreFromKept
+                                        : MessageId::RestoreFromKeptNoSave,
+                       {target, from})
+                << "\n";
             break;
     }
     if (r.bSwappedWithBackup)
@@ -61,6 +67,8 @@ bool ReportRestore(const RestoreReport& r, std::ostream& out, std::ostream& err)
         err << "tessaly-cli: " << Msg(MessageId::OwnershipNotKept, {target}) << "\n";
     if (!r.bFlushConfirmed)
         err << "tessaly-cli: " << Msg(MessageId::RestoreUnconfirmed, {target}) << "\n";
+    if (r.bUnguarded)
+        err << "tessaly-cli: " << Msg(MessageId::NoteUnguarded, {target}) << "\n";
     return r.bFlushConfirmed;
 }
 

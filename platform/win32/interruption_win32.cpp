@@ -1,0 +1,13 @@
+#include "platform/interruption.h"
+
+namespace tessaly {
+
+// The window has no console to be interrupted from; the command line's Ctrl+C ends it as a kill
+// does, and the next run of the save removes what it left.
+void RemoveFilesOnInterruption() {}
+
+void CRemovedOnInterruption::Register(const WString&) {}
+
+void CRemovedOnInterruption::Unregister() noexcept {}
+
+}  // namespace tessaly
