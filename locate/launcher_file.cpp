@@ -3,7 +3,6 @@
 #include <new>
 
 #include "platform/file.h"
-#include "texts/file_error_text.h"
 
 namespace tessaly::cli {
 
@@ -18,7 +17,7 @@ LauncherFile ReadLauncherFile(const WString& strPath) {
             else if (error.m_cause == CFileException::fileNotFound)
                 result.outcome = LauncherFile::missing;
             else
-                result.strError = FileErrorText(error);
+                result.error = error;
             return result;
         }
         // Read to the end, not to the length the file claims: some files (in /proc, say) claim
@@ -40,10 +39,9 @@ LauncherFile ReadLauncherFile(const WString& strPath) {
         result.text = std::move(text);
         result.outcome = length == 0 ? LauncherFile::empty : LauncherFile::read;
     } catch (const CFileException& e) {
-        result.strError = FileErrorText(e);
+        result.error = e;
     } catch (const std::bad_alloc&) {
-        result.strError = FileErrorText(
-            CFileException(CFileException::outOfMemory, CFileException::opRead, strPath));
+        result.error = CFileException(CFileException::outOfMemory, CFileException::opRead, strPath);
     }
     return result;
 }

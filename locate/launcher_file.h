@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "platform/file_exception.h"
 #include "platform/regular_file.h"
 #include "platform/wide_string.h"
 
@@ -21,11 +23,11 @@ struct LauncherFile {
         empty,     // a file without a byte
         tooLarge,  // longer than kMaxLauncherFileSize; nothing kept
         notAFile,  // kind names what stands there; nothing was read
-        failed,    // strError says why, as the file error's message
+        failed,    // error says why: its cause, operation and path
     } outcome = failed;
     SpecialFile kind = SpecialFile::none;
     std::string text;
-    std::string strError;
+    std::optional<CFileException> error;
 };
 
 // Opens strPath only when it is a regular file and reads it whole when it holds at most

@@ -79,7 +79,7 @@ std::optional<std::string> PrefixSearch::ReadFile(const WString& strPath, bool b
             Note({strPath, SearchProblem::FileNotRegular, file.kind});
             break;
         case LauncherFile::failed:
-            Note({strPath, SearchProblem::FileUnreadable, SpecialFile::none, file.strError});
+            Note({strPath, SearchProblem::FileUnreadable, SpecialFile::none, file.error});
             break;
     }
     return std::nullopt;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_exception.h"
 #include "platform/regular_file.h"
 #include "platform/wide_string.h"
 
@@ -29,7 +30,7 @@ enum class SearchProblem {
     FileEmpty,       // it holds no byte
     FileTooLarge,    // longer than any such file (kMaxLauncherFileSize)
     FileNotRegular,  // a folder, FIFO or device in its place (kind says which); not read
-    FileUnreadable,  // strError says why
+    FileUnreadable,  // error says why
     FileMalformed,   // its text is not the JSON or YAML it should be
     GivenMissing,    // a prefix named by the player does not exist
     GivenNoPrefix    // it exists, but neither it nor a folder inside it is a prefix
@@ -40,7 +41,7 @@ struct SearchNote {
     WString strPath;
     SearchProblem problem;
     SpecialFile kind = SpecialFile::none;
-    std::string strError{};
+    std::optional<CFileException> error{};  // for FileUnreadable
 };
 
 // A Wine prefix (the folder that holds drive_c) and who named it.

@@ -376,7 +376,7 @@ void PrintNotes(const std::vector<SearchNote>& notes, std::ostream& out) {
     for (const SearchNote& note : notes) {
         out << "tessaly-cli: "
             << (note.problem == SearchProblem::FileUnreadable
-                    ? Msg(MessageId::LocateNoteUnreadable, {note.strError})
+                    ? Msg(MessageId::LocateNoteUnreadable, {FileErrorText(*note.error)})
                     : Msg(MessageId::LocateNoteSkipped, {PrintableText(note.strPath), Why(note)}))
             << "\n";
     }
