@@ -80,7 +80,7 @@ std::optional<CheckedEdition> TargetEdition(const TargetNow& now,
 }
 
 // The target's present content into the history, before anything replaces it.
-void KeepTarget(const WString& strTarget, CBackupHistory& history) {
+void KeepTargetInHistory(const WString& strTarget, CBackupHistory& history) {
     try {
         CFile file;
         file.OpenOrThrow(strTarget, CFile::modeRead);
@@ -128,7 +128,7 @@ void CopyOver(const WString& strFrom, const TargetNow& now, bool bProve,
     if (accept)
         accept(content);
     if (now.bExists)
-        KeepTarget(strTarget, history);
+        KeepTargetInHistory(strTarget, history);
     if (now.stamp)
         pReport->bOwnershipKept = fresh.TakeOwnership(*now.stamp);
     fresh.Finish();
@@ -143,7 +143,7 @@ void SwapWithBackup(const WString& strBackup, const TargetNow& now, CBackupHisto
                     RestoreReport* pReport) {
     const WString& strTarget = pReport->strTarget;
     PrepareReplacement(strTarget, ReadOnlyFile::Refuse);
-    KeepTarget(strTarget, history);
+    KeepTargetInHistory(strTarget, history);
     pReport->bSwappedWithBackup = true;
     if (ExchangeFiles(strBackup, strTarget)) {
         if (now.stamp) {

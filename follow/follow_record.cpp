@@ -125,7 +125,7 @@ void RecordWrittenSave(const WString& strStateFolder, const WString& strPath) {
     std::string text;
     for (const WrittenSave& record : records)
         text += FormatRecord(record);
-    CreateFolders(strStateFolder);
+    MakeFolders(strStateFolder, CFileException::opWrite);
     ReplaceFileContent(RecordPath(strStateFolder),
                        reinterpret_cast<const unsigned char*>(text.data()),
                        static_cast<uint32_t>(text.size()), ReadOnlyFile::Replace);
