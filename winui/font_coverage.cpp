@@ -94,7 +94,9 @@ std::vector<FontCandidate> CjkFontCandidates(const LOGFONTW& like, const WString
     for (const WString& strFace : PreferredCjkFaces())
         if (FaceExists(strFace))
             families.push_back({strFace, false});
-    for (BYTE nCharSet : {GB2312_CHARSET, CHINESEBIG5_CHARSET, SHIFTJIS_CHARSET, HANGUL_CHARSET})
+    static constexpr BYTE kCjkCharSets[] = {GB2312_CHARSET, CHINESEBIG5_CHARSET, SHIFTJIS_CHARSET,
+                                            HANGUL_CHARSET};
+    for (const BYTE nCharSet : kCjkCharSets)
         AddFamilies(nCharSet, &families);
     std::vector<FontCandidate> candidates;
     for (const Family& family : families) {
