@@ -5,9 +5,9 @@
 #include "app/source_question.h"
 #include "app/target_question.h"
 #include "convert/conversion.h"
-#include "platform/win32/windows_support.h"
 #include "res/resource.h"
 #include "winui/message_box.h"
+#include "winui/window_text.h"
 
 // A CFileException leaves the handler before the completion message; the dialog layer reports it.
 void CMyTessalyDlg::OnBnClickedEnToTc() {
@@ -35,7 +35,7 @@ void CMyTessalyDlg::RunConversion(const tessaly::WString& strSource,
     questions.tellNote = [&](tessaly::ConversionNote note, const tessaly::WString& strPath) {
         const UINT id = note == tessaly::ConversionNote::Unguarded ? IDS_NOTE_UNGUARDED
                                                                    : IDS_NOTE_TEMPORARY_LEFT;
-        strNotes += tessaly::win32::FormatText(tessaly::win32::LoadResourceString(id), {strPath});
+        strNotes += winui::FormatText(winui::LoadResourceString(id), {strPath});
     };
     tessaly::ConversionResult result = tessaly::ConversionResult::Declined;
     try {
@@ -46,13 +46,12 @@ void CMyTessalyDlg::RunConversion(const tessaly::WString& strSource,
     }
     switch (result) {
         case tessaly::ConversionResult::Converted:
-            winui::AfxMessageBox(tessaly::win32::LoadResourceString(IDS_CONVERSION_DONE) + strNotes,
-                                 MB_OK);
+            winui::AfxMessageBox(winui::LoadResourceString(IDS_CONVERSION_DONE) + strNotes, MB_OK);
             return;
         case tessaly::ConversionResult::Unconfirmed:
             winui::AfxMessageBox(
-                tessaly::win32::FormatText(
-                    tessaly::win32::LoadResourceString(IDS_CONVERSION_UNCONFIRMED), {strTarget}) +
+                winui::FormatText(winui::LoadResourceString(IDS_CONVERSION_UNCONFIRMED),
+                                  {strTarget}) +
                     strNotes,
                 MB_OK | MB_ICONWARNING);
             return;

@@ -1,6 +1,7 @@
 #include "app/file_drop.h"
 
 #include "platform/win32/windows_support.h"
+#include "winui/window_owners.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ int FieldAtOrNearest(POINT pt, const std::vector<DropField>& fields) {
 }
 
 DroppedFile TakeDroppedFile(HWND hWnd, HDROP hDrop) {
-    const tessaly::win32::CDropHandle drop(hDrop);
+    const winui::CDropHandle drop(hDrop);
     DroppedFile dropped{{}, {}};
     // False: the point is in screen coordinates, the drop fell on the window's frame.
     if (!::DragQueryPoint(drop.Get(), &dropped.pt))

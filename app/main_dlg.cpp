@@ -8,11 +8,13 @@
 #include "platform/win32/windows_support.h"
 #include "res/resource.h"
 #include "winui/win_app.h"
+#include "winui/window_owners.h"
+#include "winui/window_text.h"
 
 namespace {
 
 using tessaly::win32::AsWide;
-using tessaly::win32::LoadResourceString;
+using winui::LoadResourceString;
 
 // The record at nPosition, or null when the list is shorter.
 const tessaly::InfoRecord* InfoRecordAt(size_t nPosition) {
@@ -133,7 +135,7 @@ void CMyTessalyDlg::OnSysCommand(UINT nID, LPARAM) {
 bool CMyTessalyDlg::OnPaint() {
     if (!::IsIconic(m_hWnd))
         return false;
-    const tessaly::win32::CPaintDC dc(m_hWnd);
+    const winui::CPaintDC dc(m_hWnd);
     const HDC hdc = dc.Get();
     ::SendMessageW(m_hWnd, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
     const int cxIcon = ::GetSystemMetrics(SM_CXICON);

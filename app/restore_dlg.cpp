@@ -12,15 +12,15 @@
 #include "convert/restore.h"
 #include "platform/file_system.h"
 #include "platform/path_names.h"
-#include "platform/win32/windows_support.h"
 #include "res/resource.h"
 #include "winui/message_box.h"
+#include "winui/window_text.h"
 
 namespace {
 
 using tessaly::WString;
-using tessaly::win32::FormatText;
-using tessaly::win32::LoadResourceString;
+using winui::FormatText;
+using winui::LoadResourceString;
 
 // The path field's name, by its edition.
 UINT FieldNameId(tessaly::Edition field) {

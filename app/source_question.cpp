@@ -3,15 +3,15 @@
 #include <optional>
 
 #include "app/window_texts.h"
-#include "platform/win32/windows_support.h"
 #include "res/resource.h"
 #include "winui/message_box.h"
+#include "winui/window_text.h"
 
 namespace {
 
 using tessaly::WString;
-using tessaly::win32::FormatText;
-using tessaly::win32::LoadResourceString;
+using winui::FormatText;
+using winui::LoadResourceString;
 
 // The string of each refusal; %1 is the path it names.
 UINT RefusalTextId(const tessaly::ConversionRefused& refusal) {

@@ -4,12 +4,12 @@
 
 #include "app/file_error_texts.h"
 #include "app/main_dlg.h"
-#include "platform/win32/windows_support.h"
 #include "res/resource.h"
 #include "winui/common_controls.h"
 #include "winui/dialog_font.h"
 #include "winui/message_box.h"
 #include "winui/shell_manager.h"
+#include "winui/window_text.h"
 
 BOOL CMyTessalyApp::InitInstance() {
     winui::InitCommonControlClasses(ICC_WIN95_CLASSES);
@@ -20,7 +20,7 @@ BOOL CMyTessalyApp::InitInstance() {
     // Under Wine without font replacements the dialog font has no Chinese glyphs.
     if (winui::UseReadableDialogFont(m_hInstance, IDD_MAIN_DIALOG) ==
         winui::DialogFontOutcome::NoFontShowsTexts)
-        winui::AfxMessageBox(tessaly::win32::LoadResourceString(IDS_WINUI_NO_CJK_FONT),
+        winui::AfxMessageBox(winui::LoadResourceString(IDS_WINUI_NO_CJK_FONT),
                              MB_OK | MB_ICONWARNING);
     {
         CMyTessalyDlg dlg;

@@ -2,10 +2,10 @@
 
 #include <optional>
 
-#include "platform/win32/windows_support.h"
 #include "res/resource.h"
+#include "winui/window_text.h"
 
-using tessaly::win32::LoadResourceString;
+using winui::LoadResourceString;
 
 tessaly::WString EditionLabel(tessaly::Edition edition) {
     switch (edition) {

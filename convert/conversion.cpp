@@ -23,7 +23,6 @@
 
 namespace tessaly {
 
-const char16_t kCompletionMessage[] = u"转换完成！\r\n请立即进游戏尝试读取，如有问题请立即还原！";
 const char16_t kBackupSuffix[] = u".bak";
 const char16_t kTemporarySuffix[] = u".qordata";
 const char16_t kLockSuffix[] = u".lock";

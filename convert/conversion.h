@@ -15,9 +15,6 @@
 
 namespace tessaly {
 
-// Shown when a conversion has ended well.
-extern const char16_t kCompletionMessage[];
-
 // Suffixes appended to the whole target path.
 extern const char16_t kBackupSuffix[];     // ".bak"
 extern const char16_t kTemporarySuffix[];  // ".qordata"

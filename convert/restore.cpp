@@ -93,7 +93,7 @@ std::optional<CheckedEdition> TargetEdition(const TargetNow& now,
 
 // The target's content into the history, before anything replaces it: the content that the
 // restore read, or it refuses.
-void KeepTarget(const WString& strTarget, const TargetNow& now, CBackupHistory& history) {
+void KeepTargetInHistory(const WString& strTarget, const TargetNow& now, CBackupHistory& history) {
     try {
         CFile file;
         file.OpenOrThrow(strTarget, CFile::modeRead);
@@ -159,7 +159,7 @@ void CopyOver(const WString& strFrom, const TargetNow& now, bool bProve,
     if (accept)
         accept(content);
     if (now.bExists)
-        KeepTarget(strTarget, now, history);
+        KeepTargetInHistory(strTarget, now, history);
     if (now.stamp)
         pReport->bOwnershipKept = fresh.TakeOwnership(*now.stamp);
     fresh.Finish();
@@ -175,7 +175,7 @@ void SwapWithBackup(const WString& strBackup, const TargetNow& now, CBackupHisto
                     RestoreReport* pReport) {
     const WString& strTarget = pReport->strTarget;
     PrepareReplacement(strTarget, ReadOnlyFile::Refuse);
-    KeepTarget(strTarget, now, history);
+    KeepTargetInHistory(strTarget, now, history);
     pReport->bSwappedWithBackup = true;
     RequireUnchanged(strTarget, now);
     if (ExchangeFiles(strBackup, strTarget)) {

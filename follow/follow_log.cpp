@@ -20,10 +20,11 @@ void OpenForAppending(CFile& file, const WString& strPath) {
 }  // namespace
 
 bool AppendFollowLog(const WString& strStateFolder, const std::string& line) {
-    if (strStateFolder.empty() || !CreateFolders(strStateFolder))
+    if (strStateFolder.empty())
         return false;
     const WString path = strStateFolder + u"/" + kFollowLogName;
     try {
+        MakeFolders(strStateFolder, CFileException::opWrite);
         const std::optional<uint64_t> size = QueryFileSize(path);
         if (size && *size >= kFollowLogLimit)
             ReplaceFileWith(path, strStateFolder + u"/" + kFollowLogOldName);

@@ -64,7 +64,6 @@ class CFile {
     // Closes and ignores every failure; for clean-up paths.
     void Abort() noexcept;
 
-    bool IsOpen() const { return m_hFile != kInvalid; }
     // The system's own handle (a file descriptor, a HANDLE), for calls that this class lacks.
     intptr_t NativeHandle() const { return m_hFile; }
     const WString& GetFilePath() const { return m_strFileName; }

@@ -73,20 +73,14 @@ bool ExchangeFiles(const WString& strA, const WString& strB);
 // not a failure.
 void FlushFolder(const WString& strFolder);
 
-// FlushFolder with every failure ignored.
-void SyncFolder(const WString& strFolder);
-
 // True when the file exists and may not be written by this user (read-only attribute or mode).
 bool IsWriteProtected(const WString& strPath);
 
 // Lets this user write the file (clears the read-only attribute, adds the owner's write right).
 bool MakeWritable(const WString& strPath);
 
-// Creates the folder and every missing folder above it; true when it exists afterwards.
-bool CreateFolders(const WString& strFolder);
-
-// The same, raising CFileException (operation, naming the folder that could not be made) with the
-// system's cause when it does not exist afterwards.
+// Creates the folder and every missing folder above it; raises CFileException (operation, naming
+// the folder that could not be made) with the system's cause when it does not exist afterwards.
 void MakeFolders(const WString& strFolder, CFileException::Operation operation);
 
 }  // namespace tessaly

@@ -44,8 +44,7 @@ struct History {
 
     KeptSave Keep(const std::string& target, const Bytes& bytes,
                   const WString& command = u"en-to-tc") {
-        return history.Keep(WideFromUtf8(target), bytes.data(), static_cast<uint32_t>(bytes.size()),
-                            command);
+        return test::KeepBytes(history, WideFromUtf8(target), bytes, command);
     }
     fs::path Index() const { return dir / "index.tsv"; }
 };

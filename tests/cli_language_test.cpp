@@ -295,7 +295,7 @@ TEST(CliMessages, TraditionalTextsUseTaiwansWords) {
 
 TEST(CliMessages, CompletionIsTheWindowsTextInChinese) {
     const PlayerLanguage chinese(Language::Chinese);
-    EXPECT_EQ(Msg(MessageId::ConversionComplete), ConsoleText(kCompletionMessage));
+    EXPECT_EQ(Msg(MessageId::ConversionComplete), ConsoleText(u"转换完成！\r\n请立即进游戏尝试读取，如有问题请立即还原！"));
 }
 
 TEST(CliMessages, PlaceholdersAreFilledInOnePass) {

@@ -4,7 +4,6 @@
 
 #include "convert/codec/codec_reference.h"
 #include "convert/conversion.h"
-#include "convert/save_file.h"
 #include "convert/save_length_exception.h"
 #include "platform/file_exception.h"
 #include "platform/file_system.h"
@@ -22,27 +21,6 @@ using test::TempDir;
 using test::Wide;
 using test::WriteFileBytes;
 namespace fs = std::filesystem;
-
-TEST(SaveFileSteps, DecodeWritesPlainFormAndEncodeWritesStoredForm) {
-    TempDir dir;
-    for (const auto& v : test::kVectors) {
-        SCOPED_TRACE(v.middle.size());
-        WriteFileBytes(dir / "en.dat", v.storedEn);
-        EXPECT_EQ(DecodeSaveFile(Wide(dir / "en.dat"), Wide(dir / "plain"), EDITION_EN), 1);
-        EXPECT_EQ(ReadFileBytes(dir / "plain"), v.plain);
-        EXPECT_EQ(EncodeSaveFile(Wide(dir / "plain"), Wide(dir / "tc.dat"), EDITION_TC), 1);
-        EXPECT_EQ(ReadFileBytes(dir / "tc.dat"), v.storedTc);
-        EXPECT_EQ(ReadFileBytes(dir / "en.dat"), v.storedEn);
-    }
-}
-
-TEST(SaveFileSteps, DestinationIsTruncatedWhenLonger) {
-    TempDir dir;
-    WriteFileBytes(dir / "en.dat", test::LongestVector().storedEn);
-    WriteFileBytes(dir / "plain", Bytes(5000, 0xAA));
-    DecodeSaveFile(Wide(dir / "en.dat"), Wide(dir / "plain"), EDITION_EN);
-    EXPECT_EQ(ReadFileBytes(dir / "plain"), test::LongestVector().plain);
-}
 
 TEST(Conversion, CreatesMissingTargetWithoutBackupOrTemporaryFile) {
     TempDir dir;

@@ -43,7 +43,6 @@ TEST(OpenRegularFile, OpensRegularFilesAndNamesEverythingElse) {
         CFileException error(CFileException::none, CFileException::opOpen, u"");
         EXPECT_EQ(OpenRegularFile(file, c.strPath, &kind, &error), c.bOpens);
         EXPECT_EQ(kind, c.kind);
-        EXPECT_EQ(file.IsOpen(), c.bOpens);
         if (c.bOpens) {
             Bytes bytes(8);
             EXPECT_EQ(file.Read(bytes.data(), 8), 3u);
@@ -66,7 +65,6 @@ TEST(OpenRegularFile, NamedPipeIsRefused) {
     SpecialFile kind = SpecialFile::none;
     EXPECT_FALSE(OpenRegularFile(file, reinterpret_cast<const char16_t*>(name), &kind));
     EXPECT_EQ(kind, SpecialFile::fifo);
-    EXPECT_FALSE(file.IsOpen());
     ::CloseHandle(server);
 }
 #endif

@@ -1,9 +1,11 @@
 #include "tests/save_fixtures.h"
 
+#include "platform/file.h"
+
 namespace tessaly::test {
 
 Bytes MakeSave(Edition edition, uint32_t length, uint16_t key, unsigned char seed) {
-    Bytes save(length + 4096u);
+    Bytes save(length + kBufferSlack);
     save[2] = static_cast<unsigned char>(key);
     save[3] = static_cast<unsigned char>(key >> 8);
     unsigned char sum = 0;
@@ -20,6 +22,15 @@ Bytes MakeSave(Edition edition, uint32_t length, uint16_t key, unsigned char see
 void PutFile(const fs::path& path, const Bytes& bytes) {
     fs::create_directories(path.parent_path());
     WriteFileBytes(path, bytes);
+}
+
+KeptSave KeepBytes(CBackupHistory& history, const WString& strTarget, const Bytes& bytes,
+                   const WString& strCommand) {
+    const TempDir scratch;
+    PutFile(scratch / "kept", bytes);
+    CFile file;
+    file.OpenOrThrow(Wide(scratch / "kept"), CFile::modeRead);
+    return history.KeepFile(strTarget, file, strCommand);
 }
 
 std::string Content(const fs::path& path) {

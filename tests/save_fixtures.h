@@ -5,6 +5,7 @@
 #include <string>
 
 #include "convert/codec/save_codec.h"
+#include "convert/history/backup_history.h"
 #include "tests/test_support.h"
 
 namespace tessaly::test {
@@ -15,6 +16,10 @@ Bytes MakeSave(Edition edition, uint32_t length, uint16_t key, unsigned char see
 
 // Writes bytes to a file, creating the folders above it.
 void PutFile(const fs::path& path, const Bytes& bytes);
+
+// Keeps the bytes in the history as the content that strCommand replaced at strTarget.
+KeptSave KeepBytes(CBackupHistory& history, const WString& strTarget, const Bytes& bytes,
+                   const WString& strCommand);
 
 // The file's bytes, or "absent" when there is nothing and "folder" for a folder: lets a test
 // compare where every save went in one expectation.

@@ -254,10 +254,10 @@ TEST(SaveSafety, IdenticalContentIsStoredOnceAndUniqueContentIsNeverPruned) {
     CBackupHistory h(Wide(history.path()));
     const Bytes same = {1, 2, 3, 4, 5, 6};
     for (int i = 0; i < 30; ++i)
-        h.Keep(u"/saves/a.dat", same.data(), static_cast<uint32_t>(same.size()), u"en-to-tc");
+        test::KeepBytes(h, u"/saves/a.dat", same, u"en-to-tc");
     for (int i = 0; i < 25; ++i) {
         const Bytes unique = {static_cast<unsigned char>(i), 9, 9, 9, 9, 9};
-        h.Keep(u"/saves/b.dat", unique.data(), static_cast<uint32_t>(unique.size()), u"tc-to-en");
+        test::KeepBytes(h, u"/saves/b.dat", unique, u"tc-to-en");
     }
     // Duplicates beyond the newest 20 go; every one of the 25 different saves stays.
     EXPECT_EQ(h.List(u"/saves/a.dat").size(), CBackupHistory::kKeptPerTarget);

@@ -57,7 +57,7 @@ TEST(Sha256, ShaExtensionsGiveThePortableStates) {
             b = static_cast<unsigned char>(rng());
         uint32_t portable[8], extensions[8];
         for (int i = 0; i < 8; ++i)
-            portable[i] = extensions[i] = rng();
+            portable[i] = extensions[i] = static_cast<uint32_t>(rng());
         sha256::PortableBlocks(portable, data.data(), blocks);
         sha256::ShaExtensionBlocks(extensions, data.data(), blocks);
         EXPECT_EQ(std::vector<uint32_t>(portable, portable + 8),

@@ -1,6 +1,6 @@
-// The Win32 support layer: FILETIME against the known epochs, the text templates, the owners of
-// handles (released once, handed over on a move, given up on Release), the module's own path, and
-// folder listings through an owned find handle.
+// The Win32 support layer: FILETIME against the known epochs, the owners of handles (released
+// once, handed over on a move, given up on Release), the module's own path, and folder listings
+// through an owned find handle.
 #include "platform/win32/windows_support.h"
 
 #include <gtest/gtest.h>
@@ -58,25 +58,6 @@ TEST(Win32Support, FileTimesConvertBothWaysAtKnownMoments) {
     // Before 1601 and beyond 64 bits of ticks there is no FILETIME.
     EXPECT_FALSE(win32::FileTimeFromUnixSeconds(-11644473601).has_value());
     EXPECT_FALSE(win32::FileTimeFromUnixSeconds(INT64_MAX / 10000000).has_value());
-}
-
-TEST(Win32Support, FormatTextFillsNumberedPlacesInOnePass) {
-    const struct {
-        const char16_t* szTemplate;
-        std::initializer_list<WString> args;
-        const char16_t* szExpected;
-    } cases[] = {
-        {u"%2 then %1", {u"a", u"b"}, u"b then a"},
-        {u"%1 twice %1", {u"x"}, u"x twice x"},
-        // A "%" in an argument is not read as a place.
-        {u"file %1 is %2", {u"100%1.dat", u"gone"}, u"file 100%1.dat is gone"},
-        // A place without its argument is left empty; a "%" without a digit stays.
-        {u"%3 at 50% and %0 end%", {u"a"}, u" at 50% and %0 end%"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(Utf8FromWide(c.szTemplate));
-        EXPECT_EQ(win32::FormatText(c.szTemplate, c.args), c.szExpected);
-    }
 }
 
 // Whether the file can be opened with no sharing, that is whether no handle to it is open.

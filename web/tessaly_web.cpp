@@ -13,9 +13,6 @@ namespace {
 using tessaly::CheckedEdition;
 using tessaly::Edition;
 
-// The zeroed slack that every save buffer carries after the save's own bytes.
-constexpr uint64_t kBufferSlack = 4096;
-
 // TessalyCheckSave's result when the bytes are too few for a save.
 constexpr int32_t kCheckTooShort = -1;
 
@@ -30,7 +27,7 @@ EM_JS(void, ReportConversionStep, (int nDone, int nTotal), {
 
 // The size of a save buffer for dwLength bytes; 0 when it exceeds the address space.
 size_t SaveBufferSize(uint32_t dwLength) {
-    const uint64_t size = uint64_t{dwLength} + kBufferSlack;
+    const uint64_t size = uint64_t{dwLength} + tessaly::kBufferSlack;
     return size > SIZE_MAX ? 0 : static_cast<size_t>(size);
 }
 

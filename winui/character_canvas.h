@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/win32/windows_support.h"
+#include "winui/window_owners.h"
 
 namespace winui {
 
@@ -24,12 +24,12 @@ class CCharacterCanvas {
     std::vector<BYTE> Draw(wchar_t ch, TextDrawing how);
 
   private:
-    tessaly::win32::CMemoryDC m_dc;
-    tessaly::win32::CFontHandle m_font;
-    tessaly::win32::CBitmapHandle m_bitmap;
+    CMemoryDC m_dc;
+    CFontHandle m_font;
+    CBitmapHandle m_bitmap;
     // Declared after what they select, so that they put the DC's own objects back first.
-    std::optional<tessaly::win32::CSelectedObject> m_selectedFont;
-    std::optional<tessaly::win32::CSelectedObject> m_selectedBitmap;
+    std::optional<CSelectedObject> m_selectedFont;
+    std::optional<CSelectedObject> m_selectedBitmap;
     LONG m_cx = 0;
     LONG m_cy = 0;
     const BYTE* m_pBits = nullptr;

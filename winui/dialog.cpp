@@ -9,6 +9,7 @@
 #include "winui/message_box.h"
 #include "winui/ready_made_controls.h"
 #include "winui/win_app.h"
+#include "winui/window_text.h"
 #include "winui/winui_resource.h"
 
 namespace winui {
@@ -53,11 +54,9 @@ void ReportException(std::exception_ptr pException) noexcept {
                               e, pApp ? pApp->GetFileErrorTextId(e) : FileErrorTextId(e.m_cause)),
                           MB_OK | MB_ICONSTOP);
         } catch (const std::bad_alloc&) {
-            AfxMessageBox(tessaly::win32::LoadResourceString(IDS_WINUI_OUT_OF_MEMORY),
-                          MB_OK | MB_ICONSTOP);
+            AfxMessageBox(LoadResourceString(IDS_WINUI_OUT_OF_MEMORY), MB_OK | MB_ICONSTOP);
         } catch (...) {
-            AfxMessageBox(tessaly::win32::LoadResourceString(IDS_WINUI_UNEXPECTED_ERROR),
-                          MB_OK | MB_ICONSTOP);
+            AfxMessageBox(LoadResourceString(IDS_WINUI_UNEXPECTED_ERROR), MB_OK | MB_ICONSTOP);
         }
     } catch (...) {
         // Not even the box could be shown; the window goes on regardless.
@@ -157,7 +156,7 @@ HWND CDialogEx::GetDlgItem(int nID) const {
 
 tessaly::WString CDialogEx::GetDlgItemText(int nID) const {
     const HWND hItem = GetDlgItem(nID);
-    return hItem ? tessaly::win32::WindowText(hItem) : tessaly::WString();
+    return hItem ? WindowText(hItem) : tessaly::WString();
 }
 
 void CDialogEx::SetDlgItemText(int nID, const tessaly::WString& strText) {

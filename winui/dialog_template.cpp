@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/win32/windows_support.h"
+#include "winui/window_owners.h"
 
 namespace winui {
 
@@ -124,7 +124,7 @@ std::vector<BYTE> LoadDialogTemplate(HINSTANCE hInstance, UINT nId) {
 }
 
 LOGFONTW DialogLogFont(const DialogTemplateFont& font) {
-    const tessaly::win32::CClientDC screen(nullptr);
+    const CClientDC screen(nullptr);
     LOGFONTW lf{};
     lf.lfHeight = -::MulDiv(font.nPointSize, ::GetDeviceCaps(screen.Get(), LOGPIXELSY), 72);
     lf.lfWeight = font.nWeight;

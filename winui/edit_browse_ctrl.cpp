@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/win32/windows_support.h"
+#include "winui/window_owners.h"
+#include "winui/window_text.h"
 #include "winui/winui_resource.h"
 
 namespace winui {
@@ -20,7 +22,7 @@ constexpr DWORD kPathBufferLength = 32768;
 // The dialog's filter from the string table: its "|" become the zeros between the parts, and the
 // string's own end adds the last one.
 tessaly::WString FileFilter() {
-    tessaly::WString strFilter = tessaly::win32::LoadResourceString(IDS_WINUI_FILE_FILTER);
+    tessaly::WString strFilter = LoadResourceString(IDS_WINUI_FILE_FILTER);
     for (char16_t& c : strFilter)
         if (c == u'|')
             c = u'\0';
@@ -56,12 +58,12 @@ bool CEditBrowseCtrl::IsOnButton(POINT ptScreen) const {
 void CEditBrowseCtrl::PaintButton() {
     if (m_nButtonWidth <= 0)
         return;
-    const tessaly::win32::CWindowDC dc(m_hWnd);
+    const CWindowDC dc(m_hWnd);
     const HDC hdc = dc.Get();
     RECT rc = ButtonRect();
     ::DrawFrameControl(hdc, &rc, DFC_BUTTON, DFCS_BUTTONPUSH | (m_bPressed ? DFCS_PUSHED : 0));
     const auto hFont = reinterpret_cast<HFONT>(::SendMessageW(m_hWnd, WM_GETFONT, 0, 0));
-    const tessaly::win32::CSelectedObject font(hdc, hFont);
+    const CSelectedObject font(hdc, hFont);
     ::SetBkMode(hdc, TRANSPARENT);
     ::SetTextColor(hdc, ::GetSysColor(::IsWindowEnabled(m_hWnd) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
     if (m_bPressed)
@@ -75,7 +77,7 @@ void CEditBrowseCtrl::RedrawFrame() {
 
 void CEditBrowseCtrl::Browse() {
     std::vector<wchar_t> buffer(kPathBufferLength, L'\0');
-    const tessaly::WString strCurrent = tessaly::win32::WindowText(m_hWnd);
+    const tessaly::WString strCurrent = WindowText(m_hWnd);
     if (strCurrent.size() < buffer.size())
         std::copy(strCurrent.begin(), strCurrent.end(), buffer.begin());
     const tessaly::WString strFilter = FileFilter();

@@ -1,6 +1,6 @@
 #include "winui/file_error_message.h"
 
-#include "platform/win32/windows_support.h"
+#include "winui/window_text.h"
 #include "winui/winui_resource.h"
 
 namespace winui {
@@ -51,10 +51,9 @@ UINT FileErrorTextId(tessaly::CFileException::Cause cause) {
 }
 
 tessaly::WString FileErrorMessage(const tessaly::CFileException& e, UINT nTextId) {
-    tessaly::WString text =
-        tessaly::win32::FormatText(tessaly::win32::LoadResourceString(nTextId), {e.m_strFileName});
+    tessaly::WString text = FormatText(LoadResourceString(nTextId), {e.m_strFileName});
     if (e.m_operation == tessaly::CFileException::opBackup)
-        text = tessaly::win32::LoadResourceString(IDS_WINUI_FILE_BACKUP_FAILED) + text;
+        text = LoadResourceString(IDS_WINUI_FILE_BACKUP_FAILED) + text;
     return text;
 }
 

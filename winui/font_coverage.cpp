@@ -5,6 +5,7 @@
 
 #include "platform/win32/windows_support.h"
 #include "winui/character_canvas.h"
+#include "winui/window_owners.h"
 
 namespace winui {
 
@@ -29,9 +30,9 @@ LOGFONTW WithFace(const LOGFONTW& like, const WString& strFace) {
 // substitute.
 bool FaceExists(const WString& strFace) {
     const LOGFONTW font = WithFace(LOGFONTW{}, strFace);
-    const tessaly::win32::CMemoryDC dc(::CreateCompatibleDC(nullptr));
-    const tessaly::win32::CFontHandle hFont(::CreateFontIndirectW(&font));
-    const tessaly::win32::CSelectedObject selected(dc.Get(), hFont.Get());
+    const CMemoryDC dc(::CreateCompatibleDC(nullptr));
+    const CFontHandle hFont(::CreateFontIndirectW(&font));
+    const CSelectedObject selected(dc.Get(), hFont.Get());
     wchar_t szFace[LF_FACESIZE] = {};
     ::GetTextFaceW(dc.Get(), LF_FACESIZE, szFace);
     return _wcsicmp(szFace, font.lfFaceName) == 0;
@@ -46,7 +47,7 @@ struct Family {
 void AddFamilies(BYTE nCharSet, std::vector<Family>* pFamilies) {
     LOGFONTW query{};
     query.lfCharSet = nCharSet;
-    const tessaly::win32::CMemoryDC dc(::CreateCompatibleDC(nullptr));
+    const CMemoryDC dc(::CreateCompatibleDC(nullptr));
     ::EnumFontFamiliesExW(
         dc.Get(), &query,
         [](const LOGFONTW* pFont, const TEXTMETRICW*, DWORD, LPARAM lParam) -> int {
@@ -75,11 +76,11 @@ bool FontDrawsCharacters(const LOGFONTW& font, const WString& strChars) {
 }
 
 size_t GlyphsInFont(const LOGFONTW& font, const WString& strChars) {
-    const tessaly::win32::CMemoryDC dc(::CreateCompatibleDC(nullptr));
-    const tessaly::win32::CFontHandle hFont(::CreateFontIndirectW(&font));
+    const CMemoryDC dc(::CreateCompatibleDC(nullptr));
+    const CFontHandle hFont(::CreateFontIndirectW(&font));
     if (!dc.IsValid() || !hFont.IsValid() || strChars.empty())
         return 0;
-    const tessaly::win32::CSelectedObject selected(dc.Get(), hFont.Get());
+    const CSelectedObject selected(dc.Get(), hFont.Get());
     std::vector<WORD> glyphs(strChars.size());
     if (::GetGlyphIndicesW(dc.Get(), AsWide(strChars), static_cast<int>(strChars.size()),
                            glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR)
@@ -93,7 +94,9 @@ std::vector<FontCandidate> CjkFontCandidates(const LOGFONTW& like, const WString
     for (const WString& strFace : PreferredCjkFaces())
         if (FaceExists(strFace))
             families.push_back({strFace, false});
-    for (BYTE nCharSet : {GB2312_CHARSET, CHINESEBIG5_CHARSET, SHIFTJIS_CHARSET, HANGUL_CHARSET})
+    static constexpr BYTE kCjkCharSets[] = {GB2312_CHARSET, CHINESEBIG5_CHARSET, SHIFTJIS_CHARSET,
+                                            HANGUL_CHARSET};
+    for (const BYTE nCharSet : kCjkCharSets)
         AddFamilies(nCharSet, &families);
     std::vector<FontCandidate> candidates;
     for (const Family& family : families) {

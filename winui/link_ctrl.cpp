@@ -4,6 +4,9 @@
 
 #include <utility>
 
+#include "platform/win32/windows_support.h"
+#include "winui/window_text.h"
+
 namespace winui {
 
 namespace {
@@ -16,8 +19,7 @@ using tessaly::win32::AsWide;
 CLinkCtrl::CLinkCtrl(tessaly::WString strUrl) : m_strUrl(std::move(strUrl)) {}
 
 void CLinkCtrl::Open() {
-    const tessaly::WString strTarget =
-        m_strUrl.empty() ? tessaly::win32::WindowText(m_hWnd) : m_strUrl;
+    const tessaly::WString strTarget = m_strUrl.empty() ? WindowText(m_hWnd) : m_strUrl;
     if (strTarget.empty())
         return;
     ::ShellExecuteW(::GetParent(m_hWnd), L"open", AsWide(strTarget), nullptr, nullptr,
@@ -43,7 +45,7 @@ HFONT CLinkCtrl::LinkFont() {
 }
 
 void CLinkCtrl::Paint() {
-    const tessaly::win32::CPaintDC dc(m_hWnd);
+    const CPaintDC dc(m_hWnd);
     const HDC hdc = dc.Get();
     RECT rc;
     ::GetClientRect(m_hWnd, &rc);
@@ -53,10 +55,10 @@ void CLinkCtrl::Paint() {
                                                           reinterpret_cast<LPARAM>(m_hWnd)));
     ::FillRect(hdc, &rc, hBrush ? hBrush : ::GetSysColorBrush(COLOR_BTNFACE));
 
-    const tessaly::WString strText = tessaly::win32::WindowText(m_hWnd);
+    const tessaly::WString strText = WindowText(m_hWnd);
     const auto nLength = static_cast<int>(strText.size());
 
-    const tessaly::win32::CSelectedObject font(hdc, LinkFont());
+    const CSelectedObject font(hdc, LinkFont());
     ::SetBkMode(hdc, TRANSPARENT);
     ::SetTextColor(hdc, !::IsWindowEnabled(m_hWnd) ? ::GetSysColor(COLOR_GRAYTEXT)
                         : m_bVisited               ? kVisitedColour

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "platform/wide_string.h"
-#include "platform/win32/windows_support.h"
 #include "winui/subclassed_control.h"
+#include "winui/window_owners.h"
 
 namespace winui {
 
@@ -25,7 +25,7 @@ class CLinkCtrl : public CSubclassedControl {
     tessaly::WString m_strUrl;
     bool m_bVisited = false;
     bool m_bPressed = false;
-    tessaly::win32::CFontHandle m_linkFont;
+    CFontHandle m_linkFont;
     HFONT m_hBaseFont = nullptr;  // the font that m_linkFont underlines
 };
 

@@ -4,6 +4,9 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/win32/windows_support.h"
+#include "winui/window_text.h"
+
 namespace winui {
 
 namespace {
@@ -29,9 +32,9 @@ RECT ChildRect(HWND hChild) {
 
 // The size the text takes in the font, its lines broken no wider than nMaxWidth.
 SIZE TextSize(HWND hText, HFONT hFont, LONG nMaxWidth) {
-    const tessaly::WString strText = tessaly::win32::WindowText(hText);
-    const tessaly::win32::CClientDC dc(hText);
-    const tessaly::win32::CSelectedObject selected(dc.Get(), hFont);
+    const tessaly::WString strText = WindowText(hText);
+    const CClientDC dc(hText);
+    const CSelectedObject selected(dc.Get(), hFont);
     RECT rc{0, 0, nMaxWidth, 0};
     UINT nFormat = DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS;
     if (::GetWindowLongW(hText, GWL_STYLE) & SS_NOPREFIX)

@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include "platform/wide_string.h"
-#include "platform/win32/windows_support.h"
+#include "winui/window_owners.h"
 
 namespace winui {
 
@@ -28,8 +28,8 @@ class CMessageBoxFont {
     void OnBoxReady(HWND hBox);
 
     tessaly::WString m_strFace;
-    tessaly::win32::CHookHandle m_hook;
-    tessaly::win32::CFontHandle m_font;
+    CHookHandle m_hook;
+    CFontHandle m_font;
     HWND m_hBox = nullptr;
     WNDPROC m_pBoxProc = nullptr;         // the box's own window procedure
     CMessageBoxFont* m_pOuter = nullptr;  // the one of a box shown while this one's is open

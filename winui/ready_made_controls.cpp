@@ -1,8 +1,8 @@
 #include "winui/ready_made_controls.h"
 
-#include "platform/win32/windows_support.h"
 #include "winui/edit_browse_ctrl.h"
 #include "winui/link_ctrl.h"
+#include "winui/window_text.h"
 
 namespace winui {
 
@@ -47,8 +47,7 @@ std::unique_ptr<CSubclassedControl> AttachReadyMadeControl(HWND hWnd, HINSTANCE 
     std::unique_ptr<CSubclassedControl> pControl;
     if (::lstrcmpiW(szClass, kLinkClassName) == 0) {
         const UINT nID = static_cast<UINT>(::GetDlgCtrlID(hWnd));
-        auto pLink =
-            std::make_unique<CLinkCtrl>(tessaly::win32::LoadResourceString(nID, hInstance));
+        auto pLink = std::make_unique<CLinkCtrl>(LoadResourceString(nID, hInstance));
         pControl = std::move(pLink);
     } else if (::lstrcmpiW(szClass, kEditBrowseClassName) == 0) {
         pControl = std::make_unique<CEditBrowseCtrl>();

@@ -10,6 +10,10 @@ namespace tessaly {
 // Smallest length the save layout allows: checksum, key and check byte.
 constexpr uint32_t kMinSaveLength = 5;
 
+// Zeroed bytes after the save's own, as every save buffer carries (the native file steps' and the
+// page's alike).
+constexpr uint32_t kBufferSlack = 4096;
+
 // Stored form to middle form (outer layer removed); offsets 0-3 stay as they are.
 void DecodeSaveEn(unsigned char* pBuffer, uint32_t dwLength);
 void DecodeSaveTc(unsigned char* pBuffer, uint32_t dwLength);

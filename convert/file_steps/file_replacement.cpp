@@ -70,7 +70,7 @@ WString RandomPart() {
                            static_cast<unsigned>(now >> 32)};
         return std::mt19937(seed);
     }();
-    const uint32_t value = generator();
+    const auto value = static_cast<uint32_t>(generator());
     WString text;
     for (int shift = 4 * (kFreshDigits - 1); shift >= 0; shift -= 4)
         text += u"0123456789abcdef"[(value >> shift) & 15];

@@ -5,14 +5,12 @@
 #include <functional>
 #include <memory>
 
+#include "convert/codec/save_codec.h"
 #include "convert/file_steps/block_files.h"
 #include "convert/save_check.h"
 #include "platform/file.h"
 
 namespace tessaly {
-
-// Zeroed bytes after the save's own, as every save buffer carries.
-constexpr uint32_t kBufferSlack = 4096;
 
 // Releases a save buffer's memory.
 struct LargeBlockDeleter {

@@ -172,22 +172,6 @@ void CBackupHistory::MakeFolder() const {
     MakeFolders(m_strFolder, CFileException::opBackup);
 }
 
-KeptSave CBackupHistory::Keep(const WString& strTarget, const unsigned char* pData,
-                              uint32_t dwLength, const WString& strCommand) {
-    MakeFolder();
-    ContentSummary content;
-    content.strDigest = Sha256Hex(pData, dwLength);
-    content.nSize = dwLength;
-    content.edition =
-        dwLength >= kMinSaveLength ? CheckSave(pData, dwLength).edition : CheckedEdition::Unknown;
-    // Written and flushed before the index is locked: the lock is held only for a moment.
-    CFreshFile copy(JoinPath(m_strFolder, kIncomingName));
-    copy.Reserve(dwLength);
-    copy.Write(pData, dwLength);
-    copy.Finish();
-    return *Record(strTarget, content, strCommand, &copy);
-}
-
 KeptSave CBackupHistory::KeepFile(const WString& strTarget, CFile& file, const WString& strCommand,
                                   CFreshFile* pAlso, const KeepHooks& hooks) {
     MakeFolder();

@@ -105,14 +105,10 @@ class CBackupHistory {
     static WString DefaultFolder();
     const WString& Folder() const { return m_strFolder; }
 
-    // Keeps the bytes that strCommand is about to replace at strTarget, flushed to disk before
-    // it returns; raises CFileException when the history cannot be written.
-    KeptSave Keep(const WString& strTarget, const unsigned char* pData, uint32_t dwLength,
-                  const WString& strCommand);
-
-    // The same for the content of an open file, read once (SummarizeFile): the history's copy
-    // is written as the blocks come, and so is pAlso when given (the backup beside the save,
-    // made by the same reading).
+    // Keeps the content of an open file that strCommand is about to replace at strTarget, read
+    // once (SummarizeFile), flushed to disk before it returns; raises CFileException when the
+    // history cannot be written. The history's copy is written as the blocks come, and so is
+    // pAlso when given (the backup beside the save, made by the same reading).
     KeptSave KeepFile(const WString& strTarget, CFile& file, const WString& strCommand,
                       CFreshFile* pAlso = nullptr, const KeepHooks& hooks = KeepHooks());
 

@@ -151,13 +151,6 @@ void FlushFolder(const WString& strFolder) {
                              error);
 }
 
-void SyncFolder(const WString& strFolder) {
-    try {
-        FlushFolder(strFolder);
-    } catch (const CFileException&) {
-    }
-}
-
 bool IsWriteProtected(const WString& strPath) {
     const std::string path = Utf8FromWide(strPath);
     struct stat st {};
@@ -172,19 +165,6 @@ bool MakeWritable(const WString& strPath) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
            ((st.st_mode & S_IWUSR) || ::chmod(path.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0);
-}
-
-bool CreateFolders(const WString& strFolder) {
-    std::string path = Utf8FromWide(strFolder);
-    for (size_t at = 1; at <= path.size(); ++at) {
-        if (at == path.size() || path[at] == '/') {
-            const std::string part = path.substr(0, at);
-            if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-                return false;
-        }
-    }
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 void MakeFolders(const WString& strFolder, CFileException::Operation operation) {

@@ -138,8 +138,6 @@ void FlushFolder(const WString&) {
     // MOVEFILE_WRITE_THROUGH has already written the renames through.
 }
 
-void SyncFolder(const WString&) {}
-
 bool IsWriteProtected(const WString& strPath) {
     const DWORD attributes = ::GetFileAttributesW(AsWide(strPath));
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
@@ -151,19 +149,6 @@ bool MakeWritable(const WString& strPath) {
         return false;
     return !(attributes & FILE_ATTRIBUTE_READONLY) ||
            ::SetFileAttributesW(AsWide(strPath), attributes & ~FILE_ATTRIBUTE_READONLY);
-}
-
-bool CreateFolders(const WString& strFolder) {
-    for (size_t at = 1; at <= strFolder.size(); ++at) {
-        if (at == strFolder.size() || strFolder[at] == u'\\' || strFolder[at] == u'/') {
-            const WString part = strFolder.substr(0, at);
-            if (part.size() == 2 && part[1] == u':')
-                continue;  // a drive
-            ::CreateDirectoryW(AsWide(part), nullptr);
-        }
-    }
-    const DWORD attributes = ::GetFileAttributesW(AsWide(strFolder));
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 void MakeFolders(const WString& strFolder, CFileException::Operation operation) {

@@ -1,15 +1,14 @@
-// What every Win32 file of the program needs: the UTF-16 casts, the texts of windows and of the
-// string table, the module's file name, FILETIME, and owners for the handles the code acquires,
-// each released in its destructor. Private to the Win32 code: nothing portable includes it.
+// What every Win32 file of the program needs: the UTF-16 casts, the module's file name, FILETIME,
+// and owners for the kernel's handles, each released in its destructor (CUniqueResource, on which
+// winui/window_owners.h builds the window code's). Private to the Win32 code: nothing portable
+// includes it.
 #pragma once
 
 #include <windows.h>
-// After windows.h, whose types they use.
-#include <shellapi.h>
+// After windows.h, whose types it uses.
 #include <shlobj.h>
 
 #include <cstdint>
-#include <initializer_list>
 #include <optional>
 #include <utility>
 
@@ -31,16 +30,6 @@ inline WString FromWide(const wchar_t* pszText) {
 inline WString FromWide(const wchar_t* pText, size_t nLength) {
     return WString(reinterpret_cast<const char16_t*>(pText), nLength);
 }
-
-// The whole text of a window; empty when it has none or is no window.
-WString WindowText(HWND hWnd);
-
-// The string resource nID of a module (null: the program's own); empty when there is none.
-WString LoadResourceString(UINT nID, HINSTANCE hInstance = nullptr);
-
-// strTemplate with each of %1 to %9 replaced by the argument of that number, in one pass, so that
-// a "%" inside an argument (a path may hold one) stays as it is.
-WString FormatText(const WString& strTemplate, std::initializer_list<WString> args);
 
 // The full path of a module's file (null: the program's own), however long; empty on failure.
 WString ModuleFileName(HMODULE hModule = nullptr);
@@ -119,35 +108,6 @@ struct FindHandleTraits {
 };
 using CFindHandle = CUniqueResource<FindHandleTraits>;
 
-// A GDI object that the code created (a font, a brush), deleted with DeleteObject.
-template <typename T>
-struct GdiObjectTraits {
-    using Handle = T;
-    static Handle Invalid() { return nullptr; }
-    static bool IsValid(Handle h) { return h != nullptr; }
-    static void Close(Handle h) { ::DeleteObject(h); }
-};
-using CFontHandle = CUniqueResource<GdiObjectTraits<HFONT>>;
-using CBitmapHandle = CUniqueResource<GdiObjectTraits<HBITMAP>>;
-
-// A memory device context that the code created, deleted with DeleteDC.
-struct MemoryDcTraits {
-    using Handle = HDC;
-    static Handle Invalid() { return nullptr; }
-    static bool IsValid(Handle h) { return h != nullptr; }
-    static void Close(Handle h) { ::DeleteDC(h); }
-};
-using CMemoryDC = CUniqueResource<MemoryDcTraits>;
-
-// A thread's hook of SetWindowsHookExW, removed with UnhookWindowsHookEx.
-struct HookTraits {
-    using Handle = HHOOK;
-    static Handle Invalid() { return nullptr; }
-    static bool IsValid(Handle h) { return h != nullptr; }
-    static void Close(Handle h) { ::UnhookWindowsHookEx(h); }
-};
-using CHookHandle = CUniqueResource<HookTraits>;
-
 // A shell item list (PIDL) that the shell allocated for the caller.
 struct ItemIdListTraits {
     using Handle = LPITEMIDLIST;
@@ -156,84 +116,5 @@ struct ItemIdListTraits {
     static void Close(Handle h) { ::ILFree(h); }
 };
 using CItemIdList = CUniqueResource<ItemIdListTraits>;
-
-// The files of a drop that WM_DROPFILES handed over, released with DragFinish.
-struct DropTraits {
-    using Handle = HDROP;
-    static Handle Invalid() { return nullptr; }
-    static bool IsValid(Handle h) { return h != nullptr; }
-    static void Close(Handle h) { ::DragFinish(h); }
-};
-using CDropHandle = CUniqueResource<DropTraits>;
-
-// The device context of one WM_PAINT: BeginPaint when made, EndPaint when destroyed.
-class CPaintDC {
-  public:
-    explicit CPaintDC(HWND hWnd) : m_hWnd(hWnd), m_hDC(::BeginPaint(hWnd, &m_ps)) {}
-    ~CPaintDC() { ::EndPaint(m_hWnd, &m_ps); }
-    CPaintDC(const CPaintDC&) = delete;
-    CPaintDC& operator=(const CPaintDC&) = delete;
-
-    HDC Get() const { return m_hDC; }
-
-  private:
-    HWND m_hWnd;
-    PAINTSTRUCT m_ps{};
-    HDC m_hDC;
-};
-
-// The device context of a window's client area (null: the screen), released when destroyed.
-class CClientDC {
-  public:
-    explicit CClientDC(HWND hWnd) : m_hWnd(hWnd), m_hDC(::GetDC(hWnd)) {}
-    ~CClientDC() {
-        if (m_hDC)
-            ::ReleaseDC(m_hWnd, m_hDC);
-    }
-    CClientDC(const CClientDC&) = delete;
-    CClientDC& operator=(const CClientDC&) = delete;
-
-    HDC Get() const { return m_hDC; }
-
-  private:
-    HWND m_hWnd;
-    HDC m_hDC;
-};
-
-// The device context of a whole window, frame included, released when destroyed.
-class CWindowDC {
-  public:
-    explicit CWindowDC(HWND hWnd) : m_hWnd(hWnd), m_hDC(::GetWindowDC(hWnd)) {}
-    ~CWindowDC() {
-        if (m_hDC)
-            ::ReleaseDC(m_hWnd, m_hDC);
-    }
-    CWindowDC(const CWindowDC&) = delete;
-    CWindowDC& operator=(const CWindowDC&) = delete;
-
-    HDC Get() const { return m_hDC; }
-
-  private:
-    HWND m_hWnd;
-    HDC m_hDC;
-};
-
-// A GDI object selected into a device context, and the one it replaced selected back when
-// destroyed. A null object selects nothing.
-class CSelectedObject {
-  public:
-    CSelectedObject(HDC hDC, HGDIOBJ hObject)
-        : m_hDC(hDC), m_hOld(hDC && hObject ? ::SelectObject(hDC, hObject) : nullptr) {}
-    ~CSelectedObject() {
-        if (m_hOld)
-            ::SelectObject(m_hDC, m_hOld);
-    }
-    CSelectedObject(const CSelectedObject&) = delete;
-    CSelectedObject& operator=(const CSelectedObject&) = delete;
-
-  private:
-    HDC m_hDC;
-    HGDIOBJ m_hOld;
-};
 
 }  // namespace tessaly::win32

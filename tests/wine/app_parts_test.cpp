@@ -119,8 +119,8 @@ struct Saves {
         PutFile(tc, tcSave);
     }
     void Keep(const fs::path& target, const Bytes& bytes, const char16_t* command) const {
-        tessaly::CBackupHistory(strHistory)
-            .Keep(Wide(target), bytes.data(), static_cast<uint32_t>(bytes.size()), command);
+        tessaly::CBackupHistory history(strHistory);
+        tessaly::test::KeepBytes(history, Wide(target), bytes, command);
     }
     std::vector<KeptSaveRow> List() const { return ListKeptSaves(Wide(en), Wide(tc), strHistory); }
     tessaly::ConversionResult ConvertEnToTc() const {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,7 @@ std::vector<BYTE> MakeTemplate(const WString& strCaption, const WString& strFace
     b.Dword(0);  // extended style
     b.Dword(DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU);
     b.Word(static_cast<WORD>(items.size()));
-    for (WORD v : {0, 0, 200, 100})
+    for (const WORD v : std::initializer_list<WORD>{0, 0, 200, 100})
         b.Word(v);
     b.Word(0);  // no menu
     b.Word(0);  // the dialog class
@@ -65,7 +66,7 @@ std::vector<BYTE> MakeTemplate(const WString& strCaption, const WString& strFace
         b.Dword(0);
         b.Dword(0);
         b.Dword(WS_CHILD | WS_VISIBLE);
-        for (WORD v : {10, 10, 100, 14})
+        for (const WORD v : std::initializer_list<WORD>{10, 10, 100, 14})
             b.Word(v);
         b.Dword(static_cast<DWORD>(item.nId));
         b.Word(0xFFFF);

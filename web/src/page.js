@@ -354,6 +354,7 @@ function renderStatic(t) {
     setRich(note, t.protonNote);
     where.append(note);
     for (const [id, source] of [['en-to-tc', 'en'], ['tc-to-en', 'tc']]) {
+        $(id).querySelector('.caption').textContent = t.caption[source];
         $(`${id}-sub`).textContent = t.buttonSub[source];
         $(`${id}-badge`).textContent = t.suggested;
     }

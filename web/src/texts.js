@@ -32,6 +32,8 @@ const TEXTS = {
         proton: 'Steam Deck 或 Linux（Proton）',
         protonNote: '`…` 是 Steam 库文件夹，例如 `~/.local/share/Steam`；' +
             '`<appid>` 是游戏在 Steam 上的编号。在文件选择窗口里按 Ctrl+H 可以显示隐藏文件夹。',
+        // The window's labels of its buttons.
+        caption: {en: '英文版 转 繁中版', tc: '繁中版 转 英文版'},
         buttonSub: {en: 'EN → TC', tc: 'TC → EN'},
         suggested: '推荐',
         fileName: (name) => `文件：${name}`,
@@ -103,6 +105,7 @@ const TEXTS = {
         proton: 'Steam Deck 或 Linux（Proton）',
         protonNote: '`…` 是 Steam 收藏庫資料夾，例如 `~/.local/share/Steam`；' +
             '`<appid>` 是遊戲在 Steam 上的編號。在選擇檔案的視窗中按 Ctrl+H 可以顯示隱藏資料夾。',
+        caption: {en: '英文版 轉 繁中版', tc: '繁中版 轉 英文版'},
         buttonSub: {en: 'EN → TC', tc: 'TC → EN'},
         suggested: '建議',
         fileName: (name) => `檔案：${name}`,
@@ -176,6 +179,7 @@ const TEXTS = {
         proton: 'Steam Deck or Linux (Proton)',
         protonNote: '`…` is your Steam library folder, for example `~/.local/share/Steam`; ' +
             '`<appid>` is the game\'s Steam app id. In the file picker, Ctrl+H shows hidden folders.',
+        caption: {en: '英文版 转 繁中版', tc: '繁中版 转 英文版'},
         buttonSub: {en: 'English → Traditional Chinese', tc: 'Traditional Chinese → English'},
         suggested: 'Suggested',
         fileName: (name) => `File: ${name}`,

@@ -332,6 +332,9 @@ describe('the page in Chromium', () => {
                 ]);
             assert.equal(await text('tagline'), '《Vantarra》PC 存檔轉換工具：英文版與繁中版的存檔互相轉換');
             assert.equal(await page.title(), 'Tessaly：《Vantarra》PC 存檔轉換工具');
+            const captions = () =>
+                page.$$eval('.convert .caption', (c) => c.map((e) => e.textContent));
+            assert.deepEqual(await captions(), ['英文版 轉 繁中版', '繁中版 轉 英文版']);
 
             const result = await convertDamagedSaveAnyway(page, {
                 fileName: '檔案：damaged-save.dat',
@@ -364,6 +367,7 @@ describe('the page in Chromium', () => {
             assert.deepEqual(await pressed(), ['lang-zh']);
             assert.equal(await text('result-title'), '转换完成！');
             assert.equal(await text('file-size'), '大小：1.2 KB（1,237 字节）');
+            assert.deepEqual(await captions(), ['英文版 转 繁中版', '繁中版 转 英文版']);
             await page.click('#lang-en');
             assert.equal(await page.$eval('html', (e) => e.lang), 'en');
             assert.deepEqual(await pressed(), ['lang-en']);

@@ -1,10 +1,13 @@
-// The texts of windows and of the string table (user32), apart from the rest of the support
-// layer so that a program without windows links none of it.
+#include "winui/window_text.h"
+
 #include <vector>
 
 #include "platform/win32/windows_support.h"
 
-namespace tessaly::win32 {
+namespace winui {
+
+using tessaly::WString;
+using tessaly::win32::FromWide;
 
 WString WindowText(HWND hWnd) {
     const int nLength = ::GetWindowTextLengthW(hWnd);
@@ -43,4 +46,4 @@ WString FormatText(const WString& strTemplate, std::initializer_list<WString> ar
     return text;
 }
 
-}  // namespace tessaly::win32
+}  // namespace winui
