@@ -51,7 +51,7 @@ void RequireOwnName(const WString& strPath, CFileException::Operation operation)
         case PathKind::Link:
             throw CFileException(CFileException::linkRefused, operation, strPath);
         case PathKind::Folder:
-            throw CFileException(CFileException::accessDenied, operation, strPath);
+            throw CFileException(CFileException::isFolder, operation, strPath);
         case PathKind::Other:
             break;
     }
@@ -308,7 +308,7 @@ namespace {
 void LockTarget(CFileLock& lock, const WString& strTarget, const ConversionSettings& settings,
                 const ConversionQuestions& questions) {
     const CFileLock::Result result =
-        lock.Acquire(strTarget + kLockSuffix, settings.nLockWaitMillis);
+        LockSave(lock, strTarget, strTarget + kLockSuffix, settings.nLockWaitMillis);
     if (result == CFileLock::Result::Busy)
         throw ConversionRefused(Refusal::Busy, strTarget);
     if (result == CFileLock::Result::Unguarded && questions.tellNote)

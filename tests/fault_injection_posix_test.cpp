@@ -155,6 +155,13 @@ TEST(FaultInjection, EachFaultIsToldForWhatItIsAndLeavesTheSavesAsTheyShouldBe) 
                            "TESSALY_FAULT_EVERY=1"};
          },
          1, "state is on a read-only disk or file system", false},
+        {"the save lies on a read-only file system", nullptr,
+         [](Scene&) {
+             return Faults{"TESSALY_FAULT_CALLS=open", "TESSALY_FAULT_PATH=tc.dat.lock",
+                           "TESSALY_FAULT_AT=1", "TESSALY_FAULT_ACTION=EROFS",
+                           "TESSALY_FAULT_EVERY=1"};
+         },
+         1, "/saves/tc.dat is on a read-only disk or file system", false},
         {"the target is 4 GiB or larger",
          [](Scene& s) { fs::resize_file(s.Target(), uint64_t{1} << 32); },
          [](Scene&) { return Faults{}; }, 1, "tc.dat is not a valid save: the file is 4 GiB",

@@ -169,6 +169,17 @@ WString FollowSaveLink(const WString& strPath) {
     return folder ? JoinPath(*folder, FileNameOf(at)) : at;
 }
 
+CFileLock::Result LockSave(CFileLock& lock, const WString& strSave, const WString& strLockPath,
+                           uint32_t nWaitMillis) {
+    try {
+        return lock.Acquire(strLockPath, nWaitMillis);
+    } catch (const CFileException& e) {
+        if (e.m_cause != CFileException::readOnlyFileSystem)
+            throw;
+        throw CFileException(e.m_cause, e.m_operation, strSave, e.m_lOsError);
+    }
+}
+
 void RemoveStrayFreshFiles(const WString& strPath) {
     const WString folder = ParentFolder(strPath);
     const WString name = FileNameOf(strPath);

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/file.h"
+#include "platform/file_lock.h"
 #include "platform/file_stamp.h"
 #include "platform/interruption.h"
 #include "platform/wide_string.h"
@@ -57,6 +58,11 @@ class CFreshFile {
 // command follows its target once, at its start, so that its lock, backup, temporary file and
 // history all belong to that one file, whatever path named it.
 WString FollowSaveLink(const WString& strPath);
+
+// Takes strLockPath, the lock that guards the save strSave, as CFileLock::Acquire does; where the
+// save's file system may not be written at all, the fault names the save, not its lock.
+CFileLock::Result LockSave(CFileLock& lock, const WString& strSave, const WString& strLockPath,
+                           uint32_t nWaitMillis);
 
 // Removes the fresh files that runs cut short left beside strPath (names FreshNameBeside makes,
 // and those of earlier versions: strPath, eight hexadecimal digits and ".new", beside strPath and

@@ -142,7 +142,7 @@ KeptFileProof ProveKeptSave(const WString& strPath, std::optional<uint64_t> nSiz
                 break;
             default:
                 proof.state = KeptFileState::Unreadable;
-                proof.error = error;
+                proof.error = std::make_shared<CFileException>(error);
         }
         return proof;
     }
@@ -150,9 +150,13 @@ KeptFileProof ProveKeptSave(const WString& strPath, std::optional<uint64_t> nSiz
         proof.identity = file.GetIdentity();
         proof.content = SummarizeFile(file);
         file.Close();
+    } catch (const CSaveLengthException& e) {
+        proof.state = KeptFileState::Unreadable;
+        proof.error = std::make_shared<CSaveLengthException>(e);
+        return proof;
     } catch (const CFileException& e) {
         proof.state = KeptFileState::Unreadable;
-        proof.error = e;
+        proof.error = std::make_shared<CFileException>(e);
         return proof;
     }
     const WString strName = FileNameOf(strPath);
