@@ -129,7 +129,7 @@ void KeepTarget(const ConversionPlan& plan, CBackupHistory& history,
         // The file read must be the one first looked at, and be so until it is replaced.
         if (target.GetState() != *plan.targetState)
             throw ConversionRefused(Refusal::TargetChanged, plan.strTarget);
-        CFreshFile backup(plan.strTarget);
+        CFreshFile backup(plan.strTarget, plan.strBackup);
         backup.Reserve(plan.targetState->nSize);
         *pStamp = QueryFileStamp(target);
         if (*pStamp) {

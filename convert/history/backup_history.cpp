@@ -185,7 +185,7 @@ KeptSave CBackupHistory::Keep(const WString& strTarget, const unsigned char* pDa
     content.edition =
         dwLength >= kMinSaveLength ? CheckSave(pData, dwLength).edition : CheckedEdition::Unknown;
     // Written and flushed before the index is locked: the lock is held only for a moment.
-    CFreshFile copy(JoinPath(m_strFolder, kIncomingName));
+    CFreshFile copy(JoinPath(m_strFolder, kIncomingName), m_strFolder);
     copy.Reserve(dwLength);
     copy.Write(pData, dwLength);
     copy.Finish();
@@ -195,7 +195,7 @@ KeptSave CBackupHistory::Keep(const WString& strTarget, const unsigned char* pDa
 KeptSave CBackupHistory::KeepFile(const WString& strTarget, CFile& file, const WString& strCommand,
                                   CFreshFile* pAlso, const KeepHooks& hooks) {
     MakeFolder();
-    CFreshFile copy(JoinPath(m_strFolder, kIncomingName));
+    CFreshFile copy(JoinPath(m_strFolder, kIncomingName), m_strFolder);
     copy.Reserve(file.GetLength());
     if (hooks.reserved)
         hooks.reserved();
