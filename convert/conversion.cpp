@@ -50,7 +50,7 @@ void RequireOwnName(const WString& strPath, CFileException::Operation operation)
         case PathKind::Link:
             throw CFileException(CFileException::linkRefused, operation, strPath);
         case PathKind::Folder:
-            throw CFileException(CFileException::accessDenied, operation, strPath);
+            throw CFileException(CFileException::isFolder, operation, strPath);
         case PathKind::Other:
             break;
     }
@@ -128,7 +128,7 @@ void KeepTarget(const ConversionPlan& plan, CBackupHistory& history,
         // The file read must be the one first looked at, and be so until it is replaced.
         if (target.GetState() != *plan.targetState)
             throw ConversionRefused(Refusal::TargetChanged, plan.strTarget);
-        CFreshFile backup(plan.strTarget);
+        CFreshFile backup(plan.strTarget, plan.strBackup);
         backup.Reserve(plan.targetState->nSize);
         *pStamp = QueryFileStamp(target);
         if (*pStamp) {
@@ -307,7 +307,7 @@ namespace {
 void LockTarget(CFileLock& lock, const WString& strTarget, const ConversionSettings& settings,
                 const ConversionQuestions& questions) {
     const CFileLock::Result result =
-        lock.Acquire(strTarget + kLockSuffix, settings.nLockWaitMillis);
+        LockSave(lock, strTarget, strTarget + kLockSuffix, settings.nLockWaitMillis);
     if (result == CFileLock::Result::Busy)
         throw ConversionRefused(Refusal::Busy, strTarget);
     if (result == CFileLock::Result::Unguarded && questions.tellNote)

@@ -126,7 +126,7 @@ class CRestoreStart {
         if (CBackupHistory(settings.strHistoryFolder).Holds(m_strTarget))
             throw ConversionRefused(Refusal::TargetInHistory, m_strTarget);
         const CFileLock::Result lock =
-            m_lock.Acquire(m_strTarget + kLockSuffix, settings.nLockWaitMillis);
+            LockSave(m_lock, m_strTarget, m_strTarget + kLockSuffix, settings.nLockWaitMillis);
         if (lock == CFileLock::Result::Busy)
             throw ConversionRefused(Refusal::Busy, m_strTarget);
         m_bUnguarded = lock == CFileLock::Result::Unguarded;
@@ -269,9 +269,11 @@ RestoreReport RestoreLastSave(const WString& strTarget, const ConversionSettings
         if (report.from == RestoredFrom::History && !content.SameContent(*wanted))
             throw RestoreRefused(RestoreRefusal::DamagedKeptSave, report.strFrom);
     };
-    if (now.bExists && backup && backup->SameContent(*wanted))
+    if (now.bExists && backup && backup->SameContent(*wanted)) {
+        // The bytes come from the backup, whichever record named them.
+        report.strFrom = strBackup;
         SwapWithBackup(strBackup, now, history, &report);
-    else
+    } else
         CopyOver(report.strFrom, now, true, recorded, history, &report);
     ConfirmFlush(&report);
     return report;

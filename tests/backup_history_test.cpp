@@ -10,6 +10,7 @@
 #include "convert/history/backup_history.h"
 #include "convert/history/sha256.h"
 #include "convert/restore.h"
+#include "convert/save_length_exception.h"
 #include "platform/file_system.h"
 #include "tests/conversion_error.h"
 #include "tests/save_fixtures.h"
@@ -104,6 +105,15 @@ TEST(BackupHistory, ProvesAKeptFileByItsContent) {
     fs::create_directory(dir / NameOf(BytesOf("a folder")));
     EXPECT_EQ(ProveKeptSave(Wide(dir / NameOf(BytesOf("a folder")))).state,
               KeptFileState::NotAFile);
+    // A file too long for a save is told as such, not as a file of no use.
+    const fs::path huge = dir / NameOf(BytesOf("4 GiB"));
+    PutFile(huge, save);
+    fs::resize_file(huge, uint64_t{1} << 32);
+    proof = ProveKeptSave(Wide(huge));
+    EXPECT_EQ(proof.state, KeptFileState::Unreadable);
+    const auto* pLength = dynamic_cast<const CSaveLengthException*>(proof.error.get());
+    ASSERT_NE(pLength, nullptr);
+    EXPECT_EQ(pLength->m_fault, CSaveLengthException::Fault::tooLarge);
     PutFile(dir / "save.dat", save);
     EXPECT_EQ(ProveKeptSave(Wide(dir / "save.dat")).state, KeptFileState::Unnamed);
     EXPECT_TRUE(IsKeptSaveName(WideFromUtf8(NameOf(save))));

@@ -984,11 +984,11 @@ TEST(CliMessages, ConversionRestoreAndHistorySpeakThePlayersLanguage) {
          false,
          0,
          "Restored: <P:r.dat> holds again the save that the backup history kept on <KT1:r.dat> "
-         "(<K1:r.dat>), the one that restore replaced.\n"
+         "(<P:r.dat.bak>), the one that restore replaced.\n"
          "<P:r.dat.bak> holds the save it replaced.\n"
          "The save it replaced is kept too: run restore again to undo this.\n",
          "",
-         "已还原：<P:r.dat> 重新成为备份历史于 <KT1:r.dat> 保存的存档（<K1:r.dat>），"
+         "已还原：<P:r.dat> 重新成为备份历史于 <KT1:r.dat> 保存的存档（<P:r.dat.bak>），"
          "即被 restore 替换掉的那个。\n"
          "<P:r.dat.bak> 现在是被它替换的存档。\n"
          "被替换的存档也已保存：再运行一次 restore 即可撤销这次还原。\n",

@@ -142,7 +142,7 @@ TEST(ConversionFailure, FailedBackupStopsBeforeTheTargetIsTouched) {
         ConversionError(dir / "en.dat", dir / "tc.dat", ConversionDirection::EnToTc);
     EXPECT_EQ(e.m_operation, CFileException::opBackup);
     EXPECT_EQ(e.m_strFileName, Wide(dir / "tc.dat.bak"));
-    EXPECT_EQ(e.m_cause, CFileException::accessDenied);
+    EXPECT_EQ(e.m_cause, CFileException::isFolder);
     EXPECT_EQ(ReadFileBytes(dir / "tc.dat"), (Bytes{1, 2, 3, 4, 5, 6}));
     EXPECT_FALSE(fs::exists(dir / "tc.dat.qordata"));
 }
@@ -169,6 +169,7 @@ TEST(ConversionFailure, FolderInPlaceOfTheTemporaryFileIsRefusedBeforeAnyChange)
         ConversionError(dir / "en.dat", dir / "tc.dat", ConversionDirection::EnToTc);
     EXPECT_EQ(e.m_operation, CFileException::opOpen);
     EXPECT_EQ(e.m_strFileName, Wide(dir / "tc.dat.qordata"));
+    EXPECT_EQ(e.m_cause, CFileException::isFolder);
     EXPECT_EQ(ReadFileBytes(dir / "tc.dat"), (Bytes{1, 2, 3, 4, 5, 6}));
     EXPECT_FALSE(fs::exists(dir / "tc.dat.bak"));
 }

@@ -155,6 +155,25 @@ TEST(FaultInjection, EachFaultIsToldForWhatItIsAndLeavesTheSavesAsTheyShouldBe) 
                            "TESSALY_FAULT_EVERY=1"};
          },
          1, "state is on a read-only disk or file system", false},
+        {"the save lies on a read-only file system", nullptr,
+         [](Scene&) {
+             return Faults{"TESSALY_FAULT_CALLS=open", "TESSALY_FAULT_PATH=tc.dat.lock",
+                           "TESSALY_FAULT_AT=1", "TESSALY_FAULT_ACTION=EROFS",
+                           "TESSALY_FAULT_EVERY=1"};
+         },
+         1, "/saves/tc.dat is on a read-only disk or file system", false},
+        {"the disk is full for the backup", nullptr,
+         [](Scene&) {
+             return Faults{"TESSALY_FAULT_CALLS=reserve", "TESSALY_FAULT_PATH=saves/tc.dat.~",
+                           "TESSALY_FAULT_AT=1", "TESSALY_FAULT_ACTION=ENOSPC"};
+         },
+         1, "/saves/tc.dat.bak.\n", false},
+        {"the disk is full for the kept copy in the history", nullptr,
+         [](Scene&) {
+             return Faults{"TESSALY_FAULT_CALLS=reserve", "TESSALY_FAULT_PATH=backups/incoming.~",
+                           "TESSALY_FAULT_AT=1", "TESSALY_FAULT_ACTION=ENOSPC"};
+         },
+         1, "/tessaly/backups.\n", false},
         {"the target is 4 GiB or larger",
          [](Scene& s) { fs::resize_file(s.Target(), uint64_t{1} << 32); },
          [](Scene&) { return Faults{}; }, 1, "tc.dat is not a valid save: the file is 4 GiB",

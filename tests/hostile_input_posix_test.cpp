@@ -265,6 +265,19 @@ TEST(HostileInput, EachEndsBoundedWithItsMessage) {
          },
          0,
          {"\n0\t0\t1\t1\t0\tev\\nil\\u001b[31m\\t\n"}},
+        {"a save's folder named with a newline and an escape sequence: restore --from",
+         [&](const fs::path& dir) -> Command {
+             const fs::path folder = dir / "ev\nil\x1b[31m";
+             fs::create_directory(folder);
+             PutFile(dir / "kept.sav", MakeSave(EDITION_TC, 100, 1, 1));
+             return [=] {
+                 return RunCli(
+                     {u"restore", Wide(folder / "tc.dat"), u"--from", Wide(dir / "kept.sav")},
+                     dir / "home");
+             };
+         },
+         0,
+         {"ev\\nil\\u001b[31m/tc.dat"}},
         {"a packed size near 4 GiB: list --json",
          [&](const fs::path& dir) -> Command {
              WriteFileBytes(dir / "p.pkg", Header(0xFFFFFFF0, 0xFFFFFFF0, METHOD_STORED, a));

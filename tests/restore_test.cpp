@@ -97,6 +97,9 @@ TEST(RestoreLastSave, BackupWhereTheHistoryHasNoneAndTheSecondRunGoesBack) {
     EXPECT_EQ(r.from, RestoredFrom::History);
     EXPECT_EQ(r.strCommand, u"restore");
     EXPECT_EQ(ReadFileBytes(f.tc), f.tcSave);
+    // The history's record named the save, but the backup gave its bytes in the exchange.
+    EXPECT_TRUE(r.bSwappedWithBackup);
+    EXPECT_EQ(r.strFrom, Wide(f.backup));
 }
 
 TEST(RestoreLastSave, NothingThatDiffersFromTheTargetChangesNothing) {

@@ -87,7 +87,8 @@ WString FreshNameBeside(const WString& strPath) {
     }
 }
 
-CFreshFile::CFreshFile(const WString& strBeside) {
+CFreshFile::CFreshFile(const WString& strBeside, const WString& strFor)
+    : m_strFor(strFor.empty() ? strBeside : strFor) {
     for (;;) {
         m_strPath = FreshNameBeside(strBeside);
         CFileException error(CFileException::none, CFileException::opOpen, m_strPath);
@@ -119,12 +120,26 @@ CFreshFile::~CFreshFile() {
         RemoveFile(m_strPath);
 }
 
+void CFreshFile::ThrowForWhatItIsMadeFor(const CFileException& e) const {
+    if (e.m_cause != CFileException::diskFull)
+        throw;
+    throw CFileException(e.m_cause, e.m_operation, m_strFor, e.m_lOsError);
+}
+
 void CFreshFile::Reserve(uint64_t nLength) {
-    m_file.Reserve(nLength);
+    try {
+        m_file.Reserve(nLength);
+    } catch (const CFileException& e) {
+        ThrowForWhatItIsMadeFor(e);
+    }
 }
 
 void CFreshFile::Write(const unsigned char* pData, uint32_t nCount) {
-    m_file.Write(pData, nCount);
+    try {
+        m_file.Write(pData, nCount);
+    } catch (const CFileException& e) {
+        ThrowForWhatItIsMadeFor(e);
+    }
 }
 
 bool CFreshFile::TakeOwnership(const FileStamp& replaced) {
@@ -167,6 +182,17 @@ WString FollowSaveLink(const WString& strPath) {
         return strPath;
     const std::optional<WString> folder = ResolvePath(ParentFolder(at));
     return folder ? JoinPath(*folder, FileNameOf(at)) : at;
+}
+
+CFileLock::Result LockSave(CFileLock& lock, const WString& strSave, const WString& strLockPath,
+                           uint32_t nWaitMillis) {
+    try {
+        return lock.Acquire(strLockPath, nWaitMillis);
+    } catch (const CFileException& e) {
+        if (e.m_cause != CFileException::readOnlyFileSystem)
+            throw;
+        throw CFileException(e.m_cause, e.m_operation, strSave, e.m_lOsError);
+    }
 }
 
 void RemoveStrayFreshFiles(const WString& strPath) {

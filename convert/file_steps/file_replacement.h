@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/file.h"
+#include "platform/file_lock.h"
 #include "platform/file_stamp.h"
 #include "platform/interruption.h"
 #include "platform/wide_string.h"
@@ -20,10 +21,12 @@ WString FreshNameBeside(const WString& strPath);
 // A file of the program's own, created under a fresh name beside strBeside (a new file only, no
 // link followed) and written a piece at a time; when it goes without having been put in place,
 // it is removed, so that a failure leaves nothing behind. It is held from its creation until it
-// is put in place, so that no other process takes it for one left by a run cut short.
+// is put in place, so that no other process takes it for one left by a run cut short. A full disk
+// met while writing it names strFor, what the file is made for (strBeside when not given), since
+// its fresh name tells the player nothing.
 class CFreshFile {
   public:
-    explicit CFreshFile(const WString& strBeside);
+    explicit CFreshFile(const WString& strBeside, const WString& strFor = WString());
     ~CFreshFile();
     CFreshFile(const CFreshFile&) = delete;
     CFreshFile& operator=(const CFreshFile&) = delete;
@@ -45,7 +48,11 @@ class CFreshFile {
     const WString& Path() const { return m_strPath; }
 
   private:
+    // When the disk is full: the fault names strFor instead of the fresh name.
+    [[noreturn]] void ThrowForWhatItIsMadeFor(const CFileException& e) const;
+
     WString m_strPath;
+    WString m_strFor;
     CFile m_file;
     CRemovedOnInterruption m_removedOnInterruption;
     std::optional<FileStamp> m_modifiedTime;
@@ -57,6 +64,11 @@ class CFreshFile {
 // command follows its target once, at its start, so that its lock, backup, temporary file and
 // history all belong to that one file, whatever path named it.
 WString FollowSaveLink(const WString& strPath);
+
+// Takes strLockPath, the lock that guards the save strSave, as CFileLock::Acquire does; where the
+// save's file system may not be written at all, the fault names the save, not its lock.
+CFileLock::Result LockSave(CFileLock& lock, const WString& strSave, const WString& strLockPath,
+                           uint32_t nWaitMillis);
 
 // Removes the fresh files that runs cut short left beside strPath (names FreshNameBeside makes,
 // and those of earlier versions: strPath, eight hexadecimal digits and ".new", beside strPath and

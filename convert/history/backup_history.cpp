@@ -142,7 +142,7 @@ KeptFileProof ProveKeptSave(const WString& strPath, std::optional<uint64_t> nSiz
                 break;
             default:
                 proof.state = KeptFileState::Unreadable;
-                proof.error = error;
+                proof.error = std::make_shared<CFileException>(error);
         }
         return proof;
     }
@@ -150,9 +150,13 @@ KeptFileProof ProveKeptSave(const WString& strPath, std::optional<uint64_t> nSiz
         proof.identity = file.GetIdentity();
         proof.content = SummarizeFile(file);
         file.Close();
+    } catch (const CSaveLengthException& e) {
+        proof.state = KeptFileState::Unreadable;
+        proof.error = std::make_shared<CSaveLengthException>(e);
+        return proof;
     } catch (const CFileException& e) {
         proof.state = KeptFileState::Unreadable;
-        proof.error = e;
+        proof.error = std::make_shared<CFileException>(e);
         return proof;
     }
     const WString strName = FileNameOf(strPath);
@@ -175,7 +179,7 @@ void CBackupHistory::MakeFolder() const {
 KeptSave CBackupHistory::KeepFile(const WString& strTarget, CFile& file, const WString& strCommand,
                                   CFreshFile* pAlso, const KeepHooks& hooks) {
     MakeFolder();
-    CFreshFile copy(JoinPath(m_strFolder, kIncomingName));
+    CFreshFile copy(JoinPath(m_strFolder, kIncomingName), m_strFolder);
     copy.Reserve(file.GetLength());
     if (hooks.reserved)
         hooks.reserved();

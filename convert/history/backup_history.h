@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,8 +68,9 @@ ContentSummary SummarizeFile(CFile& file, const BlockFunction& onBlock = BlockFu
 // What ProveKeptSave found.
 struct KeptFileProof {
     KeptFileState state = KeptFileState::Missing;
-    ContentSummary content;                // what was read: Proven, Damaged and Unnamed
-    std::optional<CFileException> error;   // why it could not be read: Unreadable
+    ContentSummary content;  // what was read: Proven, Damaged and Unnamed
+    // Why it could not be read (Unreadable), of its own type: a save-length fault stays one.
+    std::shared_ptr<const CFileException> error;
     std::optional<FileIdentity> identity;  // the file that was read
 
     bool Proven() const { return state == KeptFileState::Proven; }

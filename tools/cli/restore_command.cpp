@@ -3,6 +3,7 @@
 #include "convert/restore.h"
 #include "texts/file_error_text.h"
 #include "texts/messages.h"
+#include "texts/printable_text.h"
 #include "texts/refusal_text.h"
 #include "texts/text_format.h"
 #include "tools/cli/cli.h"
@@ -19,7 +20,7 @@ std::string EditionText(CheckedEdition edition) {
 }
 
 std::string RestoreRefusalText(const RestoreRefused& refusal, const WString& strTarget) {
-    const std::string path = Utf8FromWide(refusal.m_strPath);
+    const std::string path = PrintableText(refusal.m_strPath);
     switch (refusal.m_reason) {
         case RestoreRefusal::NothingToRestore:
             return Msg(MessageId::RestoreNothingToUndo, {path, path + ".bak"});
@@ -33,18 +34,19 @@ std::string RestoreRefusalText(const RestoreRefused& refusal, const WString& str
     if (refusal.m_found == CheckedEdition::Unknown || !refusal.m_wanted)
         return Msg(MessageId::RestoreNotWholeSave, {path});
     return Msg(MessageId::RestoreOtherEdition,
-               {path, EditionText(refusal.m_found), Utf8FromWide(strTarget),
+               {path, EditionText(refusal.m_found), PrintableText(strTarget),
                 EditionText(*refusal.m_wanted)});
 }
 
 // What the restore did, for the player; false when the system did not confirm it.
 bool ReportRestore(const RestoreReport& r, std::ostream& out, std::ostream& err) {
-    const std::string target = Utf8FromWide(r.strTarget);
-    const std::string from = Utf8FromWide(r.strFrom);
+    // Paths and the command are escaped as the history shows them: a name can start no forged line.
+    const std::string target = PrintableText(r.strTarget);
+    const std::string from = PrintableText(r.strFrom);
     switch (r.from) {
         case RestoredFrom::History:
             out << Msg(MessageId::RestoredFromHistory,
-                       {target, Iso8601Local(r.nKeptTime), from, Utf8FromWide(r.strCommand)})
+                       {target, Iso8601Local(r.nKeptTime), from, PrintableText(r.strCommand)})
                 << "\n";
             break;
         case RestoredFrom::Backup:
