@@ -123,14 +123,17 @@ bool FindSaves(const FollowRequest& request, FollowResult* pResult,
     std::optional<SaveSearch> search;
     if (!request.other || (!request.save && !request.launchedPrefix)) {
         search = SearchSaves(request.roots);
-        locations = search->locations;
+        locations = std::move(search->locations);
     }
     if (request.other) {
         pResult->strOther = *request.other;
     } else {
         const Pick pick = PickExistingSave(locations, other, &pResult->strOther);
-        if (pick == Pick::None)
+        if (pick == Pick::None) {
+            // Only a search that found nothing is told: its places are copied back for it.
+            search->locations = locations;
             pResult->search = std::move(search);
+        }
         if (pick != Pick::One) {
             pResult->outcome =
                 pick == Pick::None ? FollowOutcome::NoOtherSave : FollowOutcome::SeveralSaves;

@@ -6,6 +6,7 @@
 
 #include "locate/library_folders.h"
 #include "platform/file_system.h"
+#include "platform/open_folder.h"
 #include "platform/user_folders.h"
 #ifndef _WIN32
 #include "locate/launcher_prefixes.h"
@@ -76,8 +77,9 @@ std::vector<WString> SteamRoots(const PrefixSearch& search) {
 template <typename Folder>
 class FolderSet {
   public:
-    bool Add(const Folder& folder) {
-        const std::optional<FileIdentity> identity = QueryFileIdentity(PathOf(folder));
+    bool Add(const Folder& folder) { return Add(folder, QueryFileIdentity(PathOf(folder))); }
+    // The same with the folder's identity already looked up (none: it does not exist).
+    bool Add(const Folder& folder, const std::optional<FileIdentity>& identity) {
         if (!identity || !m_seen.insert({identity->nDevice, identity->nFile}).second)
             return false;
         m_folders.push_back(folder);
@@ -91,6 +93,7 @@ class FolderSet {
         m_folders.push_back(folder);
     }
     const std::vector<Folder>& Folders() const { return m_folders; }
+    std::vector<Folder> TakeFolders() { return std::move(m_folders); }
 
   private:
     static const WString& PathOf(const WString& strPath) { return strPath; }
@@ -121,8 +124,11 @@ std::vector<WString> SteamLibraries(PrefixSearch* pSearch) {
 void AddSteamPrefixes(PrefixSearch* pSearch) {
     for (const WString& library : SteamLibraries(pSearch)) {
         const WString compat = JoinPath(library, u"steamapps/compatdata");
-        for (const WString& app : SortedNames(compat))
-            pSearch->Add({JoinPath(JoinPath(compat, app), u"pfx"), FolderPlace::SteamApp, app});
+        // Each app's prefix looked up from the open folder of them, not from the root.
+        const OpenFolder apps(compat);
+        for (const WString& app : SortedNames(apps))
+            pSearch->Add({JoinPath(JoinPath(compat, app), u"pfx"), FolderPlace::SteamApp, app},
+                         apps.IdentityOf(app + u"/pfx"));
     }
 }
 
@@ -162,20 +168,72 @@ PrefixSearch FindPrefixes(const SearchRoots& roots) {
     return search;
 }
 
+// The game's own folders below a documents folder inside a prefix, each once, in the editions'
+// order ("/Morkessa").
+std::vector<WString> GameFolders() {
+    std::vector<WString> folders;
+    for (const EditionFacts& facts : kEditions) {
+        const WString folder = GameFolderOf(PosixSuffix(facts.szSaveSuffix));
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+    }
+    return folders;
+}
+
+// Which of the game's folders (GameFolders) a documents folder holds; empty when not looked at.
+using GameFoldersFound = std::vector<bool>;
+
 // Every user of a prefix may have a documents folder (Wine makes one per user plus Public;
-// older prefixes call it My Documents).
-void AddDocumentsFolders(const FoundPrefix& prefix, FolderSet<SearchFolder>* pDocuments) {
-    const WString users = JoinPath(prefix.strPath, u"drive_c/users");
+// older prefixes call it My Documents). Each is looked up from the open users' folder, and so
+// is the game's folder in it: most prefixes are other games', and their documents folders hold
+// none.
+void AddDocumentsFolders(const FoundPrefix& prefix, const OpenFolder& users,
+                         FolderSet<SearchFolder>* pDocuments,
+                         std::vector<GameFoldersFound>* pGameFolders) {
+    static const std::vector<WString> games = GameFolders();
+    const WString usersPath = JoinPath(prefix.strPath, u"drive_c/users");
     for (const WString& user : SortedNames(users)) {
-        for (const char16_t* documents : {u"Documents", u"My Documents"})
-            pDocuments->Add({JoinPath(JoinPath(users, user), documents), prefix.place,
-                             prefix.strSteamApp, prefix.strName, prefix.strPath});
+        for (const char16_t* documents : {u"Documents", u"My Documents"}) {
+            const WString relative = user + u"/" + documents;
+            if (!pDocuments->Add({JoinPath(usersPath, relative), prefix.place, prefix.strSteamApp,
+                                  prefix.strName, prefix.strPath},
+                                 users.IdentityOf(relative)))
+                continue;
+            GameFoldersFound& found = pGameFolders->emplace_back();
+            for (const WString& game : games)
+                found.push_back(users.Exists(relative + game));
+        }
     }
 }
+
+// The users' folder of each prefix; a Steam app's looked up from its library's open folder of
+// prefixes (compatdata), which holds hundreds, rather than from the root each time.
+class UsersFolders {
+  public:
+    OpenFolder Of(const FoundPrefix& prefix) {
+        const WString appPrefix = u"/" + prefix.strSteamApp + u"/pfx";
+        const WString& path = prefix.strPath;
+        if (prefix.place != FolderPlace::SteamApp || prefix.strSteamApp.empty() ||
+            path.size() <= appPrefix.size() ||
+            path.compare(path.size() - appPrefix.size(), appPrefix.size(), appPrefix) != 0)
+            return OpenFolder(JoinPath(path, u"drive_c/users"));
+        const WString apps = path.substr(0, path.size() - appPrefix.size());
+        if (apps != m_strApps) {
+            m_apps = OpenFolder(apps);
+            m_strApps = apps;
+        }
+        return OpenFolder(m_apps, prefix.strSteamApp + u"/pfx/drive_c/users");
+    }
+
+  private:
+    WString m_strApps;
+    OpenFolder m_apps{WString()};
+};
 
 // The folders, and where prefixes were looked for.
 struct FolderSearch {
     std::vector<SearchFolder> folders;
+    std::vector<GameFoldersFound> gameFolders;  // for each folder, which game folders it holds
     std::vector<WString> prefixes;
     std::vector<WString> lookedIn;
     std::vector<LauncherFileRead> filesRead;
@@ -188,14 +246,16 @@ FolderSearch SearchFolders(const SearchRoots& roots) {
     FolderSearch result;
     if (!roots.strDocuments.empty()) {
         documents.Keep({roots.strDocuments, FolderPlace::System});
+        result.gameFolders.emplace_back();
         result.lookedIn.push_back(roots.strDocuments);
     }
     PrefixSearch prefixes = FindPrefixes(roots);
+    UsersFolders users;
     for (const FoundPrefix& prefix : prefixes.Prefixes()) {
-        AddDocumentsFolders(prefix, &documents);
+        AddDocumentsFolders(prefix, users.Of(prefix), &documents, &result.gameFolders);
         result.prefixes.push_back(prefix.strPath);
     }
-    result.folders = documents.Folders();
+    result.folders = documents.TakeFolders();
     result.lookedIn.insert(result.lookedIn.end(), prefixes.Places().begin(),
                            prefixes.Places().end());
     result.filesRead = std::move(prefixes.FilesRead());
@@ -240,6 +300,7 @@ std::vector<SearchFolder> FindDocumentsFolders(const SearchRoots& roots) {
 SaveSearch SearchSaves(const SearchRoots& roots) {
     FolderSearch found = SearchFolders(roots);
     SaveSearch search;
+    search.locations.reserve(found.folders.size() * kEditionCount);
     // The same save file seen through two names (a linked folder) is one save.
     std::vector<FileIdentity> seen;
     for (size_t i = 0; i < found.folders.size(); ++i) {
@@ -249,6 +310,9 @@ SaveSearch SearchSaves(const SearchRoots& roots) {
         const bool windows = folder.place == FolderPlace::System;
         // Most prefixes' documents folders (other games') have no game folder: one look for it
         // spares looking for each edition's save and folder below it.
+        // The search saw whether each of them is there when it found the folder.
+        static const std::vector<WString> games = GameFolders();
+        const GameFoldersFound& gameFolders = found.gameFolders[i];
         WString lastGameFolder;
         bool gameFolder = windows;
         for (const EditionFacts& facts : kEditions) {
@@ -257,7 +321,11 @@ SaveSearch SearchSaves(const SearchRoots& roots) {
             const WString path = folder.strPath + suffix;
             if (!windows && GameFolderOf(suffix) != lastGameFolder) {
                 lastGameFolder = GameFolderOf(suffix);
-                gameFolder = PathExists(folder.strPath + lastGameFolder);
+                const size_t game =
+                    std::find(games.begin(), games.end(), lastGameFolder) - games.begin();
+                gameFolder = game < gameFolders.size()
+                                 ? gameFolders[game]
+                                 : PathExists(folder.strPath + lastGameFolder);
             }
             bool exists = gameFolder && QueryFileSize(path).has_value();
             bool occupied = exists || (gameFolder && PathExists(path));
