@@ -123,7 +123,7 @@ bool FindSaves(const FollowRequest& request, FollowResult* pResult,
     std::vector<SaveLocation>& locations = *pLocated;
     std::optional<SaveSearch> search;
     if (!request.other || (!request.save && !request.launchedPrefix)) {
-        search = SearchSaves(request.roots);
+        search = SearchSaves(request.roots, SearchScope::GameFolders);
         locations = std::move(search->locations);
     }
     if (request.other) {
@@ -131,8 +131,12 @@ bool FindSaves(const FollowRequest& request, FollowResult* pResult,
     } else {
         const Pick pick = PickExistingSave(locations, other, &pResult->strOther);
         if (pick == Pick::None) {
-            // Only a search that found nothing is told: its places are copied back for it.
-            search->locations = locations;
+            // A search that found no save at all is told with every folder it read.
+            if (std::none_of(locations.begin(), locations.end(),
+                             [](const SaveLocation& l) { return l.bExists; }))
+                search = SearchSaves(request.roots);
+            else
+                search->locations = locations;
             pResult->search = std::move(search);
         }
         if (pick != Pick::One) {

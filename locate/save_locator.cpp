@@ -187,7 +187,7 @@ using GameFoldersFound = std::vector<bool>;
 // older prefixes call it My Documents). Each is looked up from the open users' folder, and so
 // is the game's folder in it: most prefixes are other games', and their documents folders hold
 // none.
-void AddDocumentsFolders(const FoundPrefix& prefix, const OpenFolder& users,
+void AddDocumentsFolders(const FoundPrefix& prefix, const OpenFolder& users, SearchScope scope,
                          FolderSet<SearchFolder>* pDocuments,
                          std::vector<GameFoldersFound>* pGameFolders) {
     static const std::vector<WString> games = GameFolders();
@@ -195,13 +195,24 @@ void AddDocumentsFolders(const FoundPrefix& prefix, const OpenFolder& users,
     for (const WString& user : SortedNames(users)) {
         for (const char16_t* documents : {u"Documents", u"My Documents"}) {
             const WString relative = user + u"/" + documents;
+            GameFoldersFound found;
+            const auto lookForGames = [&] {
+                for (const WString& game : games)
+                    found.push_back(users.Exists(relative + game));
+            };
+            // Asked for the game's folders only: a folder without one is not looked at further.
+            if (scope == SearchScope::GameFolders) {
+                lookForGames();
+                if (std::find(found.begin(), found.end(), true) == found.end())
+                    continue;
+            }
             if (!pDocuments->Add({JoinPath(usersPath, relative), prefix.place, prefix.strSteamApp,
                                   prefix.strName, prefix.strPath},
                                  users.IdentityOf(relative)))
                 continue;
-            GameFoldersFound& found = pGameFolders->emplace_back();
-            for (const WString& game : games)
-                found.push_back(users.Exists(relative + game));
+            if (found.empty())
+                lookForGames();
+            pGameFolders->push_back(std::move(found));
         }
     }
 }
@@ -241,7 +252,7 @@ struct FolderSearch {
     std::vector<SearchNote> notes;
 };
 
-FolderSearch SearchFolders(const SearchRoots& roots) {
+FolderSearch SearchFolders(const SearchRoots& roots, SearchScope scope) {
     FolderSet<SearchFolder> documents;
     FolderSearch result;
     if (!roots.strDocuments.empty()) {
@@ -252,7 +263,7 @@ FolderSearch SearchFolders(const SearchRoots& roots) {
     PrefixSearch prefixes = FindPrefixes(roots);
     UsersFolders users;
     for (const FoundPrefix& prefix : prefixes.Prefixes()) {
-        AddDocumentsFolders(prefix, users.Of(prefix), &documents, &result.gameFolders);
+        AddDocumentsFolders(prefix, users.Of(prefix), scope, &documents, &result.gameFolders);
         result.prefixes.push_back(prefix.strPath);
     }
     result.folders = documents.TakeFolders();
@@ -294,11 +305,11 @@ std::vector<WString> SplitPrefixList(const WString& strList) {
 }
 
 std::vector<SearchFolder> FindDocumentsFolders(const SearchRoots& roots) {
-    return SearchFolders(roots).folders;
+    return SearchFolders(roots, SearchScope::EveryFolder).folders;
 }
 
-SaveSearch SearchSaves(const SearchRoots& roots) {
-    FolderSearch found = SearchFolders(roots);
+SaveSearch SearchSaves(const SearchRoots& roots, SearchScope scope) {
+    FolderSearch found = SearchFolders(roots, scope);
     SaveSearch search;
     search.locations.reserve(found.folders.size() * kEditionCount);
     // The same save file seen through two names (a linked folder) is one save.
