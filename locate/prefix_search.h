@@ -102,6 +102,8 @@ class PrefixSearch {
     void Add(const FoundPrefix& prefix);
     // The same with its folder's identity already looked up (none: it does not exist).
     void Add(const FoundPrefix& prefix, const std::optional<FileIdentity>& identity);
+    // Adds the prefix without looking whether it exists or was found before under another name.
+    void AddUnlooked(const FoundPrefix& prefix) { m_prefixes.push_back(prefix); }
     void Note(SearchNote note) { m_notes.push_back(std::move(note)); }
 
     // The launcher file's text; none, with a note, when it cannot be read or is empty. A

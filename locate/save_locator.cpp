@@ -121,14 +121,21 @@ std::vector<WString> SteamLibraries(PrefixSearch* pSearch) {
 }
 
 // The Proton prefix of every app in every Steam library.
-void AddSteamPrefixes(PrefixSearch* pSearch) {
+// Asked for the game's folders only, a prefix is not looked at by itself: a missing one has no
+// users' folder to open, and one reached twice has documents folders told apart by their identity.
+void AddSteamPrefixes(SearchScope scope, PrefixSearch* pSearch) {
     for (const WString& library : SteamLibraries(pSearch)) {
         const WString compat = JoinPath(library, u"steamapps/compatdata");
         // Each app's prefix looked up from the open folder of them, not from the root.
         const OpenFolder apps(compat);
-        for (const WString& app : SortedNames(apps))
-            pSearch->Add({JoinPath(JoinPath(compat, app), u"pfx"), FolderPlace::SteamApp, app},
-                         apps.IdentityOf(app + u"/pfx"));
+        for (const WString& app : SortedNames(apps)) {
+            const FoundPrefix prefix{JoinPath(JoinPath(compat, app), u"pfx"), FolderPlace::SteamApp,
+                                     app};
+            if (scope == SearchScope::GameFolders)
+                pSearch->AddUnlooked(prefix);
+            else
+                pSearch->Add(prefix, apps.IdentityOf(app + u"/pfx"));
+        }
     }
 }
 
@@ -144,7 +151,7 @@ void AddGivenPrefixes(const std::vector<WString>& given, PrefixSearch* pSearch) 
 }
 
 // Every prefix below the roots, in search order.
-PrefixSearch FindPrefixes(const SearchRoots& roots) {
+PrefixSearch FindPrefixes(const SearchRoots& roots, SearchScope scope) {
     PrefixSearch search(roots.strHome, roots.strConfigHome, roots.strDataHome);
     WString winePrefix = roots.strWinePrefix;
     while (winePrefix.size() > 1 && winePrefix.back() == u'/')
@@ -157,7 +164,7 @@ PrefixSearch FindPrefixes(const SearchRoots& roots) {
     if (!roots.strHome.empty() && roots.strDocuments.empty()) {
         search.LookedIn(JoinPath(roots.strHome, u".wine"));
         search.Add({JoinPath(roots.strHome, u".wine"), FolderPlace::WinePrefix});
-        AddSteamPrefixes(&search);
+        AddSteamPrefixes(scope, &search);
 #ifndef _WIN32
         AddHeroicPrefixes(&search);
         AddLutrisPrefixes(&search);
@@ -260,7 +267,7 @@ FolderSearch SearchFolders(const SearchRoots& roots, SearchScope scope) {
         result.gameFolders.emplace_back();
         result.lookedIn.push_back(roots.strDocuments);
     }
-    PrefixSearch prefixes = FindPrefixes(roots);
+    PrefixSearch prefixes = FindPrefixes(roots, scope);
     UsersFolders users;
     for (const FoundPrefix& prefix : prefixes.Prefixes()) {
         AddDocumentsFolders(prefix, users.Of(prefix), scope, &documents, &result.gameFolders);
