@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <map>
 #include <new>
 
 #include "follow/follow_record.h"
@@ -122,15 +123,22 @@ bool FindSaves(const FollowRequest& request, FollowResult* pResult,
     std::vector<SaveLocation>& locations = *pLocated;
     std::optional<SaveSearch> search;
     if (!request.other || (!request.save && !request.launchedPrefix)) {
-        search = SearchSaves(request.roots);
-        locations = search->locations;
+        search = SearchSaves(request.roots, SearchScope::GameFolders);
+        locations = std::move(search->locations);
     }
     if (request.other) {
         pResult->strOther = *request.other;
     } else {
         const Pick pick = PickExistingSave(locations, other, &pResult->strOther);
-        if (pick == Pick::None)
+        if (pick == Pick::None) {
+            // A search that found no save at all is told with every folder it read.
+            if (std::none_of(locations.begin(), locations.end(),
+                             [](const SaveLocation& l) { return l.bExists; }))
+                search = SearchSaves(request.roots);
+            else
+                search->locations = locations;
             pResult->search = std::move(search);
+        }
         if (pick != Pick::One) {
             pResult->outcome =
                 pick == Pick::None ? FollowOutcome::NoOtherSave : FollowOutcome::SeveralSaves;
@@ -160,19 +168,31 @@ bool FindSaves(const FollowRequest& request, FollowResult* pResult,
     return false;
 }
 
-// The files' resolved paths, as the records name them; the started edition's save may not
-// exist yet.
-WString ResolvedOrAsIs(const WString& strPath) {
-    return ResolvePath(strPath).value_or(strPath);
-}
+// The files' resolved paths, as the records name them (the started edition's save may not exist
+// yet: then as given), each resolved once: a start asks for the same two saves several times.
+class ResolvedPaths {
+  public:
+    const WString& Of(const WString& strPath) {
+        auto found = m_paths.find(strPath);
+        if (found == m_paths.end())
+            found = m_paths.emplace(strPath, ResolvePath(strPath).value_or(strPath)).first;
+        return found->second;
+    }
+    // A conversion may have changed what a name leads to (a save written where none was, a link
+    // replaced by the file).
+    void Forget() { m_paths.clear(); }
+
+  private:
+    std::map<WString, WString> m_paths;
+};
 
 // The decision by what changed since the two saves' last common point; none when there is none.
 // *pThisAtPoint receives the started edition's save as it was at that point.
 std::optional<bool> DecideByCommonPoint(const FollowRequest& request, FollowResult* pResult,
-                                        std::optional<SaveState>* pThisAtPoint) {
-    const std::optional<std::pair<SaveState, SaveState>> point =
-        FindCommonPoint(request.strStateFolder, ResolvedOrAsIs(pResult->strThis),
-                        ResolvedOrAsIs(pResult->strOther));
+                                        std::optional<SaveState>* pThisAtPoint,
+                                        ResolvedPaths* pResolved) {
+    const std::optional<std::pair<SaveState, SaveState>> point = FindCommonPoint(
+        request.strStateFolder, pResolved->Of(pResult->strThis), pResolved->Of(pResult->strOther));
     if (!point)
         return std::nullopt;
     *pThisAtPoint = point->first;
@@ -189,7 +209,7 @@ std::optional<bool> DecideByCommonPoint(const FollowRequest& request, FollowResu
 
 // The decision by the files' times, with no common point: a time ahead of the clock, or a save
 // new since follow's previous start put over an existing one, is in doubt.
-bool DecideByTimes(const FollowRequest& request, FollowResult* pResult) {
+bool DecideByTimes(const FollowRequest& request, FollowResult* pResult, ResolvedPaths* pResolved) {
     const int64_t now = request.nNow != 0 ? request.nNow : static_cast<int64_t>(std::time(nullptr));
     for (const auto& [time, path] : {std::pair{pResult->otherTime, &pResult->strOther},
                                      std::pair{pResult->thisTime, &pResult->strThis}}) {
@@ -206,7 +226,7 @@ bool DecideByTimes(const FollowRequest& request, FollowResult* pResult) {
         const std::optional<std::vector<WString>> seen =
             SavesSeenAtLastStart(request.strStateFolder);
         const auto wasSeen = [&](const WString& strPath) {
-            return std::find(seen->begin(), seen->end(), ResolvedOrAsIs(strPath)) != seen->end();
+            return std::find(seen->begin(), seen->end(), pResolved->Of(strPath)) != seen->end();
         };
         const WString& newer = bThisNewer ? pResult->strThis : pResult->strOther;
         const WString& older = bThisNewer ? pResult->strOther : pResult->strThis;
@@ -225,7 +245,7 @@ bool DecideByTimes(const FollowRequest& request, FollowResult* pResult) {
 
 // Whether the other's save is to be converted; sets the outcome when not.
 bool OtherIsToBeBroughtAlong(const FollowRequest& request, FollowResult* pResult,
-                             std::optional<SaveState>* pThisAtPoint) {
+                             std::optional<SaveState>* pThisAtPoint, ResolvedPaths* pResolved) {
     pResult->otherTime = QueryFileModifiedTime(pResult->strOther);
     if (!QueryFileSize(pResult->strOther) || !pResult->otherTime) {
         pResult->outcome = FollowOutcome::NoOtherSave;
@@ -233,23 +253,24 @@ bool OtherIsToBeBroughtAlong(const FollowRequest& request, FollowResult* pResult
     }
     if (QueryFileSize(pResult->strThis))
         pResult->thisTime = QueryFileModifiedTime(pResult->strThis);
-    if (const std::optional<bool> decided = DecideByCommonPoint(request, pResult, pThisAtPoint))
+    if (const std::optional<bool> decided =
+            DecideByCommonPoint(request, pResult, pThisAtPoint, pResolved))
         return *decided;
-    return DecideByTimes(request, pResult);
+    return DecideByTimes(request, pResult, pResolved);
 }
 
 // Records the saves that exist now, for the next start's guard; a start that cannot record them
 // only makes the next one see no new save.
 void RecordSeen(const FollowRequest& request, const FollowResult& result,
-                const std::vector<SaveLocation>& located) {
+                const std::vector<SaveLocation>& located, ResolvedPaths* pResolved) {
     std::vector<WString> saves;
     for (const SaveLocation& location : located) {
         if (location.bExists)
-            saves.push_back(ResolvedOrAsIs(location.strPath));
+            saves.push_back(pResolved->Of(location.strPath));
     }
     for (const WString* path : {&result.strThis, &result.strOther}) {
         if (!path->empty() && QueryFileSize(*path))
-            saves.push_back(ResolvedOrAsIs(*path));
+            saves.push_back(pResolved->Of(*path));
     }
     try {
         RecordSavesSeen(request.strStateFolder, saves);
@@ -365,10 +386,13 @@ FollowResult BringOtherEditionAlong(const FollowRequest& request) {
     try {
         std::vector<SaveLocation> located;
         std::optional<SaveState> thisAtPoint;
+        ResolvedPaths resolved;
         if (FindSaves(request, &result, &located) &&
-            OtherIsToBeBroughtAlong(request, &result, &thisAtPoint))
+            OtherIsToBeBroughtAlong(request, &result, &thisAtPoint, &resolved)) {
             Convert(request, &result, thisAtPoint);
-        RecordSeen(request, result, located);
+            resolved.Forget();
+        }
+        RecordSeen(request, result, located, &resolved);
     } catch (const CFileException& e) {
         // A save that could not be looked at: the game starts all the same.
         result.outcome = FollowOutcome::Failed;

@@ -60,7 +60,11 @@ WString JoinPath(WString base, const WString& strRelative) {
 }
 
 std::vector<WString> SortedNames(const WString& strFolder) {
-    std::vector<WString> names = ListDirectory(strFolder).value_or(std::vector<WString>{});
+    return SortedNames(OpenFolder(strFolder));
+}
+
+std::vector<WString> SortedNames(const OpenFolder& folder) {
+    std::vector<WString> names = folder.List().value_or(std::vector<WString>{});
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -88,7 +92,10 @@ bool AddPrefixesBelow(const WString& strFolder, FolderPlace place, int nDepth,
 }
 
 void PrefixSearch::Add(const FoundPrefix& prefix) {
-    const std::optional<FileIdentity> identity = QueryFileIdentity(prefix.strPath);
+    Add(prefix, QueryFileIdentity(prefix.strPath));
+}
+
+void PrefixSearch::Add(const FoundPrefix& prefix, const std::optional<FileIdentity>& identity) {
     if (!identity || !m_seen.insert({identity->nDevice, identity->nFile}).second)
         return;
     m_prefixes.push_back(prefix);

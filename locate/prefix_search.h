@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/file_exception.h"
+#include "platform/file_identity.h"
+#include "platform/open_folder.h"
 #include "platform/regular_file.h"
 #include "platform/wide_string.h"
 
@@ -98,6 +100,10 @@ class PrefixSearch {
     void Unreachable(UnreachablePlace place);
     // Adds the prefix when it exists and was not found before.
     void Add(const FoundPrefix& prefix);
+    // The same with its folder's identity already looked up (none: it does not exist).
+    void Add(const FoundPrefix& prefix, const std::optional<FileIdentity>& identity);
+    // Adds the prefix without looking whether it exists or was found before under another name.
+    void AddUnlooked(const FoundPrefix& prefix) { m_prefixes.push_back(prefix); }
     void Note(SearchNote note) { m_notes.push_back(std::move(note)); }
 
     // The launcher file's text; none, with a note, when it cannot be read or is empty. A
@@ -131,6 +137,7 @@ WString JoinPath(WString base, const WString& strRelative);
 
 // The names in a folder, sorted so that the search order is the same on every run.
 std::vector<WString> SortedNames(const WString& strFolder);
+std::vector<WString> SortedNames(const OpenFolder& folder);
 
 // The prefix that a folder is: itself when it holds drive_c, its pfx/ when that does (Proton).
 std::optional<WString> PrefixIn(const WString& strFolder);

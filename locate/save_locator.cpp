@@ -6,6 +6,7 @@
 
 #include "locate/library_folders.h"
 #include "platform/file_system.h"
+#include "platform/open_folder.h"
 #include "platform/user_folders.h"
 #ifndef _WIN32
 #include "locate/launcher_prefixes.h"
@@ -76,8 +77,9 @@ std::vector<WString> SteamRoots(const PrefixSearch& search) {
 template <typename Folder>
 class FolderSet {
   public:
-    bool Add(const Folder& folder) {
-        const std::optional<FileIdentity> identity = QueryFileIdentity(PathOf(folder));
+    bool Add(const Folder& folder) { return Add(folder, QueryFileIdentity(PathOf(folder))); }
+    // The same with the folder's identity already looked up (none: it does not exist).
+    bool Add(const Folder& folder, const std::optional<FileIdentity>& identity) {
         if (!identity || !m_seen.insert({identity->nDevice, identity->nFile}).second)
             return false;
         m_folders.push_back(folder);
@@ -91,6 +93,7 @@ class FolderSet {
         m_folders.push_back(folder);
     }
     const std::vector<Folder>& Folders() const { return m_folders; }
+    std::vector<Folder> TakeFolders() { return std::move(m_folders); }
 
   private:
     static const WString& PathOf(const WString& strPath) { return strPath; }
@@ -118,11 +121,21 @@ std::vector<WString> SteamLibraries(PrefixSearch* pSearch) {
 }
 
 // The Proton prefix of every app in every Steam library.
-void AddSteamPrefixes(PrefixSearch* pSearch) {
+// Asked for the game's folders only, a prefix is not looked at by itself: a missing one has no
+// users' folder to open, and one reached twice has documents folders told apart by their identity.
+void AddSteamPrefixes(SearchScope scope, PrefixSearch* pSearch) {
     for (const WString& library : SteamLibraries(pSearch)) {
         const WString compat = JoinPath(library, u"steamapps/compatdata");
-        for (const WString& app : SortedNames(compat))
-            pSearch->Add({JoinPath(JoinPath(compat, app), u"pfx"), FolderPlace::SteamApp, app});
+        // Each app's prefix looked up from the open folder of them, not from the root.
+        const OpenFolder apps(compat);
+        for (const WString& app : SortedNames(apps)) {
+            const FoundPrefix prefix{JoinPath(JoinPath(compat, app), u"pfx"), FolderPlace::SteamApp,
+                                     app};
+            if (scope == SearchScope::GameFolders)
+                pSearch->AddUnlooked(prefix);
+            else
+                pSearch->Add(prefix, apps.IdentityOf(app + u"/pfx"));
+        }
     }
 }
 
@@ -138,7 +151,7 @@ void AddGivenPrefixes(const std::vector<WString>& given, PrefixSearch* pSearch) 
 }
 
 // Every prefix below the roots, in search order.
-PrefixSearch FindPrefixes(const SearchRoots& roots) {
+PrefixSearch FindPrefixes(const SearchRoots& roots, SearchScope scope) {
     PrefixSearch search(roots.strHome, roots.strConfigHome, roots.strDataHome);
     WString winePrefix = roots.strWinePrefix;
     while (winePrefix.size() > 1 && winePrefix.back() == u'/')
@@ -151,7 +164,7 @@ PrefixSearch FindPrefixes(const SearchRoots& roots) {
     if (!roots.strHome.empty() && roots.strDocuments.empty()) {
         search.LookedIn(JoinPath(roots.strHome, u".wine"));
         search.Add({JoinPath(roots.strHome, u".wine"), FolderPlace::WinePrefix});
-        AddSteamPrefixes(&search);
+        AddSteamPrefixes(scope, &search);
 #ifndef _WIN32
         AddHeroicPrefixes(&search);
         AddLutrisPrefixes(&search);
@@ -162,20 +175,83 @@ PrefixSearch FindPrefixes(const SearchRoots& roots) {
     return search;
 }
 
+// The game's own folders below a documents folder inside a prefix, each once, in the editions'
+// order ("/Morkessa").
+std::vector<WString> GameFolders() {
+    std::vector<WString> folders;
+    for (const EditionFacts& facts : kEditions) {
+        const WString folder = GameFolderOf(PosixSuffix(facts.szSaveSuffix));
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+    }
+    return folders;
+}
+
+// Which of the game's folders (GameFolders) a documents folder holds; empty when not looked at.
+using GameFoldersFound = std::vector<bool>;
+
 // Every user of a prefix may have a documents folder (Wine makes one per user plus Public;
-// older prefixes call it My Documents).
-void AddDocumentsFolders(const FoundPrefix& prefix, FolderSet<SearchFolder>* pDocuments) {
-    const WString users = JoinPath(prefix.strPath, u"drive_c/users");
+// older prefixes call it My Documents). Each is looked up from the open users' folder, and so
+// is the game's folder in it: most prefixes are other games', and their documents folders hold
+// none.
+void AddDocumentsFolders(const FoundPrefix& prefix, const OpenFolder& users, SearchScope scope,
+                         FolderSet<SearchFolder>* pDocuments,
+                         std::vector<GameFoldersFound>* pGameFolders) {
+    static const std::vector<WString> games = GameFolders();
+    const WString usersPath = JoinPath(prefix.strPath, u"drive_c/users");
     for (const WString& user : SortedNames(users)) {
-        for (const char16_t* documents : {u"Documents", u"My Documents"})
-            pDocuments->Add({JoinPath(JoinPath(users, user), documents), prefix.place,
-                             prefix.strSteamApp, prefix.strName, prefix.strPath});
+        for (const char16_t* documents : {u"Documents", u"My Documents"}) {
+            const WString relative = user + u"/" + documents;
+            GameFoldersFound found;
+            const auto lookForGames = [&] {
+                for (const WString& game : games)
+                    found.push_back(users.Exists(relative + game));
+            };
+            // Asked for the game's folders only: a folder without one is not looked at further.
+            if (scope == SearchScope::GameFolders) {
+                lookForGames();
+                if (std::find(found.begin(), found.end(), true) == found.end())
+                    continue;
+            }
+            if (!pDocuments->Add({JoinPath(usersPath, relative), prefix.place, prefix.strSteamApp,
+                                  prefix.strName, prefix.strPath},
+                                 users.IdentityOf(relative)))
+                continue;
+            if (found.empty())
+                lookForGames();
+            pGameFolders->push_back(std::move(found));
+        }
     }
 }
+
+// The users' folder of each prefix; a Steam app's looked up from its library's open folder of
+// prefixes (compatdata), which holds hundreds, rather than from the root each time.
+class UsersFolders {
+  public:
+    OpenFolder Of(const FoundPrefix& prefix) {
+        const WString appPrefix = u"/" + prefix.strSteamApp + u"/pfx";
+        const WString& path = prefix.strPath;
+        if (prefix.place != FolderPlace::SteamApp || prefix.strSteamApp.empty() ||
+            path.size() <= appPrefix.size() ||
+            path.compare(path.size() - appPrefix.size(), appPrefix.size(), appPrefix) != 0)
+            return OpenFolder(JoinPath(path, u"drive_c/users"));
+        const WString apps = path.substr(0, path.size() - appPrefix.size());
+        if (apps != m_strApps) {
+            m_apps = OpenFolder(apps);
+            m_strApps = apps;
+        }
+        return OpenFolder(m_apps, prefix.strSteamApp + u"/pfx/drive_c/users");
+    }
+
+  private:
+    WString m_strApps;
+    OpenFolder m_apps{WString()};
+};
 
 // The folders, and where prefixes were looked for.
 struct FolderSearch {
     std::vector<SearchFolder> folders;
+    std::vector<GameFoldersFound> gameFolders;  // for each folder, which game folders it holds
     std::vector<WString> prefixes;
     std::vector<WString> lookedIn;
     std::vector<LauncherFileRead> filesRead;
@@ -183,19 +259,21 @@ struct FolderSearch {
     std::vector<SearchNote> notes;
 };
 
-FolderSearch SearchFolders(const SearchRoots& roots) {
+FolderSearch SearchFolders(const SearchRoots& roots, SearchScope scope) {
     FolderSet<SearchFolder> documents;
     FolderSearch result;
     if (!roots.strDocuments.empty()) {
         documents.Keep({roots.strDocuments, FolderPlace::System});
+        result.gameFolders.emplace_back();
         result.lookedIn.push_back(roots.strDocuments);
     }
-    PrefixSearch prefixes = FindPrefixes(roots);
+    PrefixSearch prefixes = FindPrefixes(roots, scope);
+    UsersFolders users;
     for (const FoundPrefix& prefix : prefixes.Prefixes()) {
-        AddDocumentsFolders(prefix, &documents);
+        AddDocumentsFolders(prefix, users.Of(prefix), scope, &documents, &result.gameFolders);
         result.prefixes.push_back(prefix.strPath);
     }
-    result.folders = documents.Folders();
+    result.folders = documents.TakeFolders();
     result.lookedIn.insert(result.lookedIn.end(), prefixes.Places().begin(),
                            prefixes.Places().end());
     result.filesRead = std::move(prefixes.FilesRead());
@@ -234,12 +312,13 @@ std::vector<WString> SplitPrefixList(const WString& strList) {
 }
 
 std::vector<SearchFolder> FindDocumentsFolders(const SearchRoots& roots) {
-    return SearchFolders(roots).folders;
+    return SearchFolders(roots, SearchScope::EveryFolder).folders;
 }
 
-SaveSearch SearchSaves(const SearchRoots& roots) {
-    FolderSearch found = SearchFolders(roots);
+SaveSearch SearchSaves(const SearchRoots& roots, SearchScope scope) {
+    FolderSearch found = SearchFolders(roots, scope);
     SaveSearch search;
+    search.locations.reserve(found.folders.size() * kEditionCount);
     // The same save file seen through two names (a linked folder) is one save.
     std::vector<FileIdentity> seen;
     for (size_t i = 0; i < found.folders.size(); ++i) {
@@ -249,6 +328,9 @@ SaveSearch SearchSaves(const SearchRoots& roots) {
         const bool windows = folder.place == FolderPlace::System;
         // Most prefixes' documents folders (other games') have no game folder: one look for it
         // spares looking for each edition's save and folder below it.
+        // The search saw whether each of them is there when it found the folder.
+        static const std::vector<WString> games = GameFolders();
+        const GameFoldersFound& gameFolders = found.gameFolders[i];
         WString lastGameFolder;
         bool gameFolder = windows;
         for (const EditionFacts& facts : kEditions) {
@@ -257,7 +339,11 @@ SaveSearch SearchSaves(const SearchRoots& roots) {
             const WString path = folder.strPath + suffix;
             if (!windows && GameFolderOf(suffix) != lastGameFolder) {
                 lastGameFolder = GameFolderOf(suffix);
-                gameFolder = PathExists(folder.strPath + lastGameFolder);
+                const size_t game =
+                    std::find(games.begin(), games.end(), lastGameFolder) - games.begin();
+                gameFolder = game < gameFolders.size()
+                                 ? gameFolders[game]
+                                 : PathExists(folder.strPath + lastGameFolder);
             }
             bool exists = gameFolder && QueryFileSize(path).has_value();
             bool occupied = exists || (gameFolder && PathExists(path));

@@ -519,6 +519,11 @@ TEST(FollowProgram, NoSaveFoundTellsWhatWasReadAsLocateDoes) {
     const FollowHome home;
     home.PutFolder("1001", EDITION_EN);
     home.PutFolder("1002", EDITION_TC);
+    // Another game's prefix: nothing of this game in its documents folder, which was read all the
+    // same.
+    fs::create_directories(home.Home() /
+                           ".local/share/Steam/steamapps/compatdata/1003/pfx/"
+                           "drive_c/users/steamuser/Documents");
     const Ended located = RunCli({"locate"}, home.Environment("C", "0"), "");
     ASSERT_FALSE(located.out.empty());
     // Up to the launch options that locate adds.
