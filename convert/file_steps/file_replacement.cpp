@@ -91,6 +91,9 @@ CFreshFile::CFreshFile(const WString& strBeside, const WString& strFor)
     : m_strFor(strFor.empty() ? strBeside : strFor) {
     for (;;) {
         m_strPath = FreshNameBeside(strBeside);
+        // Named for removal before it exists: an interruption between its creation and a later
+        // registration would leave it behind.
+        m_removedOnInterruption.Register(m_strPath);
         CFileException error(CFileException::none, CFileException::opOpen, m_strPath);
         if (m_file.Open(m_strPath, CFile::modeWrite | CFile::modeCreateNew | CFile::modeNoFollow,
                         &error)) {
@@ -100,13 +103,13 @@ CFreshFile::CFreshFile(const WString& strBeside, const WString& strFor)
             // its name.
             if (m_file.TryHoldAlone() != CFile::Hold::Busy &&
                 QueryPathKind(m_strPath) == PathKind::File &&
-                QueryFileIdentity(m_strPath) == m_file.GetIdentity()) {
-                m_removedOnInterruption.Register(m_strPath);
+                QueryFileIdentity(m_strPath) == m_file.GetIdentity())
                 return;
-            }
             m_file.Abort();
+            m_removedOnInterruption.Unregister();
             continue;
         }
+        m_removedOnInterruption.Unregister();
         // Another process took the name in the meantime: another one.
         if (error.m_cause != CFileException::fileExists)
             throw error;
