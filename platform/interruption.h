@@ -3,6 +3,8 @@
 // one rename left them, old or new.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/wide_string.h"
 
 namespace tessaly {
@@ -10,6 +12,10 @@ namespace tessaly {
 // Has an interruption remove every file registered at that moment before the process ends as
 // the signal would have ended it. A program calls it once, at its start (POSIX; Windows: nothing).
 void RemoveFilesOnInterruption();
+
+// For a file this run has just made (created new, never someone else's): where an interruption
+// came meanwhile, it goes now and the thread waits for the end the interruption is bringing.
+void RemoveIfInterrupted(const WString& strPath) noexcept;
 
 // A file that an interruption removes for as long as the object lives; the object does nothing
 // else. Where the program did not ask for it, or too many are registered, it removes nothing.
@@ -22,6 +28,18 @@ class CRemovedOnInterruption {
     CRemovedOnInterruption& operator=(const CRemovedOnInterruption&) = delete;
 
     void Register(const WString& strPath);
+    // A lock file about to be opened, or open as nFile (POSIX: a descriptor), locked or not yet:
+    // an interruption removes it only when it can lock it (this run holds it, or nobody does) and
+    // the name still leads to it, so that a lock file another run holds is never removed.
+    // Registered before the file is opened (kNotOpenYet), so that no moment is left uncovered;
+    // SetLockFile names the descriptor once open, and again kNotOpenYet before it is closed.
+    static constexpr intptr_t kNotOpenYet = -2;
+    void RegisterLock(const WString& strPath, intptr_t nFile);
+    void SetLockFile(intptr_t nFile) noexcept;
+    // Called once the registered file exists: where an interruption came meanwhile (its removal
+    // may have looked before the file was made), the file goes now and the thread waits for the
+    // end the interruption is bringing.
+    void Created() noexcept;
     void Unregister() noexcept;
 
   private:

@@ -5,6 +5,7 @@
 
 #include "convert/file_steps/block_worker.h"
 #include "platform/file_system.h"
+#include "platform/interruption.h"
 
 namespace tessaly {
 
@@ -65,6 +66,7 @@ void WriteNewFile(const WString& strPath, uint64_t nLength,
                   const std::function<void(const BlockFunction&)>& produce) {
     CFile file;
     file.OpenOrThrow(strPath, CFile::modeWrite | CFile::modeCreateNew | CFile::modeNoFollow);
+    RemoveIfInterrupted(strPath);
     try {
         file.Reserve(nLength);
         produce(

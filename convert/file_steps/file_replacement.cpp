@@ -97,6 +97,7 @@ CFreshFile::CFreshFile(const WString& strBeside, const WString& strFor)
         CFileException error(CFileException::none, CFileException::opOpen, m_strPath);
         if (m_file.Open(m_strPath, CFile::modeWrite | CFile::modeCreateNew | CFile::modeNoFollow,
                         &error)) {
+            m_removedOnInterruption.Created();
             // Between its creation and its hold, another run's sweep may have taken the file for
             // a stray and removed it (it holds it while it does): the file is the run's own only
             // when it is held (or nothing can be, and no sweep removes it either) and still has

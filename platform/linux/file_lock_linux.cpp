@@ -63,20 +63,26 @@ bool NameLeadsTo(const WString& strPath, int fd) {
 CFileLock::Result CFileLock::Acquire(const WString& strPath, uint32_t nWaitMillis) {
     Release();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(nWaitMillis);
+    // Named for removal before it is opened, so that a stop while it waits or before it is held
+    // leaves no lock file this run made (one another run holds stays: the removal checks).
+    m_removedOnInterruption.RegisterLock(strPath, CRemovedOnInterruption::kNotOpenYet);
     int fd = OpenLockFile(strPath);
+    m_removedOnInterruption.SetLockFile(fd);
     for (;;) {
         switch (TryLock(fd)) {
             case Attempt::Locked:
                 if (NameLeadsTo(strPath, fd)) {
                     m_hFile = fd;
                     m_strPath = strPath;
-                    m_removedOnInterruption.Register(strPath);
                     return Result::Locked;
                 }
+                m_removedOnInterruption.SetLockFile(CRemovedOnInterruption::kNotOpenYet);
                 ::close(fd);
                 fd = OpenLockFile(strPath);
+                m_removedOnInterruption.SetLockFile(fd);
                 continue;
             case Attempt::NoLocks:
+                m_removedOnInterruption.Unregister();
                 ::unlink(Utf8FromWide(strPath).c_str());
                 ::close(fd);
                 return Result::Unguarded;
@@ -87,6 +93,7 @@ CFileLock::Result CFileLock::Acquire(const WString& strPath, uint32_t nWaitMilli
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    m_removedOnInterruption.Unregister();
     ::close(fd);
     return Result::Busy;
 }
@@ -94,9 +101,10 @@ CFileLock::Result CFileLock::Acquire(const WString& strPath, uint32_t nWaitMilli
 void CFileLock::Release() noexcept {
     if (m_hFile < 0)
         return;
-    // Removed while still held, so that no one can lock the name in between and then find it gone.
-    m_removedOnInterruption.Unregister();
+    // Removed while still held, so that no one can lock the name in between and then find it
+    // gone; an interruption meanwhile finds the name gone or another run's file, and leaves it.
     ::unlink(Utf8FromWide(m_strPath).c_str());
+    m_removedOnInterruption.Unregister();
     ::close(static_cast<int>(m_hFile));  // closing the description drops its lock
     m_hFile = -1;
 }

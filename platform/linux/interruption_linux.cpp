@@ -1,6 +1,8 @@
 #include "platform/interruption.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -20,19 +22,72 @@ enum SlotState : int { kFree, kFilling, kReady };
 
 struct Slot {
     std::atomic<int> state{kFree};
+    // For a lock file: its descriptor, or kNotOpenYet; -1 for any other file.
+    std::atomic<int> nLockFile{-1};
     char path[kPathBytes];
 };
 
 Slot g_slots[kSlots];
 std::atomic<bool> g_installed{false};
 
-// Async-signal-safe: unlink, signal and raise only.
-void OnInterruption(int nSignal) {
-    for (Slot& slot : g_slots)
-        if (slot.state.load() == kReady)
+// True when the lock file may go: this process can lock it (it holds it, or nobody does, so it
+// is no other run's) and the name still leads to it.
+bool LockFileIsOurs(int fd, const char* path) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 1;
+    struct stat named {
+    }, held{};
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0 && ::lstat(path, &named) == 0 &&
+           ::fstat(fd, &held) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+}
+
+std::atomic<bool> g_interrupted{false};
+
+// Removes the slot's file where it is this run's to remove. Async-signal-safe: open, close,
+// fcntl, stat and unlink only.
+void RemoveSlotFile(Slot& slot) {
+    const int fd = slot.nLockFile.load();
+    if (fd == CRemovedOnInterruption::kNotOpenYet) {
+        // Opened anew: a description of its own, which this run's pending open does not lock.
+        const int probe = ::open(slot.path, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (probe >= 0 && LockFileIsOurs(probe, slot.path))
             ::unlink(slot.path);
+        if (probe >= 0)
+            ::close(probe);
+    } else if (fd < 0 || LockFileIsOurs(fd, slot.path)) {
+        ::unlink(slot.path);
+    }
+}
+
+// Other threads go on while this runs: one that makes a registered file after its slot was
+// looked at sees g_interrupted (set first) in Created and removes the file itself.
+void OnInterruption(int nSignal) {
+    g_interrupted = true;
+    for (Slot& slot : g_slots) {
+        if (slot.state.load() == kReady)
+            RemoveSlotFile(slot);
+    }
     ::signal(nSignal, SIG_DFL);
     ::raise(nSignal);
+}
+
+// Takes a free slot for path; -1 when none is left or the path is too long.
+int TakeSlot(const std::string& path, int nLockFile) {
+    if (path.size() >= kPathBytes)
+        return -1;
+    for (int i = 0; i < kSlots; ++i) {
+        int expected = kFree;
+        if (g_slots[i].state.compare_exchange_strong(expected, kFilling)) {
+            std::memcpy(g_slots[i].path, path.c_str(), path.size() + 1);
+            g_slots[i].nLockFile = nLockFile;
+            g_slots[i].state = kReady;
+            return i;
+        }
+    }
+    return -1;
 }
 
 }  // namespace
@@ -49,22 +104,40 @@ void RemoveFilesOnInterruption() {
     g_installed = true;
 }
 
+void RemoveIfInterrupted(const WString& strPath) noexcept {
+    if (!g_interrupted.load())
+        return;
+    ::unlink(Utf8FromWide(strPath).c_str());
+    for (;;)
+        ::pause();
+}
+
 void CRemovedOnInterruption::Register(const WString& strPath) {
     Unregister();
-    if (!g_installed)
+    if (g_installed)
+        m_nSlot = TakeSlot(Utf8FromWide(strPath), -1);
+}
+
+void CRemovedOnInterruption::RegisterLock(const WString& strPath, intptr_t nFile) {
+    Unregister();
+    if (g_installed)
+        m_nSlot = TakeSlot(Utf8FromWide(strPath), static_cast<int>(nFile));
+}
+
+void CRemovedOnInterruption::SetLockFile(intptr_t nFile) noexcept {
+    if (m_nSlot < 0)
         return;
-    const std::string path = Utf8FromWide(strPath);
-    if (path.size() >= kPathBytes)
+    g_slots[m_nSlot].nLockFile = static_cast<int>(nFile);
+    if (nFile >= 0)
+        Created();
+}
+
+void CRemovedOnInterruption::Created() noexcept {
+    if (m_nSlot < 0 || !g_interrupted.load())
         return;
-    for (int i = 0; i < kSlots; ++i) {
-        int expected = kFree;
-        if (g_slots[i].state.compare_exchange_strong(expected, kFilling)) {
-            std::memcpy(g_slots[i].path, path.c_str(), path.size() + 1);
-            g_slots[i].state = kReady;
-            m_nSlot = i;
-            return;
-        }
-    }
+    RemoveSlotFile(g_slots[m_nSlot]);
+    for (;;)
+        ::pause();
 }
 
 void CRemovedOnInterruption::Unregister() noexcept {

@@ -6,7 +6,15 @@ namespace tessaly {
 // does, and the next run of the save removes what it left.
 void RemoveFilesOnInterruption() {}
 
+void RemoveIfInterrupted(const WString&) noexcept {}
+
 void CRemovedOnInterruption::Register(const WString&) {}
+
+void CRemovedOnInterruption::RegisterLock(const WString&, intptr_t) {}
+
+void CRemovedOnInterruption::SetLockFile(intptr_t) noexcept {}
+
+void CRemovedOnInterruption::Created() noexcept {}
 
 void CRemovedOnInterruption::Unregister() noexcept {}
 
