@@ -4,6 +4,7 @@
 #include <ctime>
 #include <map>
 #include <new>
+#include <optional>
 
 #include "follow/follow_record.h"
 #include "platform/file_exception.h"
@@ -72,6 +73,25 @@ bool IsSetUpPrefix(const WString& strPrefix, std::vector<SaveLocation>* pLocatio
     return !pLocations->empty();
 }
 
+// This edition's save among locations, or the place for its first one: true when found, false
+// with the outcome set when several make it doubtful, none when neither (the caller decides).
+std::optional<bool> PickThisSave(const std::vector<SaveLocation>& locations,
+                                 const FollowRequest& request, FollowResult* pResult) {
+    switch (PickExistingSave(locations, request.edition, &pResult->strThis)) {
+        case Pick::One:
+            return true;
+        case Pick::Several:
+            pResult->outcome = FollowOutcome::SeveralSaves;
+            pResult->severalOf = request.edition;
+            return false;
+        case Pick::None:
+            break;
+    }
+    if (PickPlaceForSave(locations, request.edition, &pResult->strThis))
+        return true;
+    return std::nullopt;
+}
+
 // The started edition's save in the launched prefix: the one there, or where it goes (the
 // folder the edition saved in, or else the one player's documents folder); false with the
 // outcome set when in doubt.
@@ -85,18 +105,8 @@ bool FindSaveInPrefix(const FollowRequest& request, FollowResult* pResult,
         pResult->strPrefix = *request.launchedPrefix;
         return false;
     }
-    switch (PickExistingSave(locations, request.edition, &pResult->strThis)) {
-        case Pick::One:
-            return true;
-        case Pick::Several:
-            pResult->outcome = FollowOutcome::SeveralSaves;
-            pResult->severalOf = request.edition;
-            return false;
-        case Pick::None:
-            break;
-    }
-    if (PickPlaceForSave(locations, request.edition, &pResult->strThis))
-        return true;
+    if (const std::optional<bool> picked = PickThisSave(locations, request, pResult))
+        return *picked;
     const SaveLocation* place = nullptr;
     for (const SaveLocation& location : locations) {
         if (location.expected != request.edition || InPublicUser(location.strPath))
@@ -152,18 +162,8 @@ bool FindSaves(const FollowRequest& request, FollowResult* pResult,
     }
     if (request.launchedPrefix)
         return FindSaveInPrefix(request, pResult, &locations);
-    switch (PickExistingSave(locations, request.edition, &pResult->strThis)) {
-        case Pick::One:
-            return true;
-        case Pick::Several:
-            pResult->outcome = FollowOutcome::SeveralSaves;
-            pResult->severalOf = request.edition;
-            return false;
-        case Pick::None:
-            break;
-    }
-    if (PickPlaceForSave(locations, request.edition, &pResult->strThis))
-        return true;
+    if (const std::optional<bool> picked = PickThisSave(locations, request, pResult))
+        return *picked;
     pResult->outcome = FollowOutcome::NoPlace;
     return false;
 }
