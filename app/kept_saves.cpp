@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "convert/history/backup_history.h"
 #include "convert/conversion.h"
+#include "convert/history/backup_history.h"
 #include "convert/save_check.h"
 #include "platform/file.h"
 #include "platform/file_exception.h"

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "convert/history/backup_history.h"
 #include "convert/codec/save_codec.h"
+#include "convert/history/backup_history.h"
 #include "platform/wide_string.h"
 
 // Where a kept save comes from.

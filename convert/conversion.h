@@ -7,9 +7,9 @@
 #include <functional>
 #include <vector>
 
+#include "convert/codec/save_codec.h"
 #include "convert/editions.h"
 #include "convert/save_check.h"
-#include "convert/codec/save_codec.h"
 #include "platform/open_file_holders.h"
 #include "platform/wide_string.h"
 

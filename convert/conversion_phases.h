@@ -5,10 +5,10 @@
 #include <memory>
 #include <optional>
 
-#include "convert/history/backup_history.h"
 #include "convert/conversion.h"
 #include "convert/file_steps/save_buffer.h"
 #include "convert/file_steps/target_writer.h"
+#include "convert/history/backup_history.h"
 #include "platform/file_identity.h"
 
 namespace tessaly {

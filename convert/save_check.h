@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "convert/codec/codec_dispatch.h"
-#include "convert/editions.h"
 #include "convert/codec/save_codec.h"
+#include "convert/editions.h"
 #include "platform/wide_string.h"
 
 namespace tessaly {

@@ -123,8 +123,8 @@ void WriteRecord(const WString& strStateFolder, const char16_t* szName, const st
 // Every common point recorded, oldest first; empty when the record is missing or damaged (a
 // line that does not read spoils the whole: its pairs can no longer be told apart).
 std::vector<CommonPoint> ReadCommonPoints(const WString& strStateFolder) {
-    const std::optional<std::vector<std::string>> lines =
-        ReadRecordLines(RecordFolder(strStateFolder) + u"/" + kCommonPointsName, kCommonPointsHeading);
+    const std::optional<std::vector<std::string>> lines = ReadRecordLines(
+        RecordFolder(strStateFolder) + u"/" + kCommonPointsName, kCommonPointsHeading);
     std::vector<CommonPoint> points;
     if (!lines || lines->size() % 2 != 0)
         return points;

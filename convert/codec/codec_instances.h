@@ -1,5 +1,5 @@
-// The instances of the codec's kernel (convert/codec/codec_kernel.h) built into this program, one per
-// instruction set.
+// The instances of the codec's kernel (convert/codec/codec_kernel.h) built into this program, one
+// per instruction set.
 #pragma once
 
 #include "convert/codec/codec_dispatch.h"

@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "convert/codec/codec_dispatch.h"
-#include "convert/save_check.h"
 #include "convert/codec/save_codec.h"
+#include "convert/save_check.h"
 
 namespace tessaly {
 

@@ -5,10 +5,10 @@
 #include <optional>
 #include <vector>
 
-#include "convert/file_steps/block_worker.h"
 #include "convert/codec/save_codec.h"
-#include "convert/save_length_exception.h"
+#include "convert/file_steps/block_worker.h"
 #include "convert/file_steps/step_group.h"
+#include "convert/save_length_exception.h"
 #include "platform/file_system.h"
 #include "platform/large_block.h"
 

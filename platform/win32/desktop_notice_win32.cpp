@@ -19,7 +19,8 @@ void ShowBox(const WString& strTitle, const WString& strText) {
                                     ::GetProcAddress(user32, "MessageBoxTimeoutW")))
                               : nullptr;
     if (timed)
-        timed(nullptr, win32::AsWide(strText), win32::AsWide(strTitle), kStyle, 0, kNoticeSeconds * 1000);
+        timed(nullptr, win32::AsWide(strText), win32::AsWide(strTitle), kStyle, 0,
+              kNoticeSeconds * 1000);
     else
         ::MessageBoxW(nullptr, win32::AsWide(strText), win32::AsWide(strTitle), kStyle);
 }
