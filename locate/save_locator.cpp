@@ -187,6 +187,9 @@ std::vector<WString> GameFolders() {
     return folders;
 }
 
+// The user that Wine makes in every prefix for the documents all its users share.
+const char16_t kSharedUser[] = u"Public";
+
 // Which of the game's folders (GameFolders) a documents folder holds; empty when not looked at.
 using GameFoldersFound = std::vector<bool>;
 
@@ -200,6 +203,10 @@ void AddDocumentsFolders(const FoundPrefix& prefix, const OpenFolder& users, Sea
     static const std::vector<WString> games = GameFolders();
     const WString usersPath = JoinPath(prefix.strPath, u"drive_c/users");
     for (const WString& user : SortedNames(users)) {
+        // Wine's shared user is no player's: the game never saves there, and in every prefix met
+        // it would cost two more lookups.
+        if (scope == SearchScope::GameFolders && user == kSharedUser)
+            continue;
         for (const char16_t* documents : {u"Documents", u"My Documents"}) {
             const WString relative = user + u"/" + documents;
             GameFoldersFound found;

@@ -20,11 +20,13 @@ constexpr size_t kPathBytes = 4096;
 
 enum SlotState : int { kFree, kFilling, kReady };
 
+// All zero until taken, so that the slots cost a run that takes none nothing: no start-up code
+// writes them, and their pages are never touched.
 struct Slot {
     std::atomic<int> state{kFree};
-    // For a lock file: its descriptor, or kNotOpenYet; -1 for any other file.
-    std::atomic<int> nLockFile{-1};
-    char path[kPathBytes];
+    // For a lock file: its descriptor, or kNotOpenYet; -1 for any other file. Set when taken.
+    std::atomic<int> nLockFile{0};
+    char path[kPathBytes] = {};
 };
 
 Slot g_slots[kSlots];
