@@ -21,10 +21,16 @@ void AppendUtf16(WString& out, char32_t cp) {
 }  // namespace
 
 WString WideFromUtf8(const std::string& utf8) {
-    WString out;
-    out.reserve(utf8.size());
+    // A leading ASCII run is copied as it is, as in Utf8FromWide.
     size_t i = 0;
     const size_t n = utf8.size();
+    WString out(n, u'\0');
+    for (; i < n && static_cast<uint8_t>(utf8[i]) < 0x80; ++i)
+        out[i] = static_cast<char16_t>(utf8[i]);
+    out.resize(i);
+    if (i == n)
+        return out;
+    out.reserve(n);
     while (i < n) {
         const auto lead = static_cast<uint8_t>(utf8[i]);
         int extra = 0;
@@ -64,9 +70,17 @@ WString WideFromUtf8(const std::string& utf8) {
 }
 
 std::string Utf8FromWide(const WString& wide) {
-    std::string out;
-    out.reserve(wide.size());
-    for (size_t i = 0; i < wide.size(); ++i) {
+    // Paths are ASCII for the most part, and a search converts thousands: a leading run of it is
+    // copied without the checks each other character needs.
+    size_t i = 0;
+    std::string out(wide.size(), '\0');
+    for (; i < wide.size() && wide[i] < 0x80; ++i)
+        out[i] = static_cast<char>(wide[i]);
+    out.resize(i);
+    if (i == wide.size())
+        return out;
+    out.reserve(wide.size() + (wide.size() - i) * 2);
+    for (; i < wide.size(); ++i) {
         char32_t cp = wide[i];
         if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 &&
             wide[i + 1] <= 0xDFFF) {
