@@ -176,6 +176,27 @@ TEST(Follow, InDoubtConvertsNothing) {
     }
 }
 
+// A copy in Wine's shared Public documents, where the game never saves, is no player's save:
+// follow goes on as if it were not there, while locate still lists it.
+TEST(Follow, LooksPastWinesSharedUser) {
+    const FakeSteamHome home;
+    home.Put("1001", EDITION_EN, Save(EDITION_EN, 1), 50);
+    home.Put("1002", EDITION_TC, Save(EDITION_TC, 2), 100);
+    const fs::path shared = home.Home().path() /
+                            ".local/share/Steam/steamapps/compatdata/1003/pfx" /
+                            "drive_c/users/Public/Documents" / test::kEnSaveBelowDocuments;
+    test::PutFile(shared, Save(EDITION_EN, 3));
+
+    bool bListed = false;
+    for (const SaveLocation& location : LocateSaves(home.Request(EDITION_TC).roots))
+        bListed = bListed || location.strPath == Wide(shared);
+    EXPECT_TRUE(bListed);
+    const FollowResult result = BringOtherEditionAlong(home.Request(EDITION_TC));
+    EXPECT_EQ(result.outcome, FollowOutcome::Converted);
+    // The EN save's progress, enciphered for TC.
+    EXPECT_EQ(Content(home.Save("1002", EDITION_TC)), Text(Save(EDITION_TC, 1)));
+}
+
 TEST(Follow, ConvertsNothingWhileAnotherConversionHoldsTheSavesLock) {
     const FakeSteamHome home;
     home.Put("1001", EDITION_EN, Save(EDITION_EN, 1), 50);
@@ -357,8 +378,8 @@ TEST(Follow, JudgesByWhatChangedSinceTheLastCommonPoint) {
          [&](const FakeSteamHome& home, FollowRequest& request) {
              fs::remove_all(home.Home().path() / compat / "1002");
              for (const char* user : {"Public", "steamuser"})
-                 fs::create_directories(home.Home().path() / compat / "1002/pfx/drive_c/users" / user /
-                                        "Documents");
+                 fs::create_directories(home.Home().path() / compat / "1002/pfx/drive_c/users" /
+                                        user / "Documents");
              request.launchedPrefix = Wide(home.Home().path() / compat / "1002/pfx");
          },
          FollowOutcome::Converted, 1},
