@@ -199,15 +199,20 @@ CFileLock::Result LockSave(CFileLock& lock, const WString& strSave, const WStrin
     }
 }
 
-void RemoveStrayFreshFiles(const WString& strPath) {
-    const WString folder = ParentFolder(strPath);
-    const WString name = FileNameOf(strPath);
+void RemoveStrayFreshFiles(const std::vector<WString>& strPaths) {
+    if (strPaths.empty())
+        return;
+    const WString folder = ParentFolder(strPaths.front());
     const std::optional<std::vector<WString>> names = ListDirectory(folder);
     if (!names)
         return;
     for (const WString& entry : *names) {
-        if (IsFreshNameOf(entry, name) || IsFreshNameOf(entry, name + u".bak"))
-            RemoveUnheld(JoinPath(folder, entry));
+        for (const WString& strPath : strPaths) {
+            if (IsFreshNameOf(entry, FileNameOf(strPath))) {
+                RemoveUnheld(JoinPath(folder, entry));
+                break;
+            }
+        }
     }
 }
 
