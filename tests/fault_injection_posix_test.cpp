@@ -221,6 +221,26 @@ TEST(FaultInjection, RestoreWhereTheFileSystemKeepsNoLocksSaysSo) {
     EXPECT_TRUE(ReadFileBytes(scene.Target()) == kept);
 }
 
+// Where the file system keeps no locks, no lock tells a run's fresh files from those of a run cut
+// short: the ones untouched for an hour go, beside the save, beside its backup and in the
+// history; one written a moment ago may be a run's under way, and stays.
+TEST(FaultInjection, WithoutLocksStraysLongUntouchedAreSweptAndNewOnesKept) {
+    Scene scene;
+    const fs::path saves = scene.dir / "saves";
+    fs::create_directories(scene.History());
+    const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const fs::path& stray : {saves / "tc.dat.~0a1b2c", saves / "tc.dat.bak.~3d4e5f",
+                                  scene.History() / "incoming.~6a7b8c"}) {
+        PutFile(stray, scene.oldSave);
+        fs::last_write_time(stray, anHourAgo);
+    }
+    PutFile(saves / "tc.dat.~111111", scene.oldSave);
+    const ProgramRun run = scene.Convert({"TESSALY_FAULT_CALLS=lock", "TESSALY_FAULT_AT=1",
+                                          "TESSALY_FAULT_ACTION=ENOLCK", "TESSALY_FAULT_EVERY=1"});
+    EXPECT_EQ(run.nExitCode, 0) << run.strErr;
+    EXPECT_EQ(scene.Leftovers(), (std::set<std::string>{"tc.dat.~111111"}));
+}
+
 // The restore's last folder flush, the one after the save is put back, fails: the save is back,
 // and the player is told that the system did not confirm it.
 TEST(FaultInjection, RestoreWhoseFolderCannotBeFlushedSaysSoAndExitsOne) {
