@@ -286,6 +286,19 @@ ConversionResult PutInPlace(const CSaveTransaction& transaction, const Conversio
     return transaction.ConfirmFlush() ? ConversionResult::Converted : ConversionResult::Unconfirmed;
 }
 
+namespace {
+
+// Tells the front end of a temporary file that a failed run wrote and left: one there before the
+// run (temporaryBefore) that is still as it was is no work of this run's.
+void TellConvertedLeft(const WString& strTemporary, const std::optional<FileState>& temporaryBefore,
+                       const ConversionQuestions& questions) {
+    if (questions.tellNote && QueryPathKind(strTemporary) == PathKind::File &&
+        QueryFileState(strTemporary) != temporaryBefore)
+        questions.tellNote(ConversionNote::ConvertedLeft, strTemporary);
+}
+
+}  // namespace
+
 void RefuseUnusablePaths(const WString& strSource, const SaveNames& target) {
     if (strSource.empty())
         throw ConversionRefused(Refusal::EmptyPath, u"source");
@@ -316,8 +329,14 @@ ConversionResult ConvertSave(const WString& strSource, const WString& strTarget,
         return ConversionResult::Declined;
     CBackupHistory history(settings.strHistoryFolder);
     OwnershipKept kept;
-    std::unique_ptr<CTargetWriter> converted = MakeNewFiles(*plan, history, &kept);
-    return PutInPlace(transaction, *plan, std::move(converted), questions, kept);
+    const std::optional<FileState> temporaryBefore = QueryFileState(plan->names.strTemporary);
+    try {
+        std::unique_ptr<CTargetWriter> converted = MakeNewFiles(*plan, history, &kept);
+        return PutInPlace(transaction, *plan, std::move(converted), questions, kept);
+    } catch (...) {
+        TellConvertedLeft(plan->names.strTemporary, temporaryBefore, questions);
+        throw;
+    }
 }
 
 }  // namespace tessaly
