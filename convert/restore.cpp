@@ -34,7 +34,7 @@ TargetNow ReadTarget(const CSaveTransaction& transaction) {
     TargetNow now;
     switch (QueryPathKind(strTarget)) {
         case PathKind::Missing:
-        case PathKind::Link:  // a link that leads nowhere: the restore puts a file in its place
+        case PathKind::Link:  // one that leads to no file even followed (a loop): a file goes there
             return now;
         case PathKind::Folder:
         case PathKind::Other:
