@@ -1,4 +1,5 @@
 // The command buttons of the main window: the two conversions and the restore.
+#include "app/file_error_texts.h"
 #include "app/globals.h"
 #include "app/main_dlg.h"
 #include "app/restore_dlg.h"
@@ -6,10 +7,29 @@
 #include "app/target_question.h"
 #include "convert/conversion.h"
 #include "res/resource.h"
+#include "winui/file_error_message.h"
 #include "winui/message_box.h"
 #include "winui/window_text.h"
 
-// A CFileException leaves the handler before the completion message; the dialog layer reports it.
+namespace {
+
+// The string resource of a note that the conversion tells on the way.
+UINT NoteTextId(tessaly::ConversionNote note) {
+    switch (note) {
+        case tessaly::ConversionNote::Unguarded:
+            return IDS_NOTE_UNGUARDED;
+        case tessaly::ConversionNote::TemporaryLeft:
+            return IDS_NOTE_TEMPORARY_LEFT;
+        case tessaly::ConversionNote::ConvertedLeft:
+            break;
+    }
+    return IDS_NOTE_CONVERTED_LEFT;
+}
+
+}  // namespace
+
+// A CFileException leaves the handler before the completion message; the dialog layer reports it,
+// unless a note goes with it.
 void CMyTessalyDlg::OnBnClickedEnToTc() {
     ReadPathFields();
     RunConversion(g_strSaveEn, g_strSaveTc, tessaly::ConversionDirection::EnToTc);
@@ -33,15 +53,20 @@ void CMyTessalyDlg::RunConversion(const tessaly::WString& strSource,
     // Told after the outcome, in the same box.
     tessaly::WString strNotes;
     questions.tellNote = [&](tessaly::ConversionNote note, const tessaly::WString& strPath) {
-        const UINT id = note == tessaly::ConversionNote::Unguarded ? IDS_NOTE_UNGUARDED
-                                                                   : IDS_NOTE_TEMPORARY_LEFT;
-        strNotes += winui::FormatText(winui::LoadResourceString(id), {strPath});
+        strNotes += winui::FormatText(winui::LoadResourceString(NoteTextId(note)), {strPath});
     };
     tessaly::ConversionResult result = tessaly::ConversionResult::Declined;
     try {
         result = tessaly::ConvertSave(strSource, strTarget, direction, questions);
     } catch (const tessaly::ConversionRefused& refusal) {
         winui::AfxMessageBox(RefusalMessage(refusal) + strNotes, MB_OK | MB_ICONSTOP);
+        return;
+    } catch (const tessaly::CFileException& e) {
+        // With no note, the dialog layer reports it as it reports every file error.
+        if (strNotes.empty())
+            throw;
+        winui::AfxMessageBox(winui::FileErrorMessage(e, WindowFileErrorTextId(e)) + strNotes,
+                             MB_OK | MB_ICONSTOP);
         return;
     }
     switch (result) {

@@ -10,6 +10,7 @@
 #include "convert/conversion.h"
 #include "convert/history/backup_history.h"
 #include "convert/save_check.h"
+#include "convert/save_transaction.h"
 #include "platform/file.h"
 #include "platform/file_exception.h"
 #include "platform/file_system.h"
@@ -30,7 +31,7 @@ struct BackupFile {
 // for its edition and its name in the history; when it cannot be read it is listed all the same,
 // by its size alone.
 std::optional<BackupFile> BackupRow(tessaly::Edition field, const WString& strSave) {
-    const WString strBackup = strSave + tessaly::kBackupSuffix;
+    const WString strBackup = tessaly::FollowedSaveNames(strSave).strBackup;
     if (tessaly::QueryPathKind(strBackup) != tessaly::PathKind::File)
         return std::nullopt;
     tessaly::KeptSave kept;
@@ -87,7 +88,8 @@ void AddRowsOf(tessaly::Edition field, const WString& strSave,
                const std::vector<tessaly::KeptSave>& history,
                const std::vector<tessaly::KeptSave>& unknown, std::vector<PlacedRow>* pRows) {
     const WString strTarget = tessaly::AbsoluteSavePath(strSave);
-    const WString strBackupTarget = tessaly::AbsoluteSavePath(strSave + tessaly::kBackupSuffix);
+    const WString strBackupTarget =
+        tessaly::AbsoluteSavePath(tessaly::FollowedSaveNames(strSave).strBackup);
     const auto nameOf = [](const tessaly::KeptSave& kept) {
         return tessaly::Utf8FromWide(tessaly::FileNameOf(kept.strPath));
     };

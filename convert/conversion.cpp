@@ -23,10 +23,6 @@
 
 namespace tessaly {
 
-const char16_t kBackupSuffix[] = u".bak";
-const char16_t kTemporarySuffix[] = u".qordata";
-const char16_t kLockSuffix[] = u".lock";
-
 namespace {
 
 // A file error of the backup (history or .bak): its message says the target was left alone.
@@ -119,16 +115,16 @@ void KeepTarget(const ConversionPlan& plan, CBackupHistory& history,
                 OwnershipKept* pKept) {
     try {
         CFile target;
-        target.OpenOrThrow(plan.strTarget, CFile::modeRead);
+        target.OpenOrThrow(plan.names.strTarget, CFile::modeRead);
         const auto requireUnchanged = [&] {
-            if (QueryFileState(plan.strTarget) != plan.targetState)
-                throw ConversionRefused(Refusal::TargetChanged, plan.strTarget);
+            if (QueryFileState(plan.names.strTarget) != plan.targetState)
+                throw ConversionRefused(Refusal::TargetChanged, plan.names.strTarget);
         };
-        CheckNotTooLarge(plan.strTarget, plan.targetState->nSize);
+        CheckNotTooLarge(plan.names.strTarget, plan.targetState->nSize);
         // The file read must be the one first looked at, and be so until it is replaced.
         if (target.GetState() != *plan.targetState)
-            throw ConversionRefused(Refusal::TargetChanged, plan.strTarget);
-        CFreshFile backup(plan.strTarget, plan.strBackup);
+            throw ConversionRefused(Refusal::TargetChanged, plan.names.strTarget);
+        CFreshFile backup(plan.names.strTarget, plan.names.strBackup);
         backup.Reserve(plan.targetState->nSize);
         *pStamp = QueryFileStamp(target);
         if (*pStamp) {
@@ -139,22 +135,23 @@ void KeepTarget(const ConversionPlan& plan, CBackupHistory& history,
         hooks.reserved = reserved;
         hooks.read = requireUnchanged;
         const WString command = DirectionName(plan.direction);
-        const KeptSave kept = history.KeepFile(plan.strTarget, target, command, &backup, hooks);
+        const KeptSave kept =
+            history.KeepFile(plan.names.strTarget, target, command, &backup, hooks);
         target.Close();
-        if (QueryPathKind(plan.strBackup) == PathKind::File) {
+        if (QueryPathKind(plan.names.strBackup) == PathKind::File) {
             CFile earlier;
-            earlier.OpenOrThrow(plan.strBackup, CFile::modeRead | CFile::modeNoFollow);
+            earlier.OpenOrThrow(plan.names.strBackup, CFile::modeRead | CFile::modeNoFollow);
             const ContentSummary content = SummarizeFile(earlier);
             if ((content.strDigest != kept.strDigest || content.nSize != kept.nSize) &&
-                !history.KeepIfHeld(plan.strBackup, content, command))
-                history.KeepFile(plan.strBackup, earlier, command);
+                !history.KeepIfHeld(plan.names.strBackup, content, command))
+                history.KeepFile(plan.names.strBackup, earlier, command);
             earlier.Close();
         }
         backup.Finish();
         requireUnchanged();
-        PrepareReplacement(plan.strBackup, ReadOnlyFile::Replace);
-        backup.PutInPlaceOf(plan.strBackup);
-        FlushFolder(ParentFolder(plan.strBackup));
+        PrepareReplacement(plan.names.strBackup, ReadOnlyFile::Replace);
+        backup.PutInPlaceOf(plan.names.strBackup);
+        FlushFolder(ParentFolder(plan.names.strBackup));
     } catch (const CFileException& e) {
         ThrowAsBackupError(e);
     }
@@ -162,20 +159,18 @@ void KeepTarget(const ConversionPlan& plan, CBackupHistory& history,
 
 }  // namespace
 
-std::optional<ConversionPlan> ReadAndAsk(const WString& strSource, const WString& strTarget,
+std::optional<ConversionPlan> ReadAndAsk(const WString& strSource, const SaveNames& target,
                                          ConversionDirection direction,
                                          const ConversionQuestions& questions) {
     ConversionPlan plan;
     plan.strSource = strSource;
-    plan.strTarget = strTarget;
-    plan.strBackup = strTarget + kBackupSuffix;
-    plan.strTemporary = strTarget + kTemporarySuffix;
-    plan.strFolder = ParentFolder(strTarget);
+    plan.names = target;
     plan.direction = direction;
+    const WString& strTarget = target.strTarget;
 
     CFile source;
     source.OpenOrThrow(strSource, CFile::modeRead);
-    RefuseOwnFileAsSource(source.GetIdentity(), plan.strBackup, plan.strTemporary);
+    RefuseOwnFileAsSource(source.GetIdentity(), target.strBackup, target.strTemporary);
     plan.save = ReadWholeSave(source, &plan.check);
     source.Close();
 
@@ -191,11 +186,6 @@ std::optional<ConversionPlan> ReadAndAsk(const WString& strSource, const WString
     AskAboutHolders(strTarget, questions);
     if (plan.targetState && !AnswerAboutNewerTarget(strSource, strTarget, questions))
         return std::nullopt;
-
-    // A target that is a link keeps being one: the file it leads to is replaced.
-    plan.strReplaced = QueryPathKind(strTarget) == PathKind::Link
-                           ? ResolvePath(strTarget).value_or(strTarget)
-                           : strTarget;
     return plan;
 }
 
@@ -204,7 +194,7 @@ std::unique_ptr<CTargetWriter> MakeNewFiles(const ConversionPlan& plan, CBackupH
     OwnershipKept ignored;
     if (!pKept)
         pKept = &ignored;
-    auto converted = std::make_unique<CTargetWriter>(plan.strReplaced);
+    auto converted = std::make_unique<CTargetWriter>(plan.names.strTarget);
     // Set by the keeping before it lets the sweep start, read by the sweep once it is done.
     std::optional<FileStamp> targetStamp;
     bool bKeepingFailed = false;
@@ -232,27 +222,28 @@ std::unique_ptr<CTargetWriter> MakeNewFiles(const ConversionPlan& plan, CBackupH
     steps.Start([&](const CStepGroup::StopPoint& stopPoint) {
         keepingReady.wait();
         stopPoint();
-        RemoveStrayTemporary(plan.strTemporary);
+        RemoveStrayTemporary(plan.names.strTemporary);
         const Edition from = SourceEdition(plan.direction);
         // Cut short by an interruption, the temporary file is of no use: it goes.
-        CRemovedOnInterruption partial(plan.strTemporary);
+        CRemovedOnInterruption partial(plan.names.strTemporary);
         try {
-            WriteNewFile(plan.strTemporary, plan.save.dwLength, [&](const BlockFunction& write) {
-                converted->Open(plan.save.dwLength);
-                // One sweep: the plain form goes to the temporary file block by block, and the
-                // buffer is left holding the target's stored form, which the writer's thread
-                // writes under a fresh name beside the target as the sweep finishes it.
-                ConvertInOneSweep(
-                    plan.save.data(), plan.save.dwLength, from, TargetEdition(plan.direction),
-                    plan.check.Fit(from),
-                    PlainFormOut{[&](const unsigned char* pBlock, uint32_t nBlock) {
-                        stopPoint();
-                        write(pBlock, nBlock);
-                    }},
-                    StoredFormOut{[&](const unsigned char* pStretch, uint32_t nStretch) {
-                        converted->Take(pStretch, nStretch);
-                    }});
-            });
+            WriteNewFile(
+                plan.names.strTemporary, plan.save.dwLength, [&](const BlockFunction& write) {
+                    converted->Open(plan.save.dwLength);
+                    // One sweep: the plain form goes to the temporary file block by block, and the
+                    // buffer is left holding the target's stored form, which the writer's thread
+                    // writes under a fresh name beside the target as the sweep finishes it.
+                    ConvertInOneSweep(
+                        plan.save.data(), plan.save.dwLength, from, TargetEdition(plan.direction),
+                        plan.check.Fit(from),
+                        PlainFormOut{[&](const unsigned char* pBlock, uint32_t nBlock) {
+                            stopPoint();
+                            write(pBlock, nBlock);
+                        }},
+                        StoredFormOut{[&](const unsigned char* pStretch, uint32_t nStretch) {
+                            converted->Take(pStretch, nStretch);
+                        }});
+                });
             partial.Unregister();
             // The temporary file is whole even when the converted save could not be written.
             pKept->bTarget = converted->Finish(targetStamp);
@@ -267,90 +258,85 @@ std::unique_ptr<CTargetWriter> MakeNewFiles(const ConversionPlan& plan, CBackupH
         // Had the keeping come first, nothing of the sweep's would have been made.
         if (bKeepingFailed) {
             converted.reset();
-            RemoveFile(plan.strTemporary);
+            RemoveFile(plan.names.strTemporary);
         }
         throw;
     }
     return converted;
 }
 
-ConversionResult PutInPlace(const ConversionPlan& plan, std::unique_ptr<CTargetWriter> converted,
+ConversionResult PutInPlace(const CSaveTransaction& transaction, const ConversionPlan& plan,
+                            std::unique_ptr<CTargetWriter> converted,
                             const ConversionQuestions& questions, const OwnershipKept& kept) {
+    const SaveNames& names = plan.names;
     try {
-        PrepareReplacement(plan.strReplaced, ReadOnlyFile::Refuse);
-        if (QueryFileState(plan.strTarget) != plan.targetState) {
-            converted.reset();
-            RemoveFile(plan.strTemporary);
-            throw ConversionRefused(Refusal::TargetChanged, plan.strTarget);
-        }
-        converted->PutInPlace();
+        PrepareReplacement(names.strTarget, ReadOnlyFile::Refuse);
+        transaction.Replace(plan.targetState, [&] { converted->PutInPlace(); });
+    } catch (const ConversionRefused&) {
+        converted.reset();
+        RemoveFile(names.strTemporary);
+        throw;
     } catch (const CFileException& e) {
-        throw CFileException(e.m_cause, e.m_operation, plan.strTarget, e.m_lOsError);
+        throw CFileException(e.m_cause, e.m_operation, names.strTarget, e.m_lOsError);
     }
-    TellOwnershipNotKept(questions, kept.bTarget ? WString() : plan.strTarget,
-                         kept.bBackup ? WString() : plan.strBackup);
-    if (!RemoveFile(plan.strTemporary) && PathExists(plan.strTemporary) && questions.tellNote)
-        questions.tellNote(ConversionNote::TemporaryLeft, plan.strTemporary);
-    try {
-        FlushFolder(ParentFolder(plan.strReplaced));
-        if (ParentFolder(plan.strReplaced) != plan.strFolder)
-            FlushFolder(plan.strFolder);
-    } catch (const CFileException&) {
-        return ConversionResult::Unconfirmed;
-    }
-    return ConversionResult::Converted;
+    TellOwnershipNotKept(questions, kept.bTarget ? WString() : names.strTarget,
+                         kept.bBackup ? WString() : names.strBackup);
+    if (!RemoveFile(names.strTemporary) && PathExists(names.strTemporary) && questions.tellNote)
+        questions.tellNote(ConversionNote::TemporaryLeft, names.strTemporary);
+    return transaction.ConfirmFlush() ? ConversionResult::Converted : ConversionResult::Unconfirmed;
 }
 
 namespace {
 
-// Takes the save's lock; a file system without locks is told and the conversion goes on.
-void LockTarget(CFileLock& lock, const WString& strTarget, const ConversionSettings& settings,
-                const ConversionQuestions& questions) {
-    const CFileLock::Result result =
-        LockSave(lock, strTarget, strTarget + kLockSuffix, settings.nLockWaitMillis);
-    if (result == CFileLock::Result::Busy)
-        throw ConversionRefused(Refusal::Busy, strTarget);
-    if (result == CFileLock::Result::Unguarded && questions.tellNote)
-        questions.tellNote(ConversionNote::Unguarded, strTarget);
+// Tells the front end of a temporary file that a failed run wrote and left: one there before the
+// run (temporaryBefore) that is still as it was is no work of this run's.
+void TellConvertedLeft(const WString& strTemporary, const std::optional<FileState>& temporaryBefore,
+                       const ConversionQuestions& questions) {
+    if (questions.tellNote && QueryPathKind(strTemporary) == PathKind::File &&
+        QueryFileState(strTemporary) != temporaryBefore)
+        questions.tellNote(ConversionNote::ConvertedLeft, strTemporary);
 }
 
 }  // namespace
 
-void RefuseUnusablePaths(const WString& strSource, const WString& strTarget) {
+void RefuseUnusablePaths(const WString& strSource, const SaveNames& target) {
     if (strSource.empty())
         throw ConversionRefused(Refusal::EmptyPath, u"source");
-    if (strTarget.empty())
+    if (target.strTarget.empty())
         throw ConversionRefused(Refusal::EmptyPath, u"target");
     if (IsFolder(strSource))
         throw CFileException(CFileException::isFolder, CFileException::opOpen, strSource);
-    if (IsFolder(strTarget))
-        throw CFileException(CFileException::isFolder, CFileException::opBackup, strTarget);
-    const WString strFolder = ParentFolder(strTarget);
-    if (!IsFolder(strFolder))
-        throw ConversionRefused(Refusal::NoTargetFolder, strFolder);
-    RequireOwnName(strTarget + kBackupSuffix, CFileException::opBackup);
-    RequireOwnName(strTarget + kTemporarySuffix, CFileException::opOpen);
+    if (IsFolder(target.strTarget))
+        throw CFileException(CFileException::isFolder, CFileException::opBackup, target.strTarget);
+    if (!IsFolder(target.strFolder))
+        throw ConversionRefused(Refusal::NoTargetFolder, target.strFolder);
+    RequireOwnName(target.strBackup, CFileException::opBackup);
+    RequireOwnName(target.strTemporary, CFileException::opOpen);
 }
 
-ConversionResult ConvertSave(const WString& strSource, const WString& strTargetAsGiven,
+ConversionResult ConvertSave(const WString& strSource, const WString& strTarget,
                              ConversionDirection direction, const ConversionQuestions& questions,
                              const ConversionSettings& settings) {
-    // Followed once: the lock, backup, temporary file and history all belong to the one file.
-    const WString strTarget = FollowSaveLink(strTargetAsGiven);
-    RefuseUnusablePaths(strSource, strTarget);
-    if (CBackupHistory(settings.strHistoryFolder).Holds(strTarget))
-        throw ConversionRefused(Refusal::TargetInHistory, strTarget);
-    CFileLock lock;
-    LockTarget(lock, strTarget, settings, questions);
-    RemoveStrayFreshFiles(strTarget);
+    const CSaveTransaction transaction(
+        strTarget, settings, SaveCommand::Conversion,
+        [&strSource](const SaveNames& target) { RefuseUnusablePaths(strSource, target); });
+    if (transaction.Unguarded() && questions.tellNote)
+        questions.tellNote(ConversionNote::Unguarded, transaction.Target());
 
-    std::optional<ConversionPlan> plan = ReadAndAsk(strSource, strTarget, direction, questions);
+    std::optional<ConversionPlan> plan =
+        ReadAndAsk(strSource, transaction.Names(), direction, questions);
     if (!plan)
         return ConversionResult::Declined;
     CBackupHistory history(settings.strHistoryFolder);
     OwnershipKept kept;
-    std::unique_ptr<CTargetWriter> converted = MakeNewFiles(*plan, history, &kept);
-    return PutInPlace(*plan, std::move(converted), questions, kept);
+    const std::optional<FileState> temporaryBefore = QueryFileState(plan->names.strTemporary);
+    try {
+        std::unique_ptr<CTargetWriter> converted = MakeNewFiles(*plan, history, &kept);
+        return PutInPlace(transaction, *plan, std::move(converted), questions, kept);
+    } catch (...) {
+        TellConvertedLeft(plan->names.strTemporary, temporaryBefore, questions);
+        throw;
+    }
 }
 
 }  // namespace tessaly

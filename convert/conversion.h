@@ -39,6 +39,8 @@ enum class Refusal {
 enum class ConversionNote {
     Unguarded,      // strPath's file system keeps no locks: two commands at once are not kept apart
     TemporaryLeft,  // strPath, the temporary file, could not be removed after the conversion
+    ConvertedLeft,  // the conversion failed after it wrote strPath, the temporary file, whole:
+                    // the converted content stays there (told before the failure is raised)
 };
 
 class ConversionRefused : public std::exception {

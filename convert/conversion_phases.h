@@ -9,14 +9,15 @@
 #include "convert/file_steps/save_buffer.h"
 #include "convert/file_steps/target_writer.h"
 #include "convert/history/backup_history.h"
+#include "convert/save_transaction.h"
 #include "platform/file_identity.h"
 
 namespace tessaly {
 
 // What the first phase of a conversion found out, for the phases after it.
 struct ConversionPlan {
-    WString strSource, strTarget, strBackup, strTemporary, strFolder;
-    WString strReplaced;  // the target, or the file it leads to when it is a link
+    WString strSource;
+    SaveNames names;  // the target, its link followed, and the names beside it
     ConversionDirection direction = ConversionDirection::EnToTc;
     SaveBuffer save;
     SaveCheck check;
@@ -31,11 +32,11 @@ struct OwnershipKept {
 };
 
 // Refuses paths that cannot be a conversion's before anything is made, a lock included.
-void RefuseUnusablePaths(const WString& strSource, const WString& strTarget);
+void RefuseUnusablePaths(const WString& strSource, const SaveNames& target);
 
 // Refuses and asks: everything that can stop a conversion before a file is written. The whole
 // source is read and judged; empty when a question was answered no.
-std::optional<ConversionPlan> ReadAndAsk(const WString& strSource, const WString& strTarget,
+std::optional<ConversionPlan> ReadAndAsk(const WString& strSource, const SaveNames& target,
                                          ConversionDirection direction,
                                          const ConversionQuestions& questions);
 
@@ -51,7 +52,8 @@ std::unique_ptr<CTargetWriter> MakeNewFiles(const ConversionPlan& plan, CBackupH
 // Puts the converted save in the target's place, only while the target is still as it was when it
 // was first looked at; then removes the temporary file and flushes the folder.
 // The front end is told of each new file that could not take the replaced save's owner.
-ConversionResult PutInPlace(const ConversionPlan& plan, std::unique_ptr<CTargetWriter> converted,
+ConversionResult PutInPlace(const CSaveTransaction& transaction, const ConversionPlan& plan,
+                            std::unique_ptr<CTargetWriter> converted,
                             const ConversionQuestions& questions,
                             const OwnershipKept& kept = OwnershipKept());
 

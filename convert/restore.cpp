@@ -7,8 +7,8 @@
 #include "convert/file_steps/file_replacement.h"
 #include "convert/history/backup_history.h"
 #include "convert/save_length_exception.h"
+#include "convert/save_transaction.h"
 #include "platform/file.h"
-#include "platform/file_lock.h"
 #include "platform/file_stamp.h"
 #include "platform/file_system.h"
 #include "platform/path_names.h"
@@ -29,17 +29,12 @@ struct TargetNow {
     std::optional<FileState> state;
 };
 
-// Refuses to go on when the target is no longer what the restore read and kept.
-void RequireUnchanged(const WString& strTarget, const TargetNow& now) {
-    if (QueryFileState(strTarget) != now.state)
-        throw RestoreRefused(RestoreRefusal::TargetChanged, strTarget);
-}
-
-TargetNow ReadTarget(const WString& strTarget) {
+TargetNow ReadTarget(const CSaveTransaction& transaction) {
+    const WString& strTarget = transaction.Target();
     TargetNow now;
     switch (QueryPathKind(strTarget)) {
         case PathKind::Missing:
-        case PathKind::Link:  // a link that leads nowhere: the restore puts a file in its place
+        case PathKind::Link:  // one that leads to no file even followed (a loop): a file goes there
             return now;
         case PathKind::Folder:
         case PathKind::Other:
@@ -54,7 +49,7 @@ TargetNow ReadTarget(const WString& strTarget) {
     now.stamp = QueryFileStamp(file);
     now.content = SummarizeFile(file);
     file.Close();
-    RequireUnchanged(strTarget, now);
+    transaction.RequireUnchanged(now.state);
     return now;
 }
 
@@ -93,14 +88,16 @@ std::optional<CheckedEdition> TargetEdition(const TargetNow& now,
 
 // The target's content into the history, before anything replaces it: the content that the
 // restore read, or it refuses.
-void KeepTargetInHistory(const WString& strTarget, const TargetNow& now, CBackupHistory& history) {
+void KeepTargetInHistory(const CSaveTransaction& transaction, const TargetNow& now,
+                         CBackupHistory& history) {
+    const WString& strTarget = transaction.Target();
     try {
         CFile file;
         file.OpenOrThrow(strTarget, CFile::modeRead);
         if (file.GetState() != now.state)
             throw RestoreRefused(RestoreRefusal::TargetChanged, strTarget);
         KeepHooks hooks;
-        hooks.read = [&] { RequireUnchanged(strTarget, now); };
+        hooks.read = [&] { transaction.RequireUnchanged(now.state); };
         history.KeepFile(strTarget, file, kRestoreCommand, nullptr, hooks);
         file.Close();
     } catch (const CSaveLengthException& e) {
@@ -113,45 +110,20 @@ void KeepTargetInHistory(const WString& strTarget, const TargetNow& now, CBackup
     }
 }
 
-// A restore's start: the target's link followed, its folder there, its lock held.
-class CRestoreStart {
-  public:
-    CRestoreStart(const WString& strTarget, const ConversionSettings& settings)
-        : m_strTarget(FollowSaveLink(strTarget)) {
-        if (strTarget.empty())
-            throw ConversionRefused(Refusal::EmptyPath, u"target");
-        const WString strFolder = ParentFolder(m_strTarget);
-        if (!IsFolder(strFolder))
-            throw ConversionRefused(Refusal::NoTargetFolder, strFolder);
-        if (CBackupHistory(settings.strHistoryFolder).Holds(m_strTarget))
-            throw ConversionRefused(Refusal::TargetInHistory, m_strTarget);
-        const CFileLock::Result lock =
-            LockSave(m_lock, m_strTarget, m_strTarget + kLockSuffix, settings.nLockWaitMillis);
-        if (lock == CFileLock::Result::Busy)
-            throw ConversionRefused(Refusal::Busy, m_strTarget);
-        m_bUnguarded = lock == CFileLock::Result::Unguarded;
-        RemoveStrayFreshFiles(m_strTarget);
-    }
-    // The report that the restore fills in.
-    RestoreReport Report() const {
-        RestoreReport report;
-        report.strTarget = m_strTarget;
-        report.bUnguarded = m_bUnguarded;
-        return report;
-    }
-
-  private:
-    WString m_strTarget;
-    bool m_bUnguarded = false;
-    CFileLock m_lock;
-};
+// The report that a restore fills in, as its start left it.
+RestoreReport StartReport(const CSaveTransaction& transaction) {
+    RestoreReport report;
+    report.strTarget = transaction.Target();
+    report.bUnguarded = transaction.Unguarded();
+    return report;
+}
 
 // Copies strFrom over the target in one step: proven as it is copied (and judged by accept), the
 // target kept in the history first, the copy given the target's owner, group and rights.
-void CopyOver(const WString& strFrom, const TargetNow& now, bool bProve,
-              const std::function<void(const ContentSummary&)>& accept, CBackupHistory& history,
-              RestoreReport* pReport) {
-    const WString& strTarget = pReport->strTarget;
+void CopyOver(const CSaveTransaction& transaction, const WString& strFrom, const TargetNow& now,
+              bool bProve, const std::function<void(const ContentSummary&)>& accept,
+              CBackupHistory& history, RestoreReport* pReport) {
+    const WString& strTarget = transaction.Target();
     if (now.bExists)
         PrepareReplacement(strTarget, ReadOnlyFile::Refuse);
     CFreshFile fresh(strTarget);
@@ -159,26 +131,27 @@ void CopyOver(const WString& strFrom, const TargetNow& now, bool bProve,
     if (accept)
         accept(content);
     if (now.bExists)
-        KeepTargetInHistory(strTarget, now, history);
+        KeepTargetInHistory(transaction, now, history);
     if (now.stamp)
         pReport->bOwnershipKept = fresh.TakeOwnership(*now.stamp);
     fresh.Finish();
-    RequireUnchanged(strTarget, now);
-    fresh.PutInPlaceOf(strTarget);
+    transaction.Replace(now.state, [&] { fresh.PutInPlaceOf(strTarget); });
 }
 
 // The target and its backup trade places, the target kept in the history first. Each name holds
 // a whole save at every moment: the two are exchanged in one step where the system can, and
 // elsewhere each gets a copy of the other, with the other's time, put in its place with one
 // rename.
-void SwapWithBackup(const WString& strBackup, const TargetNow& now, CBackupHistory& history,
-                    RestoreReport* pReport) {
-    const WString& strTarget = pReport->strTarget;
+void SwapWithBackup(const CSaveTransaction& transaction, const TargetNow& now,
+                    CBackupHistory& history, RestoreReport* pReport) {
+    const WString& strTarget = transaction.Target();
+    const WString& strBackup = transaction.Names().strBackup;
     PrepareReplacement(strTarget, ReadOnlyFile::Refuse);
-    KeepTargetInHistory(strTarget, now, history);
+    KeepTargetInHistory(transaction, now, history);
     pReport->bSwappedWithBackup = true;
-    RequireUnchanged(strTarget, now);
-    if (ExchangeFiles(strBackup, strTarget)) {
+    bool bExchanged = false;
+    transaction.Replace(now.state, [&] { bExchanged = ExchangeFiles(strBackup, strTarget); });
+    if (bExchanged) {
         if (now.stamp) {
             CFile restored;
             pReport->bOwnershipKept =
@@ -202,28 +175,18 @@ void SwapWithBackup(const WString& strBackup, const TargetNow& now, CBackupHisto
     }
     restored.Finish();
     backup.Finish();
-    RequireUnchanged(strTarget, now);
-    restored.PutInPlaceOf(strTarget);
+    transaction.Replace(now.state, [&] { restored.PutInPlaceOf(strTarget); });
     PrepareReplacement(strBackup, ReadOnlyFile::Replace);
     backup.PutInPlaceOf(strBackup);
-}
-
-// Flushes the target's folder, so that the rename is on the disk before the player is told.
-void ConfirmFlush(RestoreReport* pReport) {
-    try {
-        FlushFolder(ParentFolder(pReport->strTarget));
-    } catch (const CFileException&) {
-        pReport->bFlushConfirmed = false;
-    }
 }
 
 }  // namespace
 
 RestoreReport RestoreLastSave(const WString& strTarget, const ConversionSettings& settings) {
-    const CRestoreStart start(strTarget, settings);
-    RestoreReport report = start.Report();
-    const WString strBackup = report.strTarget + kBackupSuffix;
-    const TargetNow now = ReadTarget(report.strTarget);
+    const CSaveTransaction transaction(strTarget, settings, SaveCommand::Restore);
+    RestoreReport report = StartReport(transaction);
+    const WString& strBackup = transaction.Names().strBackup;
+    const TargetNow now = ReadTarget(transaction);
     report.bTargetExisted = now.bExists;
     const auto differs = [&now](const ContentSummary& content) {
         return !now.bExists || !content.SameContent(now.content);
@@ -272,10 +235,10 @@ RestoreReport RestoreLastSave(const WString& strTarget, const ConversionSettings
     if (now.bExists && backup && backup->SameContent(*wanted)) {
         // The bytes come from the backup, whichever record named them.
         report.strFrom = strBackup;
-        SwapWithBackup(strBackup, now, history, &report);
+        SwapWithBackup(transaction, now, history, &report);
     } else
-        CopyOver(report.strFrom, now, true, recorded, history, &report);
-    ConfirmFlush(&report);
+        CopyOver(transaction, report.strFrom, now, true, recorded, history, &report);
+    report.bFlushConfirmed = transaction.ConfirmFlush();
     return report;
 }
 
@@ -283,10 +246,10 @@ RestoreReport RestoreKeptSave(const WString& strKept, const WString& strTarget,
                               const ConversionSettings& settings, RestoreCheck check) {
     if (strKept.empty())
         throw ConversionRefused(Refusal::EmptyPath, u"source");
-    const CRestoreStart start(strTarget, settings);
-    RestoreReport report = start.Report();
+    const CSaveTransaction transaction(strTarget, settings, SaveCommand::Restore);
+    RestoreReport report = StartReport(transaction);
     report.strFrom = strKept;
-    const TargetNow now = ReadTarget(report.strTarget);
+    const TargetNow now = ReadTarget(transaction);
     report.bTargetExisted = now.bExists;
     CBackupHistory history(settings.strHistoryFolder);
     const auto accept = [&](const ContentSummary& content) {
@@ -298,8 +261,8 @@ RestoreReport RestoreKeptSave(const WString& strKept, const WString& strTarget,
             throw RestoreRefused(RestoreRefusal::NotASaveOfTarget, strKept, content.edition,
                                  edition);
     };
-    CopyOver(strKept, now, check != RestoreCheck::None, accept, history, &report);
-    ConfirmFlush(&report);
+    CopyOver(transaction, strKept, now, check != RestoreCheck::None, accept, history, &report);
+    report.bFlushConfirmed = transaction.ConfirmFlush();
     return report;
 }
 

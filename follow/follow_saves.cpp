@@ -309,6 +309,17 @@ void Convert(const FollowRequest& request, FollowResult* pResult,
         pResult->thisTime = nTargetTime;
         return false;
     };
+    // A conversion that failed after its temporary file was whole says where that file is.
+    WString strConvertedLeft;
+    questions.tellNote = [&](ConversionNote note, const WString& strPath) {
+        if (note == ConversionNote::ConvertedLeft)
+            strConvertedLeft = strPath;
+    };
+    const auto withNote = [&](std::string strError) {
+        if (!strConvertedLeft.empty())
+            strError += " " + Msg(MessageId::NoteConvertedLeft, {Utf8FromWide(strConvertedLeft)});
+        return strError;
+    };
     const bool bNewSave = !QueryFileSize(pResult->strThis);
     try {
         // A set-up prefix where the edition has not saved yet: only the game's own folders.
@@ -332,11 +343,11 @@ void Convert(const FollowRequest& request, FollowResult* pResult,
         return;
     } catch (const CFileException& e) {
         pResult->outcome = FollowOutcome::Failed;
-        pResult->strError = FileErrorText(e);
+        pResult->strError = withNote(FileErrorText(e));
         return;
     } catch (const std::bad_alloc&) {
         pResult->outcome = FollowOutcome::Failed;
-        pResult->strError = Msg(MessageId::ConvertOutOfMemory);
+        pResult->strError = withNote(Msg(MessageId::ConvertOutOfMemory));
         return;
     }
     pResult->outcome = FollowOutcome::Converted;

@@ -79,6 +79,7 @@
 #define IDS_NOTE_TEMPORARY_LEFT 245
 #define IDS_NOTE_UNGUARDED 246
 #define IDS_RESTORE_UNCONFIRMED 247
+#define IDS_NOTE_CONVERTED_LEFT 248
 
 // A file that cannot be a save by its length, %1 where its path goes.
 #define IDS_SAVE_TOO_SHORT 250

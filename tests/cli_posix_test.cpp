@@ -123,6 +123,7 @@ TEST(CliPosix, ArgumentThatIsNotUtf8IsRefusedInThePlayersLanguage) {
 
 // A save named by a link to a file the game has not made yet (a save on a memory card): the save
 // is made where the link leads and the link stays; no save was replaced, and none is said kept.
+// A later change through the link is undone through it.
 TEST(CliPosix, SaveNamedByALinkToAFileNotMadeYetIsMadeWhereItLeads) {
     const struct {
         const char* what;
@@ -150,6 +151,16 @@ TEST(CliPosix, SaveNamedByALinkToAFileNotMadeYetIsMadeWhereItLeads) {
         EXPECT_TRUE(fs::is_symlink(dir / "tc.dat"));
         EXPECT_TRUE(test::ReadFileBytes(dir / "card" / "save.dat") == c.expected);
         EXPECT_EQ(out.str().find("replaced is kept"), std::string::npos) << out.str();
+
+        test::WriteFileBytes(dir / "other.dat", test::kVectors[0].storedTc);
+        const WString link = test::Wide(dir / "tc.dat");
+        EXPECT_EQ(cli::Run({u"restore", link, u"--from", test::Wide(dir / "other.dat"), u"--force"},
+                           out, err, SearchRoots{}),
+                  0)
+            << err.str();
+        EXPECT_EQ(cli::Run({u"restore", link}, out, err, SearchRoots{}), 0) << err.str();
+        EXPECT_TRUE(fs::is_symlink(dir / "tc.dat"));
+        EXPECT_TRUE(test::ReadFileBytes(dir / "card" / "save.dat") == c.expected);
     }
 }
 

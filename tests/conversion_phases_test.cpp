@@ -44,9 +44,9 @@ struct Folder {
 TEST(ConversionPhases, ReadingAndAskingWritesNothingAndNotesWhatTheTargetIs) {
     Folder f;
     ConversionQuestions no;
-    EXPECT_FALSE(ReadAndAsk(Wide(f.en), Wide(f.tc), ConversionDirection::TcToEn, no));
-    const std::optional<ConversionPlan> plan =
-        ReadAndAsk(Wide(f.en), Wide(f.tc), ConversionDirection::EnToTc, test::AnswerYes());
+    EXPECT_FALSE(ReadAndAsk(Wide(f.en), SaveNamesOf(Wide(f.tc)), ConversionDirection::TcToEn, no));
+    const std::optional<ConversionPlan> plan = ReadAndAsk(
+        Wide(f.en), SaveNamesOf(Wide(f.tc)), ConversionDirection::EnToTc, test::AnswerYes());
     ASSERT_TRUE(plan);
     EXPECT_EQ(plan->targetState, QueryFileState(Wide(f.tc)));
     EXPECT_EQ(Bytes(plan->save.data(), plan->save.data() + plan->save.dwLength), f.enSave);
@@ -55,8 +55,8 @@ TEST(ConversionPhases, ReadingAndAskingWritesNothingAndNotesWhatTheTargetIs) {
 
 TEST(ConversionPhases, NewFilesNotPutInPlaceLeaveTheTargetAsItWasAndItsBackupMade) {
     Folder f;
-    const std::optional<ConversionPlan> plan =
-        ReadAndAsk(Wide(f.en), Wide(f.tc), ConversionDirection::EnToTc, test::AnswerYes());
+    const std::optional<ConversionPlan> plan = ReadAndAsk(
+        Wide(f.en), SaveNamesOf(Wide(f.tc)), ConversionDirection::EnToTc, test::AnswerYes());
     ASSERT_TRUE(plan);
     MakeNewFiles(*plan, f.history).reset();
     EXPECT_EQ(ReadFileBytes(f.tc), f.tcSave);
@@ -69,21 +69,26 @@ TEST(ConversionPhases, NewFilesNotPutInPlaceLeaveTheTargetAsItWasAndItsBackupMad
 
 TEST(ConversionPhases, TargetWrittenBetweenTheNewFilesAndTheirPlacingIsNotReplaced) {
     Folder f;
-    const std::optional<ConversionPlan> plan =
-        ReadAndAsk(Wide(f.en), Wide(f.tc), ConversionDirection::EnToTc, test::AnswerYes());
-    ASSERT_TRUE(plan);
-    std::unique_ptr<CTargetWriter> converted = MakeNewFiles(*plan, f.history);
     const Bytes gameWrote = MakeSave(EDITION_TC, 4000, 0x7777, 3);
     {
-        std::fstream rewrite(f.tc, std::ios::in | std::ios::out | std::ios::binary);
-        rewrite.write(reinterpret_cast<const char*>(gameWrote.data()),
-                      static_cast<std::streamsize>(gameWrote.size()));
-    }
-    try {
-        PutInPlace(*plan, std::move(converted), ConversionQuestions());
-        ADD_FAILURE() << "a target that changed was replaced";
-    } catch (const ConversionRefused& refusal) {
-        EXPECT_EQ(refusal.m_reason, Refusal::TargetChanged);
+        ConversionSettings settings;
+        settings.strHistoryFolder = Wide(f.dir / "history");
+        const CSaveTransaction transaction(Wide(f.tc), settings, SaveCommand::Conversion);
+        const std::optional<ConversionPlan> plan = ReadAndAsk(
+            Wide(f.en), transaction.Names(), ConversionDirection::EnToTc, test::AnswerYes());
+        ASSERT_TRUE(plan);
+        std::unique_ptr<CTargetWriter> converted = MakeNewFiles(*plan, f.history);
+        {
+            std::fstream rewrite(f.tc, std::ios::in | std::ios::out | std::ios::binary);
+            rewrite.write(reinterpret_cast<const char*>(gameWrote.data()),
+                          static_cast<std::streamsize>(gameWrote.size()));
+        }
+        try {
+            PutInPlace(transaction, *plan, std::move(converted), ConversionQuestions());
+            ADD_FAILURE() << "a target that changed was replaced";
+        } catch (const ConversionRefused& refusal) {
+            EXPECT_EQ(refusal.m_reason, Refusal::TargetChanged);
+        }
     }
     EXPECT_EQ(ReadFileBytes(f.tc), gameWrote);
     EXPECT_EQ(f.Names(), (std::set<std::string>{"en.dat", "tc.dat", "tc.dat.bak", "history"}));

@@ -221,6 +221,43 @@ TEST(FaultInjection, RestoreWhereTheFileSystemKeepsNoLocksSaysSo) {
     EXPECT_TRUE(ReadFileBytes(scene.Target()) == kept);
 }
 
+// The converted save cannot be put in place (the second rename beside the save; the first puts
+// the backup): the save is as it was, and the player is told where the converted content stays.
+TEST(FaultInjection, ConversionThatCannotPutItsSaveInPlaceNamesTheTemporaryFileLeft) {
+    Scene scene;
+    const ProgramRun run =
+        scene.Convert({"TESSALY_FAULT_CALLS=rename", "TESSALY_FAULT_PATH=saves/tc.dat.~",
+                       "TESSALY_FAULT_AT=2", "TESSALY_FAULT_ACTION=EIO"});
+    EXPECT_EQ(run.nExitCode, 1) << run.strErr;
+    EXPECT_TRUE(ReadFileBytes(scene.Target()) == scene.oldSave);
+    EXPECT_TRUE(Contains(run.strErr,
+                         "tessaly-cli: note: the converted content was left in the "
+                         "temporary file " +
+                             scene.Target().string() + ".qordata (not a save the game can load)"))
+        << run.strErr;
+    EXPECT_EQ(scene.Leftovers(), (std::set<std::string>{"tc.dat.qordata"}));
+}
+
+// Where the file system keeps no locks, no lock tells a run's fresh files from those of a run cut
+// short: the ones untouched for an hour go, beside the save, beside its backup and in the
+// history; one written a moment ago may be a run's under way, and stays.
+TEST(FaultInjection, WithoutLocksStraysLongUntouchedAreSweptAndNewOnesKept) {
+    Scene scene;
+    const fs::path saves = scene.dir / "saves";
+    fs::create_directories(scene.History());
+    const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const fs::path& stray : {saves / "tc.dat.~0a1b2c", saves / "tc.dat.bak.~3d4e5f",
+                                  scene.History() / "incoming.~6a7b8c"}) {
+        PutFile(stray, scene.oldSave);
+        fs::last_write_time(stray, anHourAgo);
+    }
+    PutFile(saves / "tc.dat.~111111", scene.oldSave);
+    const ProgramRun run = scene.Convert({"TESSALY_FAULT_CALLS=lock", "TESSALY_FAULT_AT=1",
+                                          "TESSALY_FAULT_ACTION=ENOLCK", "TESSALY_FAULT_EVERY=1"});
+    EXPECT_EQ(run.nExitCode, 0) << run.strErr;
+    EXPECT_EQ(scene.Leftovers(), (std::set<std::string>{"tc.dat.~111111"}));
+}
+
 // The restore's last folder flush, the one after the save is put back, fails: the save is back,
 // and the player is told that the system did not confirm it.
 TEST(FaultInjection, RestoreWhoseFolderCannotBeFlushedSaysSoAndExitsOne) {

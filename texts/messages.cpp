@@ -362,7 +362,8 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "（這台電腦適用、帶有本程式路徑的啟動選項列在最後）。\n"
      "\n"
      "EDITION（en 或 tc）是要啟動的版本。它的存檔是正在啟動的前置資料夾\n"
-     "（$STEAM_COMPAT_DATA_PATH/pfx、$WINEPREFIX）中的存檔，否則是 tessaly-cli locate 找到的存檔；另一個版本的\n"
+     "（$STEAM_COMPAT_DATA_PATH/pfx、$WINEPREFIX）中的存檔，否則是 tessaly-cli locate "
+     "找到的存檔；另一個版本的\n"
      "存檔依 locate 的方式尋找（也可以用 --save 和 --other 指定）。follow 依兩個存檔上次進度\n"
      "相同之後的變動來判斷（它自己的轉換，以及手動的 en-to-tc 和 tc-to-en，都會記錄這個\n"
      "時間點）：只有另一個變動了：像 en-to-tc 和 tc-to-en 一樣轉換（被取代的存檔會留在備份\n"
@@ -645,6 +646,11 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "note: the temporary file %1 could not be removed; it is not needed, you may delete it.",
      "注意：无法删除临时文件 %1；它已不再需要，可以把它删掉。",
      "注意：無法刪除暫存檔 %1；它已經用不到了，可以把它刪掉。"},
+    {MessageId::NoteConvertedLeft,
+     "note: the converted content was left in the temporary file %1 (not a save the game can "
+     "load); you may delete it.",
+     "注意：转换的内容留在了临时文件 %1 中（游戏无法读取它）；可以把它删掉。",
+     "注意：轉換的內容留在暫存檔 %1 中（遊戲無法讀取它）；可以把它刪掉。"},
     {MessageId::NoteUnguarded,
      "note: the file system of %1 has no file locks, so two conversions or restores of this save "
      "at the same time are not kept apart here; run one at a time.",

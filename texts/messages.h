@@ -117,6 +117,7 @@ enum class MessageId {
     ConversionComplete,
     ConversionUnconfirmed,  // %1 target
     NoteTemporaryLeft,      // %1 the temporary file
+    NoteConvertedLeft,      // %1 the temporary file, left whole by a failed conversion
     NoteUnguarded,          // %1 target
     // Why a conversion or restore would not start
     RefusalEmptySource,
@@ -185,10 +186,10 @@ enum class MessageId {
     FollowProblemStarting,  // %1 what is wrong with the launch options, %2 the game's program
     FollowNotStarted,       // %1 why, as a file error's text
     LaunchOptionsHeading,
-    LaunchOptionsAppLine,   // %1 "EN" or "TC", %2 the Steam app's id, %3 the launch option
-    LaunchOptionsFlatpak,   // %1 the program, %2 Flatpak Steam's folder
-    FollowNoticeTitle,      // the title of the notice shown before the game starts
-    FollowCommandUnread,    // the command line follow could not read: %1 what was wrong
+    LaunchOptionsAppLine,  // %1 "EN" or "TC", %2 the Steam app's id, %3 the launch option
+    LaunchOptionsFlatpak,  // %1 the program, %2 Flatpak Steam's folder
+    FollowNoticeTitle,     // the title of the notice shown before the game starts
+    FollowCommandUnread,   // the command line follow could not read: %1 what was wrong
     Count
 };
 

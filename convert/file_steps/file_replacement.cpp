@@ -45,15 +45,39 @@ bool IsFreshNameOf(const WString& strName, const WString& strBase) {
            rest.compare(1 + kEarlierDigits, suffix.size(), suffix) == 0;
 }
 
-// Removes one stray fresh file unless a run under way holds it open. It is removed while it is
-// held, so that a run which has just created it (and not yet taken hold of it) finds it gone once
-// it does; Windows removes no file that is open without delete sharing, and there no run can
-// open a fresh file that another has open, so it is closed first there.
+// A fresh file untouched this long is taken for a leftover where no lock tells: a run writes its
+// fresh file, then puts it in place within seconds (its longest wait, the history's lock, is 10 s),
+// and a quarter of an hour is far beyond that even on the slowest card.
+constexpr int64_t kLeftoverSeconds = 15 * 60;
+
+// True when the file at strPath was last written long enough ago to be no run's under way.
+bool LongUntouched(const WString& strPath) {
+    const std::optional<int64_t> nModified = QueryFileModifiedTime(strPath);
+    const int64_t nNow = std::chrono::duration_cast<std::chrono::seconds>(
+                             std::chrono::system_clock::now().time_since_epoch())
+                             .count();
+    return nModified && nNow - *nModified > kLeftoverSeconds;
+}
+
+// Removes one stray fresh file unless a run under way holds it open (where the file system keeps
+// no locks: unless it was written lately). It is removed while it is held, so that a run which
+// has just created it (and not yet taken hold of it) finds it gone once it does; Windows removes
+// no file that is open without delete sharing, and there no run can open a fresh file that
+// another has open, so it is closed first there.
 void RemoveUnheld(const WString& strPath) {
     CFile stray;
-    if (!stray.Open(strPath, CFile::modeWrite | CFile::modeNoFollow) ||
-        stray.TryHoldAlone() != CFile::Hold::Held)
+    if (!stray.Open(strPath, CFile::modeWrite | CFile::modeNoFollow))
         return;
+    switch (stray.TryHoldAlone()) {
+        case CFile::Hold::Held:
+            break;
+        case CFile::Hold::Busy:
+            return;
+        case CFile::Hold::Unguarded:
+            if (!LongUntouched(strPath))
+                return;
+            break;
+    }
     if (RemoveFile(strPath))
         return;
     stray.Abort();
@@ -199,15 +223,20 @@ CFileLock::Result LockSave(CFileLock& lock, const WString& strSave, const WStrin
     }
 }
 
-void RemoveStrayFreshFiles(const WString& strPath) {
-    const WString folder = ParentFolder(strPath);
-    const WString name = FileNameOf(strPath);
+void RemoveStrayFreshFiles(const std::vector<WString>& strPaths) {
+    if (strPaths.empty())
+        return;
+    const WString folder = ParentFolder(strPaths.front());
     const std::optional<std::vector<WString>> names = ListDirectory(folder);
     if (!names)
         return;
     for (const WString& entry : *names) {
-        if (IsFreshNameOf(entry, name) || IsFreshNameOf(entry, name + u".bak"))
-            RemoveUnheld(JoinPath(folder, entry));
+        for (const WString& strPath : strPaths) {
+            if (IsFreshNameOf(entry, FileNameOf(strPath))) {
+                RemoveUnheld(JoinPath(folder, entry));
+                break;
+            }
+        }
     }
 }
 

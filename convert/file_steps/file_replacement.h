@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include <optional>
+#include <vector>
 
 #include "platform/file.h"
 #include "platform/file_lock.h"
@@ -70,11 +71,15 @@ WString FollowSaveLink(const WString& strPath);
 CFileLock::Result LockSave(CFileLock& lock, const WString& strSave, const WString& strLockPath,
                            uint32_t nWaitMillis);
 
-// Removes the fresh files that runs cut short left beside strPath (names FreshNameBeside makes,
-// and those of earlier versions: strPath, eight hexadecimal digits and ".new", beside strPath and
-// beside its backup), leaving alone any that a run under way still has open. Only the holder of
-// the lock that guards strPath sweeps: a fresh file is put in place under that lock.
-void RemoveStrayFreshFiles(const WString& strPath);
+// Removes the fresh files that runs cut short left beside each of strPaths, all in one folder
+// (names FreshNameBeside makes, and those of earlier versions: the path, eight hexadecimal digits
+// and ".new"), leaving alone any that a run under way still has open; where the file system keeps
+// no locks, any written in the last quarter of an hour. Only the holder of the lock that guards
+// the paths sweeps: a fresh file is put in place under that lock.
+void RemoveStrayFreshFiles(const std::vector<WString>& strPaths);
+inline void RemoveStrayFreshFiles(const WString& strPath) {
+    RemoveStrayFreshFiles(std::vector<WString>{strPath});
+}
 
 // What to do when the file to replace is read-only.
 enum class ReadOnlyFile {

@@ -9,12 +9,12 @@
 #include "follow/follow_record.h"
 #include "platform/file_exception.h"
 #include "platform/user_folders.h"
-#include "tools/cli/cli.h"
-#include "tools/cli/commands.h"
 #include "texts/file_error_text.h"
 #include "texts/messages.h"
 #include "texts/refusal_text.h"
 #include "texts/text_format.h"
+#include "tools/cli/cli.h"
+#include "tools/cli/commands.h"
 
 namespace tessaly::cli {
 
@@ -82,6 +82,19 @@ int ReportConversion(const std::function<ConversionResult()>& convert, const WSt
             break;
     }
     return kExitFailed;
+}
+
+// The words of a note that the conversion tells on the way.
+MessageId NoteMessage(ConversionNote note) {
+    switch (note) {
+        case ConversionNote::Unguarded:
+            return MessageId::NoteUnguarded;
+        case ConversionNote::TemporaryLeft:
+            return MessageId::NoteTemporaryLeft;
+        case ConversionNote::ConvertedLeft:
+            break;
+    }
+    return MessageId::NoteConvertedLeft;
 }
 
 // The two saves hold the same progress now: follow's next start takes this as their last common
@@ -155,9 +168,7 @@ int RunConvert(ConversionDirection direction, const std::vector<WString>& args,
         notes.push_back(Msg(MessageId::OwnershipNotKept, {Utf8FromWide(strPath)}));
     };
     questions.tellNote = [&](ConversionNote note, const WString& strPath) {
-        const MessageId id = note == ConversionNote::Unguarded ? MessageId::NoteUnguarded
-                                                               : MessageId::NoteTemporaryLeft;
-        notes.push_back(Msg(id, {Utf8FromWide(strPath)}));
+        notes.push_back(Msg(NoteMessage(note), {Utf8FromWide(strPath)}));
     };
     const int code = ReportConversion(
         [&] { return ConvertSave(source, target, direction, questions); }, target, out, err);

@@ -1,0 +1,72 @@
+#include "convert/save_transaction.h"
+
+#include "convert/file_steps/file_replacement.h"
+#include "convert/history/backup_history.h"
+#include "convert/restore.h"
+#include "platform/file_system.h"
+#include "platform/path_names.h"
+
+namespace tessaly {
+
+const char16_t kBackupSuffix[] = u".bak";
+const char16_t kTemporarySuffix[] = u".qordata";
+const char16_t kLockSuffix[] = u".lock";
+
+SaveNames SaveNamesOf(const WString& strTarget) {
+    SaveNames names;
+    names.strTarget = strTarget;
+    names.strBackup = strTarget + kBackupSuffix;
+    names.strTemporary = strTarget + kTemporarySuffix;
+    names.strLock = strTarget + kLockSuffix;
+    names.strFolder = ParentFolder(strTarget);
+    return names;
+}
+
+SaveNames FollowedSaveNames(const WString& strPath) {
+    return SaveNamesOf(FollowSaveLink(strPath));
+}
+
+CSaveTransaction::CSaveTransaction(const WString& strTarget, const ConversionSettings& settings,
+                                   SaveCommand command,
+                                   const std::function<void(const SaveNames&)>& refuseFirst)
+    : m_names(FollowedSaveNames(strTarget)), m_command(command) {
+    if (refuseFirst)
+        refuseFirst(m_names);
+    if (strTarget.empty())
+        throw ConversionRefused(Refusal::EmptyPath, u"target");
+    if (!IsFolder(m_names.strFolder))
+        throw ConversionRefused(Refusal::NoTargetFolder, m_names.strFolder);
+    if (CBackupHistory(settings.strHistoryFolder).Holds(m_names.strTarget))
+        throw ConversionRefused(Refusal::TargetInHistory, m_names.strTarget);
+    const CFileLock::Result lock =
+        LockSave(m_lock, m_names.strTarget, m_names.strLock, settings.nLockWaitMillis);
+    if (lock == CFileLock::Result::Busy)
+        throw ConversionRefused(Refusal::Busy, m_names.strTarget);
+    m_bUnguarded = lock == CFileLock::Result::Unguarded;
+    RemoveStrayFreshFiles(m_names.WithFreshFiles());
+}
+
+void CSaveTransaction::RequireUnchanged(const std::optional<FileState>& snapshot) const {
+    if (QueryFileState(m_names.strTarget) == snapshot)
+        return;
+    if (m_command == SaveCommand::Restore)
+        throw RestoreRefused(RestoreRefusal::TargetChanged, m_names.strTarget);
+    throw ConversionRefused(Refusal::TargetChanged, m_names.strTarget);
+}
+
+void CSaveTransaction::Replace(const std::optional<FileState>& snapshot,
+                               const std::function<void()>& put) const {
+    RequireUnchanged(snapshot);
+    put();
+}
+
+bool CSaveTransaction::ConfirmFlush() const {
+    try {
+        FlushFolder(m_names.strFolder);
+    } catch (const CFileException&) {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tessaly
