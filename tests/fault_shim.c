@@ -65,7 +65,7 @@ static int g_killBefore, g_killAfter, g_pause;
 static const char* g_pathPart;
 static const char* g_skipPart;
 static atomic_long g_count;
-static int g_logFd = -2;  // -2 until opened, -1 when no log is kept
+static int g_logFd = -2;          // -2 until opened, -1 when no log is kept
 static atomic_llong g_room = -1;  // the bytes left on the disk; -1: no limit
 
 static void* Real(const char* name) {
