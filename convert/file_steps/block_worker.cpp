@@ -5,8 +5,7 @@ namespace tessaly {
 CBlockWorker::CBlockWorker(CStepGroup& steps, BlockFunction work, std::function<void()> last)
     : m_steps(steps), m_work(std::move(work)), m_last(std::move(last)) {
     // Without a thread to be had, the work is done in Hand and Finish.
-    m_bThreaded = m_steps.TryStart(
-        [this](const CStepGroup::StopPoint& stopPoint) { Run(stopPoint); }, &m_nRank);
+    m_bThreaded = m_steps.TryStart([this](const CStepGroup::StopPoint&) { Run(); }, &m_nRank);
     if (!m_bThreaded)
         m_bEnded = true;
 }
@@ -28,43 +27,52 @@ void CBlockWorker::End() {
     m_changed.notify_all();
 }
 
-void CBlockWorker::Run(const CStepGroup::StopPoint& stopPoint) {
-    try {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        for (;;) {
-            m_changed.wait(lock, [this] { return m_bDropped || m_bFinished || !m_blocks.empty(); });
-            if (m_bDropped)
-                break;
-            if (m_blocks.empty()) {
-                lock.unlock();
-                stopPoint();
-                if (m_last)
-                    m_last();
-                break;
-            }
-            const auto block = m_blocks.front();
+void CBlockWorker::Run() {
+    // Each block is a piece of the step: the group has a failure on record before the blocks left
+    // are counted off, so that whoever waits for them sees it once they are.
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        m_changed.wait(lock, [this] { return m_bDropped || m_bFinished || !m_blocks.empty(); });
+        if (m_bDropped)
+            break;
+        if (m_blocks.empty()) {
             lock.unlock();
-            stopPoint();
-            m_work(block.first, block.second);
+            RunLast();
             lock.lock();
-            m_blocks.pop_front();
-            ++m_nDone;
-            m_changed.notify_all();
+            break;
         }
-    } catch (...) {
-        // The group keeps the error; the blocks handed later are only counted off.
-        End();
-        throw;
+        const auto block = m_blocks.front();
+        lock.unlock();
+        RunWork(block.first, block.second);
+        lock.lock();
+        m_blocks.pop_front();
+        ++m_nDone;
+        m_changed.notify_all();
+        if (m_steps.Failed(m_nRank))
+            break;
     }
+    lock.unlock();
     End();
+}
+
+void CBlockWorker::RunWork(const unsigned char* pBlock, uint32_t nBlock) {
+    m_steps.RunPiece(m_nRank, [&](const CStepGroup::StopPoint& stopPoint) {
+        stopPoint();
+        m_work(pBlock, nBlock);
+    });
+}
+
+void CBlockWorker::RunLast() {
+    if (m_last)
+        m_steps.RunPiece(m_nRank, [this](const CStepGroup::StopPoint& stopPoint) {
+            stopPoint();
+            m_last();
+        });
 }
 
 void CBlockWorker::Hand(const unsigned char* pBlock, uint32_t nBlock) {
     if (!m_bThreaded) {
-        m_steps.RunPiece(m_nRank, [&](const CStepGroup::StopPoint& stopPoint) {
-            stopPoint();
-            m_work(pBlock, nBlock);
-        });
+        RunWork(pBlock, nBlock);
         std::lock_guard<std::mutex> lock(m_mutex);
         ++m_nDone;
         return;
@@ -91,11 +99,8 @@ void CBlockWorker::Finish() {
         m_bFinished = true;
         m_changed.notify_all();
     }
-    if (!m_bThreaded && m_last)
-        m_steps.RunPiece(m_nRank, [this](const CStepGroup::StopPoint& stopPoint) {
-            stopPoint();
-            m_last();
-        });
+    if (!m_bThreaded)
+        RunLast();
 }
 
 }  // namespace tessaly

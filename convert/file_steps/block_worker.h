@@ -39,7 +39,10 @@ class CBlockWorker {
     bool Failed() const { return m_steps.Failed(m_nRank); }
 
   private:
-    void Run(const CStepGroup::StopPoint& stopPoint);
+    // The thread's step: the blocks as they come, then last.
+    void Run();
+    void RunWork(const unsigned char* pBlock, uint32_t nBlock);
+    void RunLast();
     // The thread's end, whichever way: what is handed from then on is only counted off.
     void End();
 
