@@ -2,7 +2,6 @@
 #include "convert/conversion_phases.h"
 
 #include <exception>
-#include <future>
 #include <memory>
 #include <optional>
 
@@ -25,15 +24,16 @@ namespace tessaly {
 
 namespace {
 
-// A file error of the backup (history or .bak): its message says the target was left alone.
-[[noreturn]] void ThrowAsBackupError(const CFileException& e) {
-    // A target too long to be a save keeps its own fault, which names the cause.
-    if (const auto* pLength = dynamic_cast<const CSaveLengthException*>(&e)) {
-        CSaveLengthException error(*pLength);
-        error.m_operation = CFileException::opBackup;
-        throw error;
+// A file error of the backup (history or .bak), raised again as the backup's: its message says
+// the target was left alone. Its type stays: a target too long to be a save keeps its own fault,
+// which names the cause.
+[[noreturn]] void ThrowAsBackupError(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (CFileException& e) {
+        e.m_operation = CFileException::opBackup;
+        throw;
     }
-    throw CFileException(e.m_cause, CFileException::opBackup, e.m_strFileName, e.m_lOsError);
 }
 
 // A name the command writes itself must hold a regular file of its own or nothing: a link could
@@ -103,41 +103,61 @@ void RemoveStrayTemporary(const WString& strTemporary) {
     RemoveFile(strTemporary);
 }
 
-// The target's present content into the history and into a fresh backup beside it, both by one
-// reading of the target, with room for both set aside first; an earlier backup that holds another
-// save goes into the history too (it is read once to tell, and copied only when the history does
-// not hold it yet), and only then is the backup replaced. Raises ConversionRefused (TargetChanged)
-// when the target is not as it was when it was first looked at; nothing is replaced then.
-// *pStamp: the target's owner, rights and time, which the backup takes (pKept->bBackup: whether
-// all of them could be given) and so does the new target.
-void KeepTarget(const ConversionPlan& plan, CBackupHistory& history,
-                const std::function<void()>& reserved, std::optional<FileStamp>* pStamp,
-                OwnershipKept* pKept) {
+// What keeping the target needs before any step writes: the target open as it was first looked at,
+// the fresh backup beside it and the history's copy, each with its room, and the room for the
+// history's index.
+struct TargetKeeping {
+    CFile target;
+    std::optional<CFreshFile> backup;
+    HistoryRoom historyRoom;
+    std::optional<FileStamp> stamp;  // the target's owner, rights and time
+};
+
+// Opens the target and sets aside the keeping's room, in the order the keeping writes: the backup
+// beside the target, the history's copy, the history's index. Raises ConversionRefused
+// (TargetChanged) when the target is not as it was when it was first looked at.
+// pKept->bBackup: whether the backup could take all of the target's owner, rights and time.
+void PrepareKeeping(const ConversionPlan& plan, const CBackupHistory& history,
+                    TargetKeeping* pKeeping, OwnershipKept* pKept) {
     try {
-        CFile target;
-        target.OpenOrThrow(plan.names.strTarget, CFile::modeRead);
+        pKeeping->target.OpenOrThrow(plan.names.strTarget, CFile::modeRead);
+        CheckNotTooLarge(plan.names.strTarget, plan.targetState->nSize);
+        // The file read must be the one first looked at, and be so until it is replaced.
+        if (pKeeping->target.GetState() != *plan.targetState)
+            throw ConversionRefused(Refusal::TargetChanged, plan.names.strTarget);
+        pKeeping->backup.emplace(plan.names.strTarget, plan.names.strBackup);
+        pKeeping->backup->Reserve(plan.targetState->nSize);
+        pKeeping->stamp = QueryFileStamp(pKeeping->target);
+        if (pKeeping->stamp) {
+            pKept->bBackup = pKeeping->backup->TakeOwnership(*pKeeping->stamp);
+            pKeeping->backup->KeepModifiedTime(*pKeeping->stamp);
+        }
+        pKeeping->historyRoom = history.SetRoomAside(plan.names.strTarget, plan.targetState->nSize,
+                                                     DirectionName(plan.direction));
+    } catch (const CFileException&) {
+        ThrowAsBackupError(std::current_exception());
+    }
+}
+
+// The target's present content into the history and into the fresh backup beside it, both by one
+// reading of the target, in the room PrepareKeeping set aside; an earlier backup that holds
+// another save goes into the history too (it is read once to tell, and copied only when the
+// history does not hold it yet), and only then is the backup replaced. Raises ConversionRefused
+// (TargetChanged) when the target is not as it was when it was first looked at; nothing is
+// replaced then.
+void KeepTarget(const ConversionPlan& plan, CBackupHistory& history, TargetKeeping& keeping) {
+    try {
         const auto requireUnchanged = [&] {
             if (QueryFileState(plan.names.strTarget) != plan.targetState)
                 throw ConversionRefused(Refusal::TargetChanged, plan.names.strTarget);
         };
-        CheckNotTooLarge(plan.names.strTarget, plan.targetState->nSize);
-        // The file read must be the one first looked at, and be so until it is replaced.
-        if (target.GetState() != *plan.targetState)
-            throw ConversionRefused(Refusal::TargetChanged, plan.names.strTarget);
-        CFreshFile backup(plan.names.strTarget, plan.names.strBackup);
-        backup.Reserve(plan.targetState->nSize);
-        *pStamp = QueryFileStamp(target);
-        if (*pStamp) {
-            pKept->bBackup = backup.TakeOwnership(**pStamp);
-            backup.KeepModifiedTime(**pStamp);
-        }
         KeepHooks hooks;
-        hooks.reserved = reserved;
         hooks.read = requireUnchanged;
         const WString command = DirectionName(plan.direction);
         const KeptSave kept =
-            history.KeepFile(plan.names.strTarget, target, command, &backup, hooks);
-        target.Close();
+            history.KeepFile(plan.names.strTarget, keeping.target, command, &*keeping.backup, hooks,
+                             std::move(keeping.historyRoom));
+        keeping.target.Close();
         if (QueryPathKind(plan.names.strBackup) == PathKind::File) {
             CFile earlier;
             earlier.OpenOrThrow(plan.names.strBackup, CFile::modeRead | CFile::modeNoFollow);
@@ -147,13 +167,13 @@ void KeepTarget(const ConversionPlan& plan, CBackupHistory& history,
                 history.KeepFile(plan.names.strBackup, earlier, command);
             earlier.Close();
         }
-        backup.Finish();
+        keeping.backup->Finish();
         requireUnchanged();
         PrepareReplacement(plan.names.strBackup, ReadOnlyFile::Replace);
-        backup.PutInPlaceOf(plan.names.strBackup);
+        keeping.backup->PutInPlaceOf(plan.names.strBackup);
         FlushFolder(ParentFolder(plan.names.strBackup));
-    } catch (const CFileException& e) {
-        ThrowAsBackupError(e);
+    } catch (const CFileException&) {
+        ThrowAsBackupError(std::current_exception());
     }
 }
 
@@ -195,73 +215,62 @@ std::unique_ptr<CTargetWriter> MakeNewFiles(const ConversionPlan& plan, CBackupH
     if (!pKept)
         pKept = &ignored;
     auto converted = std::make_unique<CTargetWriter>(plan.names.strTarget);
-    // Set by the keeping before it lets the sweep start, read by the sweep once it is done.
-    std::optional<FileStamp> targetStamp;
-    bool bKeepingFailed = false;
-    std::promise<void> keepingReserved;
-    std::future<void> keepingReady = keepingReserved.get_future();
-    bool bSignalled = false;
-    const auto signal = [&] {
-        if (!bSignalled) {
-            bSignalled = true;
-            keepingReserved.set_value();
-        }
-    };
+    TargetKeeping keeping;
+    std::optional<CNewFile> temporary;
+    const Edition from = SourceEdition(plan.direction);
+    // Last, so that its steps are joined before what they use goes.
     CStepGroup steps;
-    steps.Start([&](const CStepGroup::StopPoint&) {
-        try {
+    const size_t keepingStep = steps.Prepare(
+        [&] {
             if (plan.targetState)
-                KeepTarget(plan, history, signal, &targetStamp, pKept);
-        } catch (...) {
-            bKeepingFailed = true;
-            signal();
-            throw;
-        }
-        signal();
-    });
-    steps.Start([&](const CStepGroup::StopPoint& stopPoint) {
-        keepingReady.wait();
-        stopPoint();
-        RemoveStrayTemporary(plan.names.strTemporary);
-        const Edition from = SourceEdition(plan.direction);
-        // Cut short by an interruption, the temporary file is of no use: it goes.
-        CRemovedOnInterruption partial(plan.names.strTemporary);
-        try {
-            WriteNewFile(
-                plan.names.strTemporary, plan.save.dwLength, [&](const BlockFunction& write) {
-                    converted->Open(plan.save.dwLength);
-                    // One sweep: the plain form goes to the temporary file block by block, and the
-                    // buffer is left holding the target's stored form, which the writer's thread
-                    // writes under a fresh name beside the target as the sweep finishes it.
-                    ConvertInOneSweep(
-                        plan.save.data(), plan.save.dwLength, from, TargetEdition(plan.direction),
-                        plan.check.Fit(from),
-                        PlainFormOut{[&](const unsigned char* pBlock, uint32_t nBlock) {
-                            stopPoint();
-                            write(pBlock, nBlock);
-                        }},
-                        StoredFormOut{[&](const unsigned char* pStretch, uint32_t nStretch) {
-                            converted->Take(pStretch, nStretch);
-                        }});
-                });
-            partial.Unregister();
-            // The temporary file is whole even when the converted save could not be written.
-            pKept->bTarget = converted->Finish(targetStamp);
-        } catch (...) {
-            converted.reset();
-            throw;
-        }
-    });
+                PrepareKeeping(plan, history, &keeping, pKept);
+        },
+        [&](const CStepGroup::StopPoint&) {
+            if (plan.targetState)
+                KeepTarget(plan, history, keeping);
+        });
+    steps.Prepare(
+        [&] {
+            RemoveStrayTemporary(plan.names.strTemporary);
+            temporary.emplace(plan.names.strTemporary, plan.save.dwLength);
+            // The converted save is the step after this one: its room comes after the temporary
+            // file's, and a failure to make it leaves the temporary file whole.
+            converted->Start(steps, plan.save.dwLength, keeping.stamp);
+        },
+        [&](const CStepGroup::StopPoint& stopPoint) {
+            try {
+                // One sweep: the plain form goes to the temporary file block by block, and the
+                // buffer is left holding the target's stored form, which the writer's step writes
+                // under a fresh name beside the target as the sweep finishes it.
+                ConvertInOneSweep(
+                    plan.save.data(), plan.save.dwLength, from, TargetEdition(plan.direction),
+                    plan.check.Fit(from),
+                    PlainFormOut{[&](const unsigned char* pBlock, uint32_t nBlock) {
+                        stopPoint();
+                        temporary->Write(pBlock, nBlock);
+                    }},
+                    StoredFormOut{[&](const unsigned char* pStretch, uint32_t nStretch) {
+                        converted->Take(pStretch, nStretch);
+                    }});
+                temporary->Finish();
+            } catch (...) {
+                converted->Drop();
+                throw;
+            }
+            converted->End();
+        });
     try {
         steps.Join();
     } catch (...) {
+        converted.reset();
         // Had the keeping come first, nothing of the sweep's would have been made.
-        if (bKeepingFailed) {
-            converted.reset();
+        if (steps.Failed(keepingStep) && temporary) {
+            temporary.reset();
             RemoveFile(plan.names.strTemporary);
         }
         throw;
     }
+    pKept->bTarget = converted->OwnershipKept();
     return converted;
 }
 

@@ -40,11 +40,13 @@ std::optional<ConversionPlan> ReadAndAsk(const WString& strSource, const SaveNam
                                          ConversionDirection direction,
                                          const ConversionQuestions& questions);
 
-// Makes the new files: the target kept (history and backup) as one step, the temporary file and
-// the converted save under a fresh name as the next, side by side. Room for each file is set
-// aside in that order before it is written, so that a full disk stops the step that would have
-// met it first; when the keeping fails, the sweep stops at its next block and its files go, and
-// the files end as the two steps one after the other would leave them. Answers the converted
+// Makes the new files in three steps, which run side by side yet end as they would one after
+// another: the target kept (the backup beside it and the history's copy and index), the converted
+// save in plain form as the temporary file, and the converted save under a fresh name. Every
+// file's room is set aside first, on this thread and in that order, before any step writes, so
+// that a full disk fails the step that would have met it and names what that step makes. A failed
+// step stops the steps after it; when the keeping fails, nothing of the later steps is left, and
+// when the converted save cannot be made, the temporary file is left whole. Answers the converted
 // save, not yet in place.
 std::unique_ptr<CTargetWriter> MakeNewFiles(const ConversionPlan& plan, CBackupHistory& history,
                                             OwnershipKept* pKept = nullptr);

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <iterator>
+#include <set>
 #include <string>
 
 #include "convert/conversion.h"
@@ -136,6 +137,19 @@ TEST(BackupHistory, ADamagedKeptFileIsReplacedByAGoodCopyWhenItsContentIsKeptAga
     EXPECT_EQ(again.strPath, first.strPath);
     EXPECT_EQ(ReadFileBytes(fs::path(Utf8FromWide(again.strPath))), save);
     EXPECT_EQ(ProveKeptSave(again.strPath, save.size()).state, KeptFileState::Proven);
+}
+
+// The index cannot be read or written (a folder has its name): the keeping fails, and the copy it
+// had put in place goes with it, so that no kept file is left that no record names.
+TEST(BackupHistory, AKeepingWhoseIndexCannotBeWrittenLeavesNoKeptFileBehind) {
+    History h;
+    fs::create_directory(h.Index());
+    const Bytes save = MakeSave(EDITION_TC, 300, 0x1111, 1);
+    EXPECT_THROW(h.Keep("/saves/tc.dat", save), CFileException);
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(h.dir.path()))
+        left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{"index.tsv"}));
 }
 
 // The conversion's own path: the target kept by reading it, and the earlier backup recorded as

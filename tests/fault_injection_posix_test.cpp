@@ -90,6 +90,32 @@ struct Scene {
         return names;
     }
 
+    // The kept files in the history that no line of its index names.
+    std::set<std::string> Unindexed() const {
+        std::set<std::string> named;
+        if (fs::exists(History() / "index.tsv")) {
+            const Bytes index = ReadFileBytes(History() / "index.tsv");
+            std::istringstream lines(std::string(index.begin(), index.end()));
+            for (std::string line; std::getline(lines, line);) {
+                // time, edition, size, command, target, kept file, file time
+                std::istringstream fields(line);
+                std::string field;
+                for (int i = 0; i < 6 && std::getline(fields, field, '\t'); ++i) {
+                }
+                named.insert(field);
+            }
+        }
+        std::set<std::string> unindexed;
+        if (fs::exists(History())) {
+            for (const auto& entry : fs::directory_iterator(History())) {
+                const std::string name = entry.path().filename().string();
+                if (entry.path().extension() == ".sav" && !named.count(name))
+                    unindexed.insert(name);
+            }
+        }
+        return unindexed;
+    }
+
     // True when bytes are kept in the history under their own digest, or as the backup.
     bool Kept(const Bytes& bytes) const {
         const fs::path backup = dir / "saves" / "tc.dat.bak";
@@ -203,6 +229,65 @@ TEST(FaultInjection, EachFaultIsToldForWhatItIsAndLeavesTheSavesAsTheyShouldBe) 
             EXPECT_TRUE(Contains(run.strErr, (scene.Target().string() + ".qordata")));
         }
         EXPECT_EQ(scene.Leftovers(), expected);
+    }
+}
+
+// A disk with little room left: whatever its size, the step named is the one that would have met
+// the full disk had the steps run one after another (the backup beside the save, the history's
+// copy, the history's index, the temporary file, the converted save), though they run side by
+// side; each step before it is done, and nothing of a step after it, or half made, is left.
+TEST(SmallDisk, FullDiskIsMetByTheStepThatWouldMeetItOneAfterAnother) {
+    const Scene sizes;
+    const uint64_t nTarget = sizes.oldSave.size();
+    const uint64_t nConverted = sizes.source.size();
+    // More than an index of one line takes, less than any save.
+    const uint64_t nIndex = 1000;
+    struct Case {
+        const char* what;
+        uint64_t nRoom;
+        const char* szNamed;  // the path's end, in the error output
+        bool bBackupError;
+        bool bKept;           // the backup and the history's copy are made
+        bool bTemporaryLeft;  // the converted save is left as the temporary file
+    };
+    const Case cases[] = {
+        {"room for half the backup", nTarget / 2, "/saves/tc.dat.bak.", true, false, false},
+        {"room for the backup and half the history's copy", nTarget + nTarget / 2,
+         "/tessaly/backups.", true, false, false},
+        {"room for both copies of the save but not its index line", 2 * nTarget + 10,
+         "/backups/index.tsv.", true, false, false},
+        {"room for the keeping and just under the temporary file", 2 * nTarget + nConverted + 10,
+         "/saves/tc.dat.qordata.", false, true, false},
+        {"room for all but half the converted save",
+         2 * nTarget + nIndex + nConverted + nConverted / 2, "/saves/tc.dat.", false, true, true},
+        {"room for everything", 2 * nTarget + nIndex + 2 * nConverted + nIndex, nullptr, false,
+         true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + ": " + std::to_string(c.nRoom) + " bytes");
+        Scene scene;
+        const ProgramRun run = scene.Convert({"TESSALY_FAULT_ROOM=" + std::to_string(c.nRoom)});
+        if (!c.szNamed) {
+            EXPECT_EQ(run.nExitCode, 0) << run.strErr;
+            EXPECT_EQ(ReadFileBytes(scene.Target()), ConvertedSave());
+        } else {
+            EXPECT_EQ(run.nExitCode, 1) << run.strErr;
+            EXPECT_TRUE(Contains(run.strErr, std::string("The disk was full while accessing ")))
+                << run.strErr;
+            EXPECT_TRUE(Contains(run.strErr, c.szNamed)) << run.strErr;
+            EXPECT_EQ(Contains(run.strErr, "The backup could not be made"), c.bBackupError)
+                << run.strErr;
+            EXPECT_EQ(ReadFileBytes(scene.Target()), scene.oldSave);
+        }
+        EXPECT_EQ(fs::exists(scene.dir / "saves" / "tc.dat.bak"), c.bKept);
+        EXPECT_EQ(fs::exists(scene.History() /
+                             (Sha256Hex(scene.oldSave.data(), scene.oldSave.size()) + ".sav")),
+                  c.bKept);
+        EXPECT_EQ(scene.Unindexed(), std::set<std::string>());
+        std::set<std::string> left;
+        if (c.bTemporaryLeft)
+            left.insert("tc.dat.qordata");
+        EXPECT_EQ(scene.Leftovers(), left);
     }
 }
 

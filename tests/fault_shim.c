@@ -21,6 +21,11 @@
 //   TESSALY_FAULT_SLOW    writes to a file whose path holds this text wait 2 ms first, as on a slow
 //                         disk, so that one thread's work lasts long enough for another's failure
 //                         to reach it, however the threads are scheduled
+//   TESSALY_FAULT_ROOM    a disk with this many bytes free: a write or a reservation (fallocate)
+//                         that makes a file longer takes what it adds from them, and one that
+//                         needs more than is left fails with ENOSPC, whatever the classes counted;
+//                         nothing removed gives room back. Only files that TESSALY_FAULT_PATH and
+//                         TESSALY_FAULT_SKIP let count take room
 //
 // Only calls on regular files and folders count: what the program prints goes to a terminal or
 // pipe and never counts.
@@ -60,7 +65,8 @@ static int g_killBefore, g_killAfter, g_pause;
 static const char* g_pathPart;
 static const char* g_skipPart;
 static atomic_long g_count;
-static int g_logFd = -2;  // -2 until opened, -1 when no log is kept
+static int g_logFd = -2;          // -2 until opened, -1 when no log is kept
+static atomic_llong g_room = -1;  // the bytes left on the disk; -1: no limit
 
 static void* Real(const char* name) {
     return dlsym(RTLD_NEXT, name);
@@ -112,6 +118,9 @@ static void ReadSettings(void) {
         g_errno = ErrnoNamed(action);
     g_pathPart = getenv("TESSALY_FAULT_PATH");
     g_skipPart = getenv("TESSALY_FAULT_SKIP");
+    const char* room = getenv("TESSALY_FAULT_ROOM");
+    if (room)
+        atomic_store(&g_room, atoll(room));
     g_classes = classes;
 }
 
@@ -154,6 +163,30 @@ static int DescriptorMatches(int fd) {
         return 0;
     path[n] = '\0';
     return PathMatches(path);
+}
+
+// Takes from the disk's room what a write or reservation of a file, ending at nEnd bytes (at its
+// end when nEnd is -1, after nBytes more), adds to the file's length; 0 when the disk has no room
+// for it (nothing is taken then), 1 otherwise.
+static int TakeRoom(int fd, long long nEnd, long long nBytes) {
+    ReadSettings();
+    if (atomic_load(&g_room) < 0 || !DescriptorMatches(fd))
+        return 1;
+    struct stat st;
+    if (fstat(fd, &st) != 0)
+        return 1;
+    if (nEnd < 0) {
+        int (*realFcntl)(int, int, ...) = Real("fcntl");
+        const off_t at = (realFcntl(fd, F_GETFL) & O_APPEND) ? st.st_size : lseek(fd, 0, SEEK_CUR);
+        nEnd = (long long)at + nBytes;
+    }
+    const long long nAdded = nEnd > st.st_size ? nEnd - st.st_size : 0;
+    long long room = atomic_load(&g_room);
+    do {
+        if (nAdded > room)
+            return 0;
+    } while (!atomic_compare_exchange_weak(&g_room, &room, room - nAdded));
+    return 1;
 }
 
 static const char* ClassName(int cls) {
@@ -287,6 +320,10 @@ ssize_t write(int fd, const void* p, size_t n) {
         real = Real("write");
     SlowDown(fd);
     const int d = DecideOn(kWrite, DescriptorMatches(fd), NULL, fd, (long)n);
+    if (d != 1 && !TakeRoom(fd, -1, (long long)n)) {
+        errno = ENOSPC;
+        return -1;
+    }
     FAIL_OR_RUN(d, ssize_t, real(fd, p, n));
 }
 
@@ -296,6 +333,10 @@ ssize_t pwrite(int fd, const void* p, size_t n, off_t at) {
         real = Real("pwrite");
     SlowDown(fd);
     const int d = DecideOn(kWrite, DescriptorMatches(fd), NULL, fd, (long)n);
+    if (d != 1 && !TakeRoom(fd, (long long)at + (long long)n, 0)) {
+        errno = ENOSPC;
+        return -1;
+    }
     FAIL_OR_RUN(d, ssize_t, real(fd, p, n, at));
 }
 
@@ -460,6 +501,10 @@ ssize_t copy_file_range(int in, off_t* pIn, int out, off_t* pOut, size_t n, unsi
     if (!real)
         real = Real("copy_file_range");
     const int d = DecideOn(kWrite, DescriptorMatches(out), NULL, out, (long)n);
+    if (d != 1 && !TakeRoom(out, pOut ? (long long)*pOut + (long long)n : -1, (long long)n)) {
+        errno = ENOSPC;
+        return -1;
+    }
     FAIL_OR_RUN(d, ssize_t, real(in, pIn, out, pOut, n, flags));
 }
 
@@ -468,6 +513,10 @@ int fallocate(int fd, int mode, off_t at, off_t n) {
     if (!real)
         real = Real("fallocate");
     const int d = DecideOn(kReserve, DescriptorMatches(fd), NULL, fd, (long)n);
+    if (d != 1 && !TakeRoom(fd, (long long)at + (long long)n, 0)) {
+        errno = ENOSPC;
+        return -1;
+    }
     FAIL_OR_RUN(d, int, real(fd, mode, at, n));
 }
 
@@ -481,6 +530,8 @@ static int Reserve(const char* name, int fd, off_t at, off_t n) {
     const int d = DecideOn(kReserve, DescriptorMatches(fd), NULL, fd, (long)n);
     if (d == 1)
         return g_errno;
+    if (!TakeRoom(fd, (long long)at + (long long)n, 0))
+        return ENOSPC;
     const int result = real(fd, at, n);
     if (d == 2)
         kill(getpid(), SIGKILL);

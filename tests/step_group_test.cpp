@@ -8,6 +8,10 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include "convert/file_steps/block_worker.h"
+#include "convert/save_length_exception.h"
 
 namespace tessaly {
 namespace {
@@ -71,6 +75,83 @@ TEST(StepGroup, FailedStepStopsTheStepsAfterItButNotThoseBefore) {
     EXPECT_EQ(JoinError(steps), "middle step");
     EXPECT_EQ(nFirstBlocks, 5);
     EXPECT_TRUE(bLastStopped);
+}
+
+// Waits until the group has the failure of the step ranked nRank (or of one before it) on record.
+void WaitUntilFailed(const CStepGroup& steps, size_t nRank) {
+    while (!steps.Failed(nRank))
+        std::this_thread::yield();
+}
+
+TEST(StepGroup, BlockWorkersErrorWinsOverALaterStepsThatCameFirstAndKeepsItsType) {
+    CStepGroup steps;
+    CBlockWorker worker(steps, [](const unsigned char*, uint32_t) {
+        throw CSaveLengthException(CSaveLengthException::Fault::tooLarge, u"save.dat");
+    });
+    const size_t later =
+        steps.Start([](const CStepGroup::StopPoint&) { throw std::runtime_error("later step"); });
+    // The worker fails only once the later step's failure is on record.
+    WaitUntilFailed(steps, later);
+    const unsigned char block[1] = {0};
+    worker.Hand(block, 1);
+    worker.Finish();
+    try {
+        steps.Join();
+        ADD_FAILURE() << "Join raised nothing";
+    } catch (const CSaveLengthException& e) {
+        EXPECT_EQ(e.m_fault, CSaveLengthException::Fault::tooLarge);
+        EXPECT_EQ(e.m_strFileName, u"save.dat");
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "Join raised " << e.what();
+    }
+}
+
+TEST(StepGroup, BlockWorkerStopsAtItsNextBlockOnceAnEarlierStepHasFailed) {
+    std::promise<void> firstMayFail;
+    std::shared_future<void> mayFail = firstMayFail.get_future().share();
+    CStepGroup steps;
+    const size_t first = steps.Start([&](const CStepGroup::StopPoint&) {
+        mayFail.wait();
+        throw std::runtime_error("first step");
+    });
+    std::vector<uint32_t> done;
+    bool bLastRun = false;
+    CBlockWorker worker(
+        steps, [&](const unsigned char*, uint32_t nBlock) { done.push_back(nBlock); },
+        [&] { bLastRun = true; });
+    const unsigned char blocks[3] = {0, 0, 0};
+    worker.Hand(blocks, 1);
+    worker.WaitFor(1);
+    firstMayFail.set_value();
+    WaitUntilFailed(steps, first);
+    // Handed after the failure: counted off, never worked on, so nothing waits for them.
+    worker.Hand(blocks + 1, 2);
+    worker.WaitFor(2);
+    worker.Finish();
+    EXPECT_EQ(JoinError(steps), "first step");
+    EXPECT_EQ(done, std::vector<uint32_t>{1});
+    EXPECT_FALSE(bLastRun);
+}
+
+TEST(StepGroup, PreparationsRunInStepOrderBeforeAnyStepAndAFailedOneEndsTheOrderThere) {
+    std::mutex mutex;
+    std::vector<std::string> events;
+    const auto note = [&](const char* szEvent) {
+        std::lock_guard<std::mutex> lock(mutex);
+        events.push_back(szEvent);
+    };
+    CStepGroup steps;
+    steps.Prepare([&] { note("room 1"); }, [&](const CStepGroup::StopPoint&) { note("step 1"); });
+    steps.Prepare(
+        [&] {
+            note("room 2");
+            throw std::runtime_error("no room for 2");
+        },
+        [&](const CStepGroup::StopPoint&) { note("step 2"); });
+    steps.Prepare([&] { note("room 3"); }, [&](const CStepGroup::StopPoint&) { note("step 3"); });
+    EXPECT_EQ(events, (std::vector<std::string>{"room 1", "room 2"}));
+    EXPECT_EQ(JoinError(steps), "no room for 2");
+    EXPECT_EQ(events, (std::vector<std::string>{"room 1", "room 2", "step 1"}));
 }
 
 TEST(StepGroup, StepsThatAllEndWellRaiseNothing) {

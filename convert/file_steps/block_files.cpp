@@ -5,7 +5,6 @@
 
 #include "convert/file_steps/block_worker.h"
 #include "platform/file_system.h"
-#include "platform/interruption.h"
 
 namespace tessaly {
 
@@ -33,9 +32,12 @@ void ReadBlocksBeside(CFile& file, uint64_t nLength, const std::vector<BlockFunc
                       const BlockFunction& onBlock) {
     const auto blockSize = static_cast<uint32_t>(std::min<uint64_t>(kFileBlock, nLength));
     std::unique_ptr<unsigned char[]> ring(new unsigned char[size_t{kRingBlocks} * blockSize + 1]);
+    // The works are steps in their order: the first work's error wins, and a work stops at its
+    // next block once one before it has failed.
+    CStepGroup steps;
     std::vector<std::unique_ptr<CBlockWorker>> workers;
     for (const BlockFunction& work : works)
-        workers.push_back(std::make_unique<CBlockWorker>(work));
+        workers.push_back(std::make_unique<CBlockWorker>(steps, work));
     const auto anyFailed = [&] {
         return std::any_of(workers.begin(), workers.end(),
                            [](const std::unique_ptr<CBlockWorker>& w) { return w->Failed(); });
@@ -60,25 +62,45 @@ void ReadBlocksBeside(CFile& file, uint64_t nLength, const std::vector<BlockFunc
     }
     for (const auto& worker : workers)
         worker->Finish();
+    steps.Join();
 }
 
-void WriteNewFile(const WString& strPath, uint64_t nLength,
-                  const std::function<void(const BlockFunction&)>& produce) {
-    CFile file;
-    file.OpenOrThrow(strPath, CFile::modeWrite | CFile::modeCreateNew | CFile::modeNoFollow);
-    RemoveIfInterrupted(strPath);
+CNewFile::CNewFile(const WString& strPath, uint64_t nLength) : m_strPath(strPath) {
+    // Named for removal before it exists: an interruption right after its creation removes it.
+    m_removedOnInterruption.Register(strPath);
+    CFileException error(CFileException::none, CFileException::opOpen, strPath);
+    if (!m_file.Open(strPath, CFile::modeWrite | CFile::modeCreateNew | CFile::modeNoFollow,
+                     &error)) {
+        m_removedOnInterruption.Unregister();
+        throw error;
+    }
+    m_removedOnInterruption.Created();
     try {
-        file.Reserve(nLength);
-        produce(
-            [&file](const unsigned char* pBlock, uint32_t nBlock) { file.Write(pBlock, nBlock); });
-        file.Flush();
-        file.Close();
+        m_file.Reserve(nLength);
     } catch (...) {
-        // What was partly written under this new name goes; nothing else had the name.
-        file.Abort();
+        m_file.Abort();
         RemoveFile(strPath);
         throw;
     }
+}
+
+CNewFile::~CNewFile() {
+    if (m_bFinished)
+        return;
+    // What was partly written under this new name goes; nothing else had the name.
+    m_file.Abort();
+    RemoveFile(m_strPath);
+}
+
+void CNewFile::Write(const unsigned char* pBlock, uint32_t nBlock) {
+    m_file.Write(pBlock, nBlock);
+}
+
+void CNewFile::Finish() {
+    m_file.Flush();
+    m_file.Close();
+    m_bFinished = true;
+    m_removedOnInterruption.Unregister();
 }
 
 }  // namespace tessaly

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/file.h"
+#include "platform/interruption.h"
 
 namespace tessaly {
 
@@ -28,10 +29,26 @@ void ReadBlocks(CFile& file, uint64_t nLength, const BlockFunction& onBlock);
 void ReadBlocksBeside(CFile& file, uint64_t nLength, const std::vector<BlockFunction>& works,
                       const BlockFunction& onBlock);
 
-// Writes the bytes that produce hands to its argument, a block at a time, to a file created new
-// (an existing name fails) with room for nLength bytes set aside first, flushed to disk; when
-// anything fails, what was written under the new name goes again.
-void WriteNewFile(const WString& strPath, uint64_t nLength,
-                  const std::function<void(const BlockFunction&)>& produce);
+// A file created new (an existing name fails, a link included) with room for its length set
+// aside, then written a block at a time; until it is finished, an interruption removes it, and so
+// does its end, so that a failure leaves nothing of it behind.
+class CNewFile {
+  public:
+    // Creates the file and sets aside room for nLength bytes: a full disk fails here.
+    CNewFile(const WString& strPath, uint64_t nLength);
+    ~CNewFile();
+    CNewFile(const CNewFile&) = delete;
+    CNewFile& operator=(const CNewFile&) = delete;
+
+    void Write(const unsigned char* pBlock, uint32_t nBlock);
+    // Flushes it to the disk and closes it: from then on it stays.
+    void Finish();
+
+  private:
+    WString m_strPath;
+    CFile m_file;
+    CRemovedOnInterruption m_removedOnInterruption;
+    bool m_bFinished = false;
+};
 
 }  // namespace tessaly

@@ -1,18 +1,16 @@
-// A second thread for the work that needs the processor (hashing, checking) on blocks of a file,
-// so that it runs while the thread that reads the blocks goes on writing them out, which waits on
-// the system. The thread is a step of its own step group: it lives for one reading and is joined
-// before its owner goes. The work's first error is kept, so that the reader can stop at its next
-// block (Failed), and raised by Finish.
+// A second thread for work on the blocks of a file (hashing, checking, writing a copy), so that it
+// runs while the thread that reads or makes the blocks goes on. The thread is a step of a step
+// group, ranked after the steps started before it: the group keeps what the work raises and its
+// Join raises it, and the worker stops at its next block once an earlier step has failed. After a
+// failure the blocks handed to it are only counted off, so that nothing waits on them.
 #pragma once
 
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
-#include <exception>
 #include <functional>
 #include <mutex>
 #include <utility>
-#include <vector>
 
 #include "convert/file_steps/block_files.h"
 #include "convert/file_steps/step_group.h"
@@ -21,10 +19,11 @@ namespace tessaly {
 
 class CBlockWorker {
   public:
-    // work runs on the worker for each block handed to it, in order. Where no thread can be
-    // started, it runs in Hand instead.
-    explicit CBlockWorker(BlockFunction work);
-    // Joins the thread; blocks not yet done are dropped.
+    // work runs for each block handed to it, in order, and last (when given) once no more come
+    // (Finish), all as one step of steps. Where no thread can be started, they run in Hand and
+    // Finish instead, still as that step.
+    CBlockWorker(CStepGroup& steps, BlockFunction work, std::function<void()> last = {});
+    // Drops the blocks not yet done, and waits until the thread is done with the one it is on.
     ~CBlockWorker();
     CBlockWorker(const CBlockWorker&) = delete;
     CBlockWorker& operator=(const CBlockWorker&) = delete;
@@ -33,23 +32,32 @@ class CBlockWorker {
     void Hand(const unsigned char* pBlock, uint32_t nBlock);
     // Waits until the worker is done with the first nBlocks blocks handed to it.
     void WaitFor(uint64_t nBlocks);
-    // Waits until it is done with every block, and raises what the work raised.
+    // No more blocks come: the step ends once it has done those handed, and last. The group's Join
+    // waits for that.
     void Finish();
-    // True once the work has raised: the blocks handed after that are only counted off.
-    bool Failed();
+    // True once this step, or one before it, has failed.
+    bool Failed() const { return m_steps.Failed(m_nRank); }
 
   private:
+    // The thread's step: the blocks as they come, then last.
     void Run();
+    void RunWork(const unsigned char* pBlock, uint32_t nBlock);
+    void RunLast();
+    // The thread's end, whichever way: what is handed from then on is only counted off.
+    void End();
 
+    CStepGroup& m_steps;
     BlockFunction m_work;
+    std::function<void()> m_last;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<std::pair<const unsigned char*, uint32_t>> m_blocks;
     uint64_t m_nDone = 0;
-    bool m_bStop = false;
-    std::exception_ptr m_error;
+    bool m_bFinished = false;  // no more blocks come
+    bool m_bDropped = false;   // the owner goes: the blocks left are not done
+    bool m_bEnded = false;     // no thread works for it (any more)
     bool m_bThreaded = false;
-    CStepGroup m_steps;  // last, so that the thread is joined before what it uses goes
+    size_t m_nRank = 0;
 };
 
 }  // namespace tessaly

@@ -11,30 +11,23 @@ constexpr uint32_t kWriteSize = 1 << 20;
 
 }  // namespace
 
-CTargetWriter::CTargetWriter(WString strReplaced)
-    : m_strReplaced(std::move(strReplaced)),
-      m_worker([this](const unsigned char* pBlock, uint32_t nBlock) { Write(pBlock, nBlock); }) {}
+CTargetWriter::CTargetWriter(WString strReplaced) : m_strReplaced(std::move(strReplaced)) {}
 
-void CTargetWriter::Open(uint64_t nLength) {
-    // Kept, not thrown, as the writes' errors are: the sweep goes on making the temporary file.
-    try {
-        m_file.emplace(m_strReplaced);
-        m_file->Reserve(nLength);
-    } catch (...) {
-        m_error = std::current_exception();
-    }
-}
-
-void CTargetWriter::Write(const unsigned char* pBlock, uint32_t nBlock) {
-    // Errors are kept rather than thrown: where no thread could be had, the writes run inside the
-    // sweep, whose own errors are the temporary file's.
-    if (m_error)
-        return;
-    try {
-        m_file->Write(pBlock, nBlock);
-    } catch (...) {
-        m_error = std::current_exception();
-    }
+void CTargetWriter::Start(CStepGroup& steps, uint64_t nLength,
+                          const std::optional<FileStamp>& replaced) {
+    m_replaced = replaced;
+    steps.Prepare(
+        [&] {
+            m_file.emplace(m_strReplaced);
+            m_file->Reserve(nLength);
+        },
+        CStepGroup::Step());
+    // Ranked right after the file's making: where that failed, the worker's step does not begin
+    // and what it is handed is only counted off.
+    m_worker.emplace(
+        steps,
+        [this](const unsigned char* pBlock, uint32_t nBlock) { m_file->Write(pBlock, nBlock); },
+        [this] { Finish(); });
 }
 
 void CTargetWriter::Take(const unsigned char* pStretch, uint32_t nStretch) {
@@ -42,22 +35,29 @@ void CTargetWriter::Take(const unsigned char* pStretch, uint32_t nStretch) {
         m_pPending = pStretch;
     m_nPending += nStretch;
     if (m_nPending >= kWriteSize) {
-        m_worker.Hand(m_pPending, m_nPending);
+        m_worker->Hand(m_pPending, m_nPending);
         m_nPending = 0;
     }
 }
 
-bool CTargetWriter::Finish(const std::optional<FileStamp>& replaced) {
+void CTargetWriter::End() {
+    if (!m_worker)
+        return;
     if (m_nPending != 0) {
-        m_worker.Hand(m_pPending, m_nPending);
+        m_worker->Hand(m_pPending, m_nPending);
         m_nPending = 0;
     }
-    m_worker.Finish();
-    if (m_error)
-        std::rethrow_exception(m_error);
-    const bool bOwned = !replaced || m_file->TakeOwnership(*replaced);
+    m_worker->Finish();
+}
+
+void CTargetWriter::Drop() {
+    m_nPending = 0;
+    m_worker.reset();
+}
+
+void CTargetWriter::Finish() {
+    m_bOwned = !m_replaced || m_file->TakeOwnership(*m_replaced);
     m_file->Finish();
-    return bOwned;
 }
 
 void CTargetWriter::PutInPlace() {

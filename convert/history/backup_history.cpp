@@ -176,13 +176,43 @@ void CBackupHistory::MakeFolder() const {
     MakeFolders(m_strFolder, CFileException::opBackup);
 }
 
-KeptSave CBackupHistory::KeepFile(const WString& strTarget, CFile& file, const WString& strCommand,
-                                  CFreshFile* pAlso, const KeepHooks& hooks) {
+HistoryRoom::HistoryRoom() = default;
+HistoryRoom::~HistoryRoom() = default;
+HistoryRoom::HistoryRoom(HistoryRoom&&) noexcept = default;
+HistoryRoom& HistoryRoom::operator=(HistoryRoom&&) noexcept = default;
+
+HistoryRoom CBackupHistory::SetRoomAside(const WString& strTarget, uint64_t nLength,
+                                         const WString& strCommand) const {
     MakeFolder();
-    CFreshFile copy(JoinPath(m_strFolder, kIncomingName), m_strFolder);
-    copy.Reserve(file.GetLength());
-    if (hooks.reserved)
-        hooks.reserved();
+    HistoryRoom room;
+    room.copy = std::make_unique<CFreshFile>(JoinPath(m_strFolder, kIncomingName), m_strFolder);
+    room.copy->Reserve(nLength);
+    // The index as it is, one line more at the longest its fields can make it, and the end of a
+    // last line that lacks one: the rewrite never needs more unless another run adds lines.
+    const WString strIndex = JoinPath(m_strFolder, kIndexName);
+    IndexRecord longest{INT64_MIN,
+                        CheckedEdition::Unknown,
+                        nLength,
+                        Utf8FromWide(strCommand),
+                        Utf8FromWide(AbsoluteSavePath(strTarget)),
+                        std::string(64, 'f') + ".sav",
+                        INT64_MIN};
+    size_t nLine = 0;
+    for (const CheckedEdition edition :
+         {CheckedEdition::En, CheckedEdition::Tc, CheckedEdition::Unknown}) {
+        longest.edition = edition;
+        nLine = std::max(nLine, FormatRecord(longest).size());
+    }
+    room.index = std::make_unique<CFreshFile>(strIndex);
+    room.index->Reserve(QueryFileSize(strIndex).value_or(0) + 1 + nLine);
+    return room;
+}
+
+KeptSave CBackupHistory::KeepFile(const WString& strTarget, CFile& file, const WString& strCommand,
+                                  CFreshFile* pAlso, const KeepHooks& hooks, HistoryRoom room) {
+    if (!room.copy)
+        room = SetRoomAside(strTarget, file.GetLength(), strCommand);
+    CFreshFile& copy = *room.copy;
     // The backup beside the save is written on a thread of its own: the two copies go out at once.
     BlockFunction writeAlso;
     if (pAlso)
@@ -196,7 +226,7 @@ KeptSave CBackupHistory::KeepFile(const WString& strTarget, CFile& file, const W
         hooks.read();
     // Flushed before the index is locked: the lock is held only for a moment.
     copy.Finish();
-    return *Record(strTarget, content, strCommand, &copy);
+    return *Record(strTarget, content, strCommand, &copy, std::move(room.index));
 }
 
 std::optional<KeptSave> CBackupHistory::KeepIfHeld(const WString& strTarget,
@@ -207,9 +237,21 @@ std::optional<KeptSave> CBackupHistory::KeepIfHeld(const WString& strTarget,
     return Record(strTarget, content, strCommand, nullptr);
 }
 
+namespace {
+
+// True when a line of the index names the kept file strName.
+bool Names(const std::vector<IndexLine>& lines, const std::string& strName) {
+    return std::any_of(lines.begin(), lines.end(), [&](const IndexLine& line) {
+        return line.record && line.record->strFile == strName;
+    });
+}
+
+}  // namespace
+
 std::optional<KeptSave> CBackupHistory::Record(const WString& strTarget,
                                                const ContentSummary& content,
-                                               const WString& strCommand, CFreshFile* pCopy) {
+                                               const WString& strCommand, CFreshFile* pCopy,
+                                               std::unique_ptr<CFreshFile> indexRoom) {
     // Identical content is stored once, under its digest. A file of that name counts as holding
     // it only when its content is read and proves it (a link, or a file changed since, never
     // does); then the copy made is not needed. Proven before the lock is taken, so that the lock
@@ -256,23 +298,44 @@ std::optional<KeptSave> CBackupHistory::Record(const WString& strTarget,
     // Strays of runs cut short go only under the index's lock: every run puts its copy and its
     // index in place under it, and holds them until then.
     const WString strIndex = JoinPath(m_strFolder, kIndexName);
-    RemoveStrayFreshFiles(strIndex);
-    RemoveStrayFreshFiles(JoinPath(m_strFolder, kIncomingName));
-    std::vector<IndexLine> lines = ReadIndex(strIndex);
-    const IndexRecord record{kept.nTime,
-                             kept.edition,
-                             kept.nSize,
-                             Utf8FromWide(kept.strCommand),
-                             Utf8FromWide(kept.strTarget),
-                             name,
-                             kept.nFileTime};
-    std::string line = FormatRecord(record);
-    line.pop_back();
-    lines.push_back(IndexLine{line, record, true});
-    const std::set<std::string> unnamed = PruneIndex(&lines, kKeptPerTarget);
-    const std::string text = FormatIndex(lines);
-    ReplaceFileContent(strIndex, reinterpret_cast<const unsigned char*>(text.data()),
-                       static_cast<uint32_t>(text.size()), ReadOnlyFile::Replace);
+    // A copy put in place above that no line of the index names: it goes when the index cannot
+    // be written, so that a failed keeping leaves no kept file that the index does not name.
+    bool bCopyUnnamed = !bHeld;
+    std::vector<IndexLine> lines;
+    std::set<std::string> unnamed;
+    try {
+        RemoveStrayFreshFiles(strIndex);
+        RemoveStrayFreshFiles(JoinPath(m_strFolder, kIncomingName));
+        lines = ReadIndex(strIndex);
+        if (Names(lines, name))
+            bCopyUnnamed = false;
+        const IndexRecord record{kept.nTime,
+                                 kept.edition,
+                                 kept.nSize,
+                                 Utf8FromWide(kept.strCommand),
+                                 Utf8FromWide(kept.strTarget),
+                                 name,
+                                 kept.nFileTime};
+        std::string line = FormatRecord(record);
+        line.pop_back();
+        lines.push_back(IndexLine{line, record, true});
+        unnamed = PruneIndex(&lines, kKeptPerTarget);
+        const std::string text = FormatIndex(lines);
+        // The room set aside for the rewrite is let go for it, the lock held.
+        indexRoom.reset();
+        PrepareReplacement(strIndex, ReadOnlyFile::Replace);
+        CFreshFile rewrite(strIndex);
+        rewrite.Write(reinterpret_cast<const unsigned char*>(text.data()),
+                      static_cast<uint32_t>(text.size()));
+        rewrite.Finish();
+        rewrite.PutInPlaceOf(strIndex);
+        bCopyUnnamed = false;
+        FlushFolder(m_strFolder);
+    } catch (...) {
+        if (bCopyUnnamed)
+            RemoveFile(strKept);
+        throw;
+    }
     for (const std::string& file : unnamed)
         RemoveFile(JoinPath(m_strFolder, WideFromUtf8(file)));
     return kept;

@@ -87,11 +87,23 @@ KeptFileProof ProveKeptSave(const WString& strPath, std::optional<uint64_t> nSiz
 
 class CFreshFile;
 
-// Where KeepFile lets its caller look in; either may raise to stop the keeping before anything is
+// Where KeepFile lets its caller look in; it may raise to stop the keeping before anything is
 // recorded.
 struct KeepHooks {
-    std::function<void()> reserved;  // the history's copy has its room on the disk
-    std::function<void()> read;      // the content has been read whole
+    std::function<void()> read;  // the content has been read whole
+};
+
+// The history's room for keeping one content, set aside before the content is read
+// (CBackupHistory::SetRoomAside): the copy that the reading writes, and room for the rewrite of
+// the index, let go only right before the index is written.
+struct HistoryRoom {
+    std::unique_ptr<CFreshFile> copy;
+    std::unique_ptr<CFreshFile> index;
+
+    HistoryRoom();
+    ~HistoryRoom();
+    HistoryRoom(HistoryRoom&&) noexcept;
+    HistoryRoom& operator=(HistoryRoom&&) noexcept;
 };
 
 class CBackupHistory {
@@ -107,12 +119,22 @@ class CBackupHistory {
     static WString DefaultFolder();
     const WString& Folder() const { return m_strFolder; }
 
+    // Sets aside the room that keeping nLength bytes which strCommand replaces at strTarget
+    // takes in the history, before anything is read: its copy's, then its index's (an index line
+    // at its longest). Raises CFileException: a full disk names the history's folder for the
+    // copy, the index for its rewrite.
+    HistoryRoom SetRoomAside(const WString& strTarget, uint64_t nLength,
+                             const WString& strCommand) const;
+
     // Keeps the content of an open file that strCommand is about to replace at strTarget, read
     // once (SummarizeFile), flushed to disk before it returns; raises CFileException when the
-    // history cannot be written. The history's copy is written as the blocks come, and so is
-    // pAlso when given (the backup beside the save, made by the same reading).
+    // history cannot be written, and then leaves no kept file that its index does not name. The
+    // history's copy is written as the blocks come, and so is pAlso when given (the backup beside
+    // the save, made by the same reading). room: what SetRoomAside set aside for it; without it,
+    // the room is set aside first.
     KeptSave KeepFile(const WString& strTarget, CFile& file, const WString& strCommand,
-                      CFreshFile* pAlso = nullptr, const KeepHooks& hooks = KeepHooks());
+                      CFreshFile* pAlso = nullptr, const KeepHooks& hooks = KeepHooks(),
+                      HistoryRoom room = HistoryRoom());
 
     // Records a content that the history holds already (by its digest and size) as kept again,
     // without reading it; empty when the history does not hold it.
@@ -134,9 +156,10 @@ class CBackupHistory {
   private:
     // Records content under its digest. When the history does not hold it yet, its copy is
     // pCopy (a fresh file that holds it already, flushed); without one, nothing is kept and the
-    // answer is empty.
+    // answer is empty. indexRoom, when given, is let go right before the index is written.
     std::optional<KeptSave> Record(const WString& strTarget, const ContentSummary& content,
-                                   const WString& strCommand, CFreshFile* pCopy);
+                                   const WString& strCommand, CFreshFile* pCopy,
+                                   std::unique_ptr<CFreshFile> indexRoom = nullptr);
     // Creates the folder when it does not exist yet; raises badPath when it cannot.
     void MakeFolder() const;
 
