@@ -176,6 +176,10 @@ std::optional<CommonPoint> FindCommonPoint(const WString& strStateFolder, const 
     return std::nullopt;
 }
 
+bool HasFollowRecords(const WString& strStateFolder) {
+    return IsFolder(RecordFolder(strStateFolder));
+}
+
 void RecordCommonPoint(const WString& strStateFolder, const WString& strFirst,
                        const WString& strSecond) {
     const std::optional<SaveState> first = ReadSaveState(strFirst);

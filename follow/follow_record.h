@@ -39,6 +39,9 @@ std::optional<std::pair<SaveState, SaveState>> FindCommonPoint(const WString& st
                                                                const WString& strFirst,
                                                                const WString& strSecond);
 
+// True once follow has kept records in the state folder: it is in use on this machine.
+bool HasFollowRecords(const WString& strStateFolder);
+
 // Records that the saves at the two paths hold the same progress now, as after a conversion
 // between them; raises CFileException.
 void RecordCommonPoint(const WString& strStateFolder, const WString& strFirst,

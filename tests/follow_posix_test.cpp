@@ -587,12 +587,22 @@ TEST(FollowProgram, FlatpakSteamIsToldWhereTheProgramMustLie) {
         << located.out;
 }
 
-// A conversion by hand is a common point too: the next start finds both saves as they were left.
+// Where follow is in use, a conversion by hand is a common point too: the next start finds both
+// saves as they were left. Where it never ran, a conversion leaves no record of follow's.
 TEST(FollowProgram, AConversionByHandIsACommonPoint) {
     const FollowHome home;
     home.Put("1001", EDITION_EN, Save(EDITION_EN, 1), 50);
     home.Put("1002", EDITION_TC, Save(EDITION_TC, 2), 100);
     const fs::path en = home.Save("1001", EDITION_EN), tc = home.Save("1002", EDITION_TC);
+    const fs::path records = home.Home() / "state/tessaly/follow";
+    const fs::path elsewhere = home.Home() / "tc.dat";
+    ASSERT_EQ(RunCli({"en-to-tc", en.string(), elsewhere.string()}, home.Environment("C", "0"), "")
+                  .nStatus,
+              0);
+    EXPECT_FALSE(fs::exists(records));
+    // The EN save is the newer one: this start converts nothing, and follow is in use from now on.
+    ASSERT_EQ(home.Follow("en").nStatus, 0);
+    ASSERT_TRUE(fs::is_directory(records));
     ASSERT_EQ(
         RunCli({"en-to-tc", en.string(), tc.string()}, home.Environment("C", "0"), "").nStatus, 0);
     // By the times the TC save is newer now, and would be converted back.

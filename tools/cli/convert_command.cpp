@@ -98,10 +98,14 @@ MessageId NoteMessage(ConversionNote note) {
 }
 
 // The two saves hold the same progress now: follow's next start takes this as their last common
-// point. Without the record it only decides by the times, as before any conversion.
+// point. Without the record it only decides by the times, as before any conversion. Only where
+// follow is in use: the record reads both saves whole for their digests, which a player who
+// never uses follow would wait for at every conversion.
 void RecordHandConversion(const WString& strSource, const WString& strTarget) {
     try {
-        RecordCommonPoint(AppStateFolder(), strTarget, strSource);
+        const WString strStateFolder = AppStateFolder();
+        if (HasFollowRecords(strStateFolder))
+            RecordCommonPoint(strStateFolder, strTarget, strSource);
     } catch (const CFileException&) {
     }
 }
