@@ -189,7 +189,8 @@ TEST(Follow, LooksPastWinesSharedUser) {
 
     bool bListed = false;
     for (const SaveLocation& location : LocateSaves(home.Request(EDITION_TC).roots))
-        bListed = bListed || location.strPath == Wide(shared);
+        bListed = bListed || (fs::exists(fs::path(location.strPath)) &&
+                              fs::equivalent(fs::path(location.strPath), shared));
     EXPECT_TRUE(bListed);
     const FollowResult result = BringOtherEditionAlong(home.Request(EDITION_TC));
     EXPECT_EQ(result.outcome, FollowOutcome::Converted);
