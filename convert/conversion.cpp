@@ -285,8 +285,10 @@ ConversionResult PutInPlace(const CSaveTransaction& transaction, const Conversio
         converted.reset();
         RemoveFile(names.strTemporary);
         throw;
-    } catch (const CFileException& e) {
-        throw CFileException(e.m_cause, e.m_operation, names.strTarget, e.m_lOsError);
+    } catch (CFileException& e) {
+        // Named for the save, whichever of its names the failed step used; its type kept.
+        e.m_strFileName = names.strTarget;
+        throw;
     }
     TellOwnershipNotKept(questions, kept.bTarget ? WString() : names.strTarget,
                          kept.bBackup ? WString() : names.strBackup);
