@@ -7,21 +7,21 @@
 #include <set>
 #include <sstream>
 
-#include "convert/history/backup_history.h"
 #include "convert/conversion.h"
+#include "convert/history/backup_history.h"
 #include "convert/save_length_exception.h"
 #include "platform/file_system.h"
 #include "platform/program_start.h"
 #include "platform/user_folders.h"
 #include "tests/codec_vectors.h"
 #include "tests/save_fixtures.h"
-#include "tools/cli/cli.h"
 #include "texts/file_error_text.h"
 #include "texts/language.h"
 #include "texts/messages.h"
 #include "texts/paste_command.h"
 #include "texts/refusal_text.h"
 #include "texts/text_format.h"
+#include "tools/cli/cli.h"
 
 namespace tessaly::cli {
 namespace {
@@ -295,7 +295,8 @@ TEST(CliMessages, TraditionalTextsUseTaiwansWords) {
 
 TEST(CliMessages, CompletionIsTheWindowsTextInChinese) {
     const PlayerLanguage chinese(Language::Chinese);
-    EXPECT_EQ(Msg(MessageId::ConversionComplete), ConsoleText(u"转换完成！\r\n请立即进游戏尝试读取，如有问题请立即还原！"));
+    EXPECT_EQ(Msg(MessageId::ConversionComplete),
+              ConsoleText(u"转换完成！\r\n请立即进游戏尝试读取，如有问题请立即还原！"));
 }
 
 TEST(CliMessages, PlaceholdersAreFilledInOnePass) {
@@ -436,8 +437,8 @@ TEST(CliFileErrors, WindowsHintForTheRightCauseAndPlace) {
          Hint::ControlledFolderAccess},
         {"denied, another case and slashes", CFileException::accessDenied,
          u"c:/users/MEI/documents/Morkessa/save.dat", documents, Hint::ControlledFolderAccess},
-        {"denied, the folder given with its separator", CFileException::accessDenied,
-         inDocuments, documents + u"\\", Hint::ControlledFolderAccess},
+        {"denied, the folder given with its separator", CFileException::accessDenied, inDocuments,
+         documents + u"\\", Hint::ControlledFolderAccess},
         {"denied outside the documents folder", CFileException::accessDenied,
          u"D:\\Games\\save.dat", documents, Hint::None},
         {"denied in a folder beside it of a longer name", CFileException::accessDenied,
@@ -452,8 +453,8 @@ TEST(CliFileErrors, WindowsHintForTheRightCauseAndPlace) {
          Hint::SyncProgram},
         {"not found in the documents folder", CFileException::fileNotFound, inDocuments, documents,
          Hint::None},
-        {"read-only disk in the documents folder", CFileException::readOnlyFileSystem,
-         inDocuments, documents, Hint::None},
+        {"read-only disk in the documents folder", CFileException::readOnlyFileSystem, inDocuments,
+         documents, Hint::None},
         {"a lock conflict in the documents folder", CFileException::lockViolation, inDocuments,
          documents, Hint::None},
     };
@@ -555,11 +556,11 @@ class SaveFolder {
             language == Language::English
                 ? "Launch options that bring the other edition's progress along\n"
                   "(Steam: Properties > General > Launch options of each edition's game):"
-                : language == Language::Chinese
-                      ? "把另一个版本的进度带过来的启动选项（Steam：各版本游戏的 属性 > 通用 > "
-                        "启动选项）："
-                      : "把另一個版本的進度帶過來的啟動選項（Steam：各版本遊戲的 內容 > 一般 > "
-                        "啟動選項）：";
+            : language == Language::Chinese
+                ? "把另一个版本的进度带过来的启动选项（Steam：各版本游戏的 属性 > 通用 > "
+                  "启动选项）："
+                : "把另一個版本的進度帶過來的啟動選項（Steam：各版本遊戲的 內容 > 一般 > "
+                  "啟動選項）：";
         return std::string("\n") + heading + "\n  EN: \"" + Utf8FromWide(OwnProgramPath()) +
                "\" follow en -- %command%\n";
 #else

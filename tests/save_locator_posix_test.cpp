@@ -318,10 +318,10 @@ TEST_F(FakeHome, SavesInTwoPrefixesComeWithTheCommandsToPaste) {
         enToTc + "\nfrom the Traditional Chinese edition (TC) to the English edition (EN):\n  " +
         tcToEn + "\n";
     const std::string commandsAndLaunchOptions =
-        commands +
-        LaunchOptions("Launch options that bring the other edition's progress along\n"
-                      "(Steam: Properties > General > Launch options of each edition's game):",
-                      {{"EN (app 1001): ", "en"}, {"TC (app 3003): ", "tc"}});
+        commands + LaunchOptions(
+                       "Launch options that bring the other edition's progress along\n"
+                       "(Steam: Properties > General > Launch options of each edition's game):",
+                       {{"EN (app 1001): ", "en"}, {"TC (app 3003): ", "tc"}});
     ASSERT_GE(r.out.size(), commandsAndLaunchOptions.size());
     EXPECT_EQ(r.out.substr(r.out.size() - commandsAndLaunchOptions.size()),
               commandsAndLaunchOptions)

@@ -8,8 +8,8 @@
 #include <map>
 #include <set>
 
-#include "convert/history/backup_history.h"
 #include "convert/conversion.h"
+#include "convert/history/backup_history.h"
 #include "convert/restore.h"
 #include "platform/file_system.h"
 #include "tests/conversion_error.h"

@@ -261,15 +261,27 @@ TEST(Win32Holders, ProcessListBecomesTheOtherHolders) {
         UINT nFilled;
         std::vector<ExpectedHolder> expected;
     } cases[] = {
-        {"the game and a sync program beside this process", ERROR_SUCCESS, gameAndSelf, 3,
+        {"the game and a sync program beside this process",
+         ERROR_SUCCESS,
+         gameAndSelf,
+         3,
          {{1200, u"Vantarra TC"}, {3300, u"Microsoft OneDrive"}}},
         {"only this process", ERROR_SUCCESS, {ListedProcess(kSelf, L"Tessaly.exe")}, 1, {}},
         {"nobody", ERROR_SUCCESS, {}, 0, {}},
-        {"fewer filled in than the list holds", ERROR_SUCCESS, gameAndSelf, 1,
+        {"fewer filled in than the list holds",
+         ERROR_SUCCESS,
+         gameAndSelf,
+         1,
          {{1200, u"Vantarra TC"}}},
-        {"more filled in than the list holds", ERROR_SUCCESS, {ListedProcess(1200, L"Game")}, 9,
+        {"more filled in than the list holds",
+         ERROR_SUCCESS,
+         {ListedProcess(1200, L"Game")},
+         9,
          {{1200, u"Game"}}},
-        {"a name that fills its whole array", ERROR_SUCCESS, {unended}, 1,
+        {"a name that fills its whole array",
+         ERROR_SUCCESS,
+         {unended},
+         1,
          {{77, WString(CCH_RM_MAX_APP_NAME + 1, u'x')}}},
         {"the list grew once more than asked for", ERROR_MORE_DATA, gameAndSelf, 3, {}},
         {"a system that cannot tell", ERROR_CALL_NOT_IMPLEMENTED, gameAndSelf, 3, {}},
@@ -295,10 +307,9 @@ TEST(Win32Holders, GameSharingItsSaveIsNamedWhereTheSystemTells) {
     SaveFolder folder;
     {
         // This process holds it too, as the conversion itself may.
-        const HANDLE own =
-            ::CreateFileW(AsWide(folder.tc), GENERIC_READ,
-                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                          OPEN_EXISTING, 0, nullptr);
+        const HANDLE own = ::CreateFileW(AsWide(folder.tc), GENERIC_READ,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                         nullptr, OPEN_EXISTING, 0, nullptr);
         ASSERT_NE(own, INVALID_HANDLE_VALUE);
         HeldByOtherProcess game(folder.tc, L"share");
         const std::vector<FileHolder> holders = FindOtherProcessesHolding(Wide(folder.tc));

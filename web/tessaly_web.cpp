@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <optional>
 
-#include "convert/save_check.h"
 #include "convert/codec/save_codec.h"
+#include "convert/save_check.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "tools/cli/commands.h"
 #include "texts/messages.h"
+#include "tools/cli/commands.h"
 
 #ifndef TESSALY_VERSION
 #define TESSALY_VERSION "0.0.0.0"
@@ -39,10 +39,11 @@ std::vector<CommandHelp> Commands() {
                         MessageId::HelpRestore});
     commands.push_back(
         {"history", "history [TARGET" + editions + "] [--json]", MessageId::HelpHistory});
-    commands.push_back({"follow",
-                        "follow " + editions.substr(1) +
-                            " [--save PATH] [--other PATH] [--quiet] [--verbose] -- COMMAND [ARG...]",
-                        MessageId::HelpFollow});
+    commands.push_back(
+        {"follow",
+         "follow " + editions.substr(1) +
+             " [--save PATH] [--other PATH] [--quiet] [--verbose] -- COMMAND [ARG...]",
+         MessageId::HelpFollow});
     return commands;
 }
 

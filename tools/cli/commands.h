@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "convert/save_check.h"
+#include "locate/save_locator.h"
 #include "platform/program_start.h"
 #include "platform/wide_string.h"
-#include "locate/save_locator.h"
 
 namespace tessaly::cli {
 
