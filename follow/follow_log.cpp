@@ -3,7 +3,7 @@
 #include "platform/file.h"
 #include "platform/file_system.h"
 
-namespace tessaly::cli {
+namespace tessaly {
 
 const char16_t kFollowLogName[] = u"follow.log";
 const char16_t kFollowLogOldName[] = u"follow.log.old";
@@ -39,4 +39,4 @@ bool AppendFollowLog(const WString& strStateFolder, const std::string& line) {
     }
 }
 
-}  // namespace tessaly::cli
+}  // namespace tessaly

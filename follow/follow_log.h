@@ -7,7 +7,7 @@
 
 #include "platform/wide_string.h"
 
-namespace tessaly::cli {
+namespace tessaly {
 
 // The log's name in the state folder, and the name its older half goes by.
 extern const char16_t kFollowLogName[];     // "follow.log"
@@ -20,4 +20,4 @@ constexpr uint64_t kFollowLogLimit = 64 * 1024;
 // log as needed; false when it could not be written, which must not keep the game from starting.
 bool AppendFollowLog(const WString& strStateFolder, const std::string& line);
 
-}  // namespace tessaly::cli
+}  // namespace tessaly

@@ -9,7 +9,7 @@
 #include "platform/file_system.h"
 #include "platform/regular_file.h"
 
-namespace tessaly::cli {
+namespace tessaly {
 
 namespace {
 
@@ -234,4 +234,4 @@ void RecordSavesSeen(const WString& strStateFolder, std::vector<WString> saves) 
     WriteRecord(strStateFolder, kSeenName, text);
 }
 
-}  // namespace tessaly::cli
+}  // namespace tessaly

@@ -12,7 +12,7 @@
 #include "platform/file_identity.h"
 #include "platform/wide_string.h"
 
-namespace tessaly::cli {
+namespace tessaly {
 
 // A save as follow saw it: where, which file, how long, when written and changed, and its
 // content's SHA-256.
@@ -54,4 +54,4 @@ std::optional<std::vector<WString>> SavesSeenAtLastStart(const WString& strState
 // when they differ from the last record. Raises CFileException.
 void RecordSavesSeen(const WString& strStateFolder, std::vector<WString> saves);
 
-}  // namespace tessaly::cli
+}  // namespace tessaly

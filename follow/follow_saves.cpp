@@ -13,7 +13,7 @@
 #include "texts/messages.h"
 #include "texts/refusal_text.h"
 
-namespace tessaly::cli {
+namespace tessaly {
 
 namespace {
 
@@ -317,7 +317,8 @@ void Convert(const FollowRequest& request, FollowResult* pResult,
     };
     const auto withNote = [&](std::string strError) {
         if (!strConvertedLeft.empty())
-            strError += " " + Msg(MessageId::NoteConvertedLeft, {Utf8FromWide(strConvertedLeft)});
+            strError +=
+                " " + cli::Msg(cli::MessageId::NoteConvertedLeft, {Utf8FromWide(strConvertedLeft)});
         return strError;
     };
     const bool bNewSave = !QueryFileSize(pResult->strThis);
@@ -339,15 +340,15 @@ void Convert(const FollowRequest& request, FollowResult* pResult,
             return;
         }
         pResult->outcome = FollowOutcome::Failed;
-        pResult->strError = RefusalText(refusal);
+        pResult->strError = cli::RefusalText(refusal);
         return;
     } catch (const CFileException& e) {
         pResult->outcome = FollowOutcome::Failed;
-        pResult->strError = withNote(FileErrorText(e));
+        pResult->strError = withNote(cli::FileErrorText(e));
         return;
     } catch (const std::bad_alloc&) {
         pResult->outcome = FollowOutcome::Failed;
-        pResult->strError = withNote(Msg(MessageId::ConvertOutOfMemory));
+        pResult->strError = withNote(cli::Msg(cli::MessageId::ConvertOutOfMemory));
         return;
     }
     pResult->outcome = FollowOutcome::Converted;
@@ -407,7 +408,7 @@ FollowResult BringOtherEditionAlong(const FollowRequest& request) {
     } catch (const CFileException& e) {
         // A save that could not be looked at: the game starts all the same.
         result.outcome = FollowOutcome::Failed;
-        result.strError = FileErrorText(e);
+        result.strError = cli::FileErrorText(e);
     } catch (const std::exception& e) {
         result.outcome = FollowOutcome::Failed;
         result.strError = e.what();
@@ -415,4 +416,4 @@ FollowResult BringOtherEditionAlong(const FollowRequest& request) {
     return result;
 }
 
-}  // namespace tessaly::cli
+}  // namespace tessaly

@@ -12,7 +12,7 @@
 #include "locate/save_locator.h"
 #include "platform/wide_string.h"
 
-namespace tessaly::cli {
+namespace tessaly {
 
 // What follow found and did.
 enum class FollowOutcome {
@@ -83,4 +83,4 @@ Edition OtherEdition(Edition edition);
 // outcome.
 FollowResult BringOtherEditionAlong(const FollowRequest& request);
 
-}  // namespace tessaly::cli
+}  // namespace tessaly

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace tessaly::cli {
+namespace tessaly {
 
 // One scalar and its keys from the top down; an item of a list has the key "-".
 struct KeyedText {
@@ -63,4 +63,4 @@ class KeyedTextCollector {
     size_t m_nOutput = 0;
 };
 
-}  // namespace tessaly::cli
+}  // namespace tessaly

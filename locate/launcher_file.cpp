@@ -4,7 +4,7 @@
 
 #include "platform/file.h"
 
-namespace tessaly::cli {
+namespace tessaly {
 
 LauncherFile ReadLauncherFile(const WString& strPath) {
     LauncherFile result;
@@ -46,4 +46,4 @@ LauncherFile ReadLauncherFile(const WString& strPath) {
     return result;
 }
 
-}  // namespace tessaly::cli
+}  // namespace tessaly

@@ -10,7 +10,7 @@
 #include "platform/regular_file.h"
 #include "platform/wide_string.h"
 
-namespace tessaly::cli {
+namespace tessaly {
 
 // No launcher's settings file comes near this.
 constexpr uint32_t kMaxLauncherFileSize = 1 << 20;
@@ -35,4 +35,4 @@ struct LauncherFile {
 // claims to be.
 LauncherFile ReadLauncherFile(const WString& strPath);
 
-}  // namespace tessaly::cli
+}  // namespace tessaly

@@ -3,7 +3,7 @@
 #include <new>
 #include <nlohmann/json.hpp>
 
-namespace tessaly::cli {
+namespace tessaly {
 
 namespace {
 
@@ -60,4 +60,4 @@ std::optional<std::vector<KeyedText>> ReadJsonStrings(std::string_view text) {
     return collector.Take();
 }
 
-}  // namespace tessaly::cli
+}  // namespace tessaly

@@ -7,11 +7,11 @@
 
 #include "locate/keyed_text.h"
 
-namespace tessaly::cli {
+namespace tessaly {
 
 // Every string value of the JSON text, in file order, with its object keys (an array's items
 // under "-"); numbers, true, false and null are left out. None when the text is not one whole
 // JSON value, nests deeper than KeyedTextCollector::kMaxDepth or holds more than its budget.
 std::optional<std::vector<KeyedText>> ReadJsonStrings(std::string_view text);
 
-}  // namespace tessaly::cli
+}  // namespace tessaly

@@ -6,7 +6,7 @@
 #include "locate/launcher_yaml.h"
 #include "platform/file_system.h"
 
-namespace tessaly::cli {
+namespace tessaly {
 
 namespace {
 
@@ -43,9 +43,9 @@ std::vector<WString> LauncherFolders(const std::vector<WString>& systemFolders,
                                      const WString& strHome) {
     std::vector<WString> folders;
     for (const WString& folder : systemFolders)
-        folders.push_back(JoinPath(folder, szBelow));
+        folders.push_back(JoinWinePath(folder, szBelow));
     for (const char16_t* folder : flatpak)
-        folders.push_back(JoinPath(strHome, folder));
+        folders.push_back(JoinWinePath(strHome, folder));
     return folders;
 }
 
@@ -88,12 +88,12 @@ void AddHeroicFolder(const WString& strFolder, PrefixSearch* pSearch) {
 void AddHeroicConfig(const WString& strFolder, PrefixSearch* pSearch) {
     if (!IsFolder(strFolder))
         return;
-    const WString games = JoinPath(strFolder, u"GamesConfig");
+    const WString games = JoinWinePath(strFolder, u"GamesConfig");
     for (const WString& name : SortedNames(games)) {
         if (!EndsWith(name, u".json"))
             continue;
         // Listed, so a link to nothing is worth a note.
-        const WString file = JoinPath(games, name);
+        const WString file = JoinWinePath(games, name);
         const std::optional<Entries> entries = ReadEntries(file, true, false, pSearch);
         if (!entries)
             continue;
@@ -109,7 +109,7 @@ void AddHeroicConfig(const WString& strFolder, PrefixSearch* pSearch) {
         pSearch->FileRead(file, FolderPlace::Heroic, named);
     }
     // Heroic always writes config.json: a folder without it is worth a note.
-    const WString config = JoinPath(strFolder, u"config.json");
+    const WString config = JoinWinePath(strFolder, u"config.json");
     const std::optional<Entries> entries = ReadEntries(config, true, false, pSearch);
     if (!entries)
         return;
@@ -145,7 +145,7 @@ std::optional<WString> PrefixAbove(WString path) {
         if (slash == WString::npos || slash == 0)
             return std::nullopt;
         path.resize(slash);
-        if (IsFolder(JoinPath(path, u"drive_c")))
+        if (IsFolder(JoinWinePath(path, u"drive_c")))
             return path;
     }
 }
@@ -190,8 +190,8 @@ std::optional<WString> PlacedBottle(const WString& strPlaceholder, PrefixSearch*
 // Every bottle in a folder of bottles: a prefix, or a placeholder for one placed elsewhere.
 void AddBottlesIn(const WString& strBottles, PrefixSearch* pSearch) {
     for (const WString& name : SortedNames(strBottles)) {
-        const WString bottle = JoinPath(strBottles, name);
-        const WString placeholder = JoinPath(bottle, u"placeholder.yml");
+        const WString bottle = JoinWinePath(strBottles, name);
+        const WString placeholder = JoinWinePath(bottle, u"placeholder.yml");
         if (PathExists(placeholder)) {
             if (const std::optional<WString> placed = PlacedBottle(placeholder, pSearch))
                 pSearch->AddNamed(*placed, FolderPlace::Bottles, name);
@@ -205,7 +205,7 @@ void AddBottlesIn(const WString& strBottles, PrefixSearch* pSearch) {
 // lives in the bottles folder).
 void AddLibraryBottles(const WString& strData, const WString& strBottles, PrefixSearch* pSearch) {
     // A library.yml appears only once a game was added to the library.
-    const WString library = JoinPath(strData, u"library.yml");
+    const WString library = JoinWinePath(strData, u"library.yml");
     const std::optional<Entries> entries = ReadEntries(library, false, true, pSearch);
     if (!entries)
         return;
@@ -227,7 +227,7 @@ void AddLibraryBottles(const WString& strData, const WString& strBottles, Prefix
             continue;
         const std::optional<WString> at = path[0] == '/' || path[0] == '~'
                                               ? pSearch->LauncherPath(path)
-                                              : JoinPath(strBottles, WideFromUtf8(path));
+                                              : JoinWinePath(strBottles, WideFromUtf8(path));
         if (!at)
             continue;
         ++count;
@@ -239,7 +239,7 @@ void AddLibraryBottles(const WString& strData, const WString& strBottles, Prefix
 // The folder of bottles that data.yml sets in place of the default one; none when it sets none.
 std::optional<WString> CustomBottlesFolder(const WString& strData, PrefixSearch* pSearch) {
     // Bottles writes data.yml at its first start.
-    const WString data = JoinPath(strData, u"data.yml");
+    const WString data = JoinWinePath(strData, u"data.yml");
     const std::optional<Entries> entries = ReadEntries(data, false, true, pSearch);
     if (!entries)
         return std::nullopt;
@@ -259,7 +259,7 @@ void AddHeroicPrefixes(PrefixSearch* pSearch) {
     for (const WString& folder :
          LauncherFolders(pSearch->ConfigFolders(), kHeroicConfig, {kHeroicFlatpakConfig}, home))
         AddHeroicConfig(folder, pSearch);
-    const WString standard = JoinPath(home, kHeroicDefaultPrefixes);
+    const WString standard = JoinWinePath(home, kHeroicDefaultPrefixes);
     pSearch->LookedIn(standard);
     AddHeroicFolder(standard, pSearch);
 }
@@ -273,10 +273,10 @@ void AddLutrisPrefixes(PrefixSearch* pSearch) {
              settings, kLutrisGames, {kLutrisFlatpakGames[0], kLutrisFlatpakGames[1]}, home)) {
         for (const WString& name : SortedNames(folder)) {
             if (EndsWith(name, u".yml") || EndsWith(name, u".yaml"))
-                AddLutrisGame(JoinPath(folder, name), LutrisSlug(name), pSearch);
+                AddLutrisGame(JoinWinePath(folder, name), LutrisSlug(name), pSearch);
         }
     }
-    const WString standard = JoinPath(home, kLutrisDefaultPrefixes);
+    const WString standard = JoinWinePath(home, kLutrisDefaultPrefixes);
     pSearch->LookedIn(standard);
     AddPrefixesBelow(standard, FolderPlace::Lutris, 1, pSearch);
 }
@@ -284,7 +284,7 @@ void AddLutrisPrefixes(PrefixSearch* pSearch) {
 void AddBottlesPrefixes(PrefixSearch* pSearch) {
     for (const WString& folder : LauncherFolders(pSearch->DataFolders(), kBottlesData,
                                                  {kBottlesFlatpakData}, pSearch->Home())) {
-        const WString bottles = JoinPath(folder, u"bottles");
+        const WString bottles = JoinWinePath(folder, u"bottles");
         pSearch->LookedIn(bottles);
         if (!IsFolder(folder))
             continue;
@@ -299,4 +299,4 @@ void AddBottlesPrefixes(PrefixSearch* pSearch) {
     }
 }
 
-}  // namespace tessaly::cli
+}  // namespace tessaly

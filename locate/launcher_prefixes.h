@@ -4,7 +4,7 @@
 
 #include "locate/prefix_search.h"
 
-namespace tessaly::cli {
+namespace tessaly {
 
 // Heroic: each game's winePrefix in GamesConfig/<id>.json; the folders of prefixes that
 // config.json names (defaultWinePrefixDir, and the older defaultWinePrefix); and
@@ -20,4 +20,4 @@ void AddLutrisPrefixes(PrefixSearch* pSearch);
 // (its folder holding only a placeholder.yml naming its Path).
 void AddBottlesPrefixes(PrefixSearch* pSearch);
 
-}  // namespace tessaly::cli
+}  // namespace tessaly

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace tessaly::cli {
+namespace tessaly {
 
 namespace {
 
@@ -153,4 +153,4 @@ std::optional<std::vector<KeyedText>> ReadYamlScalars(std::string_view text) {
     }
 }
 
-}  // namespace tessaly::cli
+}  // namespace tessaly

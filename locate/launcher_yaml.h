@@ -8,7 +8,7 @@
 
 #include "locate/keyed_text.h"
 
-namespace tessaly::cli {
+namespace tessaly {
 
 // Every scalar of the YAML text's documents, in file order, with the mapping keys that lead to it
 // (a sequence's items under "-", a key that is no scalar as "?"). An alias stands for the scalar
@@ -17,4 +17,4 @@ namespace tessaly::cli {
 // aliases hold more than the collector's budget.
 std::optional<std::vector<KeyedText>> ReadYamlScalars(std::string_view text);
 
-}  // namespace tessaly::cli
+}  // namespace tessaly

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <optional>
 
-namespace tessaly::cli {
+namespace tessaly {
 
 namespace {
 
@@ -141,4 +141,4 @@ std::vector<std::string> ParseLibraryFolders(std::string_view text) {
     }
 }
 
-}  // namespace tessaly::cli
+}  // namespace tessaly

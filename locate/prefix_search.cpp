@@ -5,7 +5,7 @@
 #include "locate/launcher_file.h"
 #include "platform/file_system.h"
 
-namespace tessaly::cli {
+namespace tessaly {
 
 namespace {
 
@@ -17,8 +17,8 @@ std::vector<WString> XdgFolders(const WString& strVariable, const WString& strHo
     if (!strVariable.empty() && strVariable[0] == u'/')
         folders.push_back(strVariable);
     if (!strHome.empty()) {
-        const WString standard = JoinPath(strHome, szDefault);
-        if (folders.empty() || JoinPath(folders[0], u"") != JoinPath(standard, u""))
+        const WString standard = JoinWinePath(strHome, szDefault);
+        if (folders.empty() || JoinWinePath(folders[0], u"") != JoinWinePath(standard, u""))
             folders.push_back(standard);
     }
     return folders;
@@ -53,7 +53,7 @@ void PrefixSearch::AddNamed(const WString& strPath, FolderPlace launcher, const 
         Add({*prefix, launcher, {}, strName});
 }
 
-WString JoinPath(WString base, const WString& strRelative) {
+WString JoinWinePath(WString base, const WString& strRelative) {
     while (base.size() > 1 && base.back() == u'/')
         base.pop_back();
     return base + u"/" + strRelative;
@@ -70,10 +70,10 @@ std::vector<WString> SortedNames(const OpenFolder& folder) {
 }
 
 std::optional<WString> PrefixIn(const WString& strFolder) {
-    if (IsFolder(JoinPath(strFolder, u"drive_c")))
+    if (IsFolder(JoinWinePath(strFolder, u"drive_c")))
         return strFolder;
-    if (IsFolder(JoinPath(strFolder, u"pfx/drive_c")))
-        return JoinPath(strFolder, u"pfx");
+    if (IsFolder(JoinWinePath(strFolder, u"pfx/drive_c")))
+        return JoinWinePath(strFolder, u"pfx");
     return std::nullopt;
 }
 
@@ -86,7 +86,7 @@ bool AddPrefixesBelow(const WString& strFolder, FolderPlace place, int nDepth,
     bool found = false;
     if (nDepth > 0) {
         for (const WString& name : SortedNames(strFolder))
-            found |= AddPrefixesBelow(JoinPath(strFolder, name), place, nDepth - 1, pSearch);
+            found |= AddPrefixesBelow(JoinWinePath(strFolder, name), place, nDepth - 1, pSearch);
     }
     return found;
 }
@@ -134,4 +134,4 @@ std::optional<WString> PrefixSearch::LauncherPath(const std::string& utf8) const
     return std::nullopt;
 }
 
-}  // namespace tessaly::cli
+}  // namespace tessaly

@@ -15,7 +15,7 @@
 #include "platform/regular_file.h"
 #include "platform/wide_string.h"
 
-namespace tessaly::cli {
+namespace tessaly {
 
 // What holds a documents folder.
 enum class FolderPlace {
@@ -132,8 +132,10 @@ class PrefixSearch {
     std::vector<SearchNote> m_notes;
 };
 
-// Paths below a folder seen from Linux; a base given with a trailing slash keeps only one.
-WString JoinPath(WString base, const WString& strRelative);
+// A path below a folder seen from Linux (a Wine prefix, a launcher's folder): joined with '/'
+// whatever this system's separator, unlike JoinPath; a base given with a trailing slash keeps
+// only one.
+WString JoinWinePath(WString base, const WString& strRelative);
 
 // The names in a folder, sorted so that the search order is the same on every run.
 std::vector<WString> SortedNames(const WString& strFolder);
@@ -150,4 +152,4 @@ WString LastName(WString path);
 bool AddPrefixesBelow(const WString& strFolder, FolderPlace place, int nDepth,
                       PrefixSearch* pSearch);
 
-}  // namespace tessaly::cli
+}  // namespace tessaly

@@ -12,7 +12,7 @@
 #include "locate/launcher_prefixes.h"
 #endif
 
-namespace tessaly::cli {
+namespace tessaly {
 
 namespace {
 
@@ -52,7 +52,7 @@ WString GameFolderOf(const WString& strPosixSuffix) {
 
 // The libraries a Steam root lists beside itself; none when it has no readable list.
 std::vector<std::string> ReadLibraryFolders(const WString& strSteamRoot, PrefixSearch* pSearch) {
-    const WString file = JoinPath(strSteamRoot, u"steamapps/libraryfolders.vdf");
+    const WString file = JoinWinePath(strSteamRoot, u"steamapps/libraryfolders.vdf");
     const std::optional<std::string> text = pSearch->ReadFile(file, false);
     if (!text)
         return {};
@@ -66,9 +66,9 @@ std::vector<WString> SteamRoots(const PrefixSearch& search) {
     std::vector<WString> roots;
     const std::vector<WString>& data = search.DataFolders();
     if (data.size() > 1)
-        roots.push_back(JoinPath(data[0], kSteamDataRoot));
+        roots.push_back(JoinWinePath(data[0], kSteamDataRoot));
     for (const char16_t* root : kSteamRoots)
-        roots.push_back(JoinPath(search.Home(), root));
+        roots.push_back(JoinWinePath(search.Home(), root));
     return roots;
 }
 
@@ -125,12 +125,12 @@ std::vector<WString> SteamLibraries(PrefixSearch* pSearch) {
 // users' folder to open, and one reached twice has documents folders told apart by their identity.
 void AddSteamPrefixes(SearchScope scope, PrefixSearch* pSearch) {
     for (const WString& library : SteamLibraries(pSearch)) {
-        const WString compat = JoinPath(library, u"steamapps/compatdata");
+        const WString compat = JoinWinePath(library, u"steamapps/compatdata");
         // Each app's prefix looked up from the open folder of them, not from the root.
         const OpenFolder apps(compat);
         for (const WString& app : SortedNames(apps)) {
-            const FoundPrefix prefix{JoinPath(JoinPath(compat, app), u"pfx"), FolderPlace::SteamApp,
-                                     app};
+            const FoundPrefix prefix{JoinWinePath(JoinWinePath(compat, app), u"pfx"),
+                                     FolderPlace::SteamApp, app};
             if (scope == SearchScope::GameFolders)
                 pSearch->AddUnlooked(prefix);
             else
@@ -162,8 +162,8 @@ PrefixSearch FindPrefixes(const SearchRoots& roots, SearchScope scope) {
     }
     // The documents folder of Windows is where its saves are; prefixes only the player names.
     if (!roots.strHome.empty() && roots.strDocuments.empty()) {
-        search.LookedIn(JoinPath(roots.strHome, u".wine"));
-        search.Add({JoinPath(roots.strHome, u".wine"), FolderPlace::WinePrefix});
+        search.LookedIn(JoinWinePath(roots.strHome, u".wine"));
+        search.Add({JoinWinePath(roots.strHome, u".wine"), FolderPlace::WinePrefix});
         AddSteamPrefixes(scope, &search);
 #ifndef _WIN32
         AddHeroicPrefixes(&search);
@@ -201,7 +201,7 @@ void AddDocumentsFolders(const FoundPrefix& prefix, const OpenFolder& users, Sea
                          FolderSet<SearchFolder>* pDocuments,
                          std::vector<GameFoldersFound>* pGameFolders) {
     static const std::vector<WString> games = GameFolders();
-    const WString usersPath = JoinPath(prefix.strPath, u"drive_c/users");
+    const WString usersPath = JoinWinePath(prefix.strPath, u"drive_c/users");
     for (const WString& user : SortedNames(users)) {
         // Wine's shared user is no player's: the game never saves there, and in every prefix met
         // it would cost two more lookups.
@@ -220,8 +220,8 @@ void AddDocumentsFolders(const FoundPrefix& prefix, const OpenFolder& users, Sea
                 if (std::find(found.begin(), found.end(), true) == found.end())
                     continue;
             }
-            if (!pDocuments->Add({JoinPath(usersPath, relative), prefix.place, prefix.strSteamApp,
-                                  prefix.strName, prefix.strPath},
+            if (!pDocuments->Add({JoinWinePath(usersPath, relative), prefix.place,
+                                  prefix.strSteamApp, prefix.strName, prefix.strPath},
                                  users.IdentityOf(relative)))
                 continue;
             if (found.empty())
@@ -241,7 +241,7 @@ class UsersFolders {
         if (prefix.place != FolderPlace::SteamApp || prefix.strSteamApp.empty() ||
             path.size() <= appPrefix.size() ||
             path.compare(path.size() - appPrefix.size(), appPrefix.size(), appPrefix) != 0)
-            return OpenFolder(JoinPath(path, u"drive_c/users"));
+            return OpenFolder(JoinWinePath(path, u"drive_c/users"));
         const WString apps = path.substr(0, path.size() - appPrefix.size());
         if (apps != m_strApps) {
             m_apps = OpenFolder(apps);
@@ -439,4 +439,4 @@ EditionSaveChoice ChooseEditionSave(const std::vector<SaveLocation>& locations, 
     return EditionSaveChoice::NoSave;
 }
 
-}  // namespace tessaly::cli
+}  // namespace tessaly

@@ -9,7 +9,7 @@
 #include "locate/prefix_search.h"
 #include "platform/wide_string.h"
 
-namespace tessaly::cli {
+namespace tessaly {
 
 // Where to look; handed in so that tests can point it at a fake home folder.
 struct SearchRoots {
@@ -121,4 +121,4 @@ enum class EditionSaveChoice {
 EditionSaveChoice ChooseEditionSave(const std::vector<SaveLocation>& locations, Edition edition,
                                     WString* pPath);
 
-}  // namespace tessaly::cli
+}  // namespace tessaly

@@ -9,11 +9,11 @@
 #include "platform/file_system.h"
 #include "tests/codec_vectors.h"
 #include "tests/save_fixtures.h"
-#include "tools/cli/cli.h"
 #include "texts/language.h"
 #include "texts/paste_command.h"
-#include "tools/cli/save_argument.h"
 #include "texts/text_format.h"
+#include "tools/cli/cli.h"
+#include "tools/cli/save_argument.h"
 
 namespace tessaly {
 namespace {
@@ -35,7 +35,7 @@ struct CliResult {
 // Runs with no place to look for saves, so that nothing outside the test's folders is read.
 CliResult RunCli(std::vector<WString> args) {
     std::ostringstream out, err;
-    const int code = cli::Run(args, out, err, cli::SearchRoots{});
+    const int code = cli::Run(args, out, err, SearchRoots{});
     return {code, out.str(), err.str()};
 }
 

@@ -50,7 +50,7 @@ ToolRun RunPkg(const std::vector<WString>& args) {
 }
 
 ToolRun RunCli(const std::vector<WString>& args, const fs::path& home) {
-    cli::SearchRoots roots;
+    SearchRoots roots;
     roots.strHome = Wide(home);
     std::ostringstream out, err;
     const int code = cli::Run(args, out, err, roots);

@@ -175,7 +175,7 @@ TEST_F(AsRoot, AnotherUserWhoCannotKeepTheOwnerIsTold) {
     const int code = AsNobody([&] {
         ::setenv("XDG_STATE_HOME", (f.dir / "history").c_str(), 1);
         std::ostringstream out, err;
-        if (cli::Run({u"en-to-tc", Wide(f.en), Wide(f.tc)}, out, err, cli::SearchRoots{}) != 0)
+        if (cli::Run({u"en-to-tc", Wide(f.en), Wide(f.tc)}, out, err, SearchRoots{}) != 0)
             return 10;
         const std::string note =
             " could not be given the owner, group and permissions of the save it replaced (only "

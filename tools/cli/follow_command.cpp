@@ -1,13 +1,13 @@
 // tessaly-cli follow EDITION [--save PATH] [--other PATH] [--verbose] -- COMMAND [ARG...]: a
 // launch option that brings the other edition's newer progress along, then starts the game.
 #include <algorithm>
-#include <cstdlib>
 #include <ctime>
 
 #include "follow/follow_log.h"
 #include "follow/follow_saves.h"
 #include "platform/desktop_notice.h"
 #include "platform/file.h"
+#include "platform/launch_wrapper.h"
 #include "platform/user_folders.h"
 #include "texts/file_error_text.h"
 #include "texts/messages.h"
@@ -40,15 +40,6 @@ struct FollowOptions {
     std::string strProblem;  // a usage error; empty when the options are fine
 };
 
-// The word as text; a word that is not UTF-8 on POSIX shows as its replacement characters.
-WString WordText(const NativeArgument& word) {
-#ifdef _WIN32
-    return word;
-#else
-    return WideFromUtf8(word);
-#endif
-}
-
 // follow's own words: the edition, then options, up to "--" or the first word that is neither;
 // what follows is the game's command, whole. When a word cannot be read, the problem is set and
 // the command starts after that word (and a "--" right after it).
@@ -67,7 +58,7 @@ ReadCommandLine ReadFollowCommandLine(const std::vector<NativeArgument>& args) {
         ++i;
     };
     while (i < args.size() && options.strProblem.empty()) {
-        const WString arg = WordText(args[i]);
+        const WString arg = ArgumentText(args[i]);
         if (arg == u"--") {
             ++i;
             break;
@@ -79,20 +70,17 @@ ReadCommandLine ReadFollowCommandLine(const std::vector<NativeArgument>& args) {
         } else if (arg == u"--quiet") {
             options.bQuiet = true;
         } else if (arg == u"--save" || arg == u"--other") {
-            if (i + 1 == args.size() || WordText(args[i + 1]) == u"--") {
+            if (i + 1 == args.size() || ArgumentText(args[i + 1]) == u"--") {
                 problem(Msg(MessageId::FollowOptionNeedsPath, {Utf8FromWide(arg)}));
                 break;
             }
-#ifndef _WIN32
-            // A path that is not UTF-8 would reach the system mangled.
-            if (!IsValidUtf8(args[i + 1])) {
+            if (!IsTextArgument(args[i + 1])) {
                 ++i;
                 problem(Msg(MessageId::ArgumentNotUtf8, {std::to_string(i + 2)}));
                 break;
             }
-#endif
             (arg == u"--save" ? options.request.save : options.request.other) =
-                WordText(args[i + 1]);
+                ArgumentText(args[i + 1]);
             ++i;
         } else if (arg.size() > 1 && arg[0] == u'-') {
             problem(Msg(MessageId::OptionNotTaken, {"follow", Utf8FromWide(arg)}));
@@ -110,7 +98,7 @@ ReadCommandLine ReadFollowCommandLine(const std::vector<NativeArgument>& args) {
         }
         ++i;
     }
-    if (!options.strProblem.empty() && i < args.size() && WordText(args[i]) == u"--")
+    if (!options.strProblem.empty() && i < args.size() && ArgumentText(args[i]) == u"--")
         ++i;
     if (options.strProblem.empty() && !bEdition && !options.bHelp)
         options.strProblem = Msg(MessageId::FollowTakesEdition);
@@ -244,22 +232,13 @@ std::string LogLine(const std::string& strEdition, const std::string& text) {
 
 // The game's program as the log names it.
 std::string ProgramText(const NativeArgument& program) {
-#ifdef _WIN32
-    return PrintableText(program);
-#else
-    return PrintableText(WideFromUtf8(program));
-#endif
+    return PrintableText(ArgumentText(program));
 }
 
 // Why the game's program could not be started, as a file error names it.
 CFileException StartError(const NativeArgument& program, int32_t nOsError) {
-#ifdef _WIN32
-    const WString path = program;
-#else
-    const WString path = WideFromUtf8(program);
-#endif
-    return CFileException(FileErrorCauseFromOsError(nOsError), CFileException::opOpen, path,
-                          nOsError);
+    return CFileException(FileErrorCauseFromOsError(nOsError), CFileException::opOpen,
+                          ArgumentText(program), nOsError);
 }
 
 // Tells the line: in the log, and on stderr when asked or when the log cannot be written.
@@ -282,32 +261,7 @@ int StartGame(const std::vector<NativeArgument>& command, const WString& strStat
          LogLine(strEdition,
                  Msg(MessageId::FollowNotStarted, {FileErrorText(StartError(command[0], nError))})),
          true, err);
-#ifdef _WIN32
-    const bool bMissing = nError == 2 || nError == 3;  // ERROR_FILE_NOT_FOUND, _PATH_NOT_FOUND
-#else
-    const bool bMissing = nError == 2;  // ENOENT
-#endif
-    return bMissing ? kExitNotFound : kExitCannotRun;
-}
-
-// The Wine prefix being started, as the launcher names it: Steam's Proton prefix of the app
-// ($STEAM_COMPAT_DATA_PATH/pfx), or $WINEPREFIX (Heroic, Lutris, Wine); none on Windows.
-std::optional<WString> LaunchedPrefix() {
-#ifdef _WIN32
-    return std::nullopt;
-#else
-    for (const auto& [name, below] :
-         {std::pair{"STEAM_COMPAT_DATA_PATH", "/pfx"}, std::pair{"WINEPREFIX", ""}}) {
-        const char* value = std::getenv(name);
-        if (value && *value == '/' && IsValidUtf8(value)) {
-            std::string prefix = value;
-            while (prefix.size() > 1 && prefix.back() == '/')
-                prefix.pop_back();
-            return WideFromUtf8(prefix + below);
-        }
-    }
-    return std::nullopt;
-#endif
+    return IsProgramMissingError(nError) ? kExitNotFound : kExitCannotRun;
 }
 
 }  // namespace
@@ -345,7 +299,7 @@ int RunFollowCommandLine(const std::vector<NativeArgument>& args, const SearchRo
     parsed.request.strStateFolder = state;
     parsed.request.settings.nLockWaitMillis = kFollowLockWaitMillis;
     if (!parsed.request.save)
-        parsed.request.launchedPrefix = LaunchedPrefix();
+        parsed.request.launchedPrefix = LaunchedWinePrefix();
     const FollowResult result = BringOtherEditionAlong(parsed.request);
     const std::string verdict = Verdict(parsed.request, result);
     Tell(state, LogLine(edition, Msg(MessageId::FollowStarting, {verdict, program})),

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     // follow hands the game's command over byte for byte, in whatever encoding it came.
     if (argc > 1 && std::string(argv[1]) == "follow")
         return tessaly::cli::RunFollowCommandLine(std::vector<std::string>(argv + 2, argv + argc),
-                                                  tessaly::cli::SystemSearchRoots(), std::cout,
+                                                  tessaly::SystemSearchRoots(), std::cout,
                                                   std::cerr);
     std::vector<tessaly::WString> args;
     for (int i = 1; i < argc; ++i) {
