@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "follow/follow_record.h"
+#include "locate/save_pairing.h"
 #include "platform/file_exception.h"
 #include "platform/file_system.h"
 #include "texts/file_error_text.h"
@@ -21,35 +22,13 @@ namespace {
 enum class Pick { One, None, Several };
 
 // The one existing save of the edition among the located ones.
-Pick PickExistingSave(const std::vector<SaveLocation>& locations, Edition edition, WString* pPath) {
-    const SaveLocation* found = nullptr;
-    for (const SaveLocation& location : locations) {
-        if (location.expected != edition || !location.bExists)
-            continue;
-        if (found)
-            return Pick::Several;
-        found = &location;
-    }
-    if (!found)
-        return Pick::None;
-    *pPath = found->strPath;
+Pick PickExistingSave(const std::vector<SaveLocation>& locations, Edition edition,
+                      const SaveLocation** ppFound) {
+    const std::vector<const SaveLocation*> saves = SavesOf(locations, edition);
+    if (saves.size() != 1)
+        return saves.empty() ? Pick::None : Pick::Several;
+    *ppFound = saves[0];
     return Pick::One;
-}
-
-// Where the edition's first save goes: the one place whose save folder exists (the edition has
-// run there), wherever the other edition's save is (two Steam apps have two prefixes).
-bool PickPlaceForSave(const std::vector<SaveLocation>& locations, Edition edition, WString* pPath) {
-    const SaveLocation* found = nullptr;
-    for (const SaveLocation& location : locations) {
-        if (location.expected != edition || !location.bFolderExists)
-            continue;
-        if (found)
-            return false;
-        found = &location;
-    }
-    if (found)
-        *pPath = found->strPath;
-    return found != nullptr;
 }
 
 ConversionDirection DirectionInto(Edition target) {
@@ -75,20 +54,21 @@ bool IsSetUpPrefix(const WString& strPrefix, std::vector<SaveLocation>* pLocatio
 
 // This edition's save among locations, or the place for its first one: true when found, false
 // with the outcome set when several make it doubtful, none when neither (the caller decides).
+// pOther: the other edition's save among locations, when it is one of them.
 std::optional<bool> PickThisSave(const std::vector<SaveLocation>& locations,
-                                 const FollowRequest& request, FollowResult* pResult) {
-    switch (PickExistingSave(locations, request.edition, &pResult->strThis)) {
-        case Pick::One:
-            return true;
-        case Pick::Several:
-            pResult->outcome = FollowOutcome::SeveralSaves;
-            pResult->severalOf = request.edition;
-            return false;
-        case Pick::None:
-            break;
-    }
-    if (PickPlaceForSave(locations, request.edition, &pResult->strThis))
+                                 const SaveLocation* pOther, const FollowRequest& request,
+                                 FollowResult* pResult) {
+    const std::vector<const SaveLocation*> paired =
+        PairedTargets(locations, pOther, request.edition);
+    if (paired.size() == 1) {
+        pResult->strThis = paired[0]->strPath;
         return true;
+    }
+    if (!paired.empty() && paired[0]->bExists) {
+        pResult->outcome = FollowOutcome::SeveralSaves;
+        pResult->severalOf = request.edition;
+        return false;
+    }
     return std::nullopt;
 }
 
@@ -105,7 +85,7 @@ bool FindSaveInPrefix(const FollowRequest& request, FollowResult* pResult,
         pResult->strPrefix = *request.launchedPrefix;
         return false;
     }
-    if (const std::optional<bool> picked = PickThisSave(locations, request, pResult))
+    if (const std::optional<bool> picked = PickThisSave(locations, nullptr, request, pResult))
         return *picked;
     const SaveLocation* place = nullptr;
     for (const SaveLocation& location : locations) {
@@ -136,10 +116,13 @@ bool FindSaves(const FollowRequest& request, FollowResult* pResult,
         search = SearchSaves(request.roots, SearchScope::GameFolders);
         locations = std::move(search->locations);
     }
+    const SaveLocation* otherFound = nullptr;
     if (request.other) {
         pResult->strOther = *request.other;
     } else {
-        const Pick pick = PickExistingSave(locations, other, &pResult->strOther);
+        const Pick pick = PickExistingSave(locations, other, &otherFound);
+        if (otherFound)
+            pResult->strOther = otherFound->strPath;
         if (pick == Pick::None) {
             // A search that found no save at all is told with every folder it read.
             if (std::none_of(locations.begin(), locations.end(),
@@ -162,7 +145,7 @@ bool FindSaves(const FollowRequest& request, FollowResult* pResult,
     }
     if (request.launchedPrefix)
         return FindSaveInPrefix(request, pResult, &locations);
-    if (const std::optional<bool> picked = PickThisSave(locations, request, pResult))
+    if (const std::optional<bool> picked = PickThisSave(locations, otherFound, request, pResult))
         return *picked;
     pResult->outcome = FollowOutcome::NoPlace;
     return false;

@@ -92,33 +92,4 @@ SaveSearch SearchSaves(const SearchRoots& roots, SearchScope scope = SearchScope
 // Both editions' save paths, EN first, for each documents folder in order.
 std::vector<SaveLocation> LocateSaves(const SearchRoots& roots);
 
-// Why a conversion with no paths could or could not pick its two saves.
-enum class PairChoice {
-    Chosen,           // one source save, and its target beside it
-    NoSource,         // no save of the source edition anywhere
-    SeveralSources,   // more than one
-    TargetElsewhere,  // a save of the target edition exists, but not beside the source
-    NoTargetFolder    // the target's folder beside the source is missing: the target edition
-                      // has never run there, so its save there might never be read
-};
-
-// Picks the source and target of a conversion with no paths: the one existing source save, and
-// the target path beside it, when its folder exists and no target save exists anywhere else.
-// The paths are set for Chosen and NoTargetFolder only.
-PairChoice ChooseSavePair(const std::vector<SaveLocation>& locations, ConversionDirection direction,
-                          WString* pSource, WString* pTarget);
-
-// Why the save that an edition's name stands for (restore tc) could or could not be picked.
-enum class EditionSaveChoice {
-    Chosen,       // the one save of the edition, or where a conversion without paths writes it
-    NoSave,       // no save of the edition, and no place where a conversion would write one
-    SeveralSaves  // more than one save of the edition
-};
-
-// Picks the save that an edition's name stands for: the only save of the edition that was found,
-// which is the one a conversion without paths writes whenever it can pick its pair; when there
-// is none, the path that such a conversion would write. The path is set for Chosen only.
-EditionSaveChoice ChooseEditionSave(const std::vector<SaveLocation>& locations, Edition edition,
-                                    WString* pPath);
-
 }  // namespace tessaly

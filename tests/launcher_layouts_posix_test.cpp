@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "locate/save_locator.h"
+#include "locate/save_pairing.h"
 #include "tests/locate_expectations.h"
 #include "tests/save_fixtures.h"
 #include "texts/language.h"
@@ -897,12 +898,15 @@ TEST(LauncherLayouts, OneSaveSeenThroughLinksIsOneSave) {
     SearchRoots roots;
     roots.strHome = Wide(home);
     WString source, target;
-    // One EN save (not several), and the TC save not beside it.
+    // One save of each edition, each in its own prefix: they pair.
     EXPECT_EQ(ChooseSavePair(LocateSaves(roots), ConversionDirection::EnToTc, &source, &target),
-              PairChoice::TargetElsewhere);
+              PairChoice::Chosen);
+    EXPECT_EQ(source, WideFromUtf8(seenEn));
+    EXPECT_EQ(target, WideFromUtf8(seenTc));
 }
 
 // Two saves of one edition, each in a prefix of its own: the command for each pair, to paste.
+// The one TC save pairs with the EN save beside it, which a conversion without paths takes.
 TEST(LauncherLayouts, SeveralSavesOfAnEditionComeWithACommandEach) {
     test::TempDir dir;
     const HomeBuilder builder(dir.path());
@@ -918,10 +922,7 @@ TEST(LauncherLayouts, SeveralSavesOfAnEditionComeWithACommandEach) {
         "Paste the command for the saves you mean:\n"
         "from the English edition (EN) to the Traditional Chinese edition (TC):\n"
         "  tessaly-cli en-to-tc " +
-        enA + " " + tcA + "\n  tessaly-cli en-to-tc " + enB + " " + tcB +
-        "\nfrom the Traditional Chinese edition (TC) to the English edition (EN):\n"
-        "  tessaly-cli tc-to-en " +
-        tcA + " " + enA + "\n";
+        enA + " " + tcA + "\n  tessaly-cli en-to-tc " + enB + " " + tcB + "\n";
     ExpectCommandsToPaste(builder.Home(), commands);
 }
 
@@ -967,34 +968,26 @@ TEST(LauncherLayouts, SaveInAPrefixWithControlCharactersGetsNoCommandToPaste) {
     EXPECT_EQ(r.out.find("Paste the command"), std::string::npos) << r.out;
 }
 
-// The two editions' saves in one prefix, each in another user's documents folder: the commands
-// to paste come with why, and it is not two prefixes.
-TEST(LauncherLayouts, SavesOfTwoUsersOfOnePrefixComeWithTheCommandsToPaste) {
+// The two editions' saves in one prefix, each in another user's documents folder: they pair, so
+// locate offers no command to paste, and a conversion without paths takes them.
+TEST(LauncherLayouts, SavesOfTwoUsersOfOnePrefixPair) {
     test::TempDir dir;
     const HomeBuilder builder(dir.path());
     const fs::path wine = builder.Home() / ".wine";
-    const std::string en =
-        "'" +
-        HomeBuilder::Save(HomeBuilder::Documents(wine, "ana", "Documents"), EDITION_EN).string() +
-        "'";
-    const std::string tc =
-        "'" +
-        HomeBuilder::Save(HomeBuilder::Documents(wine, "steamuser", "My Documents"), EDITION_TC)
-            .string() +
-        "'";
-    const std::string commands =
-        "\nThe saves of the two editions belong to two users of one prefix, so a conversion "
-        "needs\nboth paths. Paste the command for the direction you want:\n"
-        "from the English edition (EN) to the Traditional Chinese edition (TC):\n"
-        "  tessaly-cli en-to-tc " +
-        en + " " + tc +
-        "\nfrom the Traditional Chinese edition (TC) to the English edition (EN):\n"
-        "  tessaly-cli tc-to-en " +
-        tc + " " + en + "\n";
+    const fs::path en =
+        HomeBuilder::Save(HomeBuilder::Documents(wine, "ana", "Documents"), EDITION_EN);
+    const fs::path tc =
+        HomeBuilder::Save(HomeBuilder::Documents(wine, "steamuser", "My Documents"), EDITION_TC);
     const LocateRun r = Locate(builder.Home(), {});
     EXPECT_EQ(r.code, 0);
-    ASSERT_GE(r.out.size(), commands.size());
-    EXPECT_EQ(r.out.substr(r.out.size() - commands.size()), commands) << r.out;
+    EXPECT_EQ(r.out.find("Paste the command"), std::string::npos) << r.out;
+    SearchRoots roots;
+    roots.strHome = Wide(builder.Home());
+    WString source, target;
+    EXPECT_EQ(ChooseSavePair(LocateSaves(roots), ConversionDirection::TcToEn, &source, &target),
+              PairChoice::Chosen);
+    EXPECT_EQ(source, Wide(tc));
+    EXPECT_EQ(target, Wide(en));
 }
 
 // $TESSALY_PREFIXES: a list separated by ':', empty entries left out, for every command.

@@ -8,6 +8,7 @@
 
 #include "convert/history/backup_history.h"
 #include "locate/save_locator.h"
+#include "locate/save_pairing.h"
 #include "tests/locate_expectations.h"
 #include "tests/save_fixtures.h"
 #include "texts/language.h"
@@ -293,64 +294,32 @@ TEST_F(FakeHome, LocateTellsWhereEachSaveIsAndWhatItHolds) {
                           {{"EN（应用 1001）：", "en"}, {"TC（应用 1001）：", "tc"}}));
 }
 
-// The two editions as two Steam apps, each in its own prefix: a conversion needs both paths, and
-// locate (and a conversion without paths) gives the commands to paste, which convert.
-TEST_F(FakeHome, SavesInTwoPrefixesComeWithTheCommandsToPaste) {
+// The two editions as two Steam apps, each in its own prefix: the one save of each pairs, so
+// locate offers no command to paste, and a conversion without paths converts the one into the
+// other.
+TEST_F(FakeHome, SavesInTwoPrefixesPair) {
     fs::remove_all(dir / "prefix2");
     fs::remove(alice / kEn);
     fs::remove(app1001 / kTc);
     PutFile(app3003 / kTc, MakeSave(EDITION_TC, 304, 0x090A, 5));
-    SetInvokedAs(TESSALY_CLI);
     const std::string en = (app1001Seen / kEn).string();
     const std::string tc = (app3003 / kTc).string();
-    // The library's name holds a space and a single quote, which ends the quoted text, stands
-    // escaped, and quoting goes on.
-    std::string quotedTc = "'" + tc + "'";
-    quotedTc.replace(quotedTc.find("'s 2"), 1, "'\\''");
-    const std::string enToTc = TESSALY_CLI " en-to-tc '" + en + "' " + quotedTc;
-    const std::string tcToEn = TESSALY_CLI " tc-to-en " + quotedTc + " '" + en + "'";
     Result r = RunCli({u"locate"});
     EXPECT_EQ(r.code, 0);
-    const std::string commands =
-        "\nThe saves of the two editions are in different prefixes, so a conversion needs both\n"
-        "paths. Paste the command for the direction you want:\n"
-        "from the English edition (EN) to the Traditional Chinese edition (TC):\n  " +
-        enToTc + "\nfrom the Traditional Chinese edition (TC) to the English edition (EN):\n  " +
-        tcToEn + "\n";
-    const std::string commandsAndLaunchOptions =
-        commands + LaunchOptions(
-                       "Launch options that bring the other edition's progress along\n"
-                       "(Steam: Properties > General > Launch options of each edition's game):",
-                       {{"EN (app 1001): ", "en"}, {"TC (app 3003): ", "tc"}});
-    ASSERT_GE(r.out.size(), commandsAndLaunchOptions.size());
-    EXPECT_EQ(r.out.substr(r.out.size() - commandsAndLaunchOptions.size()),
-              commandsAndLaunchOptions)
-        << r.out;
+    const std::string launchOptions = LaunchOptions(
+        "Launch options that bring the other edition's progress along\n"
+        "(Steam: Properties > General > Launch options of each edition's game):",
+        {{"EN (app 1001): ", "en"}, {"TC (app 3003): ", "tc"}});
+    EXPECT_EQ(r.out.find("Paste the command"), std::string::npos) << r.out;
+    ASSERT_GE(r.out.size(), launchOptions.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - launchOptions.size()), launchOptions) << r.out;
 
     r = RunCli({u"en-to-tc"});
-    EXPECT_EQ(r.code, 2);
-    EXPECT_EQ(r.err.rfind("tessaly-cli: a save of the target edition was found, but not beside "
-                          "the source save; give SOURCE and TARGET.\n",
-                          0),
-              0u)
-        << r.err;
-    EXPECT_NE(r.err.find(commands), std::string::npos) << r.err;
-
-    {
-        const ScopedLanguage chinese(Language::Chinese);
-        r = RunCli({u"locate"});
-        const std::string zh =
-            "\n两个版本的存档位于不同的前缀，转换时需要给出两个路径。请粘贴所需方向的命令：\n"
-            "从英文版（EN）转换为繁体中文版（TC）：\n  " +
-            enToTc + "\n从繁体中文版（TC）转换为英文版（EN）：\n  " + tcToEn + "\n";
-        EXPECT_NE(r.out.find(zh), std::string::npos) << r.out;
-    }
-
-    // Pasted into the shell, the command converts: the EN save's progress, enciphered for TC.
-    EXPECT_EQ(std::system((enToTc + " >/dev/null").c_str()), 0);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("EN save: " + en + "\nTC save: " + tc + "\n", 0), 0u) << r.out;
+    // The EN save's progress, enciphered for TC.
     const Bytes expected = MakeSave(EDITION_TC, 302, 0x0506, 3);
     EXPECT_EQ(Content(app3003 / kTc), std::string(expected.begin(), expected.end()));
-    SetInvokedAs("tessaly-cli");
 }
 
 TEST_F(FakeHome, NoSaveFoundExitsOne) {
@@ -388,19 +357,25 @@ TEST_F(FakeHome, ConversionWithoutPathsAsksWhenTheSavesAreNotClear) {
     EXPECT_EQ(Content(alice / kTc), "absent");
 }
 
-TEST_F(FakeHome, ConversionWithoutPathsUsesTheOnlySaveAndTheTargetBesideIt) {
-    // Left: alice's EN save in ~/.wine, and in app 1001 the damaged TC save alone.
+TEST_F(FakeHome, ConversionWithoutPathsUsesTheOnlySaveAndTheTargetItPairsWith) {
+    // Left: alice's EN save in ~/.wine, and in app 1001 the damaged TC save alone: they pair.
     fs::remove_all(dir / "prefix2");
     fs::remove_all(dir / "Steam Library's 2");
     fs::remove(app1001 / kEn);
+    // The same middle form, enciphered for the other edition.
+    const Bytes tc = MakeSave(EDITION_TC, 301, 0x0304, 2);
     Result r = RunCli({u"en-to-tc"});
-    EXPECT_EQ(r.code, 2);
-    EXPECT_NE(r.err.find("a save of the target edition was found, but not beside the source save"),
-              std::string::npos)
-        << r.err;
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("EN save: " + (alice / kEn).string() +
+                              "\nTC save: " + (app1001Seen / kTc).string() + "\n",
+                          0),
+              0u)
+        << r.out;
+    EXPECT_EQ(Content(app1001 / kTc), std::string(tc.begin(), tc.end()));
     EXPECT_EQ(Content(alice / kTc), "absent");
 
-    fs::remove(app1001 / kTc);
+    // With no TC folder anywhere, the TC edition has never run: nothing to pair with.
+    fs::remove_all((app1001 / kTc).parent_path());
     r = RunCli({u"en-to-tc"});
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.err.rfind("tessaly-cli: there is no folder for " + (alice / kTc).string() +
@@ -416,8 +391,6 @@ TEST_F(FakeHome, ConversionWithoutPathsUsesTheOnlySaveAndTheTargetBesideIt) {
     EXPECT_EQ(r.out, "EN save: " + (alice / kEn).string() + "\nTC save: " + (alice / kTc).string() +
                          "\nConversion complete!\nLoad the save in the game right away, and if "
                          "anything is wrong, restore it at once!\n");
-    // The same middle form, enciphered for the other edition.
-    const Bytes tc = MakeSave(EDITION_TC, 301, 0x0304, 2);
     EXPECT_EQ(Content(alice / kTc), std::string(tc.begin(), tc.end()));
 
     // Back the other way: now the TC save lies beside the only EN save.

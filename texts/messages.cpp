@@ -572,12 +572,6 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "paths. Paste the command for the direction you want:",
      "两个版本的存档位于不同的前缀，转换时需要给出两个路径。请粘贴所需方向的命令：",
      "兩個版本的存檔位於不同的前綴，轉換時需要指定兩個路徑。請貼上你要的方向的指令："},
-    {MessageId::LocateDifferentUsers,
-     "The saves of the two editions belong to two users of one prefix, so a conversion needs\n"
-     "both paths. Paste the command for the direction you want:",
-     "两个版本的存档属于同一个前缀中的两个用户，转换时需要给出两个路径。请粘贴所需方向的命令：",
-     "兩個版本的存檔屬於同一個前綴裡的兩個使用者，轉換時需要指定兩個路徑。請貼上你要的方向的指令"
-     "："},
     {MessageId::LocateSeveralSaves,
      "More than one save of an edition was found, so a conversion needs both paths.\n"
      "Paste the command for the saves you mean:",
@@ -614,11 +608,11 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "more than one save of the source edition was found; give SOURCE and TARGET.",
      "找到了不止一个源版本的存档；请给出 SOURCE 和 TARGET。",
      "找到不只一個來源版本的存檔；請指定 SOURCE 和 TARGET。"},
-    {MessageId::ConvertTargetElsewhere,
-     "a save of the target edition was found, but not beside the source save; give SOURCE and "
+    {MessageId::ConvertSeveralTargets,
+     "more than one save of the target edition, or place for one, was found; give SOURCE and "
      "TARGET.",
-     "找到了目标版本的存档，但不在源存档旁边；请给出 SOURCE 和 TARGET。",
-     "找到了目標版本的存檔，但不在來源存檔旁邊；請指定 SOURCE 和 TARGET。"},
+     "找到了不止一个目标版本的存档或存档位置；请给出 SOURCE 和 TARGET。",
+     "找到不只一個目標版本的存檔或存檔位置；請指定 SOURCE 和 TARGET。"},
     {MessageId::ConvertNoTargetFolder,
      "there is no folder for %1: start that edition once in the same prefix so that it makes "
      "its folder, or give SOURCE and TARGET.",

@@ -98,7 +98,6 @@ enum class MessageId {
     LocateWhyNoFolder,
     LocateWhyNoPrefix,
     LocateDifferentPrefixes,
-    LocateDifferentUsers,
     LocateSeveralSaves,
     LocatePasteDirection,  // %1 source edition, %2 target edition
     // Conversion
@@ -111,7 +110,7 @@ enum class MessageId {
     ConvertPickedSave,   // %1 "EN" or "TC", %2 path
     ConvertNoSource,
     ConvertSeveralSources,
-    ConvertTargetElsewhere,
+    ConvertSeveralTargets,
     ConvertNoTargetFolder,  // %1 target path
     ConvertOutOfMemory,
     ConversionComplete,

@@ -5,14 +5,14 @@
 #include <initializer_list>
 #include <optional>
 
-#include "tools/cli/cli.h"
-#include "tools/cli/commands.h"
 #include "texts/file_error_text.h"
 #include "texts/messages.h"
 #include "texts/paste_command.h"
-#include "tools/cli/save_reading.h"
-#include "texts/text_format.h"
 #include "texts/printable_text.h"
+#include "texts/text_format.h"
+#include "tools/cli/cli.h"
+#include "tools/cli/commands.h"
+#include "tools/cli/save_reading.h"
 
 namespace tessaly::cli {
 

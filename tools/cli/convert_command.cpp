@@ -7,6 +7,7 @@
 
 #include "convert/conversion.h"
 #include "follow/follow_record.h"
+#include "locate/save_pairing.h"
 #include "platform/file_exception.h"
 #include "platform/user_folders.h"
 #include "texts/file_error_text.h"
@@ -44,8 +45,8 @@ std::string PairProblem(PairChoice choice, const WString& strTarget) {
             return Msg(MessageId::ConvertNoSource);
         case PairChoice::SeveralSources:
             return Msg(MessageId::ConvertSeveralSources);
-        case PairChoice::TargetElsewhere:
-            return Msg(MessageId::ConvertTargetElsewhere);
+        case PairChoice::SeveralTargets:
+            return Msg(MessageId::ConvertSeveralTargets);
         case PairChoice::NoTargetFolder:
             return Msg(MessageId::ConvertNoTargetFolder, {Utf8FromWide(strTarget)});
         case PairChoice::Chosen:

@@ -2,13 +2,13 @@
 // first.
 #include "convert/history/backup_history.h"
 #include "platform/file_exception.h"
-#include "tools/cli/cli.h"
-#include "tools/cli/commands.h"
 #include "texts/file_error_text.h"
 #include "texts/messages.h"
-#include "tools/cli/save_argument.h"
-#include "texts/text_format.h"
 #include "texts/printable_text.h"
+#include "texts/text_format.h"
+#include "tools/cli/cli.h"
+#include "tools/cli/commands.h"
+#include "tools/cli/save_argument.h"
 
 namespace tessaly::cli {
 

@@ -1,5 +1,8 @@
 #include "tools/cli/launch_options.h"
 
+#include <optional>
+
+#include "locate/save_pairing.h"
 #include "platform/file_system.h"
 #include "texts/messages.h"
 #include "texts/paste_command.h"
@@ -28,18 +31,19 @@ bool IsSteamsPlace(FolderPlace place) {
 #endif
 }
 
-// The first location of the edition where Steam ran it: its save, or else its save's folder.
-const SaveLocation* FoundEdition(const std::vector<SaveLocation>& locations, Edition edition) {
-    const SaveLocation* folder = nullptr;
+// The first of the edition's saves where Steam runs it, or else of the places where Steam ran
+// it, as the saves pair.
+std::optional<SaveLocation> FoundEdition(const std::vector<SaveLocation>& locations,
+                                         Edition edition) {
+    std::vector<SaveLocation> steams;
     for (const SaveLocation& location : locations) {
-        if (location.expected != edition || !IsSteamsPlace(location.place))
-            continue;
-        if (location.bExists)
-            return &location;
-        if (location.bFolderExists && !folder)
-            folder = &location;
+        if (IsSteamsPlace(location.place))
+            steams.push_back(location);
     }
-    return folder;
+    const std::vector<const SaveLocation*> found = PairedTargets(steams, nullptr, edition);
+    if (found.empty())
+        return std::nullopt;
+    return *found[0];
 }
 
 }  // namespace
@@ -62,7 +66,7 @@ void PrintLaunchOptions(const std::vector<SaveLocation>& locations, const WStrin
     bool bHeading = false, bFlatpak = false;
     const WString flatpak = strHome.empty() ? WString() : strHome + u"/" + kFlatpakSteam;
     for (const EditionFacts& facts : kEditions) {
-        const SaveLocation* found = FoundEdition(locations, facts.id);
+        const std::optional<SaveLocation> found = FoundEdition(locations, facts.id);
         if (!found)
             continue;
         if (!bHeading)

@@ -4,6 +4,7 @@
 #include <optional>
 #include <sstream>
 
+#include "locate/save_pairing.h"
 #include "platform/file_system.h"
 #include "texts/file_error_text.h"
 #include "texts/messages.h"
@@ -139,114 +140,25 @@ void PrintSave(const FoundSave& found, std::ostream& out) {
         << "\n  " << Holds(found) << "\n";
 }
 
-// The save that a conversion in this direction would write: the one target save when there is
-// one, else the one place of the target edition whose folder exists; null when it is not clear.
-const SaveLocation* TargetOf(const std::vector<SaveLocation>& locations, Edition target) {
-    const SaveLocation* save = nullptr;
-    const SaveLocation* folder = nullptr;
-    size_t saves = 0, folders = 0;
-    for (const SaveLocation& location : locations) {
-        if (location.expected != target)
-            continue;
-        if (location.bExists) {
-            save = &location;
-            ++saves;
-        }
-        if (location.bFolderExists) {
-            folder = &location;
-            ++folders;
-        }
-    }
-    if (saves)
-        return saves == 1 ? save : nullptr;
-    return folders == 1 ? folder : nullptr;
-}
-
-// The one save of the edition; null when there is none or more than one.
-const SaveLocation* OnlySave(const std::vector<SaveLocation>& locations, Edition edition) {
-    const SaveLocation* only = nullptr;
-    for (const SaveLocation& location : locations) {
-        if (location.expected != edition || !location.bExists)
-            continue;
-        if (only)
-            return nullptr;
-        only = &location;
-    }
-    return only;
-}
-
-// The place of an edition's save in a documents folder.
-const SaveLocation* InFolder(const std::vector<SaveLocation>& locations, Edition edition,
-                             size_t nFolder) {
-    for (const SaveLocation& location : locations) {
-        if (location.expected == edition && location.nFolder == nFolder)
-            return &location;
-    }
-    return nullptr;
-}
-
-// Where a conversion from this save would write: the target's save beside it, else the target
-// save or folder that is the only one, else the target's place beside it when its folder exists
-// (the target edition has run there); null when it is not clear.
-const SaveLocation* PairedTarget(const std::vector<SaveLocation>& locations,
-                                 const SaveLocation& source, Edition target) {
-    const SaveLocation* beside = InFolder(locations, target, source.nFolder);
-    if (beside && beside->bExists)
-        return beside;
-    // One save of an edition pairs with the other edition's one save or folder (two Steam apps);
-    // among several, each pairs with the place beside it where the other edition has run.
-    const bool several = !OnlySave(locations, source.expected);
-    const SaveLocation* only = TargetOf(locations, target);
-    if (only && !several)
-        return only;
-    if (beside && beside->bFolderExists)
-        return beside;
-    return only;
-}
-
-// The targets a source save may go into: the one that is clear; else, for the only save of its
-// edition, each save of the target edition (the player knows which one is meant); else none.
-std::vector<const SaveLocation*> TargetChoices(const std::vector<SaveLocation>& locations,
-                                               const SaveLocation& source, Edition target) {
-    if (const SaveLocation* to = PairedTarget(locations, source, target))
-        return {to};
-    std::vector<const SaveLocation*> saves;
-    if (OnlySave(locations, source.expected) != &source)
-        return saves;
-    for (const SaveLocation& location : locations) {
-        if (location.expected == target && location.bExists)
-            saves.push_back(&location);
-    }
-    return saves;
-}
-
 // More than one save of some edition was found.
 bool SeveralOfAnEdition(const std::vector<SaveLocation>& locations) {
     for (const EditionFacts& edition : kEditions) {
-        size_t saves = 0;
-        for (const SaveLocation& location : locations)
-            saves += location.expected == edition.id && location.bExists;
-        if (saves > 1)
+        if (SavesOf(locations, edition.id).size() > 1)
             return true;
     }
     return false;
 }
 
-// Why a conversion needs both paths: several saves of an edition, or the one save of each in
-// two prefixes, or in two users' documents folders of one prefix.
+// Why a conversion needs both paths: several saves of an edition, or the one save of an edition
+// and places for the other's in several prefixes.
 MessageId WhyBothPaths(const std::vector<SaveLocation>& locations) {
-    if (SeveralOfAnEdition(locations))
-        return MessageId::LocateSeveralSaves;
-    const SaveLocation* en = OnlySave(locations, EDITION_EN);
-    const SaveLocation* tc = OnlySave(locations, EDITION_TC);
-    if (en && tc && !en->strPrefix.empty() && en->strPrefix == tc->strPrefix)
-        return MessageId::LocateDifferentUsers;
-    return MessageId::LocateDifferentPrefixes;
+    return SeveralOfAnEdition(locations) ? MessageId::LocateSeveralSaves
+                                         : MessageId::LocateDifferentPrefixes;
 }
 
-// When a conversion without paths cannot pick its saves (the two editions in different
-// prefixes, or more than one save of an edition), the command with both paths for each source
-// save whose target is clear (each target, for the only save of an edition), by direction.
+// When a conversion without paths cannot pick its saves (more than one save of an edition, or
+// place for one), the command with both paths for each source save and each target that pairs
+// with it, by direction.
 void PrintPasteCommands(const std::vector<SaveLocation>& locations, std::ostream& out) {
     bool headed = false;
     for (const DirectionFacts& direction : kDirections) {
@@ -258,7 +170,7 @@ void PrintPasteCommands(const std::vector<SaveLocation>& locations, std::ostream
         for (const SaveLocation& from : locations) {
             if (from.expected != direction.source || !from.bExists)
                 continue;
-            for (const SaveLocation* to : TargetChoices(locations, from, direction.target)) {
+            for (const SaveLocation* to : PairedTargets(locations, &from, direction.target)) {
                 const std::string source = Utf8FromWide(from.strPath);
                 const std::string target = Utf8FromWide(to->strPath);
                 // The listing above shows such a path escaped; a command cannot.

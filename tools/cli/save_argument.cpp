@@ -1,7 +1,8 @@
 #include "tools/cli/save_argument.h"
 
-#include "tools/cli/commands.h"
+#include "locate/save_pairing.h"
 #include "texts/messages.h"
+#include "tools/cli/commands.h"
 
 namespace tessaly::cli {
 
