@@ -254,7 +254,7 @@ std::optional<WString> CustomBottlesFolder(const WString& strData, PrefixSearch*
 
 }  // namespace
 
-void AddHeroicPrefixes(PrefixSearch* pSearch) {
+void AddHeroicPrefixes(SearchScope, PrefixSearch* pSearch) {
     const WString& home = pSearch->Home();
     for (const WString& folder :
          LauncherFolders(pSearch->ConfigFolders(), kHeroicConfig, {kHeroicFlatpakConfig}, home))
@@ -264,7 +264,7 @@ void AddHeroicPrefixes(PrefixSearch* pSearch) {
     AddHeroicFolder(standard, pSearch);
 }
 
-void AddLutrisPrefixes(PrefixSearch* pSearch) {
+void AddLutrisPrefixes(SearchScope, PrefixSearch* pSearch) {
     const WString& home = pSearch->Home();
     std::vector<WString> settings = pSearch->ConfigFolders();
     const std::vector<WString>& data = pSearch->DataFolders();
@@ -281,7 +281,7 @@ void AddLutrisPrefixes(PrefixSearch* pSearch) {
     AddPrefixesBelow(standard, FolderPlace::Lutris, 1, pSearch);
 }
 
-void AddBottlesPrefixes(PrefixSearch* pSearch) {
+void AddBottlesPrefixes(SearchScope, PrefixSearch* pSearch) {
     for (const WString& folder : LauncherFolders(pSearch->DataFolders(), kBottlesData,
                                                  {kBottlesFlatpakData}, pSearch->Home())) {
         const WString bottles = JoinWinePath(folder, u"bottles");

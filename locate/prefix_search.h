@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "locate/launchers.h"
 #include "platform/file_exception.h"
 #include "platform/file_identity.h"
 #include "platform/open_folder.h"
@@ -17,16 +18,11 @@
 
 namespace tessaly {
 
-// What holds a documents folder.
-enum class FolderPlace {
-    System,      // the documents folder of this system (Windows)
-    WinePrefix,  // a Wine prefix ($WINEPREFIX, ~/.wine)
-    SteamApp,    // the Proton prefix of one Steam app
-    Heroic,      // a prefix of the Heroic Games Launcher
-    Lutris,      // a prefix of a Lutris game
-    Bottles,     // a bottle of Bottles
-    Given        // a prefix named by --prefix or $TESSALY_PREFIXES
-};
+// Which documents folders a search lists: all of them (what locate tells), or only those that
+// hold the game's own folder, of players' users (not Wine's shared Public, where the game never
+// saves), which are all that the saves and the places for a first save need (fewer looks at each
+// prefix: follow, at every start of the game).
+enum class SearchScope { EveryFolder, GameFolders };
 
 // Why a launcher's file, or a prefix the player named, added nothing.
 enum class SearchProblem {

@@ -4,13 +4,11 @@
 #include <set>
 #include <string>
 
+#include "locate/launcher_prefixes.h"
 #include "locate/library_folders.h"
 #include "platform/file_system.h"
 #include "platform/open_folder.h"
 #include "platform/user_folders.h"
-#ifndef _WIN32
-#include "locate/launcher_prefixes.h"
-#endif
 
 namespace tessaly {
 
@@ -120,25 +118,6 @@ std::vector<WString> SteamLibraries(PrefixSearch* pSearch) {
     return libraries.Folders();
 }
 
-// The Proton prefix of every app in every Steam library.
-// Asked for the game's folders only, a prefix is not looked at by itself: a missing one has no
-// users' folder to open, and one reached twice has documents folders told apart by their identity.
-void AddSteamPrefixes(SearchScope scope, PrefixSearch* pSearch) {
-    for (const WString& library : SteamLibraries(pSearch)) {
-        const WString compat = JoinWinePath(library, u"steamapps/compatdata");
-        // Each app's prefix looked up from the open folder of them, not from the root.
-        const OpenFolder apps(compat);
-        for (const WString& app : SortedNames(apps)) {
-            const FoundPrefix prefix{JoinWinePath(JoinWinePath(compat, app), u"pfx"),
-                                     FolderPlace::SteamApp, app};
-            if (scope == SearchScope::GameFolders)
-                pSearch->AddUnlooked(prefix);
-            else
-                pSearch->Add(prefix, apps.IdentityOf(app + u"/pfx"));
-        }
-    }
-}
-
 // The prefixes the player named: each a prefix, or a folder of prefixes.
 void AddGivenPrefixes(const std::vector<WString>& given, PrefixSearch* pSearch) {
     for (const WString& folder : given) {
@@ -162,14 +141,10 @@ PrefixSearch FindPrefixes(const SearchRoots& roots, SearchScope scope) {
     }
     // The documents folder of Windows is where its saves are; prefixes only the player names.
     if (!roots.strHome.empty() && roots.strDocuments.empty()) {
-        search.LookedIn(JoinWinePath(roots.strHome, u".wine"));
-        search.Add({JoinWinePath(roots.strHome, u".wine"), FolderPlace::WinePrefix});
-        AddSteamPrefixes(scope, &search);
-#ifndef _WIN32
-        AddHeroicPrefixes(&search);
-        AddLutrisPrefixes(&search);
-        AddBottlesPrefixes(&search);
-#endif
+        for (const LauncherFacts& launcher : kLaunchers) {
+            if (launcher.addPrefixes)
+                launcher.addPrefixes(scope, &search);
+        }
     }
     AddGivenPrefixes(roots.givenPrefixes, &search);
     return search;
@@ -290,6 +265,28 @@ FolderSearch SearchFolders(const SearchRoots& roots, SearchScope scope) {
 }
 
 }  // namespace
+
+void AddWinePrefix(SearchScope, PrefixSearch* pSearch) {
+    const WString wine = JoinWinePath(pSearch->Home(), u".wine");
+    pSearch->LookedIn(wine);
+    pSearch->Add({wine, FolderPlace::WinePrefix});
+}
+
+void AddSteamPrefixes(SearchScope scope, PrefixSearch* pSearch) {
+    for (const WString& library : SteamLibraries(pSearch)) {
+        const WString compat = JoinWinePath(library, u"steamapps/compatdata");
+        // Each app's prefix looked up from the open folder of them, not from the root.
+        const OpenFolder apps(compat);
+        for (const WString& app : SortedNames(apps)) {
+            const FoundPrefix prefix{JoinWinePath(JoinWinePath(compat, app), u"pfx"),
+                                     FolderPlace::SteamApp, app};
+            if (scope == SearchScope::GameFolders)
+                pSearch->AddUnlooked(prefix);
+            else
+                pSearch->Add(prefix, apps.IdentityOf(app + u"/pfx"));
+        }
+    }
+}
 
 SearchRoots SystemSearchRoots() {
     SearchRoots roots;

@@ -79,12 +79,6 @@ struct SaveSearch {
 // Documents and My Documents.
 std::vector<SearchFolder> FindDocumentsFolders(const SearchRoots& roots);
 
-// Which documents folders a search lists: all of them (what locate tells), or only those that
-// hold the game's own folder, of players' users (not Wine's shared Public, where the game never
-// saves), which are all that the saves and the places for a first save need (fewer looks at each
-// prefix: follow, at every start of the game).
-enum class SearchScope { EveryFolder, GameFolders };
-
 // Both editions' save paths, EN first, for each documents folder in order, with what the search
 // noted on its way.
 SaveSearch SearchSaves(const SearchRoots& roots, SearchScope scope = SearchScope::EveryFolder);

@@ -87,48 +87,68 @@ std::string Holds(const FoundSave& found) {
     return Msg(MessageId::LocateHoldsOther, {EditionName(*held), EditionName(expected)});
 }
 
-// The edition the save's place belongs to, and the prefix or Steam app that holds it.
-std::string Heading(const SaveLocation& location) {
-    const std::string edition = EditionName(location.expected);
-    switch (location.place) {
-        case FolderPlace::WinePrefix:
-            return Msg(MessageId::LocateSaveInWine, {edition});
-        case FolderPlace::SteamApp:
-            return Msg(MessageId::LocateSaveInSteamApp,
-                       {edition, Utf8FromWide(location.strSteamApp)});
-        case FolderPlace::Heroic:
-            return Msg(MessageId::LocateSaveInHeroic, {edition, PrintableText(location.strName)});
-        case FolderPlace::Lutris:
-            return Msg(MessageId::LocateSaveInLutris, {edition, PrintableText(location.strName)});
-        case FolderPlace::Bottles:
-            return Msg(MessageId::LocateSaveInBottle, {edition, PrintableText(location.strName)});
-        case FolderPlace::Given:
-            return Msg(MessageId::LocateSaveInGiven, {edition});
-        case FolderPlace::System:
+// The words for a place, by FolderPlace's order; a place without a name words one with
+// LocateSaveIn... alone.
+struct PlaceWords {
+    FolderPlace place;
+    MessageId heading;  // a save's heading: %1 the edition, %2 the place's name
+    // What a launcher names that is not there now (%1 its path, %2 the game or bottle), with and
+    // without a name; none for a place that no launcher's file names.
+    std::optional<MessageId> unreachable, unreachableUnnamed;
+};
+constexpr PlaceWords kPlaceWords[kLauncherCount] = {
+    {FolderPlace::System, MessageId::LocateSaveIn, std::nullopt, std::nullopt},
+    {FolderPlace::WinePrefix, MessageId::LocateSaveInWine, std::nullopt, std::nullopt},
+    {FolderPlace::SteamApp, MessageId::LocateSaveInSteamApp, MessageId::LocateUnreachableSteam,
+     MessageId::LocateUnreachableSteam},
+    {FolderPlace::Heroic, MessageId::LocateSaveInHeroic, MessageId::LocateUnreachableHeroic,
+     MessageId::LocateUnreachableHeroic},
+    {FolderPlace::Lutris, MessageId::LocateSaveInLutris, MessageId::LocateUnreachableLutris,
+     MessageId::LocateUnreachableLutris},
+    {FolderPlace::Bottles, MessageId::LocateSaveInBottle, MessageId::LocateUnreachableBottle,
+     MessageId::LocateUnreachableBottles},
+    {FolderPlace::Given, MessageId::LocateSaveInGiven, std::nullopt, std::nullopt},
+};
+
+// Each row in its place: a launcher without its words stops the build.
+constexpr bool PlaceWordsInOrder() {
+    for (size_t i = 0; i < kLauncherCount; ++i) {
+        if (kPlaceWords[i].place != static_cast<FolderPlace>(i))
+            return false;
+    }
+    return true;
+}
+static_assert(PlaceWordsInOrder(), "kPlaceWords has one row for each FolderPlace, in its order");
+
+const PlaceWords& WordsOf(FolderPlace place) {
+    return kPlaceWords[static_cast<size_t>(place)];
+}
+
+// The name a place gives the save's prefix: the Steam app, the game or the bottle; empty when
+// none.
+const WString& PrefixNameOf(const SaveLocation& location) {
+    static const WString none;
+    switch (LauncherOf(location.place).name) {
+        case PrefixName::SteamApp:
+            return location.strSteamApp;
+        case PrefixName::Game:
+            return location.strName;
+        case PrefixName::None:
             break;
     }
-    return Msg(MessageId::LocateSaveIn, {edition});
+    return none;
+}
+
+// The edition the save's place belongs to, and the prefix or Steam app that holds it.
+std::string Heading(const SaveLocation& location) {
+    return Msg(WordsOf(location.place).heading,
+               {EditionName(location.expected), PrintableText(PrefixNameOf(location))});
 }
 
 // The launcher's key in the JSON; null for the system's own documents folder.
-const char* LauncherKey(FolderPlace place) {
-    switch (place) {
-        case FolderPlace::WinePrefix:
-            return "\"wine\"";
-        case FolderPlace::SteamApp:
-            return "\"steam\"";
-        case FolderPlace::Heroic:
-            return "\"heroic\"";
-        case FolderPlace::Lutris:
-            return "\"lutris\"";
-        case FolderPlace::Bottles:
-            return "\"bottles\"";
-        case FolderPlace::Given:
-            return "\"given\"";
-        case FolderPlace::System:
-            break;
-    }
-    return "null";
+std::string LauncherKey(FolderPlace place) {
+    const char* name = LauncherOf(place).szJsonName;
+    return name ? JsonString(name) : "null";
 }
 
 // One save as the player reads it: whose it is, where, how large and how old, what it holds.
@@ -194,12 +214,7 @@ void PrintPasteCommands(const std::vector<SaveLocation>& locations, std::ostream
 
 // The Steam app, game or bottle that the save's prefix belongs to, as JSON; null when none.
 std::string JsonName(const SaveLocation& location) {
-    const WString& name = location.place == FolderPlace::SteamApp ? location.strSteamApp
-                          : location.place == FolderPlace::Heroic ||
-                                  location.place == FolderPlace::Lutris ||
-                                  location.place == FolderPlace::Bottles
-                              ? location.strName
-                              : WString();
+    const WString& name = PrefixNameOf(location);
     return name.empty() ? "null" : JsonString(Utf8FromWide(name));
 }
 
@@ -241,22 +256,12 @@ void PrintPlaces(const std::vector<WString>& places, std::ostream& out) {
 
 // A place a launcher names that is not there now, with the launcher and the game or bottle.
 std::string Unreachable(const UnreachablePlace& place) {
-    MessageId id = MessageId::LocateUnreachableSteam;
-    switch (place.launcher) {
-        case FolderPlace::Heroic:
-            id = MessageId::LocateUnreachableHeroic;
-            break;
-        case FolderPlace::Lutris:
-            id = MessageId::LocateUnreachableLutris;
-            break;
-        case FolderPlace::Bottles:
-            id = place.strName.empty() ? MessageId::LocateUnreachableBottles
-                                       : MessageId::LocateUnreachableBottle;
-            break;
-        default:
-            break;
-    }
-    return Msg(id, {PrintableText(place.strPath), PrintableText(place.strName)});
+    const PlaceWords& words = WordsOf(place.launcher);
+    const std::optional<MessageId> id =
+        place.strName.empty() ? words.unreachableUnnamed : words.unreachable;
+    if (!id)
+        return PrintableText(place.strPath);
+    return Msg(*id, {PrintableText(place.strPath), PrintableText(place.strName)});
 }
 
 // Each launcher's file read, and how many places it named.
