@@ -194,7 +194,10 @@ class CFieldReader {
         m_nAt += 2;
         return w;
     }
-    DWORD Dword() { return Word() | static_cast<DWORD>(Word()) << 16; }
+    DWORD Dword() {
+        const DWORD nLow = Word();
+        return nLow | static_cast<DWORD>(Word()) << 16;
+    }
     // A NUL-terminated string, or an ordinal (0xFFFF and a number) as "#number".
     std::wstring StringOrOrdinal() {
         WORD w = Word();
@@ -218,29 +221,34 @@ class CFieldReader {
 // control's style, place, size, id and class, in order; empty when it cannot be read.
 std::vector<std::wstring> Layout(const std::vector<BYTE>& bytes) {
     CFieldReader in(bytes);
-    std::vector<std::wstring> layout;
-    const auto number = [](DWORD n) { return std::to_wstring(n) + L" "; };
-    std::wstring head;
+    std::wstring line;
+    // Each field in its turn: the order of reads is the template's.
+    const auto number = [&](DWORD n) { line += std::to_wstring(n) + L" "; };
+    const auto text = [&](const std::wstring& s) { line += s + L"|"; };
     for (int i = 0; i < 4; ++i)  // version and signature, help id, extended style, style
-        head += number(in.Dword());
+        number(in.Dword());
     const WORD nItems = in.Word();
-    for (int i = 0; i < 4; ++i)
-        head += number(in.Word());
-    head += in.StringOrOrdinal() + L"|" + in.StringOrOrdinal() + L"|";  // menu, class
-    in.StringOrOrdinal();                                               // caption
-    head += number(in.Word()) + number(in.Word()) + number(in.Word()) + in.StringOrOrdinal();
-    layout.push_back(head);
+    for (int i = 0; i < 4; ++i)  // x, y, cx, cy
+        number(in.Word());
+    text(in.StringOrOrdinal());  // menu
+    text(in.StringOrOrdinal());  // class
+    in.StringOrOrdinal();        // caption
+    for (int i = 0; i < 3; ++i)  // point size, weight, italic and character set
+        number(in.Word());
+    text(in.StringOrOrdinal());  // typeface
+    std::vector<std::wstring> layout{line};
     for (WORD i = 0; i < nItems && in.Ok(); ++i) {
         in.Align();
-        std::wstring item;
+        line.clear();
         for (int j = 0; j < 3; ++j)  // help id, extended style, style
-            item += number(in.Dword());
-        for (int j = 0; j < 4; ++j)
-            item += number(in.Word());
-        item += number(in.Dword()) + in.StringOrOrdinal();  // id, class
-        in.StringOrOrdinal();                               // text
-        in.Skip(in.Word());                                 // creation data
-        layout.push_back(item);
+            number(in.Dword());
+        for (int j = 0; j < 4; ++j)  // x, y, cx, cy
+            number(in.Word());
+        number(in.Dword());          // id
+        text(in.StringOrOrdinal());  // class
+        in.StringOrOrdinal();        // text
+        in.Skip(in.Word());          // creation data
+        layout.push_back(line);
     }
     return in.Ok() ? layout : std::vector<std::wstring>();
 }
