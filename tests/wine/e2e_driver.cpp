@@ -118,29 +118,30 @@ constexpr int kStaticId = 0xFFFF;
 struct ExpectedControl {
     int nId;
     const wchar_t* pszClass;
-    const wchar_t* pszText;  // null: filled at start, checked elsewhere
-    int x, y, cx, cy;        // dialog units
-    DWORD dwRequired;        // style bits that must be set
-    DWORD dwForbidden;       // style bits that must be clear
+    // Its text in the window's words; null: filled at start, checked elsewhere.
+    const std::wstring WindowWords::*pText;
+    int x, y, cx, cy;   // dialog units
+    DWORD dwRequired;   // style bits that must be set
+    DWORD dwForbidden;  // style bits that must be clear
 };
 
 const DWORD kReadOnlyLine = ES_AUTOHSCROLL | ES_READONLY | WS_BORDER | WS_TABSTOP;
 const DWORD kPathField = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
 const ExpectedControl kControls[] = {
-    {1002, L"Button", L"英文版 转 繁中版", 20, 162, 77, 34, WS_TABSTOP, 0},
+    {1002, L"Button", &WindowWords::strEnToTc, 20, 162, 77, 34, WS_TABSTOP, 0},
     {1003, L"Edit", nullptr, 211, 140, 246, 91,
      ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY | WS_BORDER | WS_TABSTOP, WS_VSCROLL},
-    {1004, L"MfcLink", L"Vantarra讨论专区", 18, 227, 78, 16, WS_TABSTOP, 0},
-    {kStaticId, L"Static", L"不要在游戏运行的时候使用!\r\n转换后立即在游戏里读档也是可以的。", 22,
-     14, 269, 19, WS_GROUP, 0},
+    {1004, L"MfcLink", &WindowWords::strLink, 18, 227, 78, 16, WS_TABSTOP, 0},
+    {kStaticId, L"Static", &WindowWords::strWarning, 22, 14, 269, 19, WS_GROUP, 0},
     {1005, L"MfcEditBrowse", nullptr, 28, 54, 347, 16, kPathField, ES_READONLY | ES_MULTILINE},
     {1006, L"Edit", nullptr, 28, 38, 105, 14, kReadOnlyLine, ES_MULTILINE},
     {1007, L"MfcEditBrowse", nullptr, 29, 103, 347, 16, kPathField, ES_READONLY | ES_MULTILINE},
     {1008, L"Edit", nullptr, 29, 87, 105, 14, kReadOnlyLine, ES_MULTILINE},
     {1009, L"Edit", nullptr, 95, 222, 105, 14, kReadOnlyLine, ES_MULTILINE},
-    {1010, L"Button", L"繁中版 转 英文版", 111, 162, 77, 34, WS_TABSTOP, BS_DEFPUSHBUTTON},
+    {1010, L"Button", &WindowWords::strTcToEn, 111, 162, 77, 34, WS_TABSTOP, BS_DEFPUSHBUTTON},
     // Added after the designed controls, in the free band between the buttons and the link.
-    {kRestoreButton, L"Button", L"还原存档…", 20, 203, 64, 14, WS_TABSTOP, BS_DEFPUSHBUTTON},
+    {kRestoreButton, L"Button", &WindowWords::strRestoreItem, 20, 203, 64, 14, WS_TABSTOP,
+     BS_DEFPUSHBUTTON},
 };
 
 struct Running {
@@ -417,7 +418,7 @@ void CheckWindowAndControls(HWND hMain, const std::wstring& strFace = kTemplateF
             Fail(strName + L" out of tab order: found id " + std::to_wstring(nId));
         if (ClassName(hChild) != c.pszClass)
             Fail(strName + L" has class " + ClassName(hChild));
-        if (c.pszText && WindowText(hChild) != c.pszText)
+        if (c.pText && WindowText(hChild) != Words().*c.pText)
             Fail(strName + L" reads \"" + WindowText(hChild) + L"\"");
         auto dwCtlStyle = static_cast<DWORD>(::GetWindowLongW(hChild, GWL_STYLE));
         // Edit controls trade a template's plain border for the sunken client edge.
