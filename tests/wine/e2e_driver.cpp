@@ -1440,6 +1440,27 @@ void Picture(HWND hWnd, const std::wstring& strDirectory, const std::wstring& st
         Fail(L"cannot save a picture of " + strName);
 }
 
+// Opens the window's system menu from the keyboard, as Alt+Space does, pictures it (its last two
+// items are the About and restore items, which another process cannot read here) and closes it.
+void PictureSystemMenu(const Running& run, const std::wstring& strDirectory) {
+    ::PostMessageW(run.hMain, WM_SYSCOMMAND, SC_KEYMENU, L' ');
+    HWND hMenu = nullptr;
+    WaitFor([&] {
+        for (HWND h : TopWindows(run.pi.dwProcessId))
+            if (ClassName(h) == L"#32768")
+                hMenu = h;
+        return hMenu != nullptr;
+    });
+    if (!hMenu) {
+        Fail(L"the system menu did not open");
+        return;
+    }
+    Picture(hMenu, strDirectory, L"system-menu");
+    ::PostMessageW(run.hMain, WM_CANCELMODE, 0, 0);
+    if (!WaitFor([&] { return !::IsWindowVisible(hMenu); }))
+        Fail(L"the system menu did not close");
+}
+
 // Each text of the window in the expected language (see Words): the caption, the controls, the
 // system menu, the About box, the restore dialog, a file error and a question, each pictured in
 // OUTPUT_DIR. NOT_A_SAVE is a file that is no whole save, converted to TARGET after a question
@@ -1469,6 +1490,7 @@ int RunLanguage(const std::wstring& strExe, const std::wstring& strNotASave,
         Fail(L"the window does not show the warning line \"" + words.strWarning + L"\"");
     CheckSystemMenu(run.hMain);
     Picture(run.hMain, strDirectory, L"main");
+    PictureSystemMenu(run, strDirectory);
 
     ::PostMessageW(run.hMain, WM_SYSCOMMAND, 16, 0);
     if (const HWND hAbout = WaitForDialog(run, words.strAboutCaption)) {
