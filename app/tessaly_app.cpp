@@ -4,10 +4,12 @@
 
 #include "app/file_error_texts.h"
 #include "app/main_dlg.h"
+#include "app/window_language.h"
 #include "res/resource.h"
 #include "winui/common_controls.h"
 #include "winui/dialog_font.h"
 #include "winui/message_box.h"
+#include "winui/resource_language.h"
 #include "winui/shell_manager.h"
 #include "winui/window_text.h"
 
@@ -17,6 +19,8 @@ BOOL CMyTessalyApp::InitInstance() {
 
     auto pShellManager = std::make_unique<winui::CShellManager>();
     SetRegistryKey(L"Pellmarsh");
+    // Before the first text or dialog is loaded, the font check's template included.
+    winui::SetResourceLanguage(WindowLanguage());
     // Under Wine without font replacements the dialog font has no Chinese glyphs.
     if (winui::UseReadableDialogFont(m_hInstance, IDD_MAIN_DIALOG) ==
         winui::DialogFontOutcome::NoFontShowsTexts)

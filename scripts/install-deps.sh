@@ -30,7 +30,9 @@ group_packages() {
     windows)
       echo "$(group_packages build | head -n1) g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev googletest"
       echo "the Windows cross build (mingw-w64)" ;;
-    wine) echo "wine wine64 xvfb xdotool x11-utils imagemagick fonts-wqy-microhei fonts-dejavu-core"
+    # locales: the definitions from which the end-to-end tests make the locales (zh_TW.UTF-8...)
+    # whose display language Wine gives the window.
+    wine) echo "wine wine64 xvfb xdotool x11-utils imagemagick fonts-wqy-microhei fonts-dejavu-core locales"
       echo "Wine, a virtual display and screenshots, to run Tessaly.exe" ;;
     fuzz) echo "$(group_packages build | head -n1) clang libclang-rt-14-dev"
       echo "the fuzzers (clang, libFuzzer)" ;;

@@ -38,16 +38,17 @@ const tessaly::WString& ReplacementFace() {
 
 HWND CreateDialogInFont(HINSTANCE hInstance, UINT nTemplateId, HWND hOwner, DLGPROC pProc,
                         LPARAM lParam) {
+    // Made from the template of the window's language, never from one the system would pick.
+    std::vector<BYTE> bytes = LoadDialogTemplate(hInstance, nTemplateId);
+    if (bytes.empty())
+        return nullptr;
     if (!ReplacementFace().empty()) {
-        const std::vector<BYTE> bytes = LoadDialogTemplate(hInstance, nTemplateId);
-        if (const auto info = ReadDialogTemplate(bytes)) {
-            // The system reads the template during the call only.
-            const std::vector<BYTE> copy = WithTypeface(bytes, *info, ReplacementFace());
-            return ::CreateDialogIndirectParamW(
-                hInstance, reinterpret_cast<LPCDLGTEMPLATEW>(copy.data()), hOwner, pProc, lParam);
-        }
+        if (const auto info = ReadDialogTemplate(bytes))
+            bytes = WithTypeface(bytes, *info, ReplacementFace());
     }
-    return ::CreateDialogParamW(hInstance, MAKEINTRESOURCEW(nTemplateId), hOwner, pProc, lParam);
+    // The system reads the template during the call only.
+    return ::CreateDialogIndirectParamW(hInstance, reinterpret_cast<LPCDLGTEMPLATEW>(bytes.data()),
+                                        hOwner, pProc, lParam);
 }
 
 }  // namespace winui

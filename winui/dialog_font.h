@@ -23,7 +23,8 @@ DialogFontOutcome UseReadableDialogFont(HINSTANCE hInstance, UINT nTemplateId);
 // The face that dialogs and message boxes use instead of their own; empty when they keep theirs.
 const tessaly::WString& ReplacementFace();
 
-// CreateDialogParamW, with the template's typeface replaced by ReplacementFace() when there is one.
+// CreateDialogParamW with the template in the window's language (LoadDialogTemplate), its typeface
+// replaced by ReplacementFace() when there is one; null when there is no such template.
 HWND CreateDialogInFont(HINSTANCE hInstance, UINT nTemplateId, HWND hOwner, DLGPROC pProc,
                         LPARAM lParam);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "winui/resource_language.h"
 #include "winui/window_owners.h"
 
 namespace winui {
@@ -114,13 +115,28 @@ std::vector<BYTE> WithTypeface(const std::vector<BYTE>& bytes, const DialogTempl
     return copy;
 }
 
-std::vector<BYTE> LoadDialogTemplate(HINSTANCE hInstance, UINT nId) {
-    const HRSRC hInfo = ::FindResourceW(hInstance, MAKEINTRESOURCEW(nId), RT_DIALOG);
+namespace {
+
+std::vector<BYTE> ResourceBytes(HINSTANCE hInstance, HRSRC hInfo) {
+    if (!hInstance)
+        hInstance = ::GetModuleHandleW(nullptr);
     const HGLOBAL hResource = hInfo ? ::LoadResource(hInstance, hInfo) : nullptr;
     const auto* pBytes = hResource ? static_cast<const BYTE*>(::LockResource(hResource)) : nullptr;
     if (!pBytes)
         return {};
     return std::vector<BYTE>(pBytes, pBytes + ::SizeofResource(hInstance, hInfo));
+}
+
+}  // namespace
+
+std::vector<BYTE> LoadDialogTemplate(HINSTANCE hInstance, UINT nId) {
+    return ResourceBytes(hInstance,
+                         FindWindowResource(hInstance, RT_DIALOG, MAKEINTRESOURCEW(nId)));
+}
+
+std::vector<BYTE> LoadDialogTemplateIn(HINSTANCE hInstance, UINT nId, LANGID nLanguage) {
+    return ResourceBytes(hInstance,
+                         FindResourceIn(hInstance, RT_DIALOG, MAKEINTRESOURCEW(nId), nLanguage));
 }
 
 LOGFONTW DialogLogFont(const DialogTemplateFont& font) {

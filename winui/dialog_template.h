@@ -36,8 +36,12 @@ std::optional<DialogTemplateInfo> ReadDialogTemplate(const std::vector<BYTE>& by
 std::vector<BYTE> WithTypeface(const std::vector<BYTE>& bytes, const DialogTemplateInfo& info,
                                const tessaly::WString& strFace);
 
-// The bytes of dialog resource nId of a module; empty when there is none.
+// The bytes of dialog resource nId of a module in the window's language (ResourceLanguage), or in
+// the default language where that one lacks it; empty when there is none.
 std::vector<BYTE> LoadDialogTemplate(HINSTANCE hInstance, UINT nId);
+
+// The bytes of dialog resource nId of a module in nLanguage alone; empty when there is none.
+std::vector<BYTE> LoadDialogTemplateIn(HINSTANCE hInstance, UINT nId, LANGID nLanguage);
 
 // The font a dialog made from a template with this font gets on this screen.
 LOGFONTW DialogLogFont(const DialogTemplateFont& font);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/win32/windows_support.h"
+#include "winui/resource_language.h"
 
 namespace winui {
 
@@ -19,13 +20,29 @@ WString WindowText(HWND hWnd) {
 }
 
 WString LoadResourceString(UINT nID, HINSTANCE hInstance) {
-    const wchar_t* pText = nullptr;
-    // With a zero length the system hands out a pointer into the resource itself.
-    const int nLength = ::LoadStringW(hInstance ? hInstance : ::GetModuleHandleW(nullptr), nID,
-                                      reinterpret_cast<LPWSTR>(&pText), 0);
-    if (nLength <= 0 || !pText)
+    WString text = LoadResourceStringIn(nID, ResourceLanguage(), hInstance);
+    if (text.empty() && ResourceLanguage() != kDefaultResourceLanguage)
+        text = LoadResourceStringIn(nID, kDefaultResourceLanguage, hInstance);
+    return text;
+}
+
+WString LoadResourceStringIn(UINT nID, LANGID nLanguage, HINSTANCE hInstance) {
+    // Strings are stored sixteen to a block, block n + 1 holding the ids 16 n to 16 n + 15, each
+    // as its length in UTF-16 units followed by its units.
+    const HMODULE hModule = hInstance ? hInstance : ::GetModuleHandleW(nullptr);
+    const HRSRC hInfo =
+        FindResourceIn(hModule, RT_STRING, MAKEINTRESOURCEW((nID >> 4) + 1), nLanguage);
+    const HGLOBAL hBlock = hInfo ? ::LoadResource(hModule, hInfo) : nullptr;
+    const auto* pUnits = hBlock ? static_cast<const WORD*>(::LockResource(hBlock)) : nullptr;
+    if (!pUnits)
         return {};
-    return FromWide(pText, static_cast<size_t>(nLength));
+    const size_t nUnits = ::SizeofResource(hModule, hInfo) / sizeof(WORD);
+    size_t nAt = 0;
+    for (UINT i = 0; i < (nID & 15) && nAt < nUnits; ++i)
+        nAt += 1 + size_t{pUnits[nAt]};
+    if (nAt >= nUnits || pUnits[nAt] > nUnits - nAt - 1)
+        return {};
+    return WString(reinterpret_cast<const char16_t*>(pUnits + nAt + 1), pUnits[nAt]);
 }
 
 WString FormatText(const WString& strTemplate, std::initializer_list<WString> args) {

@@ -1,6 +1,8 @@
 #include "tests/wine/driver_support.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 namespace e2e {
 
@@ -108,6 +110,45 @@ void Settle(HWND hWnd) {
     ::SendMessageTimeoutW(hWnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &dummy);
     ::Sleep(200);
     ::SendMessageTimeoutW(hWnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &dummy);
+}
+
+bool SaveWindowPicture(HWND hWnd, const std::wstring& strPath) {
+    RECT rc;
+    if (!::GetWindowRect(hWnd, &rc))
+        return false;
+    const int w = rc.right - rc.left, h = rc.bottom - rc.top;
+    const HDC hScreen = ::GetDC(nullptr);
+    const HDC hdc = ::CreateCompatibleDC(hScreen);
+    const HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, w, h);
+    const HGDIOBJ hOld = ::SelectObject(hdc, hBitmap);
+    ::BitBlt(hdc, 0, 0, w, h, hScreen, rc.left, rc.top, SRCCOPY);
+    ::SelectObject(hdc, hOld);
+    BITMAPINFOHEADER info{};
+    info.biSize = sizeof(info);
+    info.biWidth = w;
+    info.biHeight = h;  // bottom-up, as BMP files keep their rows
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    info.biCompression = BI_RGB;
+    const size_t nRowBytes = (static_cast<size_t>(w) * 3 + 3) & ~size_t{3};
+    std::vector<BYTE> pixels(nRowBytes * static_cast<size_t>(h));
+    const int nRows = ::GetDIBits(hdc, hBitmap, 0, static_cast<UINT>(h), pixels.data(),
+                                  reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
+    ::DeleteObject(hBitmap);
+    ::DeleteDC(hdc);
+    ::ReleaseDC(nullptr, hScreen);
+    if (nRows != h)
+        return false;
+    BITMAPFILEHEADER file{};
+    file.bfType = 0x4D42;  // "BM"
+    file.bfOffBits = sizeof(file) + sizeof(info);
+    file.bfSize = static_cast<DWORD>(file.bfOffBits + pixels.size());
+    std::ofstream out(std::filesystem::path(strPath), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(&file), sizeof(file));
+    out.write(reinterpret_cast<const char*>(&info), sizeof(info));
+    out.write(reinterpret_cast<const char*>(pixels.data()),
+              static_cast<std::streamsize>(pixels.size()));
+    return static_cast<bool>(out);
 }
 
 }  // namespace e2e

@@ -43,4 +43,8 @@ std::vector<HWND> TopWindows(DWORD dwProcessId, const wchar_t* pszCaption = null
 // Waits until the process has handled every message sent so far.
 void Settle(HWND hWnd);
 
+// Writes what the screen shows of a window, its frame included, to a 24-bit BMP file; false when
+// it cannot.
+bool SaveWindowPicture(HWND hWnd, const std::wstring& strPath);
+
 }  // namespace e2e

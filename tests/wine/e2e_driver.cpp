@@ -13,7 +13,13 @@
 //                                             fonts with the glyphs: the templates' face, or an
 //                                             installed one; prints the box's rectangle
 //   tessaly-e2e-driver nofont EXE             no font has Chinese: a box at start says what to do
+//   tessaly-e2e-driver language EXE NOT_A_SAVE TARGET OUTPUT_DIR
+//                                             the window's texts in its language: caption,
+//                                             controls, system menu, About, restore dialog, a file
+//                                             error and a question, each pictured in OUTPUT_DIR
 //   tessaly-e2e-driver close                  closes the running main window and waits for its end
+// With --traditional before the mode, the window is expected in Traditional Chinese, as where
+// Windows' display language is Chinese of Taiwan, Hong Kong or Macau; else in Chinese (PRC).
 // Exit status 0 when every check passed.
 #include <shlobj.h>
 #include <windows.h>
@@ -35,10 +41,72 @@ using namespace e2e;
 
 namespace {
 
-const std::wstring kCaption = L"《Vantarra》 PC 存档转换工具             by Quillet";
-const std::wstring kAboutCaption = L"关于 Tessaly";
-const std::wstring kRestoreCaption = L"还原存档";
-const std::wstring kRestoreItem = L"还原存档…";
+// The window's own texts, in one of its two languages.
+struct WindowWords {
+    std::wstring strCaption, strAboutCaption, strAboutItem, strOk;
+    std::wstring strEnToTc, strTcToEn, strLink, strWarning;
+    std::wstring strRestoreCaption, strRestoreItem, strRestoreButton, strCloseButton;
+    std::vector<std::wstring> keptColumns;
+    std::wstring strKeptNone;
+    std::wstring strNotFound;  // the sentence of a file not found, %1 where the path goes
+    std::wstring strNotWhole;  // the question before converting a source that is not whole
+};
+
+// Chinese (PRC), the window's texts for every display language but Traditional Chinese.
+const WindowWords kSimplifiedWords = {
+    L"《Vantarra》 PC 存档转换工具             by Quillet",
+    L"关于 Tessaly",
+    L"关于 Tessaly(&A)...",
+    L"确定",
+    L"英文版 转 繁中版",
+    L"繁中版 转 英文版",
+    L"Vantarra讨论专区",
+    L"不要在游戏运行的时候使用!\r\n转换后立即在游戏里读档也是可以的。",
+    L"还原存档",
+    L"还原存档…",
+    L"还原",
+    L"关闭",
+    {L"存档", L"版本（检查结果）", L"保留时间", L"最后写入时间", L"大小（字节）", L"替换它的操作",
+     L"相同内容"},
+    L"两个路径栏的存档还没有保留下来的版本。\r\n每次转换或还原替换存档之前，都会先把它保留在这里。",
+    L"没有找到 %1。",
+    L"%1\r\n不是完整的英文版存档：它已损坏，或者不是本游戏的存档。\r\n转换后的存档会带上重新"
+    L"计算的校验值。\r\n\r\n仍要转换吗？",
+};
+
+// Traditional Chinese, where Windows' display language is Chinese of Taiwan, Hong Kong or Macau.
+const WindowWords kTraditionalWords = {
+    L"《Vantarra》 PC 存檔轉換工具             by Quillet",
+    L"關於 Tessaly",
+    L"關於 Tessaly(&A)...",
+    L"確定",
+    L"英文版 轉 繁中版",
+    L"繁中版 轉 英文版",
+    L"Vantarra討論專區",
+    L"不要在遊戲執行的時候使用!\r\n轉換後立即在遊戲裡讀檔也是可以的。",
+    L"還原存檔",
+    L"還原存檔…",
+    L"還原",
+    L"關閉",
+    {L"存檔", L"版本（檢查結果）", L"保留時間", L"最後寫入時間", L"大小(位元組)", L"取代它的操作",
+     L"相同內容"},
+    L"兩個路徑欄的存檔還沒有保留下來的版本。\r\n每次轉換或還原取代存檔之前，都會先把它保留在這裡。",
+    L"找不到 %1。",
+    L"%1\r\n不是完整的英文版存檔：它已損毀，或者不是這個遊戲的存檔。\r\n轉換後的存檔會帶有重新"
+    L"計算的檢查碼。\r\n\r\n仍要轉換嗎？",
+};
+
+// The language the window is expected to speak: Traditional after the option --traditional.
+const WindowWords* g_pWords = &kSimplifiedWords;
+
+const WindowWords& Words() {
+    return *g_pWords;
+}
+
+std::wstring Filled(const std::wstring& strTemplate, const std::wstring& strPath) {
+    const size_t nAt = strTemplate.find(L"%1");
+    return strTemplate.substr(0, nAt) + strPath + strTemplate.substr(nAt + 2);
+}
 constexpr UINT kRestoreCommand = 0x30;
 constexpr int kRestoreButton = 1011;
 constexpr int kKeptList = 1012;
@@ -50,29 +118,30 @@ constexpr int kStaticId = 0xFFFF;
 struct ExpectedControl {
     int nId;
     const wchar_t* pszClass;
-    const wchar_t* pszText;  // null: filled at start, checked elsewhere
-    int x, y, cx, cy;        // dialog units
-    DWORD dwRequired;        // style bits that must be set
-    DWORD dwForbidden;       // style bits that must be clear
+    // Its text in the window's words; null: filled at start, checked elsewhere.
+    const std::wstring WindowWords::*pText;
+    int x, y, cx, cy;   // dialog units
+    DWORD dwRequired;   // style bits that must be set
+    DWORD dwForbidden;  // style bits that must be clear
 };
 
 const DWORD kReadOnlyLine = ES_AUTOHSCROLL | ES_READONLY | WS_BORDER | WS_TABSTOP;
 const DWORD kPathField = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
 const ExpectedControl kControls[] = {
-    {1002, L"Button", L"英文版 转 繁中版", 20, 162, 77, 34, WS_TABSTOP, 0},
+    {1002, L"Button", &WindowWords::strEnToTc, 20, 162, 77, 34, WS_TABSTOP, 0},
     {1003, L"Edit", nullptr, 211, 140, 246, 91,
      ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY | WS_BORDER | WS_TABSTOP, WS_VSCROLL},
-    {1004, L"MfcLink", L"Vantarra讨论专区", 18, 227, 78, 16, WS_TABSTOP, 0},
-    {kStaticId, L"Static", L"不要在游戏运行的时候使用!\r\n转换后立即在游戏里读档也是可以的。", 22,
-     14, 269, 19, WS_GROUP, 0},
+    {1004, L"MfcLink", &WindowWords::strLink, 18, 227, 78, 16, WS_TABSTOP, 0},
+    {kStaticId, L"Static", &WindowWords::strWarning, 22, 14, 269, 19, WS_GROUP, 0},
     {1005, L"MfcEditBrowse", nullptr, 28, 54, 347, 16, kPathField, ES_READONLY | ES_MULTILINE},
     {1006, L"Edit", nullptr, 28, 38, 105, 14, kReadOnlyLine, ES_MULTILINE},
     {1007, L"MfcEditBrowse", nullptr, 29, 103, 347, 16, kPathField, ES_READONLY | ES_MULTILINE},
     {1008, L"Edit", nullptr, 29, 87, 105, 14, kReadOnlyLine, ES_MULTILINE},
     {1009, L"Edit", nullptr, 95, 222, 105, 14, kReadOnlyLine, ES_MULTILINE},
-    {1010, L"Button", L"繁中版 转 英文版", 111, 162, 77, 34, WS_TABSTOP, BS_DEFPUSHBUTTON},
+    {1010, L"Button", &WindowWords::strTcToEn, 111, 162, 77, 34, WS_TABSTOP, BS_DEFPUSHBUTTON},
     // Added after the designed controls, in the free band between the buttons and the link.
-    {kRestoreButton, L"Button", L"还原存档…", 20, 203, 64, 14, WS_TABSTOP, BS_DEFPUSHBUTTON},
+    {kRestoreButton, L"Button", &WindowWords::strRestoreItem, 20, 203, 64, 14, WS_TABSTOP,
+     BS_DEFPUSHBUTTON},
 };
 
 struct Running {
@@ -131,8 +200,9 @@ bool Start(const std::wstring& strExe, Running* pRun) {
     }
     pRun->strBoxCaption = BaseNameWithoutExtension(strExe);
     ::WaitForInputIdle(pRun->pi.hProcess, 30000);
-    WaitFor([&] { return !TopWindows(pRun->pi.dwProcessId, kCaption.c_str()).empty(); }, 30000);
-    const auto windows = TopWindows(pRun->pi.dwProcessId, kCaption.c_str());
+    WaitFor([&] { return !TopWindows(pRun->pi.dwProcessId, Words().strCaption.c_str()).empty(); },
+            30000);
+    const auto windows = TopWindows(pRun->pi.dwProcessId, Words().strCaption.c_str());
     if (windows.size() != 1) {
         Fail(L"the main window with the exact caption did not appear once");
         return false;
@@ -348,7 +418,7 @@ void CheckWindowAndControls(HWND hMain, const std::wstring& strFace = kTemplateF
             Fail(strName + L" out of tab order: found id " + std::to_wstring(nId));
         if (ClassName(hChild) != c.pszClass)
             Fail(strName + L" has class " + ClassName(hChild));
-        if (c.pszText && WindowText(hChild) != c.pszText)
+        if (c.pText && WindowText(hChild) != Words().*c.pText)
             Fail(strName + L" reads \"" + WindowText(hChild) + L"\"");
         auto dwCtlStyle = static_cast<DWORD>(::GetWindowLongW(hChild, GWL_STYLE));
         // Edit controls trade a template's plain border for the sunken client edge.
@@ -432,11 +502,11 @@ void CheckSystemMenu(HWND hMain) {
     }
     // A separator, the About item, then the restore item.
     if (::GetMenuItemID(hMenu, nCount - 2) != 16 ||
-        MenuItemText(hMenu, nCount - 2) != L"关于 Tessaly(&A)...")
+        MenuItemText(hMenu, nCount - 2) != Words().strAboutItem)
         Fail(L"the system menu's item before the last is \"" + MenuItemText(hMenu, nCount - 2) +
              L"\"");
     if (::GetMenuItemID(hMenu, nCount - 1) != kRestoreCommand ||
-        MenuItemText(hMenu, nCount - 1) != kRestoreItem)
+        MenuItemText(hMenu, nCount - 1) != Words().strRestoreItem)
         Fail(L"the system menu's last item is \"" + MenuItemText(hMenu, nCount - 1) + L"\"");
     MENUITEMINFOW mii{};
     mii.cbSize = sizeof(mii);
@@ -544,14 +614,14 @@ HWND WaitForDialog(const Running& run, const std::wstring& strCaption) {
 void CheckAbout(const Running& run) {
     for (WPARAM nCommand : {WPARAM{16}, WPARAM{31}}) {
         ::PostMessageW(run.hMain, WM_SYSCOMMAND, nCommand, 0);
-        const HWND hAbout = WaitForDialog(run, kAboutCaption);
+        const HWND hAbout = WaitForDialog(run, Words().strAboutCaption);
         if (!hAbout) {
             Fail(L"system command " + std::to_wstring(nCommand) + L" did not open the About box");
             continue;
         }
         if (::IsWindowEnabled(run.hMain))
             Fail(L"the main window stays enabled under the About box");
-        if (WindowText(::GetDlgItem(hAbout, IDOK)) != L"确定")
+        if (WindowText(::GetDlgItem(hAbout, IDOK)) != Words().strOk)
             Fail(L"the About box's button reads \"" + WindowText(::GetDlgItem(hAbout, IDOK)) +
                  L"\"");
         bool bCredit = false;
@@ -594,7 +664,7 @@ int RunUi(const std::wstring& strExe, const std::wstring& strInfoFile) {
             Fail(L"the temporary name's own file stayed: " + strTmp);
     }
 
-    if (WindowText(run.hMain) != kCaption)
+    if (WindowText(run.hMain) != Words().strCaption)
         Fail(L"caption \"" + WindowText(run.hMain) + L"\"");
     CheckWindowAndControls(run.hMain);
     CheckInfoTexts(run.hMain, strInfoFile);
@@ -954,7 +1024,7 @@ int RunRestore(const std::wstring& strExe) {
 
     // By the button: the list has the focus; the backup is the only kept save.
     Click(run.hMain, kRestoreButton);
-    HWND hDialog = WaitForDialog(run, kRestoreCaption);
+    HWND hDialog = WaitForDialog(run, Words().strRestoreCaption);
     if (!hDialog) {
         Fail(L"the restore button opened no dialog");
         Close(run);
@@ -1005,7 +1075,7 @@ int RunRestore(const std::wstring& strExe) {
     // A conversion replaces the TC save; the system menu's item brings it back.
     ConvertByButton(run, 1002);
     ::PostMessageW(run.hMain, WM_SYSCOMMAND, kRestoreCommand, 0);
-    hDialog = WaitForDialog(run, kRestoreCaption);
+    hDialog = WaitForDialog(run, Words().strRestoreCaption);
     if (!hDialog) {
         Fail(L"the system menu's restore item opened no dialog");
         Close(run);
@@ -1212,7 +1282,7 @@ int RunShow(const std::wstring& strExe) {
 }
 
 int RunPoint(int nId) {
-    const HWND hMain = ::FindWindowW(L"#32770", kCaption.c_str());
+    const HWND hMain = ::FindWindowW(L"#32770", Words().strCaption.c_str());
     const HWND hControl = hMain ? ::GetDlgItem(hMain, nId) : nullptr;
     if (!hControl) {
         Fail(L"no control " + std::to_wstring(nId) + L" to point at");
@@ -1283,7 +1353,7 @@ int RunFonts(const std::wstring& strMode, const std::wstring& strDirectory) {
     const bool bInstalled = strMode == L"installed";
     const FaceRule rule = bInstalled ? FaceRule::Installed : FaceRule::Template;
     Running run;
-    run.hMain = ::FindWindowW(L"#32770", kCaption.c_str());
+    run.hMain = ::FindWindowW(L"#32770", Words().strCaption.c_str());
     if (!run.hMain) {
         Fail(L"no main window to check");
         return 1;
@@ -1297,8 +1367,8 @@ int RunFonts(const std::wstring& strMode, const std::wstring& strDirectory) {
     const std::wstring strFace = CheckFontReport(L"the main window", probe.Probe(run.hMain), rule);
     CheckWindowAndControls(run.hMain, strFace);
     CheckInfoTextsFit(run.hMain);
-    CheckDialogFonts(run, probe, 16, kAboutCaption, rule);
-    CheckDialogFonts(run, probe, kRestoreCommand, kRestoreCaption, rule);
+    CheckDialogFonts(run, probe, 16, Words().strAboutCaption, rule);
+    CheckDialogFonts(run, probe, kRestoreCommand, Words().strRestoreCaption, rule);
 
     // An empty source path: a refusal, and nothing changes.
     TypeInto(run.hMain, 1005, L"");
@@ -1347,8 +1417,9 @@ int RunNoFont(const std::wstring& strExe) {
         Fail(L"the box at start lacks the program's name as caption or the warning icon");
     if (hBox)
         DismissBox(hBox);
-    WaitFor([&] { return !TopWindows(run.pi.dwProcessId, kCaption.c_str()).empty(); }, 30000);
-    const auto windows = TopWindows(run.pi.dwProcessId, kCaption.c_str());
+    WaitFor([&] { return !TopWindows(run.pi.dwProcessId, Words().strCaption.c_str()).empty(); },
+            30000);
+    const auto windows = TopWindows(run.pi.dwProcessId, Words().strCaption.c_str());
     if (windows.size() != 1) {
         Fail(L"the main window did not open after the box");
         ::TerminateProcess(run.pi.hProcess, 1);
@@ -1359,8 +1430,137 @@ int RunNoFont(const std::wstring& strExe) {
     return Passed() ? 0 : 1;
 }
 
+// Saves a picture of the window as OUTPUT_DIR\tessaly-NAME.bmp, for a person to look at.
+void Picture(HWND hWnd, const std::wstring& strDirectory, const std::wstring& strName) {
+    Settle(hWnd);
+    const std::wstring strPath = strDirectory + L"\\tessaly-" + strName + L".bmp";
+    if (SaveWindowPicture(hWnd, strPath))
+        Note(L"picture: " + strPath);
+    else
+        Fail(L"cannot save a picture of " + strName);
+}
+
+// Opens the window's system menu from the keyboard, as Alt+Space does, pictures it (its last two
+// items are the About and restore items, which another process cannot read here) and closes it.
+void PictureSystemMenu(const Running& run, const std::wstring& strDirectory) {
+    ::PostMessageW(run.hMain, WM_SYSCOMMAND, SC_KEYMENU, L' ');
+    HWND hMenu = nullptr;
+    WaitFor([&] {
+        for (HWND h : TopWindows(run.pi.dwProcessId))
+            if (ClassName(h) == L"#32768")
+                hMenu = h;
+        return hMenu != nullptr;
+    });
+    if (!hMenu) {
+        Fail(L"the system menu did not open");
+        return;
+    }
+    Picture(hMenu, strDirectory, L"system-menu");
+    ::PostMessageW(run.hMain, WM_CANCELMODE, 0, 0);
+    if (!WaitFor([&] { return !::IsWindowVisible(hMenu); }))
+        Fail(L"the system menu did not close");
+}
+
+// Each text of the window in the expected language (see Words): the caption, the controls, the
+// system menu, the About box, the restore dialog, a file error and a question, each pictured in
+// OUTPUT_DIR. NOT_A_SAVE is a file that is no whole save, converted to TARGET after a question
+// that the answer no leaves unchanged.
+int RunLanguage(const std::wstring& strExe, const std::wstring& strNotASave,
+                const std::wstring& strTarget, const std::wstring& strDirectory) {
+    Running run;
+    if (!Start(strExe, &run))  // by the caption of the expected language
+        return 1;
+    const WindowWords& words = Words();
+    const struct {
+        int nId;
+        const std::wstring& strText;
+    } texts[] = {{1002, words.strEnToTc},
+                 {1004, words.strLink},
+                 {1010, words.strTcToEn},
+                 {kRestoreButton, words.strRestoreItem}};
+    for (const auto& t : texts)
+        if (WindowText(::GetDlgItem(run.hMain, t.nId)) != t.strText)
+            Fail(L"control " + std::to_wstring(t.nId) + L" reads \"" +
+                 WindowText(::GetDlgItem(run.hMain, t.nId)) + L"\"");
+    bool bWarning = false;
+    for (HWND h = ::GetWindow(run.hMain, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+        bWarning = bWarning ||
+                   ((::GetDlgCtrlID(h) & 0xFFFF) == kStaticId && WindowText(h) == words.strWarning);
+    if (!bWarning)
+        Fail(L"the window does not show the warning line \"" + words.strWarning + L"\"");
+    CheckSystemMenu(run.hMain);
+    Picture(run.hMain, strDirectory, L"main");
+    PictureSystemMenu(run, strDirectory);
+
+    ::PostMessageW(run.hMain, WM_SYSCOMMAND, 16, 0);
+    if (const HWND hAbout = WaitForDialog(run, words.strAboutCaption)) {
+        if (WindowText(::GetDlgItem(hAbout, IDOK)) != words.strOk)
+            Fail(L"the About box's button reads \"" + WindowText(::GetDlgItem(hAbout, IDOK)) +
+                 L"\"");
+        Picture(hAbout, strDirectory, L"about");
+        Key(hAbout, VK_ESCAPE);
+        if (!WaitFor([&] { return OnlyMainWindow(run); }))
+            Fail(L"the About box did not close");
+    } else {
+        Fail(L"no About box \"" + words.strAboutCaption + L"\"");
+    }
+
+    // The restore dialog of the two paths, which have no kept save yet.
+    const std::wstring strMissing = strNotASave + L".missing";
+    TypeInto(run.hMain, 1005, strMissing);
+    TypeInto(run.hMain, 1007, strTarget);
+    Click(run.hMain, kRestoreButton);
+    if (const HWND hDialog = WaitForDialog(run, words.strRestoreCaption)) {
+        Settle(hDialog);
+        if (WindowText(::GetDlgItem(hDialog, IDOK)) != words.strRestoreButton ||
+            WindowText(::GetDlgItem(hDialog, IDCANCEL)) != words.strCloseButton)
+            Fail(L"the restore dialog's buttons read \"" + WindowText(::GetDlgItem(hDialog, IDOK)) +
+                 L"\" and \"" + WindowText(::GetDlgItem(hDialog, IDCANCEL)) + L"\"");
+        if (WindowText(::GetDlgItem(hDialog, 1013)) != words.strKeptNone)
+            Fail(L"the restore dialog's note reads \"" + WindowText(::GetDlgItem(hDialog, 1013)) +
+                 L"\"");
+        const auto headings =
+            ListViewHeadings(run.pi.hProcess, ::GetDlgItem(hDialog, kKeptList), kKeptColumns);
+        if (headings != words.keptColumns)
+            Fail(L"the kept saves' columns read" + RowsText({headings}));
+        Picture(hDialog, strDirectory, L"restore");
+        Key(::GetDlgItem(hDialog, kKeptList), VK_ESCAPE);
+        if (!WaitFor([&] { return OnlyMainWindow(run); }))
+            Fail(L"the restore dialog did not close");
+    } else {
+        Fail(L"no restore dialog \"" + words.strRestoreCaption + L"\"");
+    }
+
+    // A file error: the source does not exist.
+    Click(run.hMain, 1002);
+    if (const HWND hBox = WaitForBox(run)) {
+        if (BoxText(hBox) != Filled(words.strNotFound, strMissing))
+            Fail(L"the file error reads \"" + BoxText(hBox) + L"\"");
+        Picture(hBox, strDirectory, L"error");
+        DismissBox(hBox);
+    } else {
+        Fail(L"no message box for a missing source");
+    }
+
+    // A question: the source is no whole save; No changes nothing.
+    TypeInto(run.hMain, 1005, strNotASave);
+    const std::string before = FileContent(strTarget);
+    Click(run.hMain, 1002);
+    if (const HWND hQuestion = WaitForBox(run)) {
+        if (BoxText(hQuestion) != Filled(words.strNotWhole, strNotASave))
+            Fail(L"the question reads \"" + BoxText(hQuestion) + L"\"");
+        Picture(hQuestion, strDirectory, L"question");
+        AnswerWarning(run, hQuestion, false);
+        ExpectNothingChanged(run, strTarget, before);
+    } else {
+        Fail(L"no question about a source that is no whole save");
+    }
+    Close(run);
+    return Passed() ? 0 : 1;
+}
+
 int RunClose() {
-    const HWND hMain = ::FindWindowW(L"#32770", kCaption.c_str());
+    const HWND hMain = ::FindWindowW(L"#32770", Words().strCaption.c_str());
     if (!hMain) {
         Fail(L"no main window to close");
         return 1;
@@ -1376,6 +1576,11 @@ int RunClose() {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    if (argc > 1 && argv[1] == std::wstring(L"--traditional")) {
+        g_pWords = &kTraditionalWords;
+        --argc;
+        ++argv;
+    }
     const std::wstring strCommand = argc > 1 ? argv[1] : L"";
     if (strCommand == L"ui" && argc == 4)
         return RunUi(argv[2], argv[3]);
@@ -1397,11 +1602,13 @@ int wmain(int argc, wchar_t** argv) {
         return RunFonts(argv[2], DriverFolder());
     if (strCommand == L"nofont" && argc == 3)
         return RunNoFont(argv[2]);
+    if (strCommand == L"language" && argc == 6)
+        return RunLanguage(argv[2], argv[3], argv[4], argv[5]);
     if (strCommand == L"close" && argc == 2)
         return RunClose();
     std::fputs(
-        "usage: tessaly-e2e-driver ui|convert|errors|restore|newer|drop|show|point|fonts|nofont|"
-        "close ...\n",
+        "usage: tessaly-e2e-driver [--traditional] ui|convert|errors|restore|newer|drop|show|point|"
+        "fonts|nofont|language|close ...\n",
         stderr);
     return 2;
 }

@@ -71,6 +71,25 @@ std::vector<std::vector<std::wstring>> ListViewRows(HANDLE hProcess, HWND hList,
     return rows;
 }
 
+std::vector<std::wstring> ListViewHeadings(HANDLE hProcess, HWND hList, int nColumns) {
+    std::vector<std::wstring> headings;
+    RemoteBlock block(hProcess, sizeof(LVCOLUMNW) + kTextUnits * sizeof(wchar_t));
+    for (int nColumn = 0; nColumn < nColumns; ++nColumn) {
+        LVCOLUMNW column{};
+        column.mask = LVCF_TEXT;
+        column.pszText = reinterpret_cast<LPWSTR>(block.Get() + sizeof(LVCOLUMNW));
+        column.cchTextMax = kTextUnits;
+        std::wstring text(kTextUnits, L'\0');
+        if (!block.Write(0, &column, sizeof(column)) ||
+            !Send(hList, LVM_GETCOLUMNW, nColumn, reinterpret_cast<LPARAM>(block.Get())) ||
+            !block.Read(sizeof(LVCOLUMNW), text.data(), kTextUnits * sizeof(wchar_t)))
+            return {};
+        text.resize(text.find(L'\0'));
+        headings.push_back(text);
+    }
+    return headings;
+}
+
 bool SelectListViewRow(HANDLE hProcess, HWND hList, int nRow) {
     RemoteBlock block(hProcess, sizeof(LVITEMW));
     LVITEMW item{};

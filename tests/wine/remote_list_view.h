@@ -12,6 +12,9 @@ namespace e2e {
 // The texts of every row, each in column order; empty when they cannot be read.
 std::vector<std::vector<std::wstring>> ListViewRows(HANDLE hProcess, HWND hList, int nColumns);
 
+// The headings of the columns, in order; empty when they cannot be read.
+std::vector<std::wstring> ListViewHeadings(HANDLE hProcess, HWND hList, int nColumns);
+
 // Selects one row and gives it the focus; false when the process would not take it.
 bool SelectListViewRow(HANDLE hProcess, HWND hList, int nRow);
 

@@ -51,7 +51,7 @@ wineserver -w
 # that the driver leaves open, which Enter then closes.
 fonts_and_box() {  # fonts_and_box template|installed PNG
   echo "-- fonts ($1)"
-  if timeout 120 wine "$driver" fonts "$1" >"$work/fonts.out"; then
+  if timeout 120 env "${window_env[@]}" wine "$driver" ${language_option:+"$language_option"} fonts "$1" >"$work/fonts.out"; then
     tr -d '\r' <"$work/fonts.out" | sed '$d'
     read -r bx by bw bh < <(tail -n1 "$work/fonts.out" | tr -d '\r')
     sleep 1
@@ -287,14 +287,17 @@ fresh_prefix() {  # fresh_prefix DIR
 }
 # The window started in the prefix $WINEPREFIX, its fonts checked, screenshots of it and of a
 # message box, closed.
+# window_env: what env sets for the window (its locale); language_option: the driver's --traditional.
+window_env=()
+language_option=
 window_fonts() {  # window_fonts template|installed NAME
-  if timeout 120 wine "$driver" show "$(winpath "$exe")" >"$work/geometry"; then
+  if timeout 120 env "${window_env[@]}" wine "$driver" ${language_option:+"$language_option"} show "$(winpath "$exe")" >"$work/geometry"; then
     read -r x y w h < <(tr -d '\r' <"$work/geometry")
     sleep 1
     import -window root -crop "${w}x${h}+${x}+${y}" +repage "$out/tessaly-main-$2.png"
     echo "screenshot: $out/tessaly-main-$2.png"
     fonts_and_box "$1" "$out/tessaly-box-$2.png"
-    timeout 60 wine "$driver" close || fail "closing the window in the $2"
+    timeout 60 env "${window_env[@]}" wine "$driver" ${language_option:+"$language_option"} close || fail "closing the window in the $2"
   else
     fail "the window did not open in the $2"
   fi
@@ -303,6 +306,40 @@ window_fonts() {  # window_fonts template|installed NAME
 echo "-- fresh Wine prefix without font replacements"
 fresh_prefix "$work/prefix-fresh"
 WINEPREFIX=$work/prefix-fresh window_fonts installed fresh-prefix
+
+# The window in Traditional Chinese where Windows' display language is Chinese of Taiwan, Hong Kong
+# or Macau, and as ever in Chinese (PRC) for every other. Wine takes the display language from the
+# locale, so each runs in one made here: the system need not have it.
+echo "-- the window's language"
+locales=$work/locales
+mkdir -p "$locales"
+for locale in zh_TW zh_HK zh_CN en_US; do
+  localedef -i "$locale" -f UTF-8 "$locales/$locale.UTF-8" || fail "cannot make the locale $locale.UTF-8"
+done
+mkdir -p "$drive_c/e2e-language"
+head -c 1111 /dev/urandom >"$drive_c/e2e-language/not-a-save.dat"
+for case in zh_TW:--traditional zh_HK:--traditional zh_CN: en_US:; do
+  IFS=: read -r locale option <<<"$case"
+  echo "-- driver language ($locale.UTF-8)"
+  mkdir -p "$out/$locale"
+  LOCPATH=$locales LC_ALL=$locale.UTF-8 timeout 180 wine "$driver" ${option:+"$option"} language \
+    "$(winpath "$exe")" 'C:\e2e-language\not-a-save.dat' 'C:\e2e-language\target.dat' "$(winpath "$out/$locale")" ||
+    fail "the window in $locale.UTF-8"
+  starts=$((starts + 1))
+  for picture in "$out/$locale"/*.bmp; do
+    [ -e "$picture" ] && convert "$picture" "${picture%.bmp}.png" && rm "$picture" && echo "screenshot: ${picture%.bmp}.png"
+  done
+done
+absent "$drive_c/e2e-language/target.dat" "the window's language"
+# Traditional Chinese in a fresh prefix without font replacements: where the dialogs' font has no
+# Chinese (the display language Taiwan's, the system's code page a Western one), an installed font
+# with the Traditional glyphs is taken.
+echo "-- fresh Wine prefix without font replacements, in Traditional Chinese"
+window_env=(-u LC_ALL "LOCPATH=$locales" LANG=en_US.UTF-8 LC_MESSAGES=zh_TW.UTF-8)
+language_option=--traditional
+WINEPREFIX=$work/prefix-fresh window_fonts installed fresh-prefix-zh_TW
+window_env=()
+language_option=
 
 # A prefix where the dialogs' font reaches Chinese only through a font link, as Wine links Tahoma
 # to SimSun: static texts and buttons would show it, but Wine's edit fields follow no link, so
