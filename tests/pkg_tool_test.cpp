@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 #include <sstream>
 
 #include "package/info_list.h"
@@ -31,14 +32,22 @@ PkgResult RunPkg(const std::vector<WString>& args) {
     return {code, out.str(), err.str()};
 }
 
-std::vector<fs::path> ShippedInputs() {
-    std::vector<fs::path> inputs = {fs::u8path(TESSALY_INFO_TEXT)};
-    std::string images = TESSALY_INFO_IMAGES;
-    for (size_t at = 0; at <= images.size();) {
-        const size_t bar = std::min(images.find('|', at), images.size());
-        inputs.push_back(fs::u8path(images.substr(at, bar - at)));
+// The paths of a list joined by '|'.
+std::vector<fs::path> SplitPaths(const std::string& joined) {
+    std::vector<fs::path> paths;
+    for (size_t at = 0; at <= joined.size();) {
+        const size_t bar = std::min(joined.find('|', at), joined.size());
+        paths.push_back(fs::u8path(joined.substr(at, bar - at)));
         at = bar + 1;
     }
+    return paths;
+}
+
+// The info texts (Chinese (PRC) first), then the pictures, as the build packs them.
+std::vector<fs::path> ShippedInputs() {
+    std::vector<fs::path> inputs = SplitPaths(TESSALY_INFO_TEXTS);
+    for (const fs::path& image : SplitPaths(TESSALY_INFO_IMAGES))
+        inputs.push_back(image);
     return inputs;
 }
 
@@ -204,7 +213,7 @@ TEST(PkgTool, FileErrorsSayWhatWentWrongWithWhichFile) {
     }
 }
 
-TEST(ShippedPackage, IsDeterministicAndHoldsTheInfoText) {
+TEST(ShippedPackage, IsDeterministicAndHoldsTheInfoTexts) {
     const fs::path shipped = fs::u8path(TESSALY_INFO_PACKAGE);
     TempDir dir;
     std::vector<WString> args = {u"pack", Wide(dir / "again.pkg")};
@@ -215,32 +224,56 @@ TEST(ShippedPackage, IsDeterministicAndHoldsTheInfoText) {
 
     CPackageReader reader;
     ASSERT_EQ(reader.Open(Wide(shipped), 0), 1);
-    ASSERT_EQ(reader.m_nCount, 5u);
+    ASSERT_EQ(reader.m_nCount, 6u);
+    std::set<uint32_t> tags;
     for (const PackageEntry& e : reader.m_entries) {
         EXPECT_EQ(e.dwMethod, METHOD_MASKED_ZLIB);
         EXPECT_NE(e.dwTag1, 0u);
+        tags.insert(e.dwTag1);
         EXPECT_EQ(e.dwDataOffset - e.dwHeaderOffset, e.dwSpan - e.dwPackedSize);
     }
-    const int index = reader.FindEntry(u"dlluse.txt");
-    ASSERT_EQ(index, 0);
-    std::vector<unsigned char> text(reader.m_entries[0].dwSize + 4096);
-    ASSERT_EQ(reader.ExtractEntry(index, text.data()), 1);
-    text.resize(reader.m_entries[0].dwSize);
-    EXPECT_EQ(text, ReadFileBytes(fs::u8path(TESSALY_INFO_TEXT)));
+    EXPECT_EQ(tags.size(), reader.m_entries.size());
 
-    CInfoList list;
-    ASSERT_EQ(list.Parse(text.data(), static_cast<uint32_t>(text.size())), 1);
-    ASSERT_GE(list.m_nCount, 4);
-    EXPECT_FALSE(list.m_records[1].strText5.empty());
-    EXPECT_NE(list.m_records[2].strText4.find(u"EN"), WString::npos);
-    EXPECT_NE(list.m_records[2].strText5.find(u"TC"), WString::npos);
-    const WString& usage = list.m_records[3].strText5;
-    // The buttons by their captions, where replaced saves are kept, how to get one back, and
-    // what to do about Steam Cloud.
-    for (const char16_t* needle :
+    const std::vector<fs::path> sources = SplitPaths(TESSALY_INFO_TEXTS);
+    ASSERT_EQ(sources.size(), 2u);
+    // Each info text in its language: the buttons by the window's captions, where replaced saves
+    // are kept, how to get one back, and what to do about Steam Cloud.
+    const struct {
+        const char16_t* szEntry;
+        int nIndex;
+        fs::path source;
+        std::vector<const char16_t*> needles;
+    } texts[] = {
+        {u"dlluse.txt",
+         0,
+         sources[0],
          {u"“英文版 转 繁中版”", u"“繁中版 转 英文版”", u"“还原存档…”", u"save.dat.bak",
-          u"%LOCALAPPDATA%\\Tessaly\\backups", u"Steam", u"\r\n"})
-        EXPECT_NE(usage.find(needle), WString::npos) << Utf8FromWide(needle);
+          u"%LOCALAPPDATA%\\Tessaly\\backups", u"Steam", u"\r\n"}},
+        {u"dlluse-zh-Hant.txt",
+         1,
+         sources[1],
+         {u"「英文版 轉 繁中版」", u"「繁中版 轉 英文版」", u"「還原存檔…」", u"save.dat.bak",
+          u"%LOCALAPPDATA%\\Tessaly\\backups", u"Steam", u"\r\n"}},
+    };
+    for (const auto& t : texts) {
+        SCOPED_TRACE(Utf8FromWide(t.szEntry));
+        const int index = reader.FindEntry(t.szEntry);
+        ASSERT_EQ(index, t.nIndex);
+        std::vector<unsigned char> text(reader.m_entries[index].dwSize + 4096);
+        ASSERT_EQ(reader.ExtractEntry(index, text.data()), 1);
+        text.resize(reader.m_entries[index].dwSize);
+        EXPECT_EQ(text, ReadFileBytes(t.source));
+
+        CInfoList list;
+        ASSERT_EQ(list.Parse(text.data(), static_cast<uint32_t>(text.size())), 1);
+        ASSERT_GE(list.m_nCount, 4);
+        EXPECT_FALSE(list.m_records[1].strText5.empty());
+        EXPECT_NE(list.m_records[2].strText4.find(u"EN"), WString::npos);
+        EXPECT_NE(list.m_records[2].strText5.find(u"TC"), WString::npos);
+        const WString& usage = list.m_records[3].strText5;
+        for (const char16_t* needle : t.needles)
+            EXPECT_NE(usage.find(needle), WString::npos) << Utf8FromWide(needle);
+    }
 }
 
 }  // namespace
