@@ -7,6 +7,7 @@
 #include "platform/user_folders.h"
 #include "platform/win32/windows_support.h"
 #include "res/resource.h"
+#include "winui/resource_language.h"
 #include "winui/win_app.h"
 #include "winui/window_owners.h"
 #include "winui/window_text.h"
@@ -38,7 +39,7 @@ BOOL CMyTessalyDlg::OnInitDialog() {
     // The info texts are a help, not a need: whatever goes wrong with the package, the window
     // still opens with its save paths.
     try {
-        LoadInfoText(NewPackagePath(), g_package, g_infoList);
+        LoadInfoText(NewPackagePath(), g_package, g_infoList, winui::ResourceLanguage());
     } catch (...) {
     }
     ShowInfoTexts();

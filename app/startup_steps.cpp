@@ -13,6 +13,9 @@ namespace {
 using tessaly::WString;
 using tessaly::win32::AsWide;
 
+// The info text in Chinese (PRC): the one every package holds, shown where no other fits.
+constexpr char16_t kDefaultInfoText[] = u"dlluse.txt";
+
 // Enough tries to step past names whose package file an earlier start left behind.
 constexpr int kPackageNameTries = 16;
 
@@ -41,7 +44,33 @@ class CHeldTempNames {
     std::vector<WString> m_names;
 };
 
+// Extracts the entry named pszEntry and parses it into list; false when there is no such entry,
+// it cannot be extracted or it is no info text, and then the list is untouched.
+bool ReadInfoTextEntry(tessaly::CPackageReader& reader, const char16_t* pszEntry,
+                       tessaly::CInfoList& list) {
+    const int nIndex = reader.FindEntry(pszEntry);
+    if (nIndex < 0 || static_cast<size_t>(nIndex) >= reader.m_entries.size())
+        return false;
+    const size_t nBufferSize = static_cast<size_t>(reader.m_entries[nIndex].dwSize) + 4096;
+    std::unique_ptr<unsigned char[]> pBuffer(new (std::nothrow) unsigned char[nBufferSize]);
+    if (!pBuffer)
+        return false;
+    // A failed extraction leaves the buffer's content undefined: it is not parsed.
+    if (reader.ExtractEntry(nIndex, pBuffer.get()) != 1)
+        return false;
+    const uint32_t dwProduced = reader.m_entries[nIndex].dwSize;
+    if (dwProduced > nBufferSize)
+        return false;
+    return list.Parse(pBuffer.get(), dwProduced) == 1;
+}
+
 }  // namespace
+
+const char16_t* InfoTextEntryFor(LANGID nWindowLanguage) {
+    return nWindowLanguage == MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_TRADITIONAL)
+               ? u"dlluse-zh-Hant.txt"
+               : kDefaultInfoText;
+}
 
 WString NewPackagePath() {
     wchar_t szFolder[MAX_PATH] = {};
@@ -65,28 +94,19 @@ WString NewPackagePath() {
 }
 
 void LoadInfoText(const WString& strPackagePath, tessaly::CPackageReader& reader,
-                  tessaly::CInfoList& list) {
+                  tessaly::CInfoList& list, LANGID nWindowLanguage) {
     if (strPackagePath.empty())
         return;
     tessaly::WriteResourceToFile(strPackagePath);
     if (reader.Open(strPackagePath, 0) == 1)
-        ReadInfoText(reader, list);
+        ReadInfoText(reader, list, nWindowLanguage);
 }
 
-bool ReadInfoText(tessaly::CPackageReader& reader, tessaly::CInfoList& list) {
-    const int nIndex = reader.FindEntry(u"dlluse.txt");
-    if (nIndex < 0 || static_cast<size_t>(nIndex) >= reader.m_entries.size())
-        return false;
-    const size_t nBufferSize = static_cast<size_t>(reader.m_entries[nIndex].dwSize) + 4096;
-    std::unique_ptr<unsigned char[]> pBuffer(new (std::nothrow) unsigned char[nBufferSize]);
-    if (!pBuffer)
-        return false;
-    // A failed extraction leaves the buffer's content undefined: it is not parsed.
-    if (reader.ExtractEntry(nIndex, pBuffer.get()) != 1)
-        return false;
-    const uint32_t dwProduced = reader.m_entries[nIndex].dwSize;
-    if (dwProduced > nBufferSize)
-        return false;
-    list.Parse(pBuffer.get(), dwProduced);
-    return true;
+bool ReadInfoText(tessaly::CPackageReader& reader, tessaly::CInfoList& list,
+                  LANGID nWindowLanguage) {
+    const char16_t* pszEntry = InfoTextEntryFor(nWindowLanguage);
+    if (ReadInfoTextEntry(reader, pszEntry, list))
+        return true;
+    // A package of an older build, or a damaged entry: the texts of Chinese (PRC) still help.
+    return pszEntry != kDefaultInfoText && ReadInfoTextEntry(reader, kDefaultInfoText, list);
 }

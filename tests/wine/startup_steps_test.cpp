@@ -17,14 +17,16 @@ using tessaly::WString;
 using tessaly::test::Bytes;
 using tessaly::test::TempDir;
 
-// An info text of three records as the program's text format writes them, UTF-16 LE with BOM.
-Bytes InfoText() {
+// An info text of two records as the program's text format writes them, UTF-16 LE with BOM; the
+// second record's second block reads strBlock.
+Bytes InfoText(const std::u16string& strBlock = u"l") {
     const std::u16string text =
         u"\uFEFF"
         u"\u2741\u262F0\u262Fa\u262F\r\n\u2741\u3294b\u3294c\u3294\r\n\u2741\u32A3\r\nd\r\n"
         u"\u2741\u32A5\r\ne\r\n\u2741\u329F\r\nf\r\n\u2741\u3295g\u2741\r\n"
         u"\u2741\u262F1\u262Fh\u262F\r\n\u2741\u3294i\u3294j\u3294\r\n\u2741\u32A3\r\nk\r\n"
-        u"\u2741\u32A5\r\nl\r\n\u2741\u329F\r\nm\r\n\u2741\u3295n\u2741\r\n";
+        u"\u2741\u32A5\r\n" +
+        strBlock + u"\r\n\u2741\u329F\r\nm\r\n\u2741\u3295n\u2741\r\n";
     Bytes bytes;
     for (char16_t c : text) {
         bytes.push_back(static_cast<unsigned char>(c & 0xFF));
@@ -40,13 +42,25 @@ Bytes Package(const std::vector<tessaly::pkg::PackInput>& inputs) {
     return package;
 }
 
-// Opens a package written to a file and reads its info text.
-bool ReadFrom(const TempDir& dir, const Bytes& package, tessaly::CInfoList& list) {
+constexpr LANGID kSimplified = MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED);
+constexpr LANGID kTraditional = MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_TRADITIONAL);
+
+// Opens a package written to a file and reads its info text for a window in nLanguage.
+bool ReadFrom(const TempDir& dir, const Bytes& package, tessaly::CInfoList& list,
+              LANGID nLanguage = kSimplified) {
     const auto path = dir / "info.sogp";
     tessaly::test::WriteFileBytes(path, package);
     tessaly::CPackageReader reader;
     EXPECT_EQ(reader.Open(tessaly::test::Wide(path), 0), 1);
-    return ReadInfoText(reader, list);
+    return ReadInfoText(reader, list, nLanguage);
+}
+
+// A package's info text entry whose compressed data is damaged: inflating it fails.
+Bytes DamagedEntry(const char16_t* szName) {
+    Bytes damaged = Package({{szName, u"", InfoText(u"damaged")}});
+    for (size_t i = damaged.size() - 16; i < damaged.size(); ++i)
+        damaged[i] ^= 0xFF;
+    return damaged;
 }
 
 TEST(ReadInfoText, ParsesTheEntryFoundAmongOthers) {
@@ -61,23 +75,71 @@ TEST(ReadInfoText, ParsesTheEntryFoundAmongOthers) {
     EXPECT_EQ(list.m_records[1].strText5, u"l");
 }
 
+// The window's language picks the text: Traditional Chinese its own entry where the package has
+// a readable one, and the text of Chinese (PRC) where not; every other language that one only.
+TEST(ReadInfoText, TakesTheTextInTheWindowsLanguage) {
+    TempDir dir;
+    // The damaged entry comes last, where the damage reaches its compressed data.
+    Bytes damagedTraditional = Package({{u"dlluse.txt", u"", InfoText(u"简体")}});
+    const Bytes damaged = DamagedEntry(u"dlluse-zh-Hant.txt");
+    damagedTraditional.insert(damagedTraditional.end(), damaged.begin(), damaged.end());
+    const Bytes both = Package({{u"dlluse.txt", u"", InfoText(u"简体")},
+                                {u"DLLUSE-ZH-HANT.TXT", u"", InfoText(u"繁體")},
+                                {u"banner.jpg", u"", Bytes(300, 0x5A)}});
+    const Bytes traditionalFirst = Package(
+        {{u"dlluse-zh-Hant.txt", u"", InfoText(u"繁體")}, {u"dlluse.txt", u"", InfoText(u"简体")}});
+    const Bytes simplifiedOnly = Package({{u"dlluse.txt", u"", InfoText(u"简体")}});
+    Bytes unmarked = InfoText(u"繁體");
+    unmarked.erase(unmarked.begin(), unmarked.begin() + 2);  // no byte order mark
+    const Bytes noMark =
+        Package({{u"dlluse.txt", u"", InfoText(u"简体")}, {u"dlluse-zh-Hant.txt", u"", unmarked}});
+    const struct {
+        const char* name;
+        LANGID nLanguage;
+        const Bytes& package;
+        const char16_t* expected;
+    } cases[] = {
+        {"Traditional, both texts", kTraditional, both, u"繁體"},
+        {"Traditional, its text first", kTraditional, traditionalFirst, u"繁體"},
+        {"Traditional, no text of its own", kTraditional, simplifiedOnly, u"简体"},
+        {"Traditional, its text damaged", kTraditional, damagedTraditional, u"简体"},
+        {"Traditional, its text without byte order mark", kTraditional, noMark, u"简体"},
+        {"Chinese (PRC), both texts", kSimplified, both, u"简体"},
+        {"Chinese (PRC), Traditional first", kSimplified, traditionalFirst, u"简体"},
+        {"English, both texts", MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), both, u"简体"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tessaly::CInfoList list;
+        ASSERT_TRUE(ReadFrom(dir, c.package, list, c.nLanguage));
+        ASSERT_EQ(list.m_records.size(), 2u);
+        EXPECT_EQ(list.m_records[1].strText5, c.expected);
+    }
+}
+
 TEST(ReadInfoText, LeavesTheListAloneWithoutAReadableEntry) {
     TempDir dir;
-    Bytes damaged = Package({{u"dlluse.txt", u"", InfoText()}});
-    // The last bytes belong to the entry's compressed data: inflating it now fails.
-    for (size_t i = damaged.size() - 16; i < damaged.size(); ++i)
-        damaged[i] ^= 0xFF;
-    const std::vector<std::pair<const char*, Bytes>> cases = {
-        {"no such entry", Package({{u"other.txt", u"", InfoText()}})},
-        {"damaged entry", damaged},
-        {"empty package", Bytes{}},
+    const struct {
+        const char* name;
+        LANGID nLanguage;
+        Bytes package;
+    } cases[] = {
+        {"no such entry", kSimplified, Package({{u"other.txt", u"", InfoText()}})},
+        {"damaged entry", kSimplified, DamagedEntry(u"dlluse.txt")},
+        {"empty package", kSimplified, Bytes{}},
+        {"Traditional, no text at all", kTraditional, Package({{u"other.txt", u"", InfoText()}})},
+        {"Traditional, the text of Chinese (PRC) damaged", kTraditional,
+         DamagedEntry(u"dlluse.txt")},
+        // The window of Chinese (PRC) never shows the Traditional text.
+        {"Chinese (PRC), only the Traditional text", kSimplified,
+         Package({{u"dlluse-zh-Hant.txt", u"", InfoText()}})},
     };
-    for (const auto& [name, package] : cases) {
-        SCOPED_TRACE(name);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         tessaly::CInfoList list;
         list.m_records.resize(1);
         list.m_records[0].strText1 = u"before";
-        EXPECT_FALSE(ReadFrom(dir, package, list));
+        EXPECT_FALSE(ReadFrom(dir, c.package, list, c.nLanguage));
         ASSERT_EQ(list.m_records.size(), 1u);
         EXPECT_EQ(list.m_records[0].strText1, u"before");
     }
