@@ -11,8 +11,12 @@
 #include <vector>
 
 #include "app/file_error_texts.h"
+#include "app/startup_steps.h"
 #include "app/window_language.h"
+#include "package/package_resource.h"
 #include "platform/file_exception.h"
+#include "resource.h"
+#include "tests/test_support.h"
 #include "winui/dialog_template.h"
 #include "winui/file_error_message.h"
 #include "winui/resource_language.h"
@@ -132,13 +136,14 @@ class CTessalyResources {
 };
 
 // Characters that only Simplified writing has, each beside its Traditional form, among those the
-// window's texts use.
+// window's texts and info texts use.
 constexpr char16_t kSimplifiedOnly[] =
     u"档转换还关闭确复删这个时间进戏运别请读写没无为说历记录备损坏检结标较问题盘统锁错误径夹试让过"
-    u"选择";
+    u"选择两于云体冲动区变号后启块坛并条栏欢点称签编网联认讨议设论里链来";
 constexpr char16_t kTraditionalOnly[] =
     u"檔轉換還關閉確復刪這個時間進戲運別請讀寫沒無為說歷記錄備損壞檢結標較問題盤統鎖錯誤徑夾試讓過"
-    u"選擇";
+    u"選擇兩於雲體衝動區變號後啟塊壇並條欄歡點稱籤編網聯認討議設論裡鏈來";
+static_assert(sizeof(kSimplifiedOnly) == sizeof(kTraditionalOnly), "one Traditional form each");
 
 // The characters of text found in chars.
 WString CharactersAmong(const WString& text, const char16_t* chars) {
@@ -178,6 +183,88 @@ TEST(WindowResources, EveryTextInBothLanguagesWithTheSamePlaces) {
         }
     }
     EXPECT_GT(nTexts, 60u);
+}
+
+// The runs of Latin letters and digits of a text, in order: names, numbers and paths that a text
+// keeps in every language.
+std::vector<WString> LatinWords(const WString& text) {
+    std::vector<WString> words;
+    WString word;
+    for (char16_t c : text + u" ") {
+        if ((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')) {
+            word += c;
+        } else if (!word.empty()) {
+            words.push_back(word);
+            word.clear();
+        }
+    }
+    return words;
+}
+
+// The info text that the window shows in nLanguage, read from Tessaly.exe's embedded package as
+// the window reads it; empty when it cannot be read.
+tessaly::CInfoList ShownInfoText(const CTessalyResources& exe, LANGID nLanguage) {
+    tessaly::CInfoList list;
+    const HRSRC hPackage = ::FindResourceW(exe.Get(), MAKEINTRESOURCEW(IDR_INFO_PACKAGE), L"DATA");
+    const HGLOBAL hBytes = hPackage ? ::LoadResource(exe.Get(), hPackage) : nullptr;
+    const auto* pBytes =
+        hBytes ? static_cast<const unsigned char*>(::LockResource(hBytes)) : nullptr;
+    if (!pBytes)
+        return list;
+    const tessaly::test::TempDir dir;
+    const auto path = dir / "info.sogp";
+    tessaly::test::WriteFileBytes(
+        path, tessaly::test::Bytes(pBytes, pBytes + ::SizeofResource(exe.Get(), hPackage)));
+    tessaly::CPackageReader reader;
+    if (reader.Open(tessaly::test::Wide(path), 0) == 1)
+        ReadInfoText(reader, list, nLanguage);
+    return list;
+}
+
+// The info texts of both languages: the same records, the same lines, names and numbers in each
+// text, each written in its own characters, and the usage naming the buttons by the captions the
+// window gives them in that language.
+TEST(WindowResources, InfoTextsInBothLanguagesWithTheSameRecords) {
+    const CTessalyResources exe;
+    ASSERT_NE(exe.Get(), nullptr);
+    const tessaly::CInfoList simplified = ShownInfoText(exe, kSimplified);
+    const tessaly::CInfoList traditional = ShownInfoText(exe, kTraditional);
+    ASSERT_GE(simplified.m_records.size(), 4u);
+    ASSERT_EQ(traditional.m_records.size(), simplified.m_records.size());
+    const auto lines = [](const WString& text) {
+        return std::count(text.begin(), text.end(), u'\n');
+    };
+    for (size_t i = 0; i < simplified.m_records.size(); ++i) {
+        const tessaly::InfoRecord& s = simplified.m_records[i];
+        const tessaly::InfoRecord& t = traditional.m_records[i];
+        EXPECT_EQ(t.nNumber, s.nNumber) << "record " << i;
+        const WString tessaly::InfoRecord::*texts[] = {
+            &tessaly::InfoRecord::strText1, &tessaly::InfoRecord::strText2,
+            &tessaly::InfoRecord::strText3, &tessaly::InfoRecord::strText4,
+            &tessaly::InfoRecord::strText5, &tessaly::InfoRecord::strText6,
+            &tessaly::InfoRecord::strText7};
+        for (const auto pText : texts) {
+            SCOPED_TRACE(tessaly::Utf8FromWide(s.*pText) + " / " + tessaly::Utf8FromWide(t.*pText));
+            EXPECT_EQ((t.*pText).empty(), (s.*pText).empty()) << "record " << i;
+            EXPECT_EQ(lines(t.*pText), lines(s.*pText)) << "record " << i;
+            EXPECT_EQ(LatinWords(t.*pText), LatinWords(s.*pText)) << "record " << i;
+            EXPECT_EQ(CharactersAmong(t.*pText, kSimplifiedOnly), u"") << "record " << i;
+            EXPECT_EQ(CharactersAmong(s.*pText, kTraditionalOnly), u"") << "record " << i;
+        }
+    }
+    const struct {
+        LANGID nLanguage;
+        const tessaly::CInfoList& list;
+    } languages[] = {{kSimplified, simplified}, {kTraditional, traditional}};
+    for (const auto& l : languages) {
+        const WString& usage = l.list.m_records[3].strText5;
+        for (const UINT nCaption :
+             {IDS_COMMAND_EN_TO_TC, IDS_COMMAND_TC_TO_EN, IDS_RESTORE_ITEM, IDS_COMMAND_RESTORE}) {
+            const WString caption = winui::LoadResourceStringIn(nCaption, l.nLanguage, exe.Get());
+            EXPECT_NE(usage.find(caption), WString::npos)
+                << std::hex << l.nLanguage << ": " << tessaly::Utf8FromWide(caption);
+        }
+    }
 }
 
 // Reads a dialog template's fields in order, as the resource compiler lays them out.
