@@ -13,10 +13,11 @@
 //                                             fonts with the glyphs: the templates' face, or an
 //                                             installed one; prints the box's rectangle
 //   tessaly-e2e-driver nofont EXE             no font has Chinese: a box at start says what to do
-//   tessaly-e2e-driver language EXE NOT_A_SAVE TARGET OUTPUT_DIR
+//   tessaly-e2e-driver language EXE INFO_TEXTS NOT_A_SAVE TARGET OUTPUT_DIR
 //                                             the window's texts in its language: caption,
-//                                             controls, system menu, About, restore dialog, a file
-//                                             error and a question, each pictured in OUTPUT_DIR
+//                                             controls, info texts, system menu, About, restore
+//                                             dialog, a file error and a question, each pictured
+//                                             in OUTPUT_DIR
 //   tessaly-e2e-driver close                  closes the running main window and waits for its end
 // With --traditional before the mode, the window is expected in Traditional Chinese, as where
 // Windows' display language is Chinese of Taiwan, Hong Kong or Macau; else in Chinese (PRC).
@@ -1462,11 +1463,13 @@ void PictureSystemMenu(const Running& run, const std::wstring& strDirectory) {
 }
 
 // Each text of the window in the expected language (see Words): the caption, the controls, the
-// system menu, the About box, the restore dialog, a file error and a question, each pictured in
-// OUTPUT_DIR. NOT_A_SAVE is a file that is no whole save, converted to TARGET after a question
-// that the answer no leaves unchanged.
-int RunLanguage(const std::wstring& strExe, const std::wstring& strNotASave,
-                const std::wstring& strTarget, const std::wstring& strDirectory) {
+// info texts (INFO_TEXTS, as for ui, and each whole in its field), the system menu, the About box,
+// the restore dialog, a file error and a question, each pictured in OUTPUT_DIR. NOT_A_SAVE is a
+// file that is no whole save, converted to TARGET after a question that the answer no leaves
+// unchanged.
+int RunLanguage(const std::wstring& strExe, const std::wstring& strInfoFile,
+                const std::wstring& strNotASave, const std::wstring& strTarget,
+                const std::wstring& strDirectory) {
     Running run;
     if (!Start(strExe, &run))  // by the caption of the expected language
         return 1;
@@ -1488,6 +1491,8 @@ int RunLanguage(const std::wstring& strExe, const std::wstring& strNotASave,
                    ((::GetDlgCtrlID(h) & 0xFFFF) == kStaticId && WindowText(h) == words.strWarning);
     if (!bWarning)
         Fail(L"the window does not show the warning line \"" + words.strWarning + L"\"");
+    CheckInfoTexts(run.hMain, strInfoFile);
+    CheckInfoTextsFit(run.hMain);
     CheckSystemMenu(run.hMain);
     Picture(run.hMain, strDirectory, L"main");
     PictureSystemMenu(run, strDirectory);
@@ -1602,8 +1607,8 @@ int wmain(int argc, wchar_t** argv) {
         return RunFonts(argv[2], DriverFolder());
     if (strCommand == L"nofont" && argc == 3)
         return RunNoFont(argv[2]);
-    if (strCommand == L"language" && argc == 6)
-        return RunLanguage(argv[2], argv[3], argv[4], argv[5]);
+    if (strCommand == L"language" && argc == 7)
+        return RunLanguage(argv[2], argv[3], argv[4], argv[5], argv[6]);
     if (strCommand == L"close" && argc == 2)
         return RunClose();
     std::fputs(

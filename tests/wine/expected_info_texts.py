@@ -4,7 +4,7 @@ UTF-8 source without the program's parser: record 3's second block (field 1003),
 and second blocks (1006, 1008) and record 1's second block (1009). Each text is followed by a
 line holding only a form feed.
 
-Usage: expected_info_texts.py dlluse.utf8.txt
+Usage: expected_info_texts.py dlluse.utf8.txt|dlluse-zh-Hant.utf8.txt
 """
 import re
 import sys

@@ -318,12 +318,14 @@ for locale in zh_TW zh_HK zh_CN en_US; do
 done
 mkdir -p "$drive_c/e2e-language"
 head -c 1111 /dev/urandom >"$drive_c/e2e-language/not-a-save.dat"
-for case in zh_TW:--traditional zh_HK:--traditional zh_CN: en_US:; do
-  IFS=: read -r locale option <<<"$case"
+# The info texts each language's window shows, from the info text's source in that language.
+python3 "$root/tests/wine/expected_info_texts.py" "$root/res/info/dlluse-zh-Hant.utf8.txt" >"$work/info-zh-Hant.txt"
+for case in zh_TW:--traditional:info-zh-Hant.txt zh_HK:--traditional:info-zh-Hant.txt zh_CN::info.txt en_US::info.txt; do
+  IFS=: read -r locale option info <<<"$case"
   echo "-- driver language ($locale.UTF-8)"
   mkdir -p "$out/$locale"
   LOCPATH=$locales LC_ALL=$locale.UTF-8 timeout 180 wine "$driver" ${option:+"$option"} language \
-    "$(winpath "$exe")" 'C:\e2e-language\not-a-save.dat' 'C:\e2e-language\target.dat' "$(winpath "$out/$locale")" ||
+    "$(winpath "$exe")" "$(winpath "$work/$info")" 'C:\e2e-language\not-a-save.dat' 'C:\e2e-language\target.dat' "$(winpath "$out/$locale")" ||
     fail "the window in $locale.UTF-8"
   starts=$((starts + 1))
   for picture in "$out/$locale"/*.bmp; do
