@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <sstream>
 
 #include "convert/history/backup_history.h"
@@ -292,6 +293,38 @@ TEST(Cli, HelpAndVersion) {
     r = RunCli({u"--version"});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, "tessaly-cli 1.0.0.1\n");
+}
+
+// A command's --help, wherever it stands among the arguments, prints that command's usage and
+// does none of its work: the save named beside it is not made or changed.
+TEST(Cli, EachCommandsHelpIsItsOwnAndDoesNothing) {
+    TempDir dir;
+    const fs::path source = dir / "source.dat";
+    const fs::path target = dir / "target.dat";
+    const Bytes save = test::LongestVector().storedEn;
+    WriteFileBytes(source, save);
+    const struct {
+        std::vector<WString> args;
+        const char* usageLine;
+    } cases[] = {
+        {{u"en-to-tc", Wide(source), Wide(target), u"--help"}, "tessaly-cli en-to-tc "},
+        {{u"tc-to-en", u"-h", Wide(source), Wide(target)}, "tessaly-cli tc-to-en "},
+        {{u"check", u"--help", Wide(source)}, "tessaly-cli check "},
+        {{u"locate", u"--help"}, "tessaly-cli locate "},
+        {{u"restore", Wide(source), u"--help"}, "tessaly-cli restore "},
+        {{u"history", u"-h"}, "tessaly-cli history "},
+    };
+    for (const auto& c : cases) {
+        const CliResult r = RunCli(c.args);
+        EXPECT_EQ(r.code, 0) << c.usageLine << r.err;
+        EXPECT_EQ(r.err, "") << c.usageLine;
+        // The heading, then the command's usage line.
+        const size_t line = r.out.find("\n  tessaly-cli ");
+        ASSERT_NE(line, std::string::npos) << c.usageLine << r.out;
+        EXPECT_EQ(r.out.compare(line + 3, strlen(c.usageLine), c.usageLine), 0) << r.out;
+        EXPECT_FALSE(fs::exists(target)) << c.usageLine;
+        EXPECT_EQ(ReadFileBytes(source), save) << c.usageLine;
+    }
 }
 
 // The words that stand for an edition's save: its short name in any case, nothing longer.
