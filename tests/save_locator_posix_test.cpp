@@ -117,7 +117,7 @@ TEST_F(FakeHome, EveryPrefixIsFoundOnceInSearchOrder) {
         {Wide(app1001Seen), FolderPlace::SteamApp, u"1001", u"",
          Wide(home / ".steam/steam/steamapps/compatdata/1001/pfx")},
         {Wide(app3003), FolderPlace::SteamApp, u"3003", u"", library2}};
-    EXPECT_TRUE(FindDocumentsFolders(Roots()) == expected);
+    EXPECT_TRUE(SearchSaves(Roots()).folders == expected);
 
     const std::vector<SaveLocation> found = LocateSaves(Roots());
     ASSERT_EQ(found.size(), 10u);
@@ -141,12 +141,12 @@ TEST_F(FakeHome, WinePrefixNamedTwiceAndNoSteamAreFine) {
     SearchRoots roots;
     roots.strHome = Wide(home);
     roots.strWinePrefix = Wide(home / "./.wine");
-    EXPECT_EQ(Paths(FindDocumentsFolders(roots)),
+    EXPECT_EQ(Paths(SearchSaves(roots).folders),
               (std::vector<WString>{Wide(home / "./.wine/drive_c/users/Public/Documents"),
                                     Wide(home / "./.wine/drive_c/users/alice/Documents")}));
     roots.strHome.clear();
     roots.strWinePrefix.clear();
-    EXPECT_TRUE(FindDocumentsFolders(roots).empty());
+    EXPECT_TRUE(SearchSaves(roots).folders.empty());
 }
 
 // Wine links a user's Documents to the home folder: two prefixes that do so share one folder,
@@ -162,7 +162,7 @@ TEST_F(FakeHome, DocumentsLinkedToOneFolderAreFoundOnce) {
         fs::create_directories(prefix / "drive_c/users/me");
         fs::create_directory_symlink(shared, prefix / "drive_c/users/me/Documents");
     }
-    EXPECT_EQ(Paths(FindDocumentsFolders(Roots())),
+    EXPECT_EQ(Paths(SearchSaves(Roots()).folders),
               (std::vector<WString>{Wide(dir / "prefix2/drive_c/users/me/Documents")}));
     WString source, target;
     EXPECT_EQ(ChooseSavePair(LocateSaves(Roots()), ConversionDirection::EnToTc, &source, &target),
