@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "convert/history/backup_history.h"
-#include "convert/history/sha256.h"
 #include "platform/file_system.h"
 #include "tests/codec_vectors.h"
 #include "tests/save_fixtures.h"
@@ -501,9 +500,7 @@ TEST(Cli, HistoryTellsDamagedMissingAndUnknownKeptFiles) {
     const fs::path folder = fs::u8path(Utf8FromWide(CBackupHistory().Folder()));
     fs::remove_all(folder);
     fs::create_directories(folder);
-    const auto nameOf = [](const Bytes& save) {
-        return Sha256Hex(save.data(), save.size()) + ".sav";
-    };
+    const auto nameOf = [](const Bytes& save) { return test::KeptFileName(save); };
     const Bytes damagedSave = test::MakeSave(EDITION_TC, 48, 0x4321, 2);
     const Bytes missingSave = test::MakeSave(EDITION_EN, 52, 0x1111, 3);
     const Bytes unknownSave = test::MakeSave(EDITION_EN, 56, 0x2222, 4);
@@ -557,7 +554,7 @@ TEST(Cli, ATargetInTheBackupHistoryIsRefusedWithItsReason) {
     fs::create_directories(folder);
     const Bytes en = test::MakeSave(EDITION_EN, 64, 0x1234, 1);
     WriteFileBytes(dir / "en.dat", en);
-    const fs::path kept = folder / (Sha256Hex(en.data(), en.size()) + ".sav");
+    const fs::path kept = folder / test::KeptFileName(en);
     WriteFileBytes(kept, en);
     const std::string reason =
         "tessaly-cli: the target " + kept.u8string() +
