@@ -9,6 +9,7 @@
 #include "convert/history/backup_history.h"
 #include "locate/save_locator.h"
 #include "locate/save_pairing.h"
+#include "platform/file_system.h"
 #include "tests/locate_expectations.h"
 #include "tests/save_fixtures.h"
 #include "texts/language.h"
@@ -33,6 +34,24 @@ using test::kMarch2021;
 // What the search says of a Steam library that it cannot reach, as a line of its own.
 std::string UnreachableLibrary(const fs::path& library) {
     return Msg(MessageId::LocateUnreachableSteam, {library.string()}) + "\n";
+}
+
+// The save that a command picked by its edition's label ("EN" or "TC"), as it names it first.
+std::string PickedSave(const char* label, const std::string& path) {
+    return Msg(MessageId::ConvertPickedSave, {label, path}) + "\n";
+}
+
+// A message up to its second placeholder, its first filled in: the start of what it says.
+std::string Opening(MessageId id, const std::string& first) {
+    const std::string text = Msg(id);
+    return FillPlaceholders(text.substr(0, text.find("%2")), {first});
+}
+
+// A file's last written time as restore tells it.
+std::string LastWritten(const std::string& path) {
+    const std::optional<int64_t> seconds = QueryFileModifiedTime(WideFromUtf8(path));
+    EXPECT_TRUE(seconds.has_value()) << path;
+    return Iso8601Local(seconds.value_or(0));
 }
 
 // The two saves that a conversion without paths picked, as it names them first.
@@ -333,10 +352,9 @@ TEST_F(FakeHome, ConversionWithoutPathsAsksWhenTheSavesAreNotClear) {
     const Result r = RunCli({u"en-to-tc"});
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err.rfind("tessaly-cli: more than one save of the source edition was found; "
-                          "give SOURCE and TARGET.\n",
-                          0),
-              0u)
+    EXPECT_EQ(
+        r.err.rfind("tessaly-cli: " + std::string(Msg(MessageId::ConvertSeveralSources)) + "\n", 0),
+        0u)
         << r.err;
     EXPECT_NE(r.err.find((alice / kEn).string()), std::string::npos);
     EXPECT_EQ(Content(alice / kTc), "absent");
@@ -427,9 +445,10 @@ TEST_F(FakeHome, EditionNameWithSeveralSavesIsNotPicked) {
     Result r = RunCli({u"restore", u"tc"});
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err.rfind("tessaly-cli: more than one save of the Traditional Chinese edition (TC) "
-                          "was found; give the path of the one you mean in place of tc.\n",
-                          0),
+    EXPECT_EQ(r.err.rfind(
+                  "tessaly-cli: " +
+                      Msg(MessageId::EditionSeveralSaves, {Msg(MessageId::EditionTc), "tc"}) + "\n",
+                  0),
               0u)
         << r.err;
     // The saves found are listed, to pick one from.
@@ -465,14 +484,15 @@ TEST_F(FakeHome, EditionNameStandsForTheOnlySaveOfTheEdition) {
     Result r = RunCli({u"history", u"TC"});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out,
-              "TC save: " + tc + "\nNo save replaced at " + tc + " is kept in " + history + ".\n");
+              PickedSave("TC", tc) + Msg(MessageId::HistoryNoneKeptFor, {tc, history}) + "\n");
 
     const std::string damaged = Content(app1001 / kTc);
     r = RunCli({u"restore", u"tc"});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out.rfind("TC save: " + tc + "\nRestored: " + tc + " holds again the save from " +
-                              tc + ".bak (last written ",
-                          0),
+    EXPECT_EQ(r.out.rfind(
+                  PickedSave("TC", tc) +
+                      Msg(MessageId::RestoredFromBackup, {tc, tc + ".bak", LastWritten(tc)}) + "\n",
+                  0),
               0u)
         << r.out;
     EXPECT_EQ(Content(app1001 / kTc), std::string(old.begin(), old.end()));
@@ -490,16 +510,19 @@ TEST_F(FakeHome, EditionNameStandsForTheOnlySaveOfTheEdition) {
     const ScopedLanguage chinese(Language::Chinese);
     r = RunCli({u"restore", u"tC"});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out.rfind("TC 存档：" + tc + "\n已还原：" + tc, 0), 0u) << r.out;
+    EXPECT_EQ(r.out.rfind(PickedSave("TC", tc) + Opening(MessageId::RestoredFromHistory, tc), 0),
+              0u)
+        << r.out;
     EXPECT_EQ(Content(app1001 / kTc), damaged);
     // A TC save over the EN save only when forced.
     r = RunCli({u"restore", u"en", u"--from", Wide(app1001 / backup)});
     EXPECT_EQ(r.code, 1) << r.out;
     r = RunCli({u"restore", u"en", u"--from", Wide(app1001 / backup), u"--force"});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out, "EN 存档：" + (alice / kEn).string() + "\n已还原：" + (alice / kEn).string() +
-                         " 现在是 " + (app1001 / backup).string() +
-                         " 中的存档。\n被它替换的存档也已保存：“tessaly-cli history”会列出它。\n");
+    EXPECT_EQ(r.out, PickedSave("EN", (alice / kEn).string()) +
+                         Msg(MessageId::RestoreFromKept,
+                             {(alice / kEn).string(), (app1001 / backup).string()}) +
+                         "\n");
     EXPECT_EQ(Content(alice / kEn), std::string(old.begin(), old.end()));
 }
 
@@ -528,9 +551,10 @@ TEST_F(FakeHome, EditionNameWithoutASaveIsWhereTheConversionWritesIt) {
     const std::string tc = (alice / kTc).string();
     r = RunCli({u"restore", u"tc"});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out.rfind("TC save: " + tc + "\nRestored: " + tc + " holds again the save from " +
-                              tc + ".bak (last written ",
-                          0),
+    EXPECT_EQ(r.out.rfind(
+                  PickedSave("TC", tc) +
+                      Msg(MessageId::RestoredFromBackup, {tc, tc + ".bak", LastWritten(tc)}) + "\n",
+                  0),
               0u)
         << r.out;
     EXPECT_EQ(Content(alice / kTc), std::string(old.begin(), old.end()));
@@ -541,7 +565,8 @@ TEST_F(FakeHome, EditionNameWithoutASaveIsWhereTheConversionWritesIt) {
     EXPECT_NE(Content(alice / kTc), std::string(old.begin(), old.end()));
     r = RunCli({u"restore", u"tc"});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out.rfind("TC save: " + tc + "\nRestored: " + tc + " holds again the save ", 0), 0u)
+    EXPECT_EQ(r.out.rfind(PickedSave("TC", tc) + Opening(MessageId::RestoredFromHistory, tc), 0),
+              0u)
         << r.out;
     EXPECT_EQ(Content(alice / kTc), std::string(old.begin(), old.end()));
 }
