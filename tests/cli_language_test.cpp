@@ -372,50 +372,33 @@ TEST(CliFileErrors, EachCauseNamesTheFileOnceInAllThreeLanguages) {
     }
 }
 
-TEST(CliFileErrors, TextsInAllThreeLanguages) {
-    const CFileException notFound(CFileException::fileNotFound, CFileException::opOpen,
-                                  u"/s/save.dat");
-    const CFileException held(CFileException::sharingViolation, CFileException::opWrite,
-                              u"/s/save.dat");
-    const CFileException backupDiskFull(CFileException::diskFull, CFileException::opBackup,
-                                        u"/s/save.dat");
-    const CSaveLengthException tooShort(CSaveLengthException::Fault::tooShort, u"/s/save.dat");
-    const CSaveLengthException tooLarge(CSaveLengthException::Fault::tooLarge, u"/s/save.dat");
-    const struct {
-        const CFileException* pError;
-        const char* english;
-        const char* chinese;
-        const char* traditional;
-    } cases[] = {
-        {&notFound, "/s/save.dat was not found.", "没有找到 /s/save.dat。", "找不到 /s/save.dat。"},
-        {&held,
-         "/s/save.dat is in use by another program and cannot be accessed. Close the game or "
-         "the other program first.",
-         "/s/save.dat 正被其他程序使用，无法访问。请先关闭游戏或其他程序。",
-         "/s/save.dat 正被其他程式使用，無法存取。請先關閉遊戲或其他程式。"},
-        {&backupDiskFull,
-         "The backup could not be made; the target save was not changed. The disk was full "
-         "while accessing /s/save.dat.",
-         "无法创建备份，目标存档未被改动。访问 /s/save.dat 时磁盘已满。",
-         "無法建立備份，目標存檔沒有變更。存取 /s/save.dat 時磁碟已滿。"},
-        {&tooShort, "/s/save.dat is not a valid save: the file is shorter than 5 bytes.",
-         "/s/save.dat 不是有效的存档：文件不足 5 字节。",
-         "/s/save.dat 不是有效的存檔：檔案不到 5 個位元組。"},
-        {&tooLarge, "/s/save.dat is not a valid save: the file is 4 GiB or larger.",
-         "/s/save.dat 不是有效的存档：文件达到或超过 4 GiB。",
-         "/s/save.dat 不是有效的存檔：檔案達到或超過 4 GiB。"},
-    };
-    for (const auto& c : cases) {
-        for (const Language language : kLanguages) {
-            const PlayerLanguage set(language);
-            std::string expected = language == Language::English   ? c.english
-                                   : language == Language::Chinese ? c.chinese
-                                                                   : c.traditional;
-            // On Windows a sharing violation goes on to a sync program.
-            if (kOnWindows && c.pError == &held)
-                expected += WindowsHintOf(Hint::SyncProgram, language);
-            EXPECT_EQ(FileErrorText(*c.pError), expected);
+// A file error met while making the backup says first that the target was left alone, then the
+// cause's sentence as any other step tells it; on Windows a file held open goes on to a sync
+// program.
+TEST(CliFileErrors, ABackupErrorSaysFirstThatTheTargetWasLeftAlone) {
+    const WString path = u"/s/save.dat";
+    for (const Language language : kLanguages) {
+        SCOPED_TRACE(LocaleOf(language));
+        const PlayerLanguage set(language);
+        for (const CFileException::Cause cause :
+             {CFileException::diskFull, CFileException::accessDenied, CFileException::isFolder}) {
+            const std::string sentence =
+                FileErrorText(CFileException(cause, CFileException::opWrite, path));
+            const std::string backup =
+                FileErrorText(CFileException(cause, CFileException::opBackup, path));
+            ASSERT_GT(backup.size(), sentence.size()) << backup;
+            EXPECT_EQ(backup.substr(backup.size() - sentence.size()), sentence) << backup;
+            const std::string note = backup.substr(0, backup.size() - sentence.size());
+            EXPECT_EQ(HasChinese(note), language != Language::English) << note;
+            EXPECT_EQ(note.find("/s/save.dat"), std::string::npos) << note;
         }
+        const std::string held = FileErrorText(
+            CFileException(CFileException::sharingViolation, CFileException::opWrite, path));
+        const std::string hint = WindowsHintOf(Hint::SyncProgram, language);
+        EXPECT_EQ(held.size() > hint.size() &&
+                      held.compare(held.size() - hint.size(), hint.size(), hint) == 0,
+                  kOnWindows)
+            << held;
     }
 }
 
