@@ -93,6 +93,7 @@ std::vector<Command> MakeCommands() {
     return commands;
 }
 
+// The table of commands, made once.
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = MakeCommands();
     return commands;
