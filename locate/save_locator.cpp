@@ -315,10 +315,6 @@ std::vector<WString> SplitPrefixList(const WString& strList) {
     return prefixes;
 }
 
-std::vector<SearchFolder> FindDocumentsFolders(const SearchRoots& roots) {
-    return SearchFolders(roots, SearchScope::EveryFolder).folders;
-}
-
 SaveSearch SearchSaves(const SearchRoots& roots, SearchScope scope) {
     FolderSearch found = SearchFolders(roots, scope);
     SaveSearch search;

@@ -73,14 +73,11 @@ struct SaveSearch {
     std::vector<SearchNote> notes;
 };
 
-// The documents folders to look in, each once (by its resolved path), in this order: the
-// documents folder, or $WINEPREFIX, ~/.wine, the Proton prefixes of every Steam library, the
-// prefixes of Heroic, Lutris and Bottles; then the prefixes given. In a prefix, each user's
-// Documents and My Documents.
-std::vector<SearchFolder> FindDocumentsFolders(const SearchRoots& roots);
-
 // Both editions' save paths, EN first, for each documents folder in order, with what the search
-// noted on its way.
+// noted on its way. The documents folders are each looked in once (by its resolved path), in this
+// order: the documents folder, or $WINEPREFIX, ~/.wine, the Proton prefixes of every Steam
+// library, the prefixes of Heroic, Lutris and Bottles; then the prefixes given. In a prefix, each
+// user's Documents and My Documents.
 SaveSearch SearchSaves(const SearchRoots& roots, SearchScope scope = SearchScope::EveryFolder);
 
 // Both editions' save paths, EN first, for each documents folder in order.

@@ -24,8 +24,6 @@ class OpenFolder {
     OpenFolder(const OpenFolder&) = delete;
     OpenFolder& operator=(const OpenFolder&) = delete;
 
-    bool IsOpen() const;
-
     // The names in the folder, without "." and "..", in no particular order; none when it cannot
     // be listed.
     std::optional<std::vector<WString>> List() const;

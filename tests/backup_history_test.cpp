@@ -9,7 +9,6 @@
 
 #include "convert/conversion.h"
 #include "convert/history/backup_history.h"
-#include "convert/history/sha256.h"
 #include "convert/restore.h"
 #include "convert/save_length_exception.h"
 #include "platform/file_system.h"
@@ -36,7 +35,7 @@ Bytes BytesOf(const std::string& text) {
 }
 
 std::string NameOf(const Bytes& content) {
-    return Sha256Hex(content.data(), content.size()) + ".sav";
+    return test::KeptFileName(content);
 }
 
 // A history folder of a test's own.
@@ -119,7 +118,7 @@ TEST(BackupHistory, ProvesAKeptFileByItsContent) {
     EXPECT_EQ(ProveKeptSave(Wide(dir / "save.dat")).state, KeptFileState::Unnamed);
     EXPECT_TRUE(IsKeptSaveName(WideFromUtf8(NameOf(save))));
     EXPECT_FALSE(IsKeptSaveName(u"save.dat"));
-    EXPECT_FALSE(IsKeptSaveName(WideFromUtf8(Sha256Hex(save.data(), save.size()) + ".bak")));
+    EXPECT_FALSE(IsKeptSaveName(WideFromUtf8(test::KeptFileName(save, ".bak"))));
 }
 
 // Four bytes of a kept save overwritten, then that content kept again: the history does not take

@@ -372,50 +372,33 @@ TEST(CliFileErrors, EachCauseNamesTheFileOnceInAllThreeLanguages) {
     }
 }
 
-TEST(CliFileErrors, TextsInAllThreeLanguages) {
-    const CFileException notFound(CFileException::fileNotFound, CFileException::opOpen,
-                                  u"/s/save.dat");
-    const CFileException held(CFileException::sharingViolation, CFileException::opWrite,
-                              u"/s/save.dat");
-    const CFileException backupDiskFull(CFileException::diskFull, CFileException::opBackup,
-                                        u"/s/save.dat");
-    const CSaveLengthException tooShort(CSaveLengthException::Fault::tooShort, u"/s/save.dat");
-    const CSaveLengthException tooLarge(CSaveLengthException::Fault::tooLarge, u"/s/save.dat");
-    const struct {
-        const CFileException* pError;
-        const char* english;
-        const char* chinese;
-        const char* traditional;
-    } cases[] = {
-        {&notFound, "/s/save.dat was not found.", "没有找到 /s/save.dat。", "找不到 /s/save.dat。"},
-        {&held,
-         "/s/save.dat is in use by another program and cannot be accessed. Close the game or "
-         "the other program first.",
-         "/s/save.dat 正被其他程序使用，无法访问。请先关闭游戏或其他程序。",
-         "/s/save.dat 正被其他程式使用，無法存取。請先關閉遊戲或其他程式。"},
-        {&backupDiskFull,
-         "The backup could not be made; the target save was not changed. The disk was full "
-         "while accessing /s/save.dat.",
-         "无法创建备份，目标存档未被改动。访问 /s/save.dat 时磁盘已满。",
-         "無法建立備份，目標存檔沒有變更。存取 /s/save.dat 時磁碟已滿。"},
-        {&tooShort, "/s/save.dat is not a valid save: the file is shorter than 5 bytes.",
-         "/s/save.dat 不是有效的存档：文件不足 5 字节。",
-         "/s/save.dat 不是有效的存檔：檔案不到 5 個位元組。"},
-        {&tooLarge, "/s/save.dat is not a valid save: the file is 4 GiB or larger.",
-         "/s/save.dat 不是有效的存档：文件达到或超过 4 GiB。",
-         "/s/save.dat 不是有效的存檔：檔案達到或超過 4 GiB。"},
-    };
-    for (const auto& c : cases) {
-        for (const Language language : kLanguages) {
-            const PlayerLanguage set(language);
-            std::string expected = language == Language::English   ? c.english
-                                   : language == Language::Chinese ? c.chinese
-                                                                   : c.traditional;
-            // On Windows a sharing violation goes on to a sync program.
-            if (kOnWindows && c.pError == &held)
-                expected += WindowsHintOf(Hint::SyncProgram, language);
-            EXPECT_EQ(FileErrorText(*c.pError), expected);
+// A file error met while making the backup says first that the target was left alone, then the
+// cause's sentence as any other step tells it; on Windows a file held open goes on to a sync
+// program.
+TEST(CliFileErrors, ABackupErrorSaysFirstThatTheTargetWasLeftAlone) {
+    const WString path = u"/s/save.dat";
+    for (const Language language : kLanguages) {
+        SCOPED_TRACE(LocaleOf(language));
+        const PlayerLanguage set(language);
+        for (const CFileException::Cause cause :
+             {CFileException::diskFull, CFileException::accessDenied, CFileException::isFolder}) {
+            const std::string sentence =
+                FileErrorText(CFileException(cause, CFileException::opWrite, path));
+            const std::string backup =
+                FileErrorText(CFileException(cause, CFileException::opBackup, path));
+            ASSERT_GT(backup.size(), sentence.size()) << backup;
+            EXPECT_EQ(backup.substr(backup.size() - sentence.size()), sentence) << backup;
+            const std::string note = backup.substr(0, backup.size() - sentence.size());
+            EXPECT_EQ(HasChinese(note), language != Language::English) << note;
+            EXPECT_EQ(note.find("/s/save.dat"), std::string::npos) << note;
         }
+        const std::string held = FileErrorText(
+            CFileException(CFileException::sharingViolation, CFileException::opWrite, path));
+        const std::string hint = WindowsHintOf(Hint::SyncProgram, language);
+        EXPECT_EQ(held.size() > hint.size() &&
+                      held.compare(held.size() - hint.size(), hint.size(), hint) == 0,
+                  kOnWindows)
+            << held;
     }
 }
 
@@ -491,8 +474,8 @@ TEST(CliFileErrors, WindowsHintOnlyOnWindows) {
     }
 }
 
-constexpr char kUsageEn[] =
-    "usage:\n"
+// The usage's lines after its heading: the commands' words, which no language changes.
+constexpr char kUsageLines[] =
     "  tessaly-cli en-to-tc [--force] [SOURCE TARGET]\n"
     "  tessaly-cli tc-to-en [--force] [SOURCE TARGET]\n"
     "  tessaly-cli check [--verbose] [--json] SAVE\n"
@@ -504,17 +487,13 @@ constexpr char kUsageEn[] =
     "  tessaly-cli COMMAND --help\n"
     "  tessaly-cli --help | --version\n";
 
-// The same lines under the Chinese heading.
-std::string UsageZh() {
-    return "用法：" + std::string(kUsageEn).substr(6);
-}
-
-// A folder of saves for the commands, and the expected texts with its paths filled in:
+// A folder of saves for the commands, and the parts that fill in what they say:
 // <P:name> the path of a file in it, <Q:name> that path quoted for the shell, <W> the EN save
-// in its documents folder, <WT> the TC save's place there, <T> the EN save's local time, <U> the
-// usage in the case's language, <H> the backup history's folder, <A:name> the absolute path that
-// the history records for a file in the folder, <K:name> the newest save kept from that file in
-// the history and <KT:name> its local time.
+// in its documents folder, <WT> the TC save's place there, <T> the EN save's local time, <H> the
+// backup history's folder, <A:name> the absolute path that the history records for a file in the
+// folder, <K:name> the newest save kept from that file in the history and <KT:name> its local
+// time, <I:name> a file's time as restore tells it; <EN> and <TC> an edition's name, <YES> and
+// <NO> whether a sum matches, in the player's language.
 class SaveFolder {
   public:
     SaveFolder() {
@@ -548,28 +527,7 @@ class SaveFolder {
 
     SearchRoots DocumentsRoots() const { return {m_documents, u"", u""}; }
 
-    // What locate ends with on Windows, where Steam starts the game from the documents folder: the
-    // launch option of each edition found, with this program's own path; nothing elsewhere.
-    static std::string LaunchOptions(Language language) {
-#ifdef _WIN32
-        const char* heading =
-            language == Language::English
-                ? "Launch options that bring the other edition's progress along\n"
-                  "(Steam: Properties > General > Launch options of each edition's game):"
-            : language == Language::Chinese
-                ? "把另一个版本的进度带过来的启动选项（Steam：各版本游戏的 属性 > 通用 > "
-                  "启动选项）："
-                : "把另一個版本的進度帶過來的啟動選項（Steam：各版本遊戲的 內容 > 一般 > "
-                  "啟動選項）：";
-        return std::string("\n") + heading + "\n  EN: \"" + Utf8FromWide(OwnProgramPath()) +
-               "\" follow en -- %command%\n";
-#else
-        (void)language;
-        return "";
-#endif
-    }
-
-    std::string Expand(const std::string& text, Language language) const {
+    std::string Expand(const std::string& text) const {
         std::string out;
         size_t i = 0;
         while (i < text.size()) {
@@ -583,8 +541,10 @@ class SaveFolder {
             const std::string token = text.substr(open + 1, close - open - 1);
             i = close + 1;
             const WString save = m_documents + kSaveBelowDocumentsEn;
-            if (token == "L") {
-                out += LaunchOptions(language);
+            if (token == "EN" || token == "TC") {
+                out += Msg(token == "EN" ? MessageId::EditionEn : MessageId::EditionTc);
+            } else if (token == "YES" || token == "NO") {
+                out += Msg(token == "YES" ? MessageId::Matches : MessageId::DoesNotMatch);
             } else if (token == "W") {
                 out += Utf8FromWide(save);
             } else if (token == "WT") {
@@ -612,8 +572,6 @@ class SaveFolder {
                 const std::optional<int64_t> seconds = QueryFileModifiedTime(save);
                 EXPECT_TRUE(seconds.has_value());
                 out += LocalTime(seconds.value_or(0));
-            } else if (token == "U") {
-                out += language == Language::English ? kUsageEn : UsageZh();
             } else if (token.rfind("P:", 0) == 0 || token.rfind("Q:", 0) == 0) {
                 const std::string path = (m_dir / token.substr(2)).u8string();
                 out += token[0] == 'Q' ? ShellQuote(path) : path;
@@ -629,582 +587,467 @@ class SaveFolder {
     WString m_documents;
 };
 
-// What each command prints, in English and in Chinese.
-TEST(CliMessages, CommandsSpeakThePlayersLanguage) {
-    const struct {
-        std::vector<std::string> args;
-        bool bDocuments;  // looks for saves in the folder's documents folder
-        int code;
-        const char* outEn;
-        const char* errEn;
-        const char* outZh;
-        const char* errZh;
-    } cases[] = {
-        {{"check", "<P:en.dat>"},
-         false,
-         0,
-         "This is a whole save of the English edition (EN).\n"
-         "To play it in the Traditional Chinese edition (TC), convert it with:\n"
-         "  tessaly-cli en-to-tc <Q:en.dat> TC_SAVE\n"
-         "where TC_SAVE is the save of the Traditional Chinese edition (TC) to write "
-         "(tessaly-cli locate shows where it is).\n",
-         "",
-         "这是英文版（EN）的完整存档。\n"
-         "要在繁体中文版（TC）中使用，请用以下命令转换：\n"
-         "  tessaly-cli en-to-tc <Q:en.dat> TC_SAVE\n"
-         "其中 TC_SAVE 是要写入的繁体中文版（TC）存档（tessaly-cli locate 可以找出它的位置）。\n",
-         ""},
-        {{"check", "<P:tc.dat>", "--verbose"},
-         false,
-         0,
-         "This is a whole save of the Traditional Chinese edition (TC).\n"
-         "To play it in the English edition (EN), convert it with:\n"
-         "  tessaly-cli tc-to-en <Q:tc.dat> EN_SAVE\n"
-         "where EN_SAVE is the save of the English edition (EN) to write (tessaly-cli locate "
-         "shows where it is).\n"
-         "Details:\n"
-         "  length 21 bytes, key 0xBEEF\n"
-         "  EN layer: checksum does not match, check byte matches\n"
-         "  TC layer: checksum matches, check byte matches\n",
-         "",
-         "这是繁体中文版（TC）的完整存档。\n"
-         "要在英文版（EN）中使用，请用以下命令转换：\n"
-         "  tessaly-cli tc-to-en <Q:tc.dat> EN_SAVE\n"
-         "其中 EN_SAVE 是要写入的英文版（EN）存档（tessaly-cli locate 可以找出它的位置）。\n"
-         "技术细节：\n"
-         "  长度 21 字节，密钥 0xBEEF\n"
-         "  EN 外层：校验和不符，校验字节相符\n"
-         "  TC 外层：校验和相符，校验字节相符\n",
-         ""},
-        // A flipped payload bit: the sums no longer fit (the save check's Python model).
-        {{"check", "--verbose", "<P:bad.dat>"},
-         false,
-         1,
-         "This is not a whole save of either edition: it is damaged, or not a save of this "
-         "game.\n"
-         "Do not convert it.\n"
-         "If a conversion wrote it, this brings back the save it replaced:\n"
-         "  tessaly-cli restore <Q:bad.dat>\n"
-         "Details:\n"
-         "  length 21 bytes, key 0xBEEF\n"
-         "  EN layer: checksum does not match, check byte does not match\n"
-         "  TC layer: checksum does not match, check byte does not match\n",
-         "",
-         "这不是任何一个版本的完整存档：文件已损坏，或者不是本游戏的存档。请不要转换它。\n"
-         "如果它是转换时写入的，以下命令可以找回被它替换的存档：\n"
-         "  tessaly-cli restore <Q:bad.dat>\n"
-         "技术细节：\n"
-         "  长度 21 字节，密钥 0xBEEF\n"
-         "  EN 外层：校验和不符，校验字节不符\n"
-         "  TC 外层：校验和不符，校验字节不符\n",
-         ""},
-        {{"check", "<P:short.dat>"},
-         false,
-         1,
-         "",
-         "<P:short.dat> is not a valid save: the file is shorter than 5 bytes.\n",
-         "",
-         "<P:short.dat> 不是有效的存档：文件不足 5 字节。\n"},
-        {{"check", "<P:none.dat>"},
-         false,
-         1,
-         "",
-         "<P:none.dat> was not found.\n",
-         "",
-         "没有找到 <P:none.dat>。\n"},
-        {{"check"},
-         false,
-         2,
-         "",
-         "tessaly-cli: check takes one SAVE\n<U>",
-         "",
-         "tessaly-cli: check 需要一个 SAVE\n<U>"},
-        {{"check", "<P:en.dat>", "--force"},
-         false,
-         2,
-         "",
-         "tessaly-cli: check does not take --force\n<U>",
-         "",
-         "tessaly-cli: check 不接受 --force\n<U>"},
-        {{"locate", "<P:en.dat>"},
-         false,
-         2,
-         "",
-         "tessaly-cli: locate takes no paths\n<U>",
-         "",
-         "tessaly-cli: locate 不接受路径\n<U>"},
-        {{"locate"},
-         false,
-         1,
-         "No save was found: no Wine or Proton prefix was found.\n"
-         "What to do next:\n"
-         "  - start the edition you play once, save in the game, and run locate again;\n"
-         "  - or give the saves' paths: tessaly-cli en-to-tc EN_SAVE TC_SAVE;\n"
-         "  - or name the prefix the game runs in (or a folder of prefixes):\n"
-         "    tessaly-cli locate --prefix DIR, or TESSALY_PREFIXES=DIR for every command.\n",
-         "",
-         "没有找到存档：没有找到 Wine 或 Proton 前缀。\n"
-         "接下来可以：\n"
-         "  - 启动你玩的版本，在游戏中存一次档，再运行 locate；\n"
-         "  - 或者给出存档的路径：tessaly-cli en-to-tc EN_SAVE TC_SAVE；\n"
-         "  - 或者指定游戏所在的前缀（或存放前缀的文件夹）：\n"
-         "    tessaly-cli locate --prefix DIR，或用 TESSALY_PREFIXES=DIR 让每个命令都查找它。\n",
-         ""},
-        {{"locate"},
-         true,
-         0,
-         "Save of the English edition (EN):\n"
-         "  <W>\n"
-         "  40 bytes, modified <T>\n"
-         "  a whole save of this edition\n<L>",
-         "",
-         "英文版（EN）存档：\n"
-         "  <W>\n"
-         "  40 字节，修改于 <T>\n"
-         "  是这个版本的完整存档\n<L>",
-         ""},
-        {{"undo"},
-         false,
-         2,
-         "",
-         "tessaly-cli: unknown command 'undo'\n<U>",
-         "",
-         "tessaly-cli: 未知命令“undo”\n<U>"},
-        {{},
-         false,
-         2,
-         "",
-         "tessaly-cli: no command given\n<U>",
-         "",
-         "tessaly-cli: 没有给出命令\n<U>"},
-    };
-    const SaveFolder folder;
-    for (const auto& c : cases) {
-        for (const Language language : {Language::English, Language::Chinese}) {
-            const bool zh = language == Language::Chinese;
-            std::vector<WString> args;
-            for (const std::string& arg : c.args)
-                args.push_back(WideFromUtf8(folder.Expand(arg, language)));
-            SCOPED_TRACE(testing::Message()
-                         << (zh ? "Chinese: " : "English: ") << (c.args.empty() ? "" : c.args[0])
-                         << " " << (c.args.size() > 1 ? c.args[1] : ""));
-            const PlayerLanguage set(language);
-            std::ostringstream out, err;
-            const int code =
-                cli::Run(args, out, err, c.bDocuments ? folder.DocumentsRoots() : SearchRoots{});
-            EXPECT_EQ(code, c.code);
-            EXPECT_EQ(out.str(), folder.Expand(zh ? c.outZh : c.outEn, language));
-            EXPECT_EQ(err.str(), folder.Expand(zh ? c.errZh : c.errEn, language));
+// A file error a command reports, by the kind of file it meets.
+enum class FileFault { None, NotFound, TooShort, FolderAsTarget, NotAFile };
+
+// One thing a command says: a message of the table with the parts that fill it in (SaveFolder's
+// tokens), the messages that fill its first placeholders coming first; or a file error naming
+// its one part; or, with neither, its one part as it stands (a command to paste, a path).
+struct Says {
+    Says(MessageId id, std::vector<std::string> parts = {}, std::vector<Says> inner = {},
+         FileFault fault = FileFault::None)
+        : id(id), parts(std::move(parts)), inner(std::move(inner)), fault(fault) {}
+
+    MessageId id;
+    std::vector<std::string> parts;
+    std::vector<Says> inner;
+    FileFault fault;
+};
+
+Says Text(const std::string& literal) {
+    return {MessageId::Count, {literal}};
+}
+
+Says FileError(FileFault fault, const std::string& path) {
+    return {MessageId::Count, {path}, {}, fault};
+}
+
+// The usage after a usage error: its heading in the player's language, then its lines.
+std::vector<Says> Usage() {
+    return {{MessageId::UsageHeading}, Text(kUsageLines)};
+}
+
+// What locate ends with on Windows, where Steam starts the game from the documents folder: the
+// launch option of the edition found, with this program's own path; nothing elsewhere.
+std::vector<Says> LaunchOptionsOfTheEnSave() {
+    if (!kOnWindows)
+        return {};
+    return {{MessageId::LaunchOptionsHeading},
+            Text("EN: \"" + Utf8FromWide(OwnProgramPath()) + "\" follow en -- %command%")};
+}
+
+std::vector<Says> operator+(std::vector<Says> first, const std::vector<Says>& then) {
+    first.insert(first.end(), then.begin(), then.end());
+    return first;
+}
+
+// What a thing said reads in the player's language, its parts filled in.
+std::string Expected(const Says& says, const SaveFolder& folder) {
+    std::vector<std::string> args;
+    for (const Says& inner : says.inner)
+        args.push_back(Expected(inner, folder));
+    for (const std::string& part : says.parts)
+        args.push_back(folder.Expand(part));
+    if (says.fault != FileFault::None) {
+        const WString path = WideFromUtf8(args.at(0));
+        switch (says.fault) {
+            case FileFault::NotFound:
+                return FileErrorText(
+                    CFileException(CFileException::fileNotFound, CFileException::opOpen, path));
+            case FileFault::TooShort:
+                return FileErrorText(
+                    CSaveLengthException(CSaveLengthException::Fault::tooShort, path));
+            case FileFault::FolderAsTarget:
+                return FileErrorText(
+                    CFileException(CFileException::isFolder, CFileException::opBackup, path));
+            case FileFault::NotAFile:
+                return FileErrorText(
+                    CFileException(CFileException::notAFile, CFileException::opOpen, path));
+            case FileFault::None:
+                break;
         }
+    }
+    if (says.id == MessageId::Count)
+        return args.at(0);
+    const std::string text = Msg(says.id);
+    const std::vector<std::string>& a = args;
+    switch (a.size()) {
+        case 0:
+            return text;
+        case 1:
+            return FillPlaceholders(text, {a[0]});
+        case 2:
+            return FillPlaceholders(text, {a[0], a[1]});
+        case 3:
+            return FillPlaceholders(text, {a[0], a[1], a[2]});
+        default:
+            EXPECT_EQ(a.size(), 4u) << text;
+            return FillPlaceholders(text, {a[0], a[1], a[2], a[3]});
     }
 }
 
-// What a conversion, a restore and the history print, refusals and file errors included, in
-// English and in Chinese; each case in a folder of its own, after the command in before (when
-// there is one) has run.
-TEST(CliMessages, ConversionRestoreAndHistorySpeakThePlayersLanguage) {
-    const char* const kCompletionEn =
-        "Conversion complete!\n"
-        "Load the save in the game right away, and if anything is wrong, restore it at once!\n";
-    const char* const kCompletionZh = "转换完成！\n请立即进游戏尝试读取，如有问题请立即还原！\n";
-    const char* const kNoPrefixEn =
-        "No save was found: no Wine or Proton prefix was found.\n"
-        "What to do next:\n"
-        "  - start the edition you play once, save in the game, and run locate again;\n"
-        "  - or give the saves' paths: tessaly-cli en-to-tc EN_SAVE TC_SAVE;\n"
-        "  - or name the prefix the game runs in (or a folder of prefixes):\n"
-        "    tessaly-cli locate --prefix DIR, or TESSALY_PREFIXES=DIR for every command.\n";
-    const char* const kNoPrefixZh =
-        "没有找到存档：没有找到 Wine 或 Proton 前缀。\n"
-        "接下来可以：\n"
-        "  - 启动你玩的版本，在游戏中存一次档，再运行 locate；\n"
-        "  - 或者给出存档的路径：tessaly-cli en-to-tc EN_SAVE TC_SAVE；\n"
-        "  - 或者指定游戏所在的前缀（或存放前缀的文件夹）：\n"
-        "    tessaly-cli locate --prefix DIR，或用 TESSALY_PREFIXES=DIR 让每个命令都查找它。\n";
+// Expects the stream to say each thing, in order, with nothing between them but line breaks,
+// indents and the program's name before an error; and to be in the player's language.
+void ExpectSays(const std::string& stream, const std::vector<Says>& said, const SaveFolder& folder,
+                Language language) {
+    size_t at = 0;
+    std::string between;
+    for (const Says& says : said) {
+        const std::string expected = Expected(says, folder);
+        const size_t found = stream.find(expected, at);
+        if (found == std::string::npos) {
+            ADD_FAILURE() << "not said after position " << at << ": " << expected << "\nin:\n"
+                          << stream;
+            return;
+        }
+        between += stream.substr(at, found - at);
+        at = found + expected.size();
+    }
+    between += stream.substr(at);
+    // What is left is layout only.
+    std::string rest;
+    for (size_t i = 0; i < between.size(); ++i) {
+        if (between.compare(i, 13, "tessaly-cli: ") == 0)
+            i += 12;
+        else if (between[i] != '\n' && between[i] != ' ')
+            rest += between[i];
+    }
+    EXPECT_EQ(rest, "") << stream;
+    if (stream.empty())
+        return;
+    if (language == Language::English) {
+        EXPECT_FALSE(HasChinese(stream)) << stream;
+    } else {
+        EXPECT_TRUE(HasChinese(stream)) << stream;
+        EXPECT_FALSE(HasEnglishSentence(stream)) << stream;
+        EXPECT_EQ(CharactersOfTheOtherScript(stream, language), "") << stream;
+    }
+}
+
+// What each command says to a player whose environment asks for each language: the message that
+// fits, its paths, commands and figures filled in, on the stream where it belongs, with the exit
+// code; each case in a folder of its own, after the command in before (when there is one) ran.
+TEST(CliMessages, CommandsSpeakThePlayersLanguage) {
+    const std::vector<Says> noSaveFound = {{MessageId::LocateNoPrefix},
+                                           {MessageId::LocateWhatNext}};
+    const std::vector<Says> theEnSave = {{MessageId::LocateSaveIn, {"<EN>"}},
+                                         Text("<W>"),
+                                         {MessageId::LocateSizeAndTime, {"40", "<T>"}},
+                                         {MessageId::LocateHoldsWhole}};
     const struct {
         std::vector<std::string> before;
         std::vector<std::string> args;
         bool bDocuments;  // looks for saves in the folder's documents folder
         int code;
-        std::string outEn, errEn, outZh, errZh;
+        std::vector<Says> out;
+        std::vector<Says> err;
     } cases[] = {
+        // check
+        {{},
+         {"check", "<P:en.dat>"},
+         false,
+         0,
+         {{MessageId::CheckWhole, {"<EN>"}},
+          {MessageId::CheckConvertWith, {"<TC>"}},
+          Text("tessaly-cli en-to-tc <Q:en.dat> TC_SAVE"),
+          {MessageId::CheckTargetPlaceholder, {"TC_SAVE", "<TC>"}}},
+         {}},
+        // The sums of the stored save and of a flipped payload bit, as the save check's Python
+        // model gives them.
+        {{},
+         {"check", "<P:tc.dat>", "--verbose"},
+         false,
+         0,
+         {{MessageId::CheckWhole, {"<TC>"}},
+          {MessageId::CheckConvertWith, {"<EN>"}},
+          Text("tessaly-cli tc-to-en <Q:tc.dat> EN_SAVE"),
+          {MessageId::CheckTargetPlaceholder, {"EN_SAVE", "<EN>"}},
+          {MessageId::CheckDetails},
+          {MessageId::CheckLengthAndKey, {"21", "0xBEEF"}},
+          {MessageId::CheckLayer, {"EN", "<NO>", "<YES>"}},
+          {MessageId::CheckLayer, {"TC", "<YES>", "<YES>"}}},
+         {}},
+        {{},
+         {"check", "--verbose", "<P:bad.dat>"},
+         false,
+         1,
+         {{MessageId::CheckNeither},
+          {MessageId::CheckRestoreHint},
+          Text("tessaly-cli restore <Q:bad.dat>"),
+          {MessageId::CheckDetails},
+          {MessageId::CheckLengthAndKey, {"21", "0xBEEF"}},
+          {MessageId::CheckLayer, {"EN", "<NO>", "<NO>"}},
+          {MessageId::CheckLayer, {"TC", "<NO>", "<NO>"}}},
+         {}},
+        {{},
+         {"check", "<P:short.dat>"},
+         false,
+         1,
+         {},
+         {FileError(FileFault::TooShort, "<P:short.dat>")}},
+        {{},
+         {"check", "<P:none.dat>"},
+         false,
+         1,
+         {},
+         {FileError(FileFault::NotFound, "<P:none.dat>")}},
+        {{}, {"check"}, false, 2, {}, std::vector<Says>{{MessageId::CheckTakesOneSave}} + Usage()},
+        {{},
+         {"check", "<P:en.dat>", "--force"},
+         false,
+         2,
+         {},
+         std::vector<Says>{{MessageId::OptionNotTaken, {"check", "--force"}}} + Usage()},
+        // locate
+        {{},
+         {"locate", "<P:en.dat>"},
+         false,
+         2,
+         {},
+         std::vector<Says>{{MessageId::LocateTakesNoPaths}} + Usage()},
+        {{}, {"locate"}, false, 1, noSaveFound, {}},
+        {{}, {"locate"}, true, 0, theEnSave + LaunchOptionsOfTheEnSave(), {}},
+        {{},
+         {"undo"},
+         false,
+         2,
+         {},
+         std::vector<Says>{{MessageId::UnknownCommand, {"undo"}}} + Usage()},
+        {{}, {}, false, 2, {}, std::vector<Says>{{MessageId::NoCommand}} + Usage()},
         // Conversions
         {{},
          {"en-to-tc", "<P:en.dat>", "<P:new.dat>"},
          false,
          0,
-         kCompletionEn,
-         "",
-         kCompletionZh,
-         ""},
+         {{MessageId::ConversionComplete}},
+         {}},
         {{},
          {"tc-to-en", "<P:en.dat>", "<P:new.dat>"},
          false,
          1,
-         "",
-         "tessaly-cli: <P:en.dat> is a save of the English edition (EN), not of the Traditional "
-         "Chinese edition (TC): are SOURCE and TARGET swapped?\n"
-         "Nothing was changed. To convert it all the same, add --force.\n",
-         "",
-         "tessaly-cli: <P:en.dat> 是英文版（EN）的存档，不是繁体中文版（TC）的存档：SOURCE 和 "
-         "TARGET 是否写反了？\n"
-         "没有做任何改动。如果仍要转换，请加上 --force。\n"},
-        // The sums of the flipped bit as check --verbose reports them (the save check's model).
+         {},
+         {{MessageId::ConvertSwapped, {"<P:en.dat>", "<EN>", "<TC>"}},
+          {MessageId::ConvertNothingChanged}}},
         {{},
          {"en-to-tc", "--force", "<P:bad.dat>", "<P:new.dat>"},
          false,
          0,
-         kCompletionEn,
-         "tessaly-cli: <P:bad.dat> is not a whole save of the English edition (EN) (checksum does "
-         "not match, check byte does not match); converting it all the same (--force).\n",
-         kCompletionZh,
-         "tessaly-cli: <P:bad.dat> 不是英文版（EN）的完整存档（校验和不符，校验字节不符）；"
-         "仍然照样转换（--force）。\n"},
+         {{MessageId::ConversionComplete}},
+         {{MessageId::ConvertForced,
+           {},
+           {{MessageId::ConvertNotWhole, {"<P:bad.dat>", "<EN>", "<NO>", "<NO>"}}}}}},
         {{},
          {"tc-to-en", "<P:none.dat>", "<P:new.dat>"},
          false,
          1,
-         "",
-         "<P:none.dat> was not found.\n",
-         "",
-         "没有找到 <P:none.dat>。\n"},
+         {},
+         {FileError(FileFault::NotFound, "<P:none.dat>")}},
         {{},
          {"en-to-tc", "<P:short.dat>", "<P:new.dat>"},
          false,
          1,
-         "",
-         "<P:short.dat> is not a valid save: the file is shorter than 5 bytes.\n",
-         "",
-         "<P:short.dat> 不是有效的存档：文件不足 5 字节。\n"},
+         {},
+         {FileError(FileFault::TooShort, "<P:short.dat>")}},
         {{},
          {"en-to-tc", "<P:en.dat>", "<P:folder.dat>"},
          false,
          1,
-         "",
-         "The backup could not be made; the target save was not changed. <P:folder.dat> is a "
-         "folder, not a file.\n",
-         "",
-         "无法创建备份，目标存档未被改动。<P:folder.dat> 是文件夹，不是文件。\n"},
+         {},
+         {FileError(FileFault::FolderAsTarget, "<P:folder.dat>")}},
         {{},
          {"en-to-tc", "<P:t.dat.bak>", "<P:t.dat>"},
          false,
          1,
-         "",
-         "tessaly-cli: the source is the target's backup <P:t.dat.bak>, which the conversion "
-         "replaces. To bring it back, use 'tessaly-cli restore TARGET'; to convert it, copy it "
-         "elsewhere first. Nothing was changed.\n",
-         "",
-         "tessaly-cli: 源存档是目标的备份 <P:t.dat.bak>，转换会替换它。要还原它，请用"
-         "“tessaly-cli restore TARGET”；要转换它，请先把它复制到别处。没有做任何改动。\n"},
+         {},
+         {{MessageId::RefusalSourceIsBackup, {"<P:t.dat.bak>"}}}},
         {{},
          {"en-to-tc", "<P:t.dat.qordata>", "<P:t.dat>"},
          false,
          1,
-         "",
-         "tessaly-cli: the source is the target's temporary file <P:t.dat.qordata>, which the "
-         "conversion replaces and deletes; copy it elsewhere first. Nothing was changed.\n",
-         "",
-         "tessaly-cli: 源存档是目标的临时文件 <P:t.dat.qordata>，转换会替换并删除它；"
-         "请先把它复制到别处。没有做任何改动。\n"},
+         {},
+         {{MessageId::RefusalSourceIsTemporary, {"<P:t.dat.qordata>"}}}},
         {{},
          {"en-to-tc", "<P:en.dat>", "<P:none/new.dat>"},
          false,
          1,
-         "",
-         "tessaly-cli: the target's folder <P:none> does not exist. Nothing was changed.\n",
-         "",
-         "tessaly-cli: 目标所在的文件夹 <P:none> 不存在。没有做任何改动。\n"},
-        {{},
-         {"en-to-tc", "", "<P:new.dat>"},
-         false,
-         1,
-         "",
-         "tessaly-cli: the source path is empty. Nothing was changed.\n",
-         "",
-         "tessaly-cli: 源路径为空。没有做任何改动。\n"},
+         {},
+         {{MessageId::RefusalNoTargetFolder, {"<P:none>"}}}},
+        {{}, {"en-to-tc", "", "<P:new.dat>"}, false, 1, {}, {{MessageId::RefusalEmptySource}}},
         {{},
          {"en-to-tc", "<P:en.dat>"},
          false,
          2,
-         "",
-         "tessaly-cli: en-to-tc takes SOURCE and TARGET, or no paths\n<U>",
-         "",
-         "tessaly-cli: en-to-tc 需要 SOURCE 和 TARGET 两个路径，或者不给路径\n<U>"},
+         {},
+         std::vector<Says>{{MessageId::ConvertTakesTwoPaths, {"en-to-tc"}}} + Usage()},
         {{},
          {"tc-to-en", "--json", "<P:tc.dat>", "<P:new.dat>"},
          false,
          2,
-         "",
-         "tessaly-cli: tc-to-en does not take --json\n<U>",
-         "",
-         "tessaly-cli: tc-to-en 不接受 --json\n<U>"},
+         {},
+         std::vector<Says>{{MessageId::OptionNotTaken, {"tc-to-en", "--json"}}} + Usage()},
         {{},
          {"en-to-tc"},
          false,
          2,
-         "",
-         std::string("tessaly-cli: no save of the source edition was found; give SOURCE and "
-                     "TARGET.\n") +
-             kNoPrefixEn,
-         "",
-         std::string("tessaly-cli: 没有找到源版本的存档；请给出 SOURCE 和 TARGET。\n") +
-             kNoPrefixZh},
+         {},
+         std::vector<Says>{{MessageId::ConvertNoSource}} + noSaveFound},
         {{},
          {"en-to-tc"},
          true,
          2,
-         "",
-         "tessaly-cli: there is no folder for <WT>: start that edition once in the same prefix so "
-         "that it makes its folder, or give SOURCE and TARGET.\n"
-         "Save of the English edition (EN):\n"
-         "  <W>\n"
-         "  40 bytes, modified <T>\n"
-         "  a whole save of this edition\n",
-         "",
-         "tessaly-cli: <WT> 所在的文件夹不存在：请先在同一个前缀中运行一次该版本的游戏，"
-         "让它建立文件夹；或者给出 SOURCE 和 TARGET。\n"
-         "英文版（EN）存档：\n"
-         "  <W>\n"
-         "  40 字节，修改于 <T>\n"
-         "  是这个版本的完整存档\n"},
+         {},
+         std::vector<Says>{{MessageId::ConvertNoTargetFolder, {"<WT>"}}} + theEnSave},
         // Restores
         {{},
          {"restore", "<P:r.dat>"},
          false,
          0,
-         "Restored: <P:r.dat> holds again the save from <P:r.dat.bak> (last written <I:r.dat>).\n"
-         "<P:r.dat.bak> holds the save it replaced.\n"
-         "The save it replaced is kept too: run restore again to undo this.\n",
-         "",
-         "已还原：<P:r.dat> 重新成为 <P:r.dat.bak> 中的存档（最后写入于 <I:r.dat>）。\n"
-         "<P:r.dat.bak> 现在是被它替换的存档。\n"
-         "被替换的存档也已保存：再运行一次 restore 即可撤销这次还原。\n",
-         ""},
+         {{MessageId::RestoredFromBackup, {"<P:r.dat>", "<P:r.dat.bak>", "<I:r.dat>"}},
+          {MessageId::RestoreBackupHoldsNow, {"<P:r.dat.bak>"}},
+          {MessageId::RestoreUndoAgain}},
+         {}},
         {{"restore", "<P:r.dat>"},
          {"restore", "<P:r.dat>"},
          false,
          0,
-         "Restored: <P:r.dat> holds again the save that the backup history kept on <KT1:r.dat> "
-         "(<P:r.dat.bak>), the one that restore replaced.\n"
-         "<P:r.dat.bak> holds the save it replaced.\n"
-         "The save it replaced is kept too: run restore again to undo this.\n",
-         "",
-         "已还原：<P:r.dat> 重新成为备份历史于 <KT1:r.dat> 保存的存档（<P:r.dat.bak>），"
-         "即被 restore 替换掉的那个。\n"
-         "<P:r.dat.bak> 现在是被它替换的存档。\n"
-         "被替换的存档也已保存：再运行一次 restore 即可撤销这次还原。\n",
-         ""},
+         {{MessageId::RestoredFromHistory,
+           {"<P:r.dat>", "<KT1:r.dat>", "<P:r.dat.bak>", "restore"}},
+          {MessageId::RestoreBackupHoldsNow, {"<P:r.dat.bak>"}},
+          {MessageId::RestoreUndoAgain}},
+         {}},
         {{},
          {"restore", "<P:gone.dat>"},
          false,
          0,
-         "Restored: <P:gone.dat> holds again the save from <P:gone.dat.bak> (last written "
-         "<I:gone.dat.bak>).\n",
-         "",
-         "已还原：<P:gone.dat> 重新成为 <P:gone.dat.bak> 中的存档（最后写入于 "
-         "<I:gone.dat.bak>）。\n",
-         ""},
+         {{MessageId::RestoredFromBackup,
+           {"<P:gone.dat>", "<P:gone.dat.bak>", "<I:gone.dat.bak>"}}},
+         {}},
         {{},
          {"restore", "<P:en.dat>"},
          false,
          1,
-         "",
-         "tessaly-cli: there is no other save of <P:en.dat> to restore: the backup history keeps "
-         "none that differs from it, and <P:en.dat.bak> does not either. Nothing was changed.\n",
-         "",
-         "tessaly-cli: 没有可以还原的 <P:en.dat> 的其他存档：备份历史中没有与它不同的存档，"
-         "<P:en.dat.bak> 也没有。没有做任何改动。\n"},
+         {},
+         {{MessageId::RestoreNothingToUndo, {"<P:en.dat>", "<P:en.dat.bak>"}}}},
         {{},
          {"restore", "<P:folder.dat>"},
          false,
          1,
-         "",
-         "<P:folder.dat> is not a regular file (a folder, pipe or device) and cannot be read or "
-         "written as a save.\n",
-         "",
-         "<P:folder.dat> 不是普通文件（而是文件夹、管道或设备），无法作为存档读写。\n"},
+         {},
+         {FileError(FileFault::NotAFile, "<P:folder.dat>")}},
         {{},
          {"restore", "<P:s.dat>"},
          false,
          1,
-         "",
-         "tessaly-cli: there is no other save of <P:s.dat> to restore: the backup history keeps "
-         "none that differs from it, and <P:s.dat.bak> does not either. Nothing was changed.\n",
-         "",
-         "tessaly-cli: 没有可以还原的 <P:s.dat> 的其他存档：备份历史中没有与它不同的存档，"
-         "<P:s.dat.bak> 也没有。没有做任何改动。\n"},
+         {},
+         {{MessageId::RestoreNothingToUndo, {"<P:s.dat>", "<P:s.dat.bak>"}}}},
         {{},
          {"restore", "<P:tc.dat>", "--from", "<P:en.dat>"},
          false,
          1,
-         "",
-         "tessaly-cli: <P:en.dat> is a save of the English edition (EN), but <P:tc.dat> holds a "
-         "save of the Traditional Chinese edition (TC); it was not restored. --force restores it "
-         "all the same. Nothing was changed.\n",
-         "",
-         "tessaly-cli: <P:en.dat> 是英文版（EN）的存档，但 <P:tc.dat> 存放的是繁体中文版（TC）"
-         "的存档；未还原它。加上 --force 仍会还原。没有做任何改动。\n"},
+         {},
+         {{MessageId::RestoreOtherEdition, {"<P:en.dat>", "<EN>", "<P:tc.dat>", "<TC>"}}}},
         {{},
          {"restore", "<P:tc.dat>", "--from", "<P:short.dat>"},
          false,
          1,
-         "",
-         "tessaly-cli: <P:short.dat> is not a whole save (an empty or damaged file, or no save of "
-         "this game); it was not restored. --force restores it all the same. Nothing was "
-         "changed.\n",
-         "",
-         "tessaly-cli: <P:short.dat> 不是完整的存档（空文件、损坏的文件，或者不是这个游戏的存档）；"
-         "未还原它。加上 --force 仍会还原。没有做任何改动。\n"},
+         {},
+         {{MessageId::RestoreNotWholeSave, {"<P:short.dat>"}}}},
         {{},
          {"restore", "<P:tc.dat>", "--from", "<P:short.dat>", "--force"},
          false,
          0,
-         "Restored: <P:tc.dat> holds the save from <P:short.dat>.\n"
-         "The save it replaced is kept too: 'tessaly-cli history' lists it.\n",
-         "",
-         "已还原：<P:tc.dat> 现在是 <P:short.dat> 中的存档。\n"
-         "被它替换的存档也已保存：“tessaly-cli history”会列出它。\n",
-         ""},
+         {{MessageId::RestoreFromKept, {"<P:tc.dat>", "<P:short.dat>"}}},
+         {}},
         {{},
          {"restore", "<P:r.dat>", "--from", "<P:en.dat>"},
          false,
          0,
-         "Restored: <P:r.dat> holds the save from <P:en.dat>.\n"
-         "The save it replaced is kept too: 'tessaly-cli history' lists it.\n",
-         "",
-         "已还原：<P:r.dat> 现在是 <P:en.dat> 中的存档。\n"
-         "被它替换的存档也已保存：“tessaly-cli history”会列出它。\n",
-         ""},
+         {{MessageId::RestoreFromKept, {"<P:r.dat>", "<P:en.dat>"}}},
+         {}},
         {{},
          {"restore", "--from", "<P:none.dat>", "<P:r.dat>"},
          false,
          1,
-         "",
-         "<P:none.dat> was not found.\n",
-         "",
-         "没有找到 <P:none.dat>。\n"},
+         {},
+         {FileError(FileFault::NotFound, "<P:none.dat>")}},
         {{},
          {"restore", "<P:none/r.dat>", "--from", "<P:en.dat>"},
          false,
          1,
-         "",
-         "tessaly-cli: the target's folder <P:none> does not exist. Nothing was changed.\n",
-         "",
-         "tessaly-cli: 目标所在的文件夹 <P:none> 不存在。没有做任何改动。\n"},
+         {},
+         {{MessageId::RefusalNoTargetFolder, {"<P:none>"}}}},
         {{},
          {"restore", "<P:r.dat>", "--from"},
          false,
          2,
-         "",
-         "tessaly-cli: --from takes one KEPT save\n<U>",
-         "",
-         "tessaly-cli: --from 需要一个 KEPT 存档\n<U>"},
+         {},
+         std::vector<Says>{{MessageId::FromTakesOneKept}} + Usage()},
         {{},
          {"restore", "<P:r.dat>", "<P:s.dat>"},
          false,
          2,
-         "",
-         "tessaly-cli: restore takes one TARGET\n<U>",
-         "",
-         "tessaly-cli: restore 需要一个 TARGET\n<U>"},
+         {},
+         std::vector<Says>{{MessageId::RestoreTakesOneTarget}} + Usage()},
         {{},
          {"restore", "--force", "<P:r.dat>"},
          false,
          2,
-         "",
-         "tessaly-cli: restore does not take --force\n<U>",
-         "",
-         "tessaly-cli: restore 不接受 --force\n<U>"},
+         {},
+         std::vector<Says>{{MessageId::OptionNotTaken, {"restore", "--force"}}} + Usage()},
         {{},
          {"restore", "tc"},
          false,
          2,
-         "",
-         std::string("tessaly-cli: no save of the Traditional Chinese edition (TC) was found; give "
-                     "the save's path in place of tc.\n") +
-             kNoPrefixEn,
-         "",
-         std::string("tessaly-cli: 没有找到繁体中文版（TC）的存档；请给出存档的路径来代替 tc。\n") +
-             kNoPrefixZh},
+         {},
+         std::vector<Says>{{MessageId::EditionNoSave, {"<TC>", "tc"}}} + noSaveFound},
         // The history
         {{"en-to-tc", "<P:en.dat>", "<P:tc.dat>"},
          {"history", "<P:tc.dat>"},
          false,
          0,
-         "<KT:tc.dat>  en-to-tc replaced <A:tc.dat>\n"
-         "    kept: <K:tc.dat>\n"
-         "    a save of the Traditional Chinese edition (TC), 21 bytes\n"
-         "To bring one back: tessaly-cli restore TARGET --from KEPT\n",
-         "",
-         "<KT:tc.dat>  en-to-tc 替换了 <A:tc.dat>\n"
-         "    保存为：<K:tc.dat>\n"
-         "    繁体中文版（TC）存档，21 字节\n"
-         "要取回其中一个：tessaly-cli restore TARGET --from KEPT\n",
-         ""},
+         {{MessageId::HistoryReplaced, {"<KT:tc.dat>", "en-to-tc", "<A:tc.dat>"}},
+          {MessageId::HistoryKeptAs, {"<K:tc.dat>"}},
+          {MessageId::HistoryEditionAndSize, {"<TC>", "21"}},
+          {MessageId::HistoryBringBack}},
+         {}},
         {{"restore", "<P:r.dat>", "--from", "<P:en.dat>"},
          {"history", "<P:r.dat>"},
          false,
          0,
-         "<KT:r.dat>  restore replaced <A:r.dat>\n"
-         "    kept: <K:r.dat>\n"
-         "    not a whole save of either edition, 3 bytes\n"
-         "To bring one back: tessaly-cli restore TARGET --from KEPT\n",
-         "",
-         "<KT:r.dat>  restore 替换了 <A:r.dat>\n"
-         "    保存为：<K:r.dat>\n"
-         "    不是任何一个版本的完整存档，3 字节\n"
-         "要取回其中一个：tessaly-cli restore TARGET --from KEPT\n",
-         ""},
+         {{MessageId::HistoryReplaced, {"<KT:r.dat>", "restore", "<A:r.dat>"}},
+          {MessageId::HistoryKeptAs, {"<K:r.dat>"}},
+          {MessageId::HistoryNeitherAndSize, {"3"}},
+          {MessageId::HistoryBringBack}},
+         {}},
         {{},
          {"history", "<P:en.dat>"},
          false,
          0,
-         "No save replaced at <P:en.dat> is kept in <H>.\n",
-         "",
-         "<H> 中没有在 <P:en.dat> 被替换的存档。\n",
-         ""},
+         {{MessageId::HistoryNoneKeptFor, {"<P:en.dat>", "<H>"}}},
+         {}},
         {{},
          {"history", "<P:en.dat>", "<P:tc.dat>"},
          false,
          2,
-         "",
-         "tessaly-cli: history takes at most one TARGET\n<U>",
-         "",
-         "tessaly-cli: history 最多接受一个 TARGET\n<U>"},
+         {},
+         std::vector<Says>{{MessageId::HistoryTakesOneTarget}} + Usage()},
         {{},
          {"history", "--force"},
          false,
          2,
-         "",
-         "tessaly-cli: history does not take --force\n<U>",
-         "",
-         "tessaly-cli: history 不接受 --force\n<U>"},
+         {},
+         std::vector<Says>{{MessageId::OptionNotTaken, {"history", "--force"}}} + Usage()},
         {{},
          {"history", "EN", "--json"},
          false,
          2,
-         "",
-         std::string("tessaly-cli: no save of the English edition (EN) was found; give the save's "
-                     "path in place of EN.\n") +
-             kNoPrefixEn,
-         "",
-         std::string("tessaly-cli: 没有找到英文版（EN）的存档；请给出存档的路径来代替 EN。\n") +
-             kNoPrefixZh},
+         {},
+         std::vector<Says>{{MessageId::EditionNoSave, {"<EN>", "EN"}}} + noSaveFound},
     };
     for (const auto& c : cases) {
-        for (const Language language : {Language::English, Language::Chinese}) {
-            const bool zh = language == Language::Chinese;
+        for (const Language language : kLanguages) {
             const SaveFolder folder;
             auto run = [&](const std::vector<std::string>& words, std::ostream& out,
                            std::ostream& err) {
                 std::vector<WString> args;
                 for (const std::string& word : words)
-                    args.push_back(WideFromUtf8(folder.Expand(word, language)));
+                    args.push_back(WideFromUtf8(folder.Expand(word)));
                 return cli::Run(args, out, err,
                                 c.bDocuments ? folder.DocumentsRoots() : SearchRoots{});
             };
-            SCOPED_TRACE(testing::Message() << (zh ? "Chinese: " : "English: ") << c.args[0] << " "
-                                            << (c.args.size() > 1 ? c.args[1] : ""));
+            SCOPED_TRACE(testing::Message()
+                         << LocaleOf(language) << ": " << (c.args.empty() ? "" : c.args[0]) << " "
+                         << (c.args.size() > 1 ? c.args[1] : ""));
             const PlayerLanguage set(language);
             if (!c.before.empty()) {
                 std::ostringstream out, err;
@@ -1212,171 +1055,49 @@ TEST(CliMessages, ConversionRestoreAndHistorySpeakThePlayersLanguage) {
             }
             std::ostringstream out, err;
             EXPECT_EQ(run(c.args, out, err), c.code);
-            EXPECT_EQ(out.str(), folder.Expand(zh ? c.outZh : c.outEn, language));
-            EXPECT_EQ(err.str(), folder.Expand(zh ? c.errZh : c.errEn, language));
+            EXPECT_EQ(out.str().empty(), c.out.empty()) << out.str();
+            EXPECT_EQ(err.str().empty(), c.err.empty()) << err.str();
+            ExpectSays(out.str(), c.out, folder, language);
+            ExpectSays(err.str(), c.err, folder, language);
         }
-    }
-}
-
-// What the commands print to a player in Taiwan (LC_ALL=zh_TW.UTF-8): each case in a folder of
-// its own, after the command in before (when there is one) has run.
-TEST(CliMessages, CommandsSpeakTraditionalChinese) {
-    const struct {
-        std::vector<std::string> before;
-        std::vector<std::string> args;
-        bool bDocuments;  // looks for saves in the folder's documents folder
-        int code;
-        const char* out;
-        const char* err;
-    } cases[] = {
-        {{},
-         {"check", "<P:en.dat>"},
-         false,
-         0,
-         "這是英文版（EN）的完整存檔。\n"
-         "要在繁體中文版（TC）中使用，請用以下指令轉換：\n"
-         "  tessaly-cli en-to-tc <Q:en.dat> TC_SAVE\n"
-         "其中 TC_SAVE 是要寫入的繁體中文版（TC）存檔（tessaly-cli locate 可以找出它的位置）。\n",
-         ""},
-        {{},
-         {"check", "--verbose", "<P:bad.dat>"},
-         false,
-         1,
-         "這不是任何一個版本的完整存檔：檔案已損毀，或者不是本遊戲的存檔。請不要轉換它。\n"
-         "如果它是轉換時寫入的，以下指令可以找回被它取代的存檔：\n"
-         "  tessaly-cli restore <Q:bad.dat>\n"
-         "技術細節：\n"
-         "  長度 21 位元組，金鑰 0xBEEF\n"
-         "  EN 外層：檢查碼不符，檢查位元組不符\n"
-         "  TC 外層：檢查碼不符，檢查位元組不符\n",
-         ""},
-        {{}, {"check", "<P:none.dat>"}, false, 1, "", "找不到 <P:none.dat>。\n"},
-        {{},
-         {"locate"},
-         true,
-         0,
-         "英文版（EN）存檔：\n"
-         "  <W>\n"
-         "  40 位元組，修改於 <T>\n"
-         "  是這個版本的完整存檔\n<L>",
-         ""},
-        {{},
-         {"en-to-tc", "<P:en.dat>", "<P:new.dat>"},
-         false,
-         0,
-         "轉換完成！\n請馬上進遊戲讀取存檔，如有問題請立即還原！\n",
-         ""},
-        {{},
-         {"tc-to-en", "<P:en.dat>", "<P:new.dat>"},
-         false,
-         1,
-         "",
-         "tessaly-cli: <P:en.dat> 是英文版（EN）的存檔，不是繁體中文版（TC）的存檔：SOURCE 和 "
-         "TARGET 是不是寫反了？\n"
-         "沒有做任何變更。如果仍要轉換，請加上 --force。\n"},
-        {{},
-         {"en-to-tc", "<P:en.dat>", "<P:folder.dat>"},
-         false,
-         1,
-         "",
-         "無法建立備份，目標存檔沒有變更。<P:folder.dat> 是資料夾，不是檔案。\n"},
-        {{},
-         {"en-to-tc"},
-         true,
-         2,
-         "",
-         "tessaly-cli: <WT> 所在的資料夾不存在：請先在同一個前綴中執行一次該版本的遊戲，"
-         "讓它建立資料夾；或者指定 SOURCE 和 TARGET。\n"
-         "英文版（EN）存檔：\n"
-         "  <W>\n"
-         "  40 位元組，修改於 <T>\n"
-         "  是這個版本的完整存檔\n"},
-        {{},
-         {"restore", "<P:r.dat>"},
-         false,
-         0,
-         "已還原：<P:r.dat> 重新成為 <P:r.dat.bak> 裡的存檔（最後寫入於 <I:r.dat>）。\n"
-         "<P:r.dat.bak> 現在是被它取代的存檔。\n"
-         "被取代的存檔也已保留：再執行一次 restore 就能復原這次還原。\n",
-         ""},
-        {{"en-to-tc", "<P:en.dat>", "<P:tc.dat>"},
-         {"history", "<P:tc.dat>"},
-         false,
-         0,
-         "<KT:tc.dat>  en-to-tc 取代了 <A:tc.dat>\n"
-         "    保留為：<K:tc.dat>\n"
-         "    繁體中文版（TC）存檔，21 位元組\n"
-         "要取回其中一個：tessaly-cli restore TARGET --from KEPT\n",
-         ""},
-        {{}, {"undo"}, false, 2, "", "tessaly-cli: 不明的指令「undo」\n<U>"},
-    };
-    const Language language = Language::TraditionalChinese;
-    for (const auto& c : cases) {
-        const SaveFolder folder;
-        auto run = [&](const std::vector<std::string>& words, std::ostream& out,
-                       std::ostream& err) {
-            std::vector<WString> args;
-            for (const std::string& word : words)
-                args.push_back(WideFromUtf8(folder.Expand(word, language)));
-            return cli::Run(args, out, err, c.bDocuments ? folder.DocumentsRoots() : SearchRoots{});
-        };
-        SCOPED_TRACE(testing::Message()
-                     << c.args[0] << " " << (c.args.size() > 1 ? c.args[1] : ""));
-        const PlayerLanguage set(language);
-        if (!c.before.empty()) {
-            std::ostringstream out, err;
-            ASSERT_EQ(run(c.before, out, err), 0) << err.str();
-        }
-        std::ostringstream out, err;
-        EXPECT_EQ(run(c.args, out, err), c.code);
-        EXPECT_EQ(out.str(), folder.Expand(c.out, language));
-        EXPECT_EQ(err.str(), folder.Expand(c.err, language));
     }
 }
 
 // Why a conversion or restore would not start, as the command line says it: the refusals that a
-// run of the commands cannot easily bring about are here too.
+// run of the commands cannot easily bring about, each with the path and the programs that hold
+// it filled in.
 TEST(CliMessages, RefusalsInAllThreeLanguages) {
     const struct {
         ConversionRefused refusal;
-        const char* english;
-        const char* chinese;
-        const char* traditional;
+        MessageId id;
+        std::vector<std::string> parts;
     } cases[] = {
-        {{Refusal::EmptyPath, u"target"},
-         "the target path is empty. Nothing was changed.",
-         "目标路径为空。没有做任何改动。",
-         "目標路徑是空的。沒有做任何變更。"},
-        {{Refusal::Busy, u"/s/tc.dat"},
-         "another conversion or restore of /s/tc.dat is running; try again when it has ended. "
-         "Nothing was changed.",
-         "另一个对 /s/tc.dat 的转换或还原正在进行；请等它结束后再试。没有做任何改动。",
-         "另一個對 /s/tc.dat 的轉換或還原正在進行；請等它結束後再試。沒有做任何變更。"},
-        {{Refusal::HeldOpen, u"/s/tc.dat", {{4242, u"Vantarra.exe"}, {17, u"wineserver"}}},
-         "/s/tc.dat is open in Vantarra.exe (pid 4242), wineserver (pid 17). Close the game "
-         "first: while it runs it would overwrite the conversion at its next save. To go on all "
-         "the same, add --force. Nothing was changed.",
-         "/s/tc.dat 正被 Vantarra.exe（进程号 4242）、wineserver（进程号 17） 打开。请先退出游戏："
-         "游戏运行时，它下次存档会覆盖转换的结果。如果仍要继续，请加上 --force。没有做任何改动。",
-         "/s/tc.dat 正被 Vantarra.exe（處理程序 ID 4242）、wineserver（處理程序 ID 17） "
-         "開啟。請先關閉遊戲："
-         "遊戲執行時，下次存檔會覆寫轉換的結果。如果仍要繼續，請加上 --force。沒有做任何變更。"},
+        {{Refusal::EmptyPath, u"target"}, MessageId::RefusalEmptyTarget, {}},
+        {{Refusal::Busy, u"/s/tc.dat"}, MessageId::RefusalBusy, {"/s/tc.dat"}},
         {{Refusal::TargetInHistory, u"/h/backups/a.sav"},
-         "the target /h/backups/a.sav lies in the backup history's folder, where the saves that "
-         "Tessaly replaced are kept; nothing is written there. Give the game's save as the "
-         "target. Nothing was changed.",
-         "目标 /h/backups/a.sav 位于备份历史的文件夹中，那里保存着 Tessaly "
-         "替换掉的存档，不会写入任何东西。请把游戏的存档作为目标。没有做任何改动。",
-         "目標 /h/backups/a.sav 位在備份歷史的資料夾裡，那裡保存著 Tessaly "
-         "取代掉的存檔，不會寫入任何東西。請把遊戲的存檔當作目標。沒有做任何變更。"},
+         MessageId::RefusalTargetInHistory,
+         {"/h/backups/a.sav"}},
     };
     for (const auto& c : cases) {
         for (const Language language : kLanguages) {
+            SCOPED_TRACE(LocaleOf(language));
             const PlayerLanguage set(language);
-            EXPECT_EQ(RefusalText(c.refusal), language == Language::English   ? c.english
-                                              : language == Language::Chinese ? c.chinese
-                                                                              : c.traditional);
+            const SaveFolder folder;
+            ExpectSays(RefusalText(c.refusal), {{c.id, c.parts}}, folder, language);
         }
+    }
+    // The programs that hold the save, each by its name and process id, in the order given.
+    const ConversionRefused held{
+        Refusal::HeldOpen, u"/s/tc.dat", {{4242, u"Vantarra.exe"}, {17, u"wineserver"}}};
+    for (const Language language : kLanguages) {
+        SCOPED_TRACE(LocaleOf(language));
+        const PlayerLanguage set(language);
+        const std::string text = RefusalText(held);
+        const std::string holders = Msg(MessageId::HolderProcess, {"Vantarra.exe", "4242"}) +
+                                    Msg(MessageId::ListSeparator) +
+                                    Msg(MessageId::HolderProcess, {"wineserver", "17"});
+        EXPECT_EQ(text, Msg(MessageId::RefusalHeldOpen, {"/s/tc.dat", holders}));
+        EXPECT_EQ(HasChinese(text), language != Language::English) << text;
     }
 }
 
@@ -1386,33 +1107,21 @@ TEST(CliMessages, HelpForEveryCommand) {
     const struct {
         const char* command;
         const char* usage;
-        const char* english;  // a sentence of its explanation
-        const char* chinese;
-        const char* traditional;
+        MessageId help;
+        std::vector<std::string> parts;
     } cases[] = {
-        {"en-to-tc", "en-to-tc [--force] [SOURCE TARGET]",
-         "Converts a save of the English edition (EN)\n"
-         "into a save of the Traditional Chinese edition (TC).\n",
-         "把英文版（EN）的存档转换为繁体中文版（TC）的存档。\n",
-         "把英文版（EN）的存檔轉換成繁體中文版（TC）的存檔。\n"},
-        {"tc-to-en", "tc-to-en [--force] [SOURCE TARGET]",
-         "Converts a save of the Traditional Chinese edition (TC)\n"
-         "into a save of the English edition (EN).\n",
-         "把繁体中文版（TC）的存档转换为英文版（EN）的存档。\n",
-         "把繁體中文版（TC）的存檔轉換成英文版（EN）的存檔。\n"},
-        {"check", "check [--verbose] [--json] SAVE",
-         "Tells which edition SAVE belongs to, whether it is whole, and what to do with it.\n",
-         "说明 SAVE 属于哪个版本、是否完整，以及该怎么处理。\n",
-         "說明 SAVE 屬於哪個版本、是否完整，以及該怎麼處理。\n"},
-        {"locate", "locate [--prefix DIR]... [--json]", "Finds the saves of both editions",
-         "查找两个版本的存档", "尋找兩個版本的存檔"},
-        {"restore", "restore TARGET|en|tc [--from KEPT [--force]]",
-         "TARGET may be en or tc: the save of that edition that tessaly-cli locate finds",
-         "TARGET 可以写成 en 或 tc：即 tessaly-cli locate 找到的该版本存档",
-         "TARGET 可以寫成 en 或 tc：也就是 tessaly-cli locate 找到的該版本存檔"},
-        {"history", "history [TARGET|en|tc] [--json]",
-         "Lists the saves that conversions and restores replaced, newest first",
-         "列出被转换或还原替换掉的存档，最新的在前", "列出被轉換或還原取代的存檔，最新的在前"},
+        {"en-to-tc",
+         "en-to-tc [--force] [SOURCE TARGET]",
+         MessageId::HelpConvert,
+         {"<EN>", "<TC>"}},
+        {"tc-to-en",
+         "tc-to-en [--force] [SOURCE TARGET]",
+         MessageId::HelpConvert,
+         {"<TC>", "<EN>"}},
+        {"check", "check [--verbose] [--json] SAVE", MessageId::HelpCheck, {}},
+        {"locate", "locate [--prefix DIR]... [--json]", MessageId::HelpLocate, {}},
+        {"restore", "restore TARGET|en|tc [--from KEPT [--force]]", MessageId::HelpRestore, {}},
+        {"history", "history [TARGET|en|tc] [--json]", MessageId::HelpHistory, {}},
     };
     TempDir dir;
     const WString missing = Wide(dir / "missing.dat");
@@ -1422,28 +1131,19 @@ TEST(CliMessages, HelpForEveryCommand) {
                                                  {command, missing, u"-h"},
                                                  {command, u"--help", missing, missing}}) {
             for (const Language language : kLanguages) {
-                const bool zh = language != Language::English;
                 SCOPED_TRACE(testing::Message()
                              << c.command << " " << args.size() << " " << LocaleOf(language));
                 const PlayerLanguage set(language);
+                const SaveFolder folder;
                 std::ostringstream out, err;
                 EXPECT_EQ(cli::Run(args, out, err, SearchRoots{}), 0);
                 EXPECT_EQ(err.str(), "");
-                const std::string text = out.str();
-                EXPECT_EQ(text.rfind(std::string(zh ? "用法：" : "usage:") + "\n  tessaly-cli " +
-                                         c.usage + "\n\n",
-                                     0),
-                          0u)
-                    << text;
-                const char* sentence = language == Language::English   ? c.english
-                                       : language == Language::Chinese ? c.chinese
-                                                                       : c.traditional;
-                EXPECT_NE(text.find(sentence), std::string::npos) << text;
-                EXPECT_EQ(HasChinese(text), zh) << text;
-                EXPECT_EQ(HasEnglishSentence(text), !zh) << text;
-                if (zh) {
-                    EXPECT_EQ(CharactersOfTheOtherScript(text, language), "") << text;
-                }
+                ExpectSays(out.str(),
+                           {{MessageId::UsageHeading},
+                            Text(std::string("tessaly-cli ") + c.usage + "\n"),
+                            {c.help, c.parts}},
+                           folder, language);
+                EXPECT_EQ(HasEnglishSentence(out.str()), language == Language::English);
             }
         }
     }
@@ -1451,24 +1151,16 @@ TEST(CliMessages, HelpForEveryCommand) {
 }
 
 TEST(CliMessages, OverallHelpInAllThreeLanguages) {
-    const struct {
-        Language language;
-        const char* opening;
-    } cases[] = {
-        {Language::English,
-         "Converts a save of the game between its English (EN) and Traditional Chinese (TC)\n"
-         "editions."},
-        {Language::Chinese, "在游戏的英文版（EN）和繁体中文版（TC）之间转换存档。"},
-        {Language::TraditionalChinese, "在遊戲的英文版（EN）與繁體中文版（TC）之間轉換存檔。"},
-    };
-    for (const auto& c : cases) {
-        const bool zh = c.language != Language::English;
-        const PlayerLanguage set(c.language);
+    for (const Language language : kLanguages) {
+        SCOPED_TRACE(LocaleOf(language));
+        const PlayerLanguage set(language);
+        const SaveFolder folder;
         std::ostringstream out, err;
         EXPECT_EQ(cli::Run({u"--help"}, out, err, SearchRoots{}), 0);
-        EXPECT_EQ(out.str().rfind(zh ? UsageZh() : kUsageEn, 0), 0u) << out.str();
-        EXPECT_NE(out.str().find(c.opening), std::string::npos) << out.str();
-        EXPECT_EQ(HasEnglishSentence(out.str()), !zh);
+        EXPECT_EQ(err.str(), "");
+        ExpectSays(out.str(), Usage() + std::vector<Says>{{MessageId::HelpOverview}}, folder,
+                   language);
+        EXPECT_EQ(HasEnglishSentence(out.str()), language == Language::English);
     }
 }
 

@@ -13,7 +13,9 @@
 #include "tests/codec_vectors.h"
 #include "tests/save_fixtures.h"
 #include "tests/test_support.h"
+#include "texts/file_error_text.h"
 #include "texts/language.h"
+#include "texts/messages.h"
 #include "texts/paste_command.h"
 #include "texts/text_format.h"
 #include "tools/cli/cli.h"
@@ -23,6 +25,17 @@ namespace {
 
 using test::ScopedTimeZone;
 namespace fs = std::filesystem;
+
+// What the program is expected to say in a language: the text made with that language set, the
+// language before set again after.
+template <typename MakeText>
+std::string InLanguage(Language language, MakeText make) {
+    const Language before = CurrentLanguage();
+    SetLanguage(language);
+    const std::string text = make();
+    SetLanguage(before);
+    return text;
+}
 
 // Expected times from Python's datetime at the zone's offset on that day.
 TEST(CliText, LocalTimesWithTheirOffset) {
@@ -103,22 +116,24 @@ test::ProgramRun RunProgram(const std::vector<std::string>& args, const char* sz
 TEST(CliPosix, ArgumentThatIsNotUtf8IsRefusedInThePlayersLanguage) {
     test::TempDir dir;
     const std::string latin1 = (dir / "").string() + "sp\xE9l.dat";  // "spél" in Latin-1
-    const auto english = RunProgram({"check", latin1}, "en_GB.UTF-8");
-    EXPECT_EQ(english.nExitCode, 2);
-    EXPECT_EQ(english.strErr,
-              "tessaly-cli: argument 2 is not valid UTF-8; rename the file or folder (a name in "
-              "UTF-8) and try again. Nothing was changed.\n");
-    const auto chinese = RunProgram({"en-to-tc", latin1, "tc.dat"}, "zh_CN.UTF-8");
-    EXPECT_EQ(chinese.nExitCode, 2);
-    EXPECT_EQ(chinese.strErr,
-              "tessaly-cli: 第 2 个参数不是有效的 UTF-8；请把该文件或文件夹改用 UTF-8 名称后重试。"
-              "没有做任何改动。\n");
-    const auto traditional = RunProgram({"en-to-tc", latin1, "tc.dat"}, "zh_TW.UTF-8");
-    EXPECT_EQ(traditional.nExitCode, 2);
-    EXPECT_EQ(
-        traditional.strErr,
-        "tessaly-cli: 第 2 個參數不是有效的 UTF-8；請把該檔案或資料夾改用 UTF-8 名稱後再試一次。"
-        "沒有做任何變更。\n");
+    const struct {
+        std::vector<std::string> args;
+        const char* locale;
+        Language language;
+    } cases[] = {
+        {{"check", latin1}, "en_GB.UTF-8", Language::English},
+        {{"en-to-tc", latin1, "tc.dat"}, "zh_CN.UTF-8", Language::Chinese},
+        {{"en-to-tc", latin1, "tc.dat"}, "zh_TW.UTF-8", Language::TraditionalChinese},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        const auto run = RunProgram(c.args, c.locale);
+        EXPECT_EQ(run.nExitCode, 2);
+        // The argument counted from the program's name, as the shell numbers it.
+        EXPECT_EQ(run.strErr, InLanguage(c.language, [] {
+                      return "tessaly-cli: " + Msg(MessageId::ArgumentNotUtf8, {"2"}) + "\n";
+                  }));
+    }
 }
 
 // A save named by a link to a file the game has not made yet (a save on a memory card): the save
@@ -172,14 +187,14 @@ TEST(CliPosix, ProgramSpeaksTheLanguageOfLang) {
     const std::string missing = (dir / "missing.dat").string();
     const struct {
         const char* lang;
-        std::string err;
+        Language language;
     } cases[] = {
-        {"zh_TW.UTF-8", "找不到 " + missing + "。\n"},
-        {"zh_HK.UTF-8", "找不到 " + missing + "。\n"},
-        {"zh_MO.UTF-8", "找不到 " + missing + "。\n"},
-        {"zh_Hant_TW.UTF-8", "找不到 " + missing + "。\n"},
-        {"zh_CN.UTF-8", "没有找到 " + missing + "。\n"},
-        {"en_US.UTF-8", missing + " was not found.\n"},
+        {"zh_TW.UTF-8", Language::TraditionalChinese},
+        {"zh_HK.UTF-8", Language::TraditionalChinese},
+        {"zh_MO.UTF-8", Language::TraditionalChinese},
+        {"zh_Hant_TW.UTF-8", Language::TraditionalChinese},
+        {"zh_CN.UTF-8", Language::Chinese},
+        {"en_US.UTF-8", Language::English},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lang);
@@ -187,7 +202,12 @@ TEST(CliPosix, ProgramSpeaksTheLanguageOfLang) {
         const test::ProgramRun run =
             test::RunProgram(TESSALY_CLI, {"check", missing}, &environment);
         EXPECT_EQ(run.nExitCode, 1);
-        EXPECT_EQ(run.strErr, c.err);
+        EXPECT_EQ(run.strErr, InLanguage(c.language, [&] {
+                      return FileErrorText(CFileException(CFileException::fileNotFound,
+                                                          CFileException::opOpen,
+                                                          WideFromUtf8(missing))) +
+                             "\n";
+                  }));
     }
 }
 
@@ -217,36 +237,14 @@ TEST(CliPosix, ProcessHoldingTheTargetIsNamedInThePlayersLanguage) {
     // The name the system gives the process, as a game under Wine would have its own.
     std::string name;
     std::getline(std::ifstream("/proc/" + std::to_string(holder) + "/comm"), name);
-    const std::string process = name + " (pid " + std::to_string(holder) + ")";
-    const std::string processZh = name + "（进程号 " + std::to_string(holder) + "）";
-    const std::string processHant = name + "（處理程序 ID " + std::to_string(holder) + "）";
-    const std::string en = (dir / "en.tc.dat").string();
-    const std::string zh = (dir / "zh.tc.dat").string();
-    const std::string hant = (dir / "hant.tc.dat").string();
     const struct {
         const char* lcAll;
+        Language language;
         const char* target;
-        std::string refused, forced, completion;
     } cases[] = {
-        {"en_US.UTF-8", "en.tc.dat",
-         "tessaly-cli: " + en + " is open in " + process +
-             ". Close the game first: while it runs it would overwrite the conversion at its next "
-             "save. To go on all the same, add --force. Nothing was changed.\n",
-         "tessaly-cli: " + en + " is open in " + process + "; converting all the same (--force).\n",
-         "Conversion complete!\nLoad the save in the game right away, and if anything is wrong, "
-         "restore it at once!\n"},
-        {"zh_CN.UTF-8", "zh.tc.dat",
-         "tessaly-cli: " + zh + " 正被 " + processZh +
-             " 打开。请先退出游戏：游戏运行时，它下次存档会覆盖转换的结果。如果仍要继续，"
-             "请加上 --force。没有做任何改动。\n",
-         "tessaly-cli: " + zh + " 正被 " + processZh + " 打开；仍然照样转换（--force）。\n",
-         "转换完成！\n请立即进游戏尝试读取，如有问题请立即还原！\n"},
-        {"zh_TW.UTF-8", "hant.tc.dat",
-         "tessaly-cli: " + hant + " 正被 " + processHant +
-             " 開啟。請先關閉遊戲：遊戲執行時，下次存檔會覆寫轉換的結果。如果仍要繼續，"
-             "請加上 --force。沒有做任何變更。\n",
-         "tessaly-cli: " + hant + " 正被 " + processHant + " 開啟；仍照樣轉換（--force）。\n",
-         "轉換完成！\n請馬上進遊戲讀取存檔，如有問題請立即還原！\n"},
+        {"en_US.UTF-8", Language::English, "en.tc.dat"},
+        {"zh_CN.UTF-8", Language::Chinese, "zh.tc.dat"},
+        {"zh_TW.UTF-8", Language::TraditionalChinese, "hant.tc.dat"},
     };
     for (const auto& l : cases) {
         SCOPED_TRACE(l.lcAll);
@@ -257,14 +255,26 @@ TEST(CliPosix, ProcessHoldingTheTargetIsNamedInThePlayersLanguage) {
         std::ostringstream out, err;
         EXPECT_EQ(cli::Run({u"en-to-tc", source, target}, out, err, SearchRoots{}), kExitFailed);
         EXPECT_EQ(out.str(), "");
-        EXPECT_EQ(err.str(), l.refused);
+        const std::string path = (dir / l.target).string();
+        const auto holderSaid = [&] {
+            return Msg(MessageId::HolderProcess, {name, std::to_string(holder)});
+        };
+        EXPECT_EQ(err.str(), InLanguage(l.language, [&] {
+                      return "tessaly-cli: " +
+                             Msg(MessageId::RefusalHeldOpen, {path, holderSaid()}) + "\n";
+                  }));
         EXPECT_EQ(test::Content(dir / l.target), std::string(held.begin(), held.end()));
         std::ostringstream forcedOut, forcedErr;
         EXPECT_EQ(cli::Run({u"en-to-tc", u"--force", source, target}, forcedOut, forcedErr,
                            SearchRoots{}),
                   kExitOk);
-        EXPECT_EQ(forcedErr.str(), l.forced);
-        EXPECT_EQ(forcedOut.str(), l.completion);
+        EXPECT_EQ(forcedErr.str(), InLanguage(l.language, [&] {
+                      return "tessaly-cli: " +
+                             Msg(MessageId::ConvertHeldForced, {path, holderSaid()}) + "\n";
+                  }));
+        EXPECT_EQ(forcedOut.str(), InLanguage(l.language, [] {
+                      return std::string(Msg(MessageId::ConversionComplete)) + "\n";
+                  }));
     }
     SetLanguage(Language::English);
     kill(holder, SIGKILL);

@@ -1,15 +1,18 @@
 // tessaly-cli's commands: what they print, their exit codes and the files they leave.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <sstream>
 
 #include "convert/history/backup_history.h"
-#include "convert/history/sha256.h"
+#include "convert/save_length_exception.h"
 #include "platform/file_system.h"
 #include "tests/codec_vectors.h"
 #include "tests/save_fixtures.h"
+#include "texts/file_error_text.h"
 #include "texts/language.h"
+#include "texts/messages.h"
 #include "texts/paste_command.h"
 #include "texts/text_format.h"
 #include "tools/cli/cli.h"
@@ -43,10 +46,20 @@ std::string Text(const Bytes& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-// In English; the Chinese text is the window's (cli_language_test).
-constexpr char kCompletion[] =
-    "Conversion complete!\n"
-    "Load the save in the game right away, and if anything is wrong, restore it at once!\n";
+using cli::MessageId;
+
+// What the command line says, in the language of the tests (English), with its parts filled in;
+// cli_language_test holds that each message speaks each of the player's languages.
+std::string Said(MessageId id, std::initializer_list<std::string> parts = {}) {
+    return cli::Msg(id, parts);
+}
+
+// A file error naming the path, as the commands print it.
+std::string FileErrorSaid(CFileException::Cause cause, const fs::path& path) {
+    return cli::FileErrorText(CFileException(cause, CFileException::opOpen, Wide(path))) + "\n";
+}
+
+const std::string kCompletion = Said(MessageId::ConversionComplete) + "\n";
 
 TEST(Cli, ConvertsBothWaysAndPrintsCompletion) {
     TempDir dir;
@@ -67,7 +80,7 @@ TEST(Cli, FileErrorGoesToStderrWithExitOne) {
     const CliResult r = RunCli({u"tc-to-en", Wide(dir / "none.dat"), Wide(dir / "en.dat")});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, (dir / "none.dat").u8string() + " was not found.\n");
+    EXPECT_EQ(r.err, FileErrorSaid(CFileException::fileNotFound, dir / "none.dat"));
     EXPECT_FALSE(fs::exists(dir / "en.dat"));
 }
 
@@ -79,10 +92,11 @@ TEST(Cli, SourceOfTheOtherEditionIsRefusedUntouchedUnlessForced) {
     CliResult r = RunCli({u"tc-to-en", Wide(dir / "tc.dat"), Wide(dir / "en.dat")});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "tessaly-cli: " + (dir / "tc.dat").u8string() +
-                         " is a save of the English edition (EN), not of the Traditional Chinese "
-                         "edition (TC): are SOURCE and TARGET swapped?\nNothing was changed. To "
-                         "convert it all the same, add --force.\n");
+    EXPECT_EQ(r.err, "tessaly-cli: " +
+                         Said(MessageId::ConvertSwapped,
+                              {(dir / "tc.dat").u8string(), Said(MessageId::EditionEn),
+                               Said(MessageId::EditionTc)}) +
+                         "\n" + Said(MessageId::ConvertNothingChanged) + "\n");
     EXPECT_EQ(Content(dir / "en.dat"), Text(test::LongestVector().storedTc));
     EXPECT_FALSE(fs::exists(dir / "en.dat.bak"));
     EXPECT_FALSE(fs::exists(dir / "en.dat.qordata"));
@@ -91,7 +105,10 @@ TEST(Cli, SourceOfTheOtherEditionIsRefusedUntouchedUnlessForced) {
     r = RunCli({u"tc-to-en", u"--force", Wide(dir / "tc.dat"), Wide(dir / "en.dat")});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, kCompletion);
-    EXPECT_NE(r.err.find("converting it all the same (--force)"), std::string::npos) << r.err;
+    const std::string swapped =
+        Said(MessageId::ConvertSwapped,
+             {(dir / "tc.dat").u8string(), Said(MessageId::EditionEn), Said(MessageId::EditionTc)});
+    EXPECT_EQ(r.err, "tessaly-cli: " + Said(MessageId::ConvertForced, {swapped}) + "\n");
     EXPECT_EQ(Content(dir / "en.dat.bak"), Text(test::LongestVector().storedTc));
     EXPECT_NE(Content(dir / "en.dat"), Text(test::LongestVector().storedTc));
 }
@@ -103,10 +120,11 @@ TEST(Cli, DamagedSourceIsRefusedNamingTheFailingField) {
     WriteFileBytes(dir / "en.dat", save);
     const CliResult r = RunCli({u"en-to-tc", Wide(dir / "en.dat"), Wide(dir / "tc.dat")});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, "tessaly-cli: " + (dir / "en.dat").u8string() +
-                         " is not a whole save of the English edition (EN) (checksum does not "
-                         "match, check byte matches)\nNothing was changed. To convert it all the "
-                         "same, add --force.\n");
+    EXPECT_EQ(r.err, "tessaly-cli: " +
+                         Said(MessageId::ConvertNotWhole,
+                              {(dir / "en.dat").u8string(), Said(MessageId::EditionEn),
+                               Said(MessageId::DoesNotMatch), Said(MessageId::Matches)}) +
+                         "\n" + Said(MessageId::ConvertNothingChanged) + "\n");
     EXPECT_FALSE(fs::exists(dir / "tc.dat"));
 }
 
@@ -146,23 +164,21 @@ TEST(Cli, CheckPrintsTheVerdictAsText) {
     WriteFileBytes(dir / "tc.dat", test::LongestVector().storedTc);
     CliResult r = RunCli({u"check", Wide(dir / "tc.dat")});
     EXPECT_EQ(r.code, 0);
-    const std::string verdict =
-        "This is a whole save of the Traditional Chinese edition (TC).\n"
-        "To play it in the English edition (EN), convert it with:\n"
-        "  tessaly-cli tc-to-en " +
-        cli::ShellQuote((dir / "tc.dat").u8string()) +
-        " EN_SAVE\n"
-        "where EN_SAVE is the save of the English edition (EN) to write (tessaly-cli locate "
-        "shows where it is).\n";
+    const std::string en = Said(MessageId::EditionEn);
+    const std::string verdict = Said(MessageId::CheckWhole, {Said(MessageId::EditionTc)}) + "\n" +
+                                Said(MessageId::CheckConvertWith, {en}) +
+                                "\n  tessaly-cli tc-to-en " +
+                                cli::ShellQuote((dir / "tc.dat").u8string()) + " EN_SAVE\n" +
+                                Said(MessageId::CheckTargetPlaceholder, {"EN_SAVE", en}) + "\n";
     EXPECT_EQ(r.out, verdict);
     // The fields behind it only when asked for.
     r = RunCli({u"check", u"--verbose", Wide(dir / "tc.dat")});
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.out, verdict +
-                         "Details:\n"
-                         "  length 21 bytes, key 0xBEEF\n"
-                         "  EN layer: checksum does not match, check byte matches\n"
-                         "  TC layer: checksum matches, check byte matches\n");
+    const std::string yes = Said(MessageId::Matches), no = Said(MessageId::DoesNotMatch);
+    EXPECT_EQ(r.out, verdict + Said(MessageId::CheckDetails) + "\n  " +
+                         Said(MessageId::CheckLengthAndKey, {"21", "0xBEEF"}) + "\n  " +
+                         Said(MessageId::CheckLayer, {"EN", no, yes}) + "\n  " +
+                         Said(MessageId::CheckLayer, {"TC", yes, yes}) + "\n");
 }
 
 TEST(Cli, CheckOfAFileThatCannotBeASave) {
@@ -171,11 +187,12 @@ TEST(Cli, CheckOfAFileThatCannotBeASave) {
     CliResult r = RunCli({u"check", Wide(dir / "short.dat"), u"--json"});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, (dir / "short.dat").u8string() +
-                         " is not a valid save: the file is shorter than 5 bytes.\n");
+    EXPECT_EQ(r.err, cli::FileErrorText(CSaveLengthException(CSaveLengthException::Fault::tooShort,
+                                                             Wide(dir / "short.dat"))) +
+                         "\n");
     r = RunCli({u"check", Wide(dir / "none.dat")});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, (dir / "none.dat").u8string() + " was not found.\n");
+    EXPECT_EQ(r.err, FileErrorSaid(CFileException::fileNotFound, dir / "none.dat"));
 }
 
 TEST(Cli, RestoreTwiceReturnsToWhereItWas) {
@@ -185,15 +202,22 @@ TEST(Cli, RestoreTwiceReturnsToWhereItWas) {
     const std::string target = (dir / "tc.dat").u8string();
     CliResult r = RunCli({u"restore", Wide(dir / "tc.dat")});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out.rfind("Restored: " + target + " holds again the save from " + target +
-                              ".bak (last written ",
-                          0),
-              0u)
-        << r.out;
+    const std::string backup = target + ".bak";
+    EXPECT_EQ(r.out,
+              Said(MessageId::RestoredFromBackup,
+                   {target, backup, cli::Iso8601Local(*QueryFileModifiedTime(Wide(target)))}) +
+                  "\n" + Said(MessageId::RestoreBackupHoldsNow, {backup}) + "\n" +
+                  Said(MessageId::RestoreUndoAgain) + "\n");
     EXPECT_EQ(Content(dir / "tc.dat"), "old");
     r = RunCli({u"restore", Wide(dir / "tc.dat")});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_NE(r.out.find("the one that restore replaced"), std::string::npos) << r.out;
+    const std::vector<KeptSave> kept = CBackupHistory().List(Wide(dir / "tc.dat"));
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(r.out.rfind(Said(MessageId::RestoredFromHistory,
+                               {target, cli::Iso8601Local(kept[1].nTime), backup, "restore"}),
+                          0),
+              0u)
+        << r.out;
     EXPECT_EQ(Content(dir / "tc.dat"), "new");
 }
 
@@ -206,10 +230,21 @@ TEST(Cli, RestoreAfterTwoConversionsBringsBackThePlayersSave) {
     WriteFileBytes(dir / "tc.dat", tc);
     for (int i = 0; i < 2; ++i)
         ASSERT_EQ(RunCli({u"en-to-tc", Wide(dir / "en.dat"), Wide(dir / "tc.dat")}).code, 0);
+    // The player's save as the history keeps it: the first conversion replaced it.
+    const std::vector<KeptSave> kept = CBackupHistory().List(Wide(dir / "tc.dat"));
+    const auto players = std::find_if(kept.begin(), kept.end(), [&](const KeptSave& k) {
+        return ReadFileBytes(fs::path(k.strPath)) == tc;
+    });
+    ASSERT_NE(players, kept.end());
     const CliResult r = RunCli({u"restore", Wide(dir / "tc.dat")});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(ReadFileBytes(dir / "tc.dat"), tc);
-    EXPECT_NE(r.out.find("the one that en-to-tc replaced"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.rfind(Said(MessageId::RestoredFromHistory,
+                               {(dir / "tc.dat").u8string(), cli::Iso8601Local(players->nTime),
+                                Utf8FromWide(players->strPath), "en-to-tc"}),
+                          0),
+              0u)
+        << r.out;
 }
 
 TEST(Cli, RestoreWithoutBackupChangesNothing) {
@@ -218,10 +253,10 @@ TEST(Cli, RestoreWithoutBackupChangesNothing) {
     const CliResult r = RunCli({u"restore", Wide(dir / "tc.dat")});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "tessaly-cli: there is no other save of " + (dir / "tc.dat").u8string() +
-                         " to restore: the backup history keeps none that differs from it, and " +
-                         (dir / "tc.dat.bak").u8string() +
-                         " does not either. Nothing was changed.\n");
+    EXPECT_EQ(r.err, "tessaly-cli: " +
+                         Said(MessageId::RestoreNothingToUndo,
+                              {(dir / "tc.dat").u8string(), (dir / "tc.dat.bak").u8string()}) +
+                         "\n");
     EXPECT_EQ(Content(dir / "tc.dat"), "new");
 }
 
@@ -239,9 +274,8 @@ TEST(Cli, RestoreFromADamagedKeptSaveIsRefusedNamingIt) {
     WriteFileBytes(fs::path(kept), damaged);
     const CliResult r = RunCli({u"restore", Wide(dir / "tc.dat"), u"--from", kept});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, "tessaly-cli: " + Utf8FromWide(kept) +
-                         " is damaged: it is no longer the save that the backup history kept under "
-                         "that name. It was not restored. Nothing was changed.\n");
+    EXPECT_EQ(r.err, "tessaly-cli: " +
+                         Said(MessageId::RestoreDamagedKeptSave, {Utf8FromWide(kept)}) + "\n");
     EXPECT_EQ(ReadFileBytes(dir / "tc.dat"), converted);
 }
 
@@ -249,14 +283,9 @@ TEST(Cli, ConversionWithoutPathsAndNothingFoundAsksForPaths) {
     const CliResult r = RunCli({u"tc-to-en"});
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err,
-              "tessaly-cli: no save of the source edition was found; give SOURCE and TARGET.\n"
-              "No save was found: no Wine or Proton prefix was found.\n"
-              "What to do next:\n"
-              "  - start the edition you play once, save in the game, and run locate again;\n"
-              "  - or give the saves' paths: tessaly-cli en-to-tc EN_SAVE TC_SAVE;\n"
-              "  - or name the prefix the game runs in (or a folder of prefixes):\n"
-              "    tessaly-cli locate --prefix DIR, or TESSALY_PREFIXES=DIR for every command.\n");
+    EXPECT_EQ(r.err, "tessaly-cli: " + Said(MessageId::ConvertNoSource) + "\n" +
+                         Said(MessageId::LocateNoPrefix) + "\n" + Said(MessageId::LocateWhatNext) +
+                         "\n");
 }
 
 TEST(Cli, UsageErrorsExitTwo) {
@@ -396,7 +425,11 @@ TEST(Cli, HistoryListsReplacedSavesAsJsonAndRestoreFromBringsOneBack) {
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(ReadFileBytes(dir / "tc.dat"), tc);
     r = RunCli({u"history", Wide(dir / "tc.dat")});
-    EXPECT_NE(r.out.find("restore replaced"), std::string::npos) << r.out;
+    EXPECT_NE(
+        r.out.find(Said(MessageId::HistoryReplaced,
+                        {"", "restore", Utf8FromWide(AbsoluteSavePath(Wide(dir / "tc.dat")))})),
+        std::string::npos)
+        << r.out;
     EXPECT_EQ(RunCli({u"restore", Wide(dir / "tc.dat"), u"--from"}).code, 2);
 }
 
@@ -407,9 +440,9 @@ TEST(Cli, SourceThatIsTheTargetsBackupIsRefusedAndNothingChanges) {
     WriteFileBytes(dir / "tc.dat.bak", en);
     const CliResult r = RunCli({u"en-to-tc", Wide(dir / "tc.dat.bak"), Wide(dir / "tc.dat")});
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("the source is the target's backup " + (dir / "tc.dat.bak").u8string()),
-              std::string::npos)
-        << r.err;
+    EXPECT_EQ(r.err, "tessaly-cli: " +
+                         Said(MessageId::RefusalSourceIsBackup, {(dir / "tc.dat.bak").u8string()}) +
+                         "\n");
     EXPECT_EQ(ReadFileBytes(dir / "tc.dat.bak"), en);
 }
 
@@ -468,9 +501,7 @@ TEST(Cli, HistoryTellsDamagedMissingAndUnknownKeptFiles) {
     const fs::path folder = fs::u8path(Utf8FromWide(CBackupHistory().Folder()));
     fs::remove_all(folder);
     fs::create_directories(folder);
-    const auto nameOf = [](const Bytes& save) {
-        return Sha256Hex(save.data(), save.size()) + ".sav";
-    };
+    const auto nameOf = [](const Bytes& save) { return test::KeptFileName(save); };
     const Bytes damagedSave = test::MakeSave(EDITION_TC, 48, 0x4321, 2);
     const Bytes missingSave = test::MakeSave(EDITION_EN, 52, 0x1111, 3);
     const Bytes unknownSave = test::MakeSave(EDITION_EN, 56, 0x2222, 4);
@@ -486,28 +517,31 @@ TEST(Cli, HistoryTellsDamagedMissingAndUnknownKeptFiles) {
 
     CliResult r = RunCli({u"history"});
     EXPECT_EQ(r.code, 0) << r.err;
-    const std::string expected =
-        cli::Iso8601Local(1700000100) +
-        "  tc-to-en replaced /s/en.dat\n    kept: " + (folder / nameOf(missingSave)).u8string() +
-        "\n    MISSING: the kept file is no longer there\n" + cli::Iso8601Local(1700000000) +
-        "  en-to-tc replaced /s/tc.dat\n    kept: " + (folder / nameOf(damagedSave)).u8string() +
-        "\n    DAMAGED: its content is no longer the save that was kept under this name (48 "
-        "bytes)\n" +
-        cli::Iso8601Local(nUnknownTime) +
-        "  kept, of unknown origin: no record of the history names it\n    kept: " +
-        (folder / nameOf(unknownSave)).u8string() +
-        "\n    a save of the English edition (EN), 56 bytes\n"
-        "To bring one back: tessaly-cli restore TARGET --from KEPT\n";
-    EXPECT_EQ(r.out, expected);
-
-    {
-        cli::SetLanguage(cli::Language::Chinese);
+    // Newest first; each kept file under its record, or under its own time without one.
+    const auto expected = [&] {
+        return Said(MessageId::HistoryReplaced,
+                    {cli::Iso8601Local(1700000100), "tc-to-en", "/s/en.dat"}) +
+               "\n    " +
+               Said(MessageId::HistoryKeptAs, {(folder / nameOf(missingSave)).u8string()}) +
+               "\n    " + Said(MessageId::HistoryMissing) + "\n" +
+               Said(MessageId::HistoryReplaced,
+                    {cli::Iso8601Local(1700000000), "en-to-tc", "/s/tc.dat"}) +
+               "\n    " +
+               Said(MessageId::HistoryKeptAs, {(folder / nameOf(damagedSave)).u8string()}) +
+               "\n    " + Said(MessageId::HistoryDamaged, {"48"}) + "\n" +
+               Said(MessageId::HistoryUnknownOrigin, {cli::Iso8601Local(nUnknownTime)}) + "\n    " +
+               Said(MessageId::HistoryKeptAs, {(folder / nameOf(unknownSave)).u8string()}) +
+               "\n    " +
+               Said(MessageId::HistoryEditionAndSize, {Said(MessageId::EditionEn), "56"}) + "\n" +
+               Said(MessageId::HistoryBringBack) + "\n";
+    };
+    EXPECT_EQ(r.out, expected());
+    for (const cli::Language language :
+         {cli::Language::Chinese, cli::Language::TraditionalChinese}) {
+        cli::SetLanguage(language);
         const std::string chinese = RunCli({u"history"}).out;
+        EXPECT_EQ(chinese, expected());
         cli::SetLanguage(cli::Language::English);
-        for (const char* words :
-             {"缺失：保存的文件已不存在", "已损坏：其内容已不是以此名称保存的存档（48 字节）",
-              "保存，来源不明：历史记录中没有它的记录"})
-            EXPECT_NE(chinese.find(words), std::string::npos) << words << " in " << chinese;
     }
 
     r = RunCli({u"history", u"--json"});
@@ -524,12 +558,10 @@ TEST(Cli, ATargetInTheBackupHistoryIsRefusedWithItsReason) {
     fs::create_directories(folder);
     const Bytes en = test::MakeSave(EDITION_EN, 64, 0x1234, 1);
     WriteFileBytes(dir / "en.dat", en);
-    const fs::path kept = folder / (Sha256Hex(en.data(), en.size()) + ".sav");
+    const fs::path kept = folder / test::KeptFileName(en);
     WriteFileBytes(kept, en);
     const std::string reason =
-        "tessaly-cli: the target " + kept.u8string() +
-        " lies in the backup history's folder, where the saves that Tessaly replaced are kept; "
-        "nothing is written there. Give the game's save as the target. Nothing was changed.\n";
+        "tessaly-cli: " + Said(MessageId::RefusalTargetInHistory, {kept.u8string()}) + "\n";
     for (const std::vector<WString>& args :
          {std::vector<WString>{u"en-to-tc", Wide(dir / "en.dat"), Wide(kept)},
           std::vector<WString>{u"restore", Wide(kept)},

@@ -13,7 +13,6 @@
 #include <thread>
 #include <vector>
 
-#include "convert/history/sha256.h"
 #include "tests/save_fixtures.h"
 #include "tests/test_support.h"
 
@@ -121,7 +120,7 @@ struct Scene {
         const fs::path backup = dir / "saves" / "tc.dat.bak";
         if (fs::exists(backup) && ReadFileBytes(backup) == bytes)
             return true;
-        const fs::path kept = History() / (Sha256Hex(bytes.data(), bytes.size()) + ".sav");
+        const fs::path kept = History() / test::KeptFileName(bytes);
         return fs::exists(kept) && ReadFileBytes(kept) == bytes;
     }
 };
@@ -280,9 +279,7 @@ TEST(SmallDisk, FullDiskIsMetByTheStepThatWouldMeetItOneAfterAnother) {
             EXPECT_EQ(ReadFileBytes(scene.Target()), scene.oldSave);
         }
         EXPECT_EQ(fs::exists(scene.dir / "saves" / "tc.dat.bak"), c.bKept);
-        EXPECT_EQ(fs::exists(scene.History() /
-                             (Sha256Hex(scene.oldSave.data(), scene.oldSave.size()) + ".sav")),
-                  c.bKept);
+        EXPECT_EQ(fs::exists(scene.History() / test::KeptFileName(scene.oldSave)), c.bKept);
         EXPECT_EQ(scene.Unindexed(), std::set<std::string>());
         std::set<std::string> left;
         if (c.bTemporaryLeft)
@@ -460,8 +457,7 @@ TEST(Concurrency, RunsSharingTheHistoryEachKeepTheirSave) {
         EXPECT_EQ(run.nExitCode, 0) << run.strErr;
         EXPECT_TRUE(ReadFileBytes(scene.Target()) == ConvertedSave());
         EXPECT_TRUE(scene.Kept(scene.oldSave));
-        EXPECT_TRUE(
-            fs::exists(scene.History() / (Sha256Hex(otherOld.data(), otherOld.size()) + ".sav")));
+        EXPECT_TRUE(fs::exists(scene.History() / test::KeptFileName(otherOld)));
         EXPECT_EQ(scene.Leftovers(), std::set<std::string>());
     }
 }

@@ -12,6 +12,7 @@
 #include "package/package_reader.h"
 #include "tests/bounded_child.h"
 #include "tests/save_fixtures.h"
+#include "texts/messages.h"
 #include "tools/cli/cli.h"
 #include "tools/pkg/header_encoder.h"
 #include "tools/pkg/pkg_cli.h"
@@ -112,6 +113,25 @@ Bytes Concat(Bytes a, const Bytes& b) {
     return a;
 }
 
+using cli::MessageId;
+
+// A message up to its second part, its first filled in: the start of what it says.
+std::string Opening(MessageId id, const std::string& first) {
+    const std::string text = cli::Msg(id);
+    return cli::FillPlaceholders(text.substr(0, text.find("%2")), {first});
+}
+
+// What a message says from its first part on, that part a path ending in name.
+std::string FromPathEnding(const std::string& name, MessageId id, const std::string& second) {
+    const std::string text = cli::Msg(id);
+    return name + cli::FillPlaceholders(text.substr(text.find("%1") + 2), {"", second});
+}
+
+// A FIFO or a device, as the command line names it.
+std::string Kind(MessageId kind) {
+    return cli::Msg(kind);
+}
+
 // Makes a fixture in the test process; the command it returns runs in the bounded child.
 using Command = std::function<ToolRun()>;
 
@@ -186,7 +206,7 @@ TEST(HostileInput, EachEndsBoundedWithItsMessage) {
              return [=] { return RunCli({u"locate"}, dir / "home"); };
          },
          0,
-         {"100 bytes, modified "}},
+         {Opening(MessageId::LocateSizeAndTime, "100")}},
         {"a FIFO as Heroic's game settings, /dev/zero as a Lutris game: locate",
          [&](const fs::path& dir) -> Command {
              PutFile(dir / "home/.wine/drive_c/users/u/Documents" / kEnSave,
@@ -198,8 +218,11 @@ TEST(HostileInput, EachEndsBoundedWithItsMessage) {
              return [=] { return RunCli({u"locate"}, dir / "home"); };
          },
          0,
-         {"100 bytes, modified ", "g.json: a FIFO (named pipe), not a file; it was not read",
-          "g-1.yml: a device, not a file; it was not read"}},
+         {Opening(MessageId::LocateSizeAndTime, "100"),
+          FromPathEnding("g.json", MessageId::LocateNoteSkipped,
+                         cli::Msg(MessageId::LocateWhyNotAFile, {Kind(MessageId::KindFifo)})),
+          FromPathEnding("g-1.yml", MessageId::LocateNoteSkipped,
+                         cli::Msg(MessageId::LocateWhyNotAFile, {Kind(MessageId::KindDevice)}))}},
         {"a FIFO as a located save.dat: locate",
          [&](const fs::path& dir) -> Command {
              const fs::path save = dir / "home/.wine/drive_c/users/u/Documents" / kEnSave;
@@ -208,14 +231,14 @@ TEST(HostileInput, EachEndsBoundedWithItsMessage) {
              return [=] { return RunCli({u"locate"}, dir / "home"); };
          },
          1,
-         {"skipped: a FIFO (named pipe), not a save file; it was not read"}},
+         {cli::Msg(MessageId::LocateSkipped, {Kind(MessageId::KindFifo)})}},
         {"a FIFO given to check",
          [&](const fs::path& dir) -> Command {
              EXPECT_EQ(::mkfifo((dir / "save.dat").c_str(), 0600), 0);
              return [=] { return RunCli({u"check", Wide(dir / "save.dat")}, dir / "home"); };
          },
          1,
-         {"save.dat: a FIFO (named pipe), not a save file: it was not read"}},
+         {FromPathEnding("save.dat", MessageId::CheckNotAFile, Kind(MessageId::KindFifo))}},
         {"a located save.dat that links to /dev/zero: locate",
          [&](const fs::path& dir) -> Command {
              const fs::path save = dir / "home/.wine/drive_c/users/u/Documents" / kEnSave;
@@ -224,7 +247,8 @@ TEST(HostileInput, EachEndsBoundedWithItsMessage) {
              return [=] { return RunCli({u"locate", u"--json"}, dir / "home"); };
          },
          1,
-         {"\"note\":\"skipped: a device, not a save file; it was not read\""}},
+         {"\"note\":\"" + cli::Msg(MessageId::LocateSkipped, {Kind(MessageId::KindDevice)}) +
+          "\""}},
         {"a located save.dat of 4,000 MB, sparse: locate",
          [&](const fs::path& dir) -> Command {
              const fs::path save = dir / "home/.wine/drive_c/users/u/Documents" / kEnSave;
@@ -233,9 +257,8 @@ TEST(HostileInput, EachEndsBoundedWithItsMessage) {
              return [=] { return RunCli({u"locate"}, dir / "home"); };
          },
          0,
-         {"4194304000 bytes, modified ",
-          "not checked: longer than the 64 MiB that locate reads of a save (tessaly-cli check "
-          "reads it whole)"}},
+         {Opening(MessageId::LocateSizeAndTime, "4194304000"),
+          cli::Msg(MessageId::LocateTooLong, {"64 MiB"})}},
         {"/dev/urandom given to list",
          [&](const fs::path&) -> Command {
              return [=] { return RunPkg({u"list", u"/dev/urandom"}); };

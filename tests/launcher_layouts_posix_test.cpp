@@ -14,7 +14,9 @@
 #include "locate/save_pairing.h"
 #include "tests/locate_expectations.h"
 #include "tests/save_fixtures.h"
+#include "texts/file_error_text.h"
 #include "texts/language.h"
+#include "texts/messages.h"
 #include "texts/text_format.h"
 #include "tools/cli/cli.h"
 
@@ -30,7 +32,19 @@ namespace fs = std::filesystem;
 constexpr const char* kEn = test::kEnSaveBelowDocuments;
 constexpr const char* kTc = test::kTcSaveBelowDocuments;
 using test::kMarch2021;
-constexpr const char* kWhatNext = test::kLocateWhatNext;
+// What locate says before the commands to paste when it found several saves of an edition, and
+// the heading of the commands from EN to TC.
+std::string SeveralSavesAndFromEnToTc() {
+    return std::string(Msg(MessageId::LocateSeveralSaves)) + "\n" +
+           Msg(MessageId::LocatePasteDirection,
+               {Msg(MessageId::EditionEn), Msg(MessageId::EditionTc)}) +
+           "\n";
+}
+
+// What locate suggests when it finds no save, as it ends its text.
+std::string WhatNext() {
+    return std::string(Msg(MessageId::LocateWhatNext)) + "\n";
+}
 
 // A fake home folder, and the folders beside it that a launcher may name (an SD card, say).
 class HomeBuilder {
@@ -136,7 +150,8 @@ struct Layout {
     const char* user;
     const char* documents;
     std::vector<std::string> args;  // for locate; <HOME> and <OUTSIDE> as in the files
-    const char* heading;            // after "Save of the English edition (EN)"
+    MessageId heading;              // locate's heading of the EN save there
+    const char* headingName;        // the prefix's name in it, where it has one
     const char* launcher;           // the JSON's "launcher"
     const char* jsonName;           // the JSON's "name", as JSON
     std::string configHome{};       // $XDG_CONFIG_HOME, <HOME> and <OUTSIDE> as in the files
@@ -156,7 +171,8 @@ const std::vector<Layout>& Layouts() {
          "steamuser",
          "Documents",
          {},
-         ", in the Proton prefix of Steam app 4242:",
+         MessageId::LocateSaveInSteamApp,
+         "4242",
          "steam",
          "\"4242\""},
         {"Flatpak Steam, its data folder",
@@ -167,7 +183,8 @@ const std::vector<Layout>& Layouts() {
          "steamuser",
          "Documents",
          {},
-         ", in the Proton prefix of Steam app 4242:",
+         MessageId::LocateSaveInSteamApp,
+         "4242",
          "steam",
          "\"4242\""},
         {"Snap Steam",
@@ -177,7 +194,8 @@ const std::vector<Layout>& Layouts() {
          "steamuser",
          "Documents",
          {},
-         ", in the Proton prefix of Steam app 4242:",
+         MessageId::LocateSaveInSteamApp,
+         "4242",
          "steam",
          "\"4242\""},
         {"Snap Steam's link",
@@ -187,7 +205,8 @@ const std::vector<Layout>& Layouts() {
          "steamuser",
          "Documents",
          {},
-         ", in the Proton prefix of Steam app 4242:",
+         MessageId::LocateSaveInSteamApp,
+         "4242",
          "steam",
          "\"4242\""},
         {"an SD card library of Flatpak Steam, a user other than steamuser",
@@ -199,7 +218,8 @@ const std::vector<Layout>& Layouts() {
          "deck",
          "Documents",
          {},
-         ", in the Proton prefix of Steam app 4242:",
+         MessageId::LocateSaveInSteamApp,
+         "4242",
          "steam",
          "\"4242\""},
         {"Heroic, a game's winePrefix",
@@ -212,7 +232,8 @@ const std::vector<Layout>& Layouts() {
          "ana",
          "Documents",
          {},
-         ", in the Heroic Games Launcher's prefix Vantarra TC:",
+         MessageId::LocateSaveInHeroic,
+         "Vantarra TC",
          "heroic",
          "\"Vantarra TC\""},
         {"Flatpak Heroic, a Proton prefix named with ~",
@@ -226,7 +247,8 @@ const std::vector<Layout>& Layouts() {
          "steamuser",
          "Documents",
          {},
-         ", in the Heroic Games Launcher's prefix Skyreach:",
+         MessageId::LocateSaveInHeroic,
+         "Skyreach",
          "heroic",
          "\"Skyreach\""},
         {"Heroic's defaultWinePrefix",
@@ -238,7 +260,8 @@ const std::vector<Layout>& Layouts() {
          "ana",
          "Documents",
          {},
-         ", in the Heroic Games Launcher's prefix Skyreach:",
+         MessageId::LocateSaveInHeroic,
+         "Skyreach",
          "heroic",
          "\"Skyreach\""},
         {"Heroic's default folder",
@@ -246,7 +269,8 @@ const std::vector<Layout>& Layouts() {
          "ana",
          "Documents",
          {},
-         ", in the Heroic Games Launcher's prefix Skyreach:",
+         MessageId::LocateSaveInHeroic,
+         "Skyreach",
          "heroic",
          "\"Skyreach\""},
         {"Lutris, a game's prefix",
@@ -258,7 +282,8 @@ const std::vector<Layout>& Layouts() {
          "ana",
          "Documents",
          {},
-         ", in the prefix of the Lutris game skyreach:",
+         MessageId::LocateSaveInLutris,
+         "skyreach",
          "lutris",
          "\"skyreach\""},
         {"Lutris' newer folder, a prefix named with ~",
@@ -270,7 +295,8 @@ const std::vector<Layout>& Layouts() {
          "ana",
          "Documents",
          {},
-         ", in the prefix of the Lutris game vantarra-tc:",
+         MessageId::LocateSaveInLutris,
+         "vantarra-tc",
          "lutris",
          "\"vantarra-tc\""},
         {"Lutris' default folder",
@@ -278,7 +304,8 @@ const std::vector<Layout>& Layouts() {
          "ana",
          "Documents",
          {},
-         ", in the prefix of the Lutris game skyreach:",
+         MessageId::LocateSaveInLutris,
+         "skyreach",
          "lutris",
          "\"skyreach\""},
         {"Bottles",
@@ -286,7 +313,8 @@ const std::vector<Layout>& Layouts() {
          "ana",
          "Documents",
          {},
-         ", in the bottle Games of Bottles:",
+         MessageId::LocateSaveInBottle,
+         "Games",
          "bottles",
          "\"Games\""},
         {"Flatpak Bottles, a bottle of its library outside its folder",
@@ -299,7 +327,8 @@ const std::vector<Layout>& Layouts() {
          "ana",
          "Documents",
          {},
-         ", in the bottle Morkessa Bottle of Bottles:",
+         MessageId::LocateSaveInBottle,
+         "Morkessa Bottle",
          "bottles",
          "\"Morkessa Bottle\""},
         {"Lutris as PyYAML writes a long path with Chinese characters",
@@ -313,7 +342,8 @@ const std::vector<Layout>& Layouts() {
          "ana",
          "Documents",
          {},
-         ", in the prefix of the Lutris game vantarra-tc:",
+         MessageId::LocateSaveInLutris,
+         "vantarra-tc",
          "lutris",
          "\"vantarra-tc\""},
         {"Lutris, a game with only its exe: the folder above it that holds drive_c",
@@ -328,7 +358,8 @@ const std::vector<Layout>& Layouts() {
          "ana",
          "Documents",
          {},
-         ", in the prefix of the Lutris game skyreach:",
+         MessageId::LocateSaveInLutris,
+         "skyreach",
          "lutris",
          "\"skyreach\""},
         {"Lutris below $XDG_DATA_HOME",
@@ -340,7 +371,8 @@ const std::vector<Layout>& Layouts() {
          "ana",
          "Documents",
          {},
-         ", in the prefix of the Lutris game skyreach:",
+         MessageId::LocateSaveInLutris,
+         "skyreach",
          "lutris",
          "\"skyreach\"",
          "",
@@ -354,7 +386,8 @@ const std::vector<Layout>& Layouts() {
          "ana",
          "Documents",
          {},
-         ", in the bottle Vantarra of Bottles:",
+         MessageId::LocateSaveInBottle,
+         "Vantarra",
          "bottles",
          "\"Vantarra\""},
         {"a bottle placed elsewhere, its placeholder.yml naming its Path",
@@ -366,7 +399,8 @@ const std::vector<Layout>& Layouts() {
          "ana",
          "Documents",
          {},
-         ", in the bottle Vantarra of Bottles:",
+         MessageId::LocateSaveInBottle,
+         "Vantarra",
          "bottles",
          "\"Vantarra\""},
         {"Bottles below $XDG_DATA_HOME",
@@ -374,7 +408,8 @@ const std::vector<Layout>& Layouts() {
          "ana",
          "Documents",
          {},
-         ", in the bottle Games of Bottles:",
+         MessageId::LocateSaveInBottle,
+         "Games",
          "bottles",
          "\"Games\"",
          "",
@@ -389,7 +424,8 @@ const std::vector<Layout>& Layouts() {
          "ana",
          "Documents",
          {},
-         ", in the Heroic Games Launcher's prefix Vantarra TC:",
+         MessageId::LocateSaveInHeroic,
+         "Vantarra TC",
          "heroic",
          "\"Vantarra TC\"",
          "<HOME>/xdg-config"},
@@ -403,7 +439,8 @@ const std::vector<Layout>& Layouts() {
          "ana",
          "Documents",
          {},
-         ", in the Heroic Games Launcher's prefix Skyreach:",
+         MessageId::LocateSaveInHeroic,
+         "Skyreach",
          "heroic",
          "\"Skyreach\""},
         {"Steam below $XDG_DATA_HOME",
@@ -413,7 +450,8 @@ const std::vector<Layout>& Layouts() {
          "steamuser",
          "Documents",
          {},
-         ", in the Proton prefix of Steam app 4242:",
+         MessageId::LocateSaveInSteamApp,
+         "4242",
          "steam",
          "\"4242\"",
          "",
@@ -423,7 +461,8 @@ const std::vector<Layout>& Layouts() {
          "ana",
          "My Documents",
          {},
-         ", in a Wine prefix:",
+         MessageId::LocateSaveInWine,
+         "",
          "wine",
          "null"},
         {"--prefix, a prefix",
@@ -431,7 +470,8 @@ const std::vector<Layout>& Layouts() {
          "ana",
          "Documents",
          {"--prefix", "<OUTSIDE>/my prefix"},
-         ", in a prefix you named (--prefix or TESSALY_PREFIXES):",
+         MessageId::LocateSaveInGiven,
+         "",
          "given",
          "null"},
         {"--prefix=, a folder of Proton prefixes",
@@ -439,7 +479,8 @@ const std::vector<Layout>& Layouts() {
          "steamuser",
          "Documents",
          {"--prefix=<OUTSIDE>/compatdata"},
-         ", in a prefix you named (--prefix or TESSALY_PREFIXES):",
+         MessageId::LocateSaveInGiven,
+         "",
          "given",
          "null"},
     };
@@ -474,7 +515,7 @@ TEST(LauncherLayouts, TheSaveInEachLayoutIsFound) {
         LocateRun r = Locate(builder.Home(), args, builder.Expand(layout.configHome),
                              builder.Expand(layout.dataHome));
         EXPECT_EQ(r.code, 0) << r.err;
-        EXPECT_EQ(r.out.rfind(std::string("Save of the English edition (EN)") + layout.heading +
+        EXPECT_EQ(r.out.rfind(Msg(layout.heading, {Msg(MessageId::EditionEn), layout.headingName}) +
                                   "\n  " + save.string() + "\n",
                               0),
                   0u)
@@ -505,8 +546,8 @@ TEST(LauncherLayouts, WithoutASaveTheFolderLookedInIsNamed) {
             Locate(builder.Home(), Arguments(layout, builder), builder.Expand(layout.configHome),
                    builder.Expand(layout.dataHome));
         EXPECT_EQ(r.code, 1);
-        EXPECT_EQ(r.out, "No save was found in the 1 documents folder(s) looked in:\n  " +
-                             documents.string() + "\n" + kWhatNext);
+        EXPECT_EQ(r.out, Msg(MessageId::LocateNoneFound, {"1"}) + "\n  " + documents.string() +
+                             "\n" + WhatNext());
         EXPECT_EQ(r.err, "");
     }
 }
@@ -524,10 +565,8 @@ TEST(LauncherLayouts, WithoutADocumentsFolderThePrefixFoundIsNamed) {
             Locate(builder.Home(), Arguments(layout, builder), builder.Expand(layout.configHome),
                    builder.Expand(layout.dataHome));
         EXPECT_EQ(r.code, 1);
-        EXPECT_EQ(r.out,
-                  "No save was found: no documents folder yet in the 1 Wine or Proton prefix(es) "
-                  "found:\n  " +
-                      prefix.string() + "\n" + kWhatNext);
+        EXPECT_EQ(r.out, Msg(MessageId::LocateNoDocuments, {"1"}) + "\n  " + prefix.string() +
+                             "\n" + WhatNext());
         EXPECT_EQ(r.err, "");
     }
 }
@@ -550,48 +589,49 @@ TEST(LauncherLayouts, BrokenLauncherFilesAreSkippedWithANote) {
          [](const HomeBuilder& b, const fs::path& f) {
              b.Text(f, R"({"g": {"winePrefix": "<OUTSIDE>/named")");
          },
-         "its text is not what its launcher writes", false},
+         Msg(MessageId::LocateWhyMalformed), false},
         {"an empty file", games / "g.json",
-         [](const HomeBuilder& b, const fs::path& f) { b.Text(f, ""); }, "it is empty", false},
+         [](const HomeBuilder& b, const fs::path& f) { b.Text(f, ""); },
+         Msg(MessageId::LocateWhyEmpty), false},
         {"one byte longer than 1 MiB", games / "g.json",
          [&](const HomeBuilder& b, const fs::path& f) {
              b.Text(f, named);
              fs::resize_file(b.Home() / f, (1 << 20) + 1);
          },
-         "it is longer than 1 MiB, more than any launcher writes", false},
+         Msg(MessageId::LocateWhyTooLarge, {"1 MiB"}), false},
         {"a FIFO", games / "g.json",
          [](const HomeBuilder& b, const fs::path& f) {
              fs::create_directories((b.Home() / f).parent_path());
              ASSERT_EQ(::mkfifo((b.Home() / f).c_str(), 0600), 0);
          },
-         "a FIFO (named pipe), not a file; it was not read", false},
+         Msg(MessageId::LocateWhyNotAFile, {Msg(MessageId::KindFifo)}), false},
         {"a link to nothing", games / "g.json",
          [](const HomeBuilder& b, const fs::path& f) {
              fs::create_directories((b.Home() / f).parent_path());
              fs::create_symlink("nothing.json", b.Home() / f);
          },
-         "it is not there", false},
+         Msg(MessageId::LocateWhyMissing), false},
         {"a link to /dev/zero", lutris / "g-1.yml",
          [](const HomeBuilder& b, const fs::path& f) {
              fs::create_directories((b.Home() / f).parent_path());
              fs::create_symlink("/dev/zero", b.Home() / f);
          },
-         "a device, not a file; it was not read", false},
+         Msg(MessageId::LocateWhyNotAFile, {Msg(MessageId::KindDevice)}), false},
         {"a folder", lutris / "g-1.yml",
          [](const HomeBuilder& b, const fs::path& f) {
              fs::create_directories(b.Home() / f / "inside");
          },
-         "a folder, not a file; it was not read", false},
+         Msg(MessageId::LocateWhyNotAFile, {Msg(MessageId::KindFolder)}), false},
         {"a tab in Lutris' YAML", lutris / "g-1.yml",
          [](const HomeBuilder& b, const fs::path& f) {
              b.Text(f, "game:\n\tprefix: <OUTSIDE>/named\n");
          },
-         "its text is not what its launcher writes", false},
+         Msg(MessageId::LocateWhyMalformed), false},
         {"Bottles' library.yml garbled", ".local/share/bottles/library.yml",
          [](const HomeBuilder& b, const fs::path& f) {
              b.Text(f, "x:\n  bottle:\n    path: '<OUTSIDE>/named\n");
          },
-         "its text is not what its launcher writes", false},
+         Msg(MessageId::LocateWhyMalformed), false},
         {"an alias bomb in Lutris' YAML", lutris / "g-1.yml",
          [](const HomeBuilder& b, const fs::path& f) {
              std::string text =
@@ -600,34 +640,34 @@ TEST(LauncherLayouts, BrokenLauncherFilesAreSkippedWithANote) {
                  text += "- *a\n";
              b.Text(f, text);
          },
-         "its text is not what its launcher writes", false},
+         Msg(MessageId::LocateWhyMalformed), false},
         {"Heroic's settings nested a million deep", games / "g.json",
          [](const HomeBuilder& b, const fs::path& f) { b.Text(f, std::string(1 << 20, '[')); },
-         "its text is not what its launcher writes", false},
+         Msg(MessageId::LocateWhyMalformed), false},
         {"a FIFO as Bottles' data.yml", ".local/share/bottles/data.yml",
          [](const HomeBuilder& b, const fs::path& f) {
              fs::create_directories((b.Home() / f).parent_path());
              ASSERT_EQ(::mkfifo((b.Home() / f).c_str(), 0600), 0);
          },
-         "a FIFO (named pipe), not a file; it was not read", false},
+         Msg(MessageId::LocateWhyNotAFile, {Msg(MessageId::KindFifo)}), false},
         {"a placed bottle's placeholder.yml longer than 1 MiB",
          ".local/share/bottles/bottles/g/placeholder.yml",
          [](const HomeBuilder& b, const fs::path& f) {
              b.Text(f, "Path: <OUTSIDE>/named\n");
              fs::resize_file(b.Home() / f, (1 << 20) + 1);
          },
-         "it is longer than 1 MiB, more than any launcher writes", false},
+         Msg(MessageId::LocateWhyTooLarge, {"1 MiB"}), false},
         {"a FIFO as libraryfolders.vdf", ".local/share/Steam/steamapps/libraryfolders.vdf",
          [](const HomeBuilder& b, const fs::path& f) {
              fs::create_directories((b.Home() / f).parent_path());
              ASSERT_EQ(::mkfifo((b.Home() / f).c_str(), 0600), 0);
          },
-         "a FIFO (named pipe), not a file; it was not read", false},
+         Msg(MessageId::LocateWhyNotAFile, {Msg(MessageId::KindFifo)}), false},
         {"Heroic's folder without config.json", ".config/heroic/config.json",
          [](const HomeBuilder& b, const fs::path&) {
              fs::create_directories(b.Home() / ".config/heroic/GamesConfig");
          },
-         "it is not there", false},
+         Msg(MessageId::LocateWhyMissing), false},
         // The largest file read: 1 MiB exactly, the rest of it spaces.
         {"exactly 1 MiB", games / "g.json",
          [&](const HomeBuilder& b, const fs::path& f) {
@@ -653,10 +693,11 @@ TEST(LauncherLayouts, BrokenLauncherFilesAreSkippedWithANote) {
         EXPECT_EQ(r.code, 0);
         EXPECT_NE(r.out.find("\n  " + wineSave.string() + "\n"), std::string::npos) << r.out;
         EXPECT_EQ(r.out.find(namedSave.string()) != std::string::npos, c.bNamedFound) << r.out;
-        EXPECT_EQ(r.err, c.why.empty()
-                             ? ""
-                             : "tessaly-cli: skipped " + (builder.Home() / c.file).string() + ": " +
-                                   c.why + "\n");
+        EXPECT_EQ(r.err, c.why.empty() ? ""
+                                       : "tessaly-cli: " +
+                                             Msg(MessageId::LocateNoteSkipped,
+                                                 {(builder.Home() / c.file).string(), c.why}) +
+                                             "\n");
     }
 }
 
@@ -670,8 +711,11 @@ TEST(LauncherLayouts, LauncherFileInALinkLoopIsSkippedWithItsError) {
     fs::create_symlink("loop.json", loop);
     const LocateRun r = Locate(builder.Home(), {});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, "tessaly-cli: skipped a launcher's file: The path " + loop.string() +
-                         " is not valid.\n");
+    EXPECT_EQ(r.err, "tessaly-cli: " +
+                         Msg(MessageId::LocateNoteUnreadable,
+                             {FileErrorText(CFileException(CFileException::badPath,
+                                                           CFileException::opOpen, Wide(loop)))}) +
+                         "\n");
 }
 
 // Folders the player names that hold no prefix are noted; --prefix needs its folder.
@@ -683,20 +727,23 @@ TEST(LauncherLayouts, PrefixGivenThatIsNoneIsNoted) {
     LocateRun r = Locate(builder.Home(), {u"--prefix", Wide(missing), u"--prefix",
                                           Wide(builder.Outside() / "empty")});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, "tessaly-cli: skipped " + missing.string() +
-                         ": there is no such folder\ntessaly-cli: skipped " +
-                         (builder.Outside() / "empty").string() +
-                         ": neither it nor a folder inside it is a Wine prefix (a folder that "
-                         "holds drive_c)\n");
+    EXPECT_EQ(r.err, "tessaly-cli: " +
+                         Msg(MessageId::LocateNoteSkipped,
+                             {missing.string(), Msg(MessageId::LocateWhyNoFolder)}) +
+                         "\ntessaly-cli: " +
+                         Msg(MessageId::LocateNoteSkipped, {(builder.Outside() / "empty").string(),
+                                                            Msg(MessageId::LocateWhyNoPrefix)}) +
+                         "\n");
     for (const std::vector<WString>& args :
          {std::vector<WString>{u"--prefix"}, std::vector<WString>{u"--json", u"--prefix="}}) {
         r = Locate(builder.Home(), args);
         EXPECT_EQ(r.code, 2);
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err.rfind("tessaly-cli: --prefix needs a folder after it: --prefix DIR\n"
-                              "usage:\n",
-                              0),
-                  0u)
+        EXPECT_EQ(
+            r.err.rfind("tessaly-cli: " + std::string(Msg(MessageId::LocatePrefixNeedsFolder)) +
+                            "\n" + Msg(MessageId::UsageHeading) + "\n",
+                        0),
+            0u)
             << r.err;
     }
 }
@@ -708,7 +755,7 @@ TEST(LauncherLayouts, NothingFoundNamesTheFilesReadAndWhatIsNotReachable) {
     const struct {
         const char* name;
         std::function<void(const HomeBuilder&)> build;
-        std::vector<std::string> filesRead;  // after "Launchers' files read:\n  "
+        std::vector<std::string> filesRead;  // each listed under the heading of the files read
         std::string unreachable;             // the line, <OUTSIDE> as in the files
     } cases[] = {
         {"a Steam library on the card",
@@ -716,9 +763,9 @@ TEST(LauncherLayouts, NothingFoundNamesTheFilesReadAndWhatIsNotReachable) {
              b.Text(".local/share/Steam/steamapps/libraryfolders.vdf",
                     R"("libraryfolders" { "0" { "path" "<OUTSIDE>/card/SteamLibrary" } })");
          },
-         {"<HOME>/.local/share/Steam/steamapps/libraryfolders.vdf: names 1 Steam library "
-          "folder(s)"},
-         "<OUTSIDE>/card/SteamLibrary, a library of Steam: not reachable: is the card in?"},
+         {Msg(MessageId::LocateFileNamedLibraries,
+              {"<HOME>/.local/share/Steam/steamapps/libraryfolders.vdf", "1"})},
+         Msg(MessageId::LocateUnreachableSteam, {"<OUTSIDE>/card/SteamLibrary"})},
         {"a Heroic game's prefix on the card",
          [](const HomeBuilder& b) {
              b.Text(".config/heroic/GamesConfig/abc.json",
@@ -730,29 +777,28 @@ TEST(LauncherLayouts, NothingFoundNamesTheFilesReadAndWhatIsNotReachable) {
                     R"( "defaultWinePrefix": "<HOME>/Games/Heroic/Prefixes/default",)"
                     R"( "defaultWinePrefixDir": "<HOME>/Games/Heroic/Prefixes"}})");
          },
-         {"<HOME>/.config/heroic/GamesConfig/abc.json: names 1 prefix(es) or folder(s) of "
-          "prefixes",
-          "<HOME>/.config/heroic/config.json: names 3 prefix(es) or folder(s) of prefixes"},
-         "<OUTSIDE>/card/Vantarra, a prefix of the Heroic Games Launcher: not reachable: is the "
-         "card in?"},
+         {Msg(MessageId::LocateFileNamedPrefixes,
+              {"<HOME>/.config/heroic/GamesConfig/abc.json", "1"}),
+          Msg(MessageId::LocateFileNamedPrefixes, {"<HOME>/.config/heroic/config.json", "3"})},
+         Msg(MessageId::LocateUnreachableHeroic, {"<OUTSIDE>/card/Vantarra"})},
         {"a Lutris prefix with Chinese characters, as PyYAML writes it",
          [](const HomeBuilder& b) {
              b.Yaml(".config/lutris/games/vantarra-tc-1.yml",
                     std::string(R"({"game": {"prefix": ")") + kChinesePrefix + R"("}})", 2);
          },
-         {"<HOME>/.config/lutris/games/vantarra-tc-1.yml: names 1 prefix(es) or folder(s) of "
-          "prefixes"},
+         {Msg(MessageId::LocateFileNamedPrefixes,
+              {"<HOME>/.config/lutris/games/vantarra-tc-1.yml", "1"})},
          std::string(kChinesePrefix) +
-             ", of the Lutris game vantarra-tc: not reachable: is the card in?"},
+             Msg(MessageId::LocateUnreachableLutris, {"", "vantarra-tc"})},
         {"a Lutris game with only its exe, on the card",
          [](const HomeBuilder& b) {
              b.Yaml(".local/share/lutris/games/skyreach-1.yml",
                     R"({"game": {"exe": "<OUTSIDE>/card/sky/drive_c/Sky.exe"}})", 2);
          },
-         {"<HOME>/.local/share/lutris/games/skyreach-1.yml: names 1 prefix(es) or folder(s) of "
-          "prefixes"},
-         "<OUTSIDE>/card/sky/drive_c/Sky.exe, of the Lutris game skyreach: not reachable: is the "
-         "card in?"},
+         {Msg(MessageId::LocateFileNamedPrefixes,
+              {"<HOME>/.local/share/lutris/games/skyreach-1.yml", "1"})},
+         Msg(MessageId::LocateUnreachableLutris,
+             {"<OUTSIDE>/card/sky/drive_c/Sky.exe", "skyreach"})},
         {"a bottle of Bottles' library on the card",
          [](const HomeBuilder& b) {
              b.Yaml(".local/share/bottles/library.yml",
@@ -760,26 +806,24 @@ TEST(LauncherLayouts, NothingFoundNamesTheFilesReadAndWhatIsNotReachable) {
                     R"("<OUTSIDE>/card/Morkessa"}, "name": "Vantarra"}})",
                     4);
          },
-         {"<HOME>/.local/share/bottles/library.yml: names 1 prefix(es) or folder(s) of prefixes"},
-         "<OUTSIDE>/card/Morkessa, the bottle Morkessa Bottle of Bottles: not reachable: is the "
-         "card in?"},
+         {Msg(MessageId::LocateFileNamedPrefixes,
+              {"<HOME>/.local/share/bottles/library.yml", "1"})},
+         Msg(MessageId::LocateUnreachableBottle, {"<OUTSIDE>/card/Morkessa", "Morkessa Bottle"})},
         {"Bottles' custom_bottles_path on the card",
          [](const HomeBuilder& b) {
              b.Yaml(".local/share/bottles/data.yml",
                     R"({"custom_bottles_path": "<OUTSIDE>/card/bottles"})", 4);
          },
-         {"<HOME>/.local/share/bottles/data.yml: names 1 prefix(es) or folder(s) of prefixes"},
-         "<OUTSIDE>/card/bottles, the folder of bottles of Bottles: not reachable: is the card "
-         "in?"},
+         {Msg(MessageId::LocateFileNamedPrefixes, {"<HOME>/.local/share/bottles/data.yml", "1"})},
+         Msg(MessageId::LocateUnreachableBottles, {"<OUTSIDE>/card/bottles"})},
         {"a placed bottle on the card",
          [](const HomeBuilder& b) {
              b.Yaml(".local/share/bottles/bottles/Vantarra/placeholder.yml",
                     R"({"Path": "<OUTSIDE>/card/Vantarra"})", 4);
          },
-         {"<HOME>/.local/share/bottles/bottles/Vantarra/placeholder.yml: names 1 prefix(es) or "
-          "folder(s) of prefixes"},
-         "<OUTSIDE>/card/Vantarra, the bottle Vantarra of Bottles: not reachable: is the card "
-         "in?"},
+         {Msg(MessageId::LocateFileNamedPrefixes,
+              {"<HOME>/.local/share/bottles/bottles/Vantarra/placeholder.yml", "1"})},
+         Msg(MessageId::LocateUnreachableBottle, {"<OUTSIDE>/card/Vantarra", "Vantarra"})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -789,17 +833,20 @@ TEST(LauncherLayouts, NothingFoundNamesTheFilesReadAndWhatIsNotReachable) {
         c.build(builder);
         const LocateRun r = Locate(builder.Home(), {});
         EXPECT_EQ(r.code, 1);
-        std::string read =
-            "No save was found: no Wine or Proton prefix was found.\n"
-            "Launchers' files read:\n";
+        std::string read = std::string(Msg(MessageId::LocateNoPrefix)) + "\n" +
+                           Msg(MessageId::LocateFilesRead) + "\n";
         for (const std::string& file : c.filesRead)
             read += "  " + builder.Expand(file) + "\n";
-        read += "Searched without a launcher's file:\n  " + builder.Home().string() + "/.wine\n";
+        read += std::string(Msg(MessageId::LocateSearchedWithoutFile)) + "\n  " +
+                builder.Home().string() + "/.wine\n";
         EXPECT_EQ(r.out.rfind(read, 0), 0u) << r.out;
-        const std::string end = builder.Expand(c.unreachable) + "\n" + kWhatNext;
+        const std::string end = builder.Expand(c.unreachable) + "\n" + WhatNext();
         ASSERT_GE(r.out.size(), end.size());
         EXPECT_EQ(r.out.substr(r.out.size() - end.size()), end) << r.out;
-        EXPECT_EQ(r.out.find("not reachable"), r.out.rfind("not reachable")) << r.out;
+        // The one place not reachable, once.
+        EXPECT_EQ(r.out.find(builder.Expand(c.unreachable)),
+                  r.out.rfind(builder.Expand(c.unreachable)))
+            << r.out;
         EXPECT_EQ(r.err, "");
     }
 }
@@ -814,30 +861,32 @@ TEST(LauncherLayouts, NotReachableInTraditionalChineseAndBesideASave) {
     SetLanguage(Language::TraditionalChinese);
     LocateRun r = Locate(builder.Home(), {});
     const std::string prefix = builder.Expand(kChinesePrefix);
-    EXPECT_EQ(r.out.rfind("沒有找到存檔：沒有找到 Wine 或 Proton 前綴。\n讀取過的啟動器檔案：\n  " +
-                              builder.Home().string() +
-                              "/.config/lutris/games/vantarra-tc-1.yml：裡面指向 1 "
-                              "個前綴或放前綴的資料夾\n",
-                          0),
-              0u)
+    const auto unreachable = [&] {
+        return Msg(MessageId::LocateUnreachableLutris, {prefix, "vantarra-tc"});
+    };
+    EXPECT_EQ(
+        r.out.rfind(
+            std::string(Msg(MessageId::LocateNoPrefix)) + "\n" + Msg(MessageId::LocateFilesRead) +
+                "\n  " +
+                Msg(MessageId::LocateFileNamedPrefixes,
+                    {builder.Home().string() + "/.config/lutris/games/vantarra-tc-1.yml", "1"}) +
+                "\n",
+            0),
+        0u)
         << r.out;
-    EXPECT_NE(
-        r.out.find("\n" + prefix + "，屬於 Lutris 遊戲 vantarra-tc：無法存取：記憶卡插好了嗎？\n"),
-        std::string::npos)
-        << r.out;
+    EXPECT_NE(r.out.find("\n" + unreachable() + "\n"), std::string::npos) << r.out;
     SetLanguage(Language::English);
 
     const fs::path save = HomeBuilder::Save(
         HomeBuilder::Documents(builder.Home() / ".wine", "ana", "Documents"), EDITION_EN);
     r = Locate(builder.Home(), {});
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.out, "Save of the English edition (EN), in a Wine prefix:\n  " + save.string() +
-                         "\n  100 bytes, modified " + LocalTime(kMarch2021) +
-                         "\n  a whole save of this edition\n\n" + prefix +
-                         ", of the Lutris game vantarra-tc: not reachable: is the card in?\n");
+    EXPECT_EQ(r.out, Msg(MessageId::LocateSaveInWine, {Msg(MessageId::EditionEn)}) + "\n  " +
+                         save.string() + "\n  " +
+                         Msg(MessageId::LocateSizeAndTime, {"100", LocalTime(kMarch2021)}) +
+                         "\n  " + Msg(MessageId::LocateHoldsWhole) + "\n\n" + unreachable() + "\n");
     r = Locate(builder.Home(), {u"--json"});
-    EXPECT_EQ(r.err, "tessaly-cli: " + prefix +
-                         ", of the Lutris game vantarra-tc: not reachable: is the card in?\n");
+    EXPECT_EQ(r.err, "tessaly-cli: " + unreachable() + "\n");
 }
 
 // With no prefix anywhere and no launcher's file, locate says so, names the first places it
@@ -848,16 +897,16 @@ TEST(LauncherLayouts, NoPrefixFoundListsTheFirstPlacesLookedIn) {
     const std::string home = builder.Home().string();
     const LocateRun r = Locate(builder.Home(), {});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.out,
-              "No save was found: no Wine or Proton prefix was found.\n"
-              "No launcher's file was found.\n"
-              "Searched without a launcher's file:\n  " +
-                  home + "/.wine\n  " + home + "/.steam/steam\n  " + home +
-                  "/.local/share/Steam\n  " + home + "/.steam/debian-installation\n  " + home +
-                  "/.var/app/com.valvesoftware.Steam/.local/share/Steam\n  " + home +
-                  "/.var/app/com.valvesoftware.Steam/data/Steam\n  " + home +
-                  "/snap/steam/common/.local/share/Steam\n  " + home +
-                  "/snap/steam/common/.steam/steam\n  and 4 more\n" + kWhatNext);
+    EXPECT_EQ(r.out, std::string(Msg(MessageId::LocateNoPrefix)) + "\n" +
+                         Msg(MessageId::LocateNoFileRead) + "\n" +
+                         Msg(MessageId::LocateSearchedWithoutFile) + "\n  " + home + "/.wine\n  " +
+                         home + "/.steam/steam\n  " + home + "/.local/share/Steam\n  " + home +
+                         "/.steam/debian-installation\n  " + home +
+                         "/.var/app/com.valvesoftware.Steam/.local/share/Steam\n  " + home +
+                         "/.var/app/com.valvesoftware.Steam/data/Steam\n  " + home +
+                         "/snap/steam/common/.local/share/Steam\n  " + home +
+                         "/snap/steam/common/.steam/steam\n  " +
+                         Msg(MessageId::LocateMorePlaces, {"4"}) + "\n" + WhatNext());
     EXPECT_EQ(r.err, "");
 }
 
@@ -917,12 +966,9 @@ TEST(LauncherLayouts, SeveralSavesOfAnEditionComeWithACommandEach) {
     const std::string enB = "'" + HomeBuilder::Save(b, EDITION_EN).string() + "'";
     fs::create_directories((b / kTc).parent_path());
     const std::string tcB = "'" + (b / kTc).string() + "'";
-    const std::string commands =
-        "\nMore than one save of an edition was found, so a conversion needs both paths.\n"
-        "Paste the command for the saves you mean:\n"
-        "from the English edition (EN) to the Traditional Chinese edition (TC):\n"
-        "  tessaly-cli en-to-tc " +
-        enA + " " + tcA + "\n  tessaly-cli en-to-tc " + enB + " " + tcB + "\n";
+    const std::string commands = "\n" + SeveralSavesAndFromEnToTc() + "  tessaly-cli en-to-tc " +
+                                 enA + " " + tcA + "\n  tessaly-cli en-to-tc " + enB + " " + tcB +
+                                 "\n";
     ExpectCommandsToPaste(builder.Home(), commands);
 }
 
@@ -937,15 +983,13 @@ TEST(LauncherLayouts, OneSaveAndTwoOfTheOtherEditionComeWithACommandForEachPair)
     const std::string en = "'" + HomeBuilder::Save(documents("a"), EDITION_EN).string() + "'";
     const std::string tcB = "'" + HomeBuilder::Save(documents("b"), EDITION_TC).string() + "'";
     const std::string tcC = "'" + HomeBuilder::Save(documents("c"), EDITION_TC).string() + "'";
-    const std::string commands =
-        "\nMore than one save of an edition was found, so a conversion needs both paths.\n"
-        "Paste the command for the saves you mean:\n"
-        "from the English edition (EN) to the Traditional Chinese edition (TC):\n"
-        "  tessaly-cli en-to-tc " +
-        en + " " + tcB + "\n  tessaly-cli en-to-tc " + en + " " + tcC +
-        "\nfrom the Traditional Chinese edition (TC) to the English edition (EN):\n"
-        "  tessaly-cli tc-to-en " +
-        tcB + " " + en + "\n  tessaly-cli tc-to-en " + tcC + " " + en + "\n";
+    const std::string commands = "\n" + SeveralSavesAndFromEnToTc() + "  tessaly-cli en-to-tc " +
+                                 en + " " + tcB + "\n  tessaly-cli en-to-tc " + en + " " + tcC +
+                                 "\n" +
+                                 Msg(MessageId::LocatePasteDirection,
+                                     {Msg(MessageId::EditionTc), Msg(MessageId::EditionEn)}) +
+                                 "\n  tessaly-cli tc-to-en " + tcB + " " + en +
+                                 "\n  tessaly-cli tc-to-en " + tcC + " " + en + "\n";
     ExpectCommandsToPaste(builder.Home(), commands);
 }
 

@@ -1,5 +1,6 @@
 #include "tests/save_fixtures.h"
 
+#include "convert/history/sha256.h"
 #include "platform/file.h"
 
 namespace tessaly::test {
@@ -17,6 +18,12 @@ Bytes MakeSave(Edition edition, uint32_t length, uint16_t key, unsigned char see
     (edition == EDITION_EN ? EncodeSaveEn : EncodeSaveTc)(save.data(), length);
     save.resize(length);
     return save;
+}
+
+std::string KeptFileName(const Bytes& content, const char* szSuffix) {
+    Sha256 hash;
+    hash.Update(content.data(), content.size());
+    return DigestHex(hash.Finish()) + szSuffix;
 }
 
 void PutFile(const fs::path& path, const Bytes& bytes) {

@@ -21,6 +21,10 @@ void PutFile(const fs::path& path, const Bytes& bytes);
 KeptSave KeepBytes(CBackupHistory& history, const WString& strTarget, const Bytes& bytes,
                    const WString& strCommand);
 
+// The name the backup history gives its copy of the content: the content's SHA-256 in hexadecimal,
+// then the suffix.
+std::string KeptFileName(const Bytes& content, const char* szSuffix = ".sav");
+
 // The file's bytes, or "absent" when there is nothing and "folder" for a folder: lets a test
 // compare where every save went in one expectation.
 std::string Content(const fs::path& path);

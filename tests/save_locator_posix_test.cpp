@@ -9,9 +9,11 @@
 #include "convert/history/backup_history.h"
 #include "locate/save_locator.h"
 #include "locate/save_pairing.h"
+#include "platform/file_system.h"
 #include "tests/locate_expectations.h"
 #include "tests/save_fixtures.h"
 #include "texts/language.h"
+#include "texts/messages.h"
 #include "texts/paste_command.h"
 #include "texts/text_format.h"
 #include "tools/cli/cli.h"
@@ -29,7 +31,34 @@ namespace fs = std::filesystem;
 constexpr const char* kEn = test::kEnSaveBelowDocuments;
 constexpr const char* kTc = test::kTcSaveBelowDocuments;
 using test::kMarch2021;
-constexpr const char* kWhatNext = test::kLocateWhatNext;
+// What the search says of a Steam library that it cannot reach, as a line of its own.
+std::string UnreachableLibrary(const fs::path& library) {
+    return Msg(MessageId::LocateUnreachableSteam, {library.string()}) + "\n";
+}
+
+// The save that a command picked by its edition's label ("EN" or "TC"), as it names it first.
+std::string PickedSave(const char* label, const std::string& path) {
+    return Msg(MessageId::ConvertPickedSave, {label, path}) + "\n";
+}
+
+// A message up to its second placeholder, its first filled in: the start of what it says.
+std::string Opening(MessageId id, const std::string& first) {
+    const std::string text = Msg(id);
+    return FillPlaceholders(text.substr(0, text.find("%2")), {first});
+}
+
+// A file's last written time as restore tells it.
+std::string LastWritten(const std::string& path) {
+    const std::optional<int64_t> seconds = QueryFileModifiedTime(WideFromUtf8(path));
+    EXPECT_TRUE(seconds.has_value()) << path;
+    return Iso8601Local(seconds.value_or(0));
+}
+
+// The two saves that a conversion without paths picked, as it names them first.
+std::string PickedSaves(const fs::path& en, const fs::path& tc) {
+    return Msg(MessageId::ConvertPickedSave, {"EN", en.string()}) + "\n" +
+           Msg(MessageId::ConvertPickedSave, {"TC", tc.string()}) + "\n";
+}
 
 // The paths of the folders, in order.
 std::vector<WString> Paths(const std::vector<SearchFolder>& folders) {
@@ -117,7 +146,7 @@ TEST_F(FakeHome, EveryPrefixIsFoundOnceInSearchOrder) {
         {Wide(app1001Seen), FolderPlace::SteamApp, u"1001", u"",
          Wide(home / ".steam/steam/steamapps/compatdata/1001/pfx")},
         {Wide(app3003), FolderPlace::SteamApp, u"3003", u"", library2}};
-    EXPECT_TRUE(FindDocumentsFolders(Roots()) == expected);
+    EXPECT_TRUE(SearchSaves(Roots()).folders == expected);
 
     const std::vector<SaveLocation> found = LocateSaves(Roots());
     ASSERT_EQ(found.size(), 10u);
@@ -141,12 +170,12 @@ TEST_F(FakeHome, WinePrefixNamedTwiceAndNoSteamAreFine) {
     SearchRoots roots;
     roots.strHome = Wide(home);
     roots.strWinePrefix = Wide(home / "./.wine");
-    EXPECT_EQ(Paths(FindDocumentsFolders(roots)),
+    EXPECT_EQ(Paths(SearchSaves(roots).folders),
               (std::vector<WString>{Wide(home / "./.wine/drive_c/users/Public/Documents"),
                                     Wide(home / "./.wine/drive_c/users/alice/Documents")}));
     roots.strHome.clear();
     roots.strWinePrefix.clear();
-    EXPECT_TRUE(FindDocumentsFolders(roots).empty());
+    EXPECT_TRUE(SearchSaves(roots).folders.empty());
 }
 
 // Wine links a user's Documents to the home folder: two prefixes that do so share one folder,
@@ -162,7 +191,7 @@ TEST_F(FakeHome, DocumentsLinkedToOneFolderAreFoundOnce) {
         fs::create_directories(prefix / "drive_c/users/me");
         fs::create_directory_symlink(shared, prefix / "drive_c/users/me/Documents");
     }
-    EXPECT_EQ(Paths(FindDocumentsFolders(Roots())),
+    EXPECT_EQ(Paths(SearchSaves(Roots()).folders),
               (std::vector<WString>{Wide(dir / "prefix2/drive_c/users/me/Documents")}));
     WString source, target;
     EXPECT_EQ(ChooseSavePair(LocateSaves(Roots()), ConversionDirection::EnToTc, &source, &target),
@@ -192,8 +221,7 @@ TEST_F(FakeHome, LocateListsEachSaveWithItsVerdictAsJson) {
                   "," + entry("tc", app3003 / kTc, 304, "en", "steam", pfx3003, "\"3003\"") +
                   "]\n");
     // Beside the JSON, so that it stays one value.
-    EXPECT_EQ(r.err, "tessaly-cli: " + (dir / "gone").string() +
-                         ", a library of Steam: not reachable: is the card in?\n");
+    EXPECT_EQ(r.err, "tessaly-cli: " + UnreachableLibrary(dir / "gone"));
 }
 
 // The language for the scope, English again afterwards.
@@ -209,13 +237,22 @@ std::string Block(const std::string& heading, const fs::path& path, const std::s
     return heading + "\n  " + path.string() + "\n  " + size + "\n  " + verdict + "\n";
 }
 
+// An edition's launch option: its label, its Steam app and its name in follow's command.
+struct LaunchOption {
+    const char* label;
+    const char* app;
+    const char* edition;
+};
+
 // The launch options locate ends with: the program's own path, one line per edition.
-std::string LaunchOptions(const std::string& heading,
-                          const std::vector<std::pair<std::string, std::string>>& lines) {
+std::string LaunchOptions(const std::vector<LaunchOption>& lines) {
     const std::string program = "'" + fs::canonical("/proc/self/exe").string() + "'";
-    std::string text = "\n" + heading + "\n";
-    for (const auto& [label, edition] : lines)
-        text += "  " + label + program + " follow " + edition + " -- %command%\n";
+    std::string text = "\n" + std::string(Msg(MessageId::LaunchOptionsHeading)) + "\n";
+    for (const LaunchOption& line : lines)
+        text += "  " +
+                Msg(MessageId::LaunchOptionsAppLine,
+                    {line.label, line.app, program + " follow " + line.edition + " -- %command%"}) +
+                "\n";
     return text;
 }
 
@@ -230,68 +267,36 @@ TEST_F(FakeHome, LocateTellsWhereEachSaveIsAndWhatItHolds) {
     const std::string tc1001 = "'" + (app1001Seen / kTc).string() + "'";
     const std::string enToTc = "  tessaly-cli en-to-tc " + en1001 + " " + tc1001 + "\n";
     const std::string tcToEn = "  tessaly-cli tc-to-en " + tc1001 + " " + en1001 + "\n";
-    {
+    for (const Language language : {Language::English, Language::Chinese}) {
+        SCOPED_TRACE(static_cast<int>(language));
+        const ScopedLanguage set(language);
         const Result r = RunCli({u"locate"});
         EXPECT_EQ(r.code, 0);
-        const std::string tc = "Save of the Traditional Chinese edition (TC)";
-        const std::string en = "Save of the English edition (EN)";
-        const std::string wine = ", in a Wine prefix:";
-        const std::string app = ", in the Proton prefix of Steam app ";
-        const std::string whole = "a whole save of this edition";
+        const std::string en = Msg(MessageId::EditionEn), tc = Msg(MessageId::EditionTc);
+        const auto size = [&](const char* bytes) {
+            return Msg(MessageId::LocateSizeAndTime, {bytes, time});
+        };
+        const std::string whole = Msg(MessageId::LocateHoldsWhole);
         EXPECT_EQ(
             r.out,
-            Block(tc + wine, bob / kTc, "300 bytes, modified " + time, whole) + "\n" +
-                Block(en + wine, alice / kEn, "301 bytes, modified " + time, whole) + "\n" +
-                Block(en + app + "1001:", app1001Seen / kEn, "302 bytes, modified " + time, whole) +
+            Block(Msg(MessageId::LocateSaveInWine, {tc}), bob / kTc, size("300"), whole) + "\n" +
+                Block(Msg(MessageId::LocateSaveInWine, {en}), alice / kEn, size("301"), whole) +
                 "\n" +
-                Block(tc + app + "1001:", app1001Seen / kTc, "303 bytes, modified " + time,
-                      "not a whole save of either edition") +
+                Block(Msg(MessageId::LocateSaveInSteamApp, {en, "1001"}), app1001Seen / kEn,
+                      size("302"), whole) +
                 "\n" +
-                Block(tc + app + "3003:", app3003 / kTc, "304 bytes, modified " + time,
-                      "holds a save of the English edition (EN), NOT of the Traditional "
-                      "Chinese edition (TC) as its place says") +
-                "\n" + (dir / "gone").string() +
-                ", a library of Steam: not reachable: is the card in?\n"
-                "\nMore than one save of an edition was found, so a conversion needs both "
-                "paths.\nPaste the command for the saves you mean:\n"
-                "from the English edition (EN) to the Traditional Chinese edition (TC):\n" +
-                enToTc +
-                "from the Traditional Chinese edition (TC) to the English edition (EN):\n" +
-                tcToEn +
-                LaunchOptions("Launch options that bring the other edition's progress along\n"
-                              "(Steam: Properties > General > Launch options of each edition's "
-                              "game):",
-                              {{"EN (app 1001): ", "en"}, {"TC (app 1001): ", "tc"}}));
+                Block(Msg(MessageId::LocateSaveInSteamApp, {tc, "1001"}), app1001Seen / kTc,
+                      size("303"), Msg(MessageId::LocateHoldsNeither)) +
+                "\n" +
+                Block(Msg(MessageId::LocateSaveInSteamApp, {tc, "3003"}), app3003 / kTc,
+                      size("304"), Msg(MessageId::LocateHoldsOther, {en, tc})) +
+                "\n" + Msg(MessageId::LocateUnreachableSteam, {(dir / "gone").string()}) + "\n\n" +
+                Msg(MessageId::LocateSeveralSaves) + "\n" +
+                Msg(MessageId::LocatePasteDirection, {en, tc}) + "\n" + enToTc +
+                Msg(MessageId::LocatePasteDirection, {tc, en}) + "\n" + tcToEn +
+                LaunchOptions({{"EN", "1001", "en"}, {"TC", "1001", "tc"}}));
         EXPECT_EQ(r.err, "");
     }
-    const ScopedLanguage chinese(Language::Chinese);
-    const Result r = RunCli({u"locate"});
-    EXPECT_EQ(r.code, 0);
-    const std::string whole = "是这个版本的完整存档";
-    EXPECT_EQ(
-        r.out,
-        Block("繁体中文版（TC）存档，位于 Wine 前缀：", bob / kTc, "300 字节，修改于 " + time,
-              whole) +
-            "\n" +
-            Block("英文版（EN）存档，位于 Wine 前缀：", alice / kEn, "301 字节，修改于 " + time,
-                  whole) +
-            "\n" +
-            Block("英文版（EN）存档，位于 Steam 应用 1001 的 Proton 前缀：", app1001Seen / kEn,
-                  "302 字节，修改于 " + time, whole) +
-            "\n" +
-            Block("繁体中文版（TC）存档，位于 Steam 应用 1001 的 Proton 前缀：", app1001Seen / kTc,
-                  "303 字节，修改于 " + time, "不是任何一个版本的完整存档") +
-            "\n" +
-            Block("繁体中文版（TC）存档，位于 Steam 应用 3003 的 Proton 前缀：", app3003 / kTc,
-                  "304 字节，修改于 " + time,
-                  "其中是英文版（EN）的存档，而不是按位置应有的繁体中文版（TC）存档") +
-            "\n" + (dir / "gone").string() + "，Steam 的库文件夹：无法访问：存储卡插好了吗？\n" +
-            "\n找到了同一版本的多个存档，转换时需要给出两个路径。请粘贴所指存档的命令：\n"
-            "从英文版（EN）转换为繁体中文版（TC）：\n" +
-            enToTc + "从繁体中文版（TC）转换为英文版（EN）：\n" + tcToEn +
-            LaunchOptions("把另一个版本的进度带过来的启动选项（Steam：各版本游戏的 属性 > 通用 > "
-                          "启动选项）：",
-                          {{"EN（应用 1001）：", "en"}, {"TC（应用 1001）：", "tc"}}));
 }
 
 // The two editions as two Steam apps, each in its own prefix: the one save of each pairs, so
@@ -306,17 +311,17 @@ TEST_F(FakeHome, SavesInTwoPrefixesPair) {
     const std::string tc = (app3003 / kTc).string();
     Result r = RunCli({u"locate"});
     EXPECT_EQ(r.code, 0);
-    const std::string launchOptions = LaunchOptions(
-        "Launch options that bring the other edition's progress along\n"
-        "(Steam: Properties > General > Launch options of each edition's game):",
-        {{"EN (app 1001): ", "en"}, {"TC (app 3003): ", "tc"}});
-    EXPECT_EQ(r.out.find("Paste the command"), std::string::npos) << r.out;
+    const std::string launchOptions = LaunchOptions({{"EN", "1001", "en"}, {"TC", "3003", "tc"}});
+    EXPECT_EQ(r.out.find(Msg(MessageId::LocatePasteDirection,
+                             {Msg(MessageId::EditionEn), Msg(MessageId::EditionTc)})),
+              std::string::npos)
+        << r.out;
     ASSERT_GE(r.out.size(), launchOptions.size());
     EXPECT_EQ(r.out.substr(r.out.size() - launchOptions.size()), launchOptions) << r.out;
 
     r = RunCli({u"en-to-tc"});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out.rfind("EN save: " + en + "\nTC save: " + tc + "\n", 0), 0u) << r.out;
+    EXPECT_EQ(r.out.rfind(PickedSaves(en, tc), 0), 0u) << r.out;
     // The EN save's progress, enciphered for TC.
     const Bytes expected = MakeSave(EDITION_TC, 302, 0x0506, 3);
     EXPECT_EQ(Content(app3003 / kTc), std::string(expected.begin(), expected.end()));
@@ -335,12 +340,11 @@ TEST_F(FakeHome, NoSaveFoundExitsOne) {
     const Result r = RunCli({u"locate"});
     EXPECT_EQ(r.code, 1);
     // The library taken away is listed as not reachable, as the one that was never there.
-    EXPECT_EQ(r.out, "No save was found in the 2 documents folder(s) looked in:\n  " +
+    EXPECT_EQ(r.out, Msg(MessageId::LocateNoneFound, {"2"}) + "\n  " +
                          (wine / "drive_c/users/Public/Documents").string() + "\n  " +
-                         alice.string() + "\n" + (dir / "gone").string() +
-                         ", a library of Steam: not reachable: is the card in?\n" +
-                         (dir / "Steam Library's 2").string() +
-                         ", a library of Steam: not reachable: is the card in?\n" + kWhatNext);
+                         alice.string() + "\n" + UnreachableLibrary(dir / "gone") +
+                         UnreachableLibrary(dir / "Steam Library's 2") +
+                         Msg(MessageId::LocateWhatNext) + "\n");
 }
 
 TEST_F(FakeHome, ConversionWithoutPathsAsksWhenTheSavesAreNotClear) {
@@ -348,10 +352,9 @@ TEST_F(FakeHome, ConversionWithoutPathsAsksWhenTheSavesAreNotClear) {
     const Result r = RunCli({u"en-to-tc"});
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err.rfind("tessaly-cli: more than one save of the source edition was found; "
-                          "give SOURCE and TARGET.\n",
-                          0),
-              0u)
+    EXPECT_EQ(
+        r.err.rfind("tessaly-cli: " + std::string(Msg(MessageId::ConvertSeveralSources)) + "\n", 0),
+        0u)
         << r.err;
     EXPECT_NE(r.err.find((alice / kEn).string()), std::string::npos);
     EXPECT_EQ(Content(alice / kTc), "absent");
@@ -366,11 +369,7 @@ TEST_F(FakeHome, ConversionWithoutPathsUsesTheOnlySaveAndTheTargetItPairsWith) {
     const Bytes tc = MakeSave(EDITION_TC, 301, 0x0304, 2);
     Result r = RunCli({u"en-to-tc"});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out.rfind("EN save: " + (alice / kEn).string() +
-                              "\nTC save: " + (app1001Seen / kTc).string() + "\n",
-                          0),
-              0u)
-        << r.out;
+    EXPECT_EQ(r.out.rfind(PickedSaves(alice / kEn, app1001Seen / kTc), 0), 0u) << r.out;
     EXPECT_EQ(Content(app1001 / kTc), std::string(tc.begin(), tc.end()));
     EXPECT_EQ(Content(alice / kTc), "absent");
 
@@ -378,19 +377,18 @@ TEST_F(FakeHome, ConversionWithoutPathsUsesTheOnlySaveAndTheTargetItPairsWith) {
     fs::remove_all((app1001 / kTc).parent_path());
     r = RunCli({u"en-to-tc"});
     EXPECT_EQ(r.code, 2);
-    EXPECT_EQ(r.err.rfind("tessaly-cli: there is no folder for " + (alice / kTc).string() +
-                              ": start that edition once in the same prefix so that it makes its "
-                              "folder, or give SOURCE and TARGET.\n",
-                          0),
-              0u)
+    EXPECT_EQ(
+        r.err.rfind("tessaly-cli: " +
+                        Msg(MessageId::ConvertNoTargetFolder, {(alice / kTc).string()}) + "\n",
+                    0),
+        0u)
         << r.err;
 
     fs::create_directories((alice / kTc).parent_path());
     r = RunCli({u"en-to-tc"});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out, "EN save: " + (alice / kEn).string() + "\nTC save: " + (alice / kTc).string() +
-                         "\nConversion complete!\nLoad the save in the game right away, and if "
-                         "anything is wrong, restore it at once!\n");
+    EXPECT_EQ(r.out,
+              PickedSaves(alice / kEn, alice / kTc) + Msg(MessageId::ConversionComplete) + "\n");
     EXPECT_EQ(Content(alice / kTc), std::string(tc.begin(), tc.end()));
 
     // Back the other way: now the TC save lies beside the only EN save.
@@ -407,8 +405,9 @@ TEST_F(FakeHome, FolderInASavesPlaceIsListedAndSkipped) {
     const Result r = RunCli({u"locate"});
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.out.find("\n  " + (alice / kEn).string() + "\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("\n  skipped: a folder, not a save file; it was not read\n"),
-              std::string::npos)
+    EXPECT_NE(
+        r.out.find("\n  " + Msg(MessageId::LocateSkipped, {Msg(MessageId::KindFolder)}) + "\n"),
+        std::string::npos)
         << r.out;
     // No save to convert: a conversion still sees alice's place as empty.
     int seen = 0;
@@ -446,9 +445,10 @@ TEST_F(FakeHome, EditionNameWithSeveralSavesIsNotPicked) {
     Result r = RunCli({u"restore", u"tc"});
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err.rfind("tessaly-cli: more than one save of the Traditional Chinese edition (TC) "
-                          "was found; give the path of the one you mean in place of tc.\n",
-                          0),
+    EXPECT_EQ(r.err.rfind(
+                  "tessaly-cli: " +
+                      Msg(MessageId::EditionSeveralSaves, {Msg(MessageId::EditionTc), "tc"}) + "\n",
+                  0),
               0u)
         << r.err;
     // The saves found are listed, to pick one from.
@@ -484,14 +484,15 @@ TEST_F(FakeHome, EditionNameStandsForTheOnlySaveOfTheEdition) {
     Result r = RunCli({u"history", u"TC"});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out,
-              "TC save: " + tc + "\nNo save replaced at " + tc + " is kept in " + history + ".\n");
+              PickedSave("TC", tc) + Msg(MessageId::HistoryNoneKeptFor, {tc, history}) + "\n");
 
     const std::string damaged = Content(app1001 / kTc);
     r = RunCli({u"restore", u"tc"});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out.rfind("TC save: " + tc + "\nRestored: " + tc + " holds again the save from " +
-                              tc + ".bak (last written ",
-                          0),
+    EXPECT_EQ(r.out.rfind(
+                  PickedSave("TC", tc) +
+                      Msg(MessageId::RestoredFromBackup, {tc, tc + ".bak", LastWritten(tc)}) + "\n",
+                  0),
               0u)
         << r.out;
     EXPECT_EQ(Content(app1001 / kTc), std::string(old.begin(), old.end()));
@@ -509,16 +510,19 @@ TEST_F(FakeHome, EditionNameStandsForTheOnlySaveOfTheEdition) {
     const ScopedLanguage chinese(Language::Chinese);
     r = RunCli({u"restore", u"tC"});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out.rfind("TC 存档：" + tc + "\n已还原：" + tc, 0), 0u) << r.out;
+    EXPECT_EQ(r.out.rfind(PickedSave("TC", tc) + Opening(MessageId::RestoredFromHistory, tc), 0),
+              0u)
+        << r.out;
     EXPECT_EQ(Content(app1001 / kTc), damaged);
     // A TC save over the EN save only when forced.
     r = RunCli({u"restore", u"en", u"--from", Wide(app1001 / backup)});
     EXPECT_EQ(r.code, 1) << r.out;
     r = RunCli({u"restore", u"en", u"--from", Wide(app1001 / backup), u"--force"});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out, "EN 存档：" + (alice / kEn).string() + "\n已还原：" + (alice / kEn).string() +
-                         " 现在是 " + (app1001 / backup).string() +
-                         " 中的存档。\n被它替换的存档也已保存：“tessaly-cli history”会列出它。\n");
+    EXPECT_EQ(r.out, PickedSave("EN", (alice / kEn).string()) +
+                         Msg(MessageId::RestoreFromKept,
+                             {(alice / kEn).string(), (app1001 / backup).string()}) +
+                         "\n");
     EXPECT_EQ(Content(alice / kEn), std::string(old.begin(), old.end()));
 }
 
@@ -533,14 +537,13 @@ TEST_F(FakeHome, EditionNameWithoutASaveIsWhereTheConversionWritesIt) {
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err,
-              "tessaly-cli: no save of the Traditional Chinese edition (TC) was found; give the "
-              "save's path in place of tc.\n"
-              "Save of the English edition (EN), in a Wine prefix:\n  " +
-                  (alice / kEn).string() + "\n  301 bytes, modified " + LocalTime(kMarch2021) +
-                  "\n  a whole save of this edition\n\n" + (dir / "gone").string() +
-                  ", a library of Steam: not reachable: is the card in?\n" +
-                  (dir / "Steam Library's 2").string() +
-                  ", a library of Steam: not reachable: is the card in?\n");
+              "tessaly-cli: " + Msg(MessageId::EditionNoSave, {Msg(MessageId::EditionTc), "tc"}) +
+                  "\n" +
+                  Block(Msg(MessageId::LocateSaveInWine, {Msg(MessageId::EditionEn)}), alice / kEn,
+                        Msg(MessageId::LocateSizeAndTime, {"301", LocalTime(kMarch2021)}),
+                        Msg(MessageId::LocateHoldsWhole)) +
+                  "\n" + UnreachableLibrary(dir / "gone") +
+                  UnreachableLibrary(dir / "Steam Library's 2"));
 
     // The save was deleted and its backup left: the backup comes back in its place.
     const Bytes old = MakeSave(EDITION_TC, 120, 0x1111, 9);
@@ -548,9 +551,10 @@ TEST_F(FakeHome, EditionNameWithoutASaveIsWhereTheConversionWritesIt) {
     const std::string tc = (alice / kTc).string();
     r = RunCli({u"restore", u"tc"});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out.rfind("TC save: " + tc + "\nRestored: " + tc + " holds again the save from " +
-                              tc + ".bak (last written ",
-                          0),
+    EXPECT_EQ(r.out.rfind(
+                  PickedSave("TC", tc) +
+                      Msg(MessageId::RestoredFromBackup, {tc, tc + ".bak", LastWritten(tc)}) + "\n",
+                  0),
               0u)
         << r.out;
     EXPECT_EQ(Content(alice / kTc), std::string(old.begin(), old.end()));
@@ -561,7 +565,8 @@ TEST_F(FakeHome, EditionNameWithoutASaveIsWhereTheConversionWritesIt) {
     EXPECT_NE(Content(alice / kTc), std::string(old.begin(), old.end()));
     r = RunCli({u"restore", u"tc"});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out.rfind("TC save: " + tc + "\nRestored: " + tc + " holds again the save ", 0), 0u)
+    EXPECT_EQ(r.out.rfind(PickedSave("TC", tc) + Opening(MessageId::RestoredFromHistory, tc), 0),
+              0u)
         << r.out;
     EXPECT_EQ(Content(alice / kTc), std::string(old.begin(), old.end()));
 }

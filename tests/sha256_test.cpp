@@ -36,7 +36,9 @@ TEST(Sha256, PublishedVectorsWholeAndInPieces) {
     for (const Vector& v : Vectors()) {
         const auto* p = reinterpret_cast<const unsigned char*>(v.message.data());
         SCOPED_TRACE(v.message.size());
-        EXPECT_EQ(Sha256Hex(p, v.message.size()), v.digest);
+        Sha256 whole;
+        whole.Update(p, v.message.size());
+        EXPECT_EQ(DigestHex(whole.Finish()), v.digest) << "whole";
         for (const size_t piece : {size_t{1}, size_t{63}, size_t{64}, size_t{65}, size_t{4099}}) {
             Sha256 hash;
             for (size_t at = 0; at < v.message.size(); at += piece)

@@ -13,7 +13,6 @@ class CLinkCtrl : public CSubclassedControl {
 
     // Opens the address (the link's text when it has none) and marks the link visited.
     void Open();
-    bool IsVisited() const { return m_bVisited; }
 
   protected:
     bool OnMessage(UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;

@@ -122,10 +122,4 @@ std::string DigestHex(const std::array<unsigned char, 32>& digest) {
     return hex;
 }
 
-std::string Sha256Hex(const unsigned char* pData, size_t nLength) {
-    Sha256 hash;
-    hash.Update(pData, nLength);
-    return DigestHex(hash.Finish());
-}
-
 }  // namespace tessaly

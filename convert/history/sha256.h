@@ -24,7 +24,4 @@ class Sha256 {
 // A digest as 64 lower-case hexadecimal digits.
 std::string DigestHex(const std::array<unsigned char, 32>& digest);
 
-// The digest of a whole buffer, so written.
-std::string Sha256Hex(const unsigned char* pData, size_t nLength);
-
 }  // namespace tessaly

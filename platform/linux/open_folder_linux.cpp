@@ -47,10 +47,6 @@ OpenFolder& OpenFolder::operator=(OpenFolder&& other) noexcept {
     return *this;
 }
 
-bool OpenFolder::IsOpen() const {
-    return m_fd >= 0;
-}
-
 std::optional<std::vector<WString>> OpenFolder::List() const {
     if (m_fd < 0)
         return std::nullopt;

@@ -31,10 +31,6 @@ OpenFolder& OpenFolder::operator=(OpenFolder&& other) noexcept {
     return *this;
 }
 
-bool OpenFolder::IsOpen() const {
-    return m_bOpen;
-}
-
 std::optional<std::vector<WString>> OpenFolder::List() const {
     if (!m_bOpen)
         return std::nullopt;

@@ -18,7 +18,6 @@
 #include "app/kept_saves.h"
 #include "app/path_text.h"
 #include "convert/conversion.h"
-#include "convert/history/sha256.h"
 #include "platform/file_system.h"
 #include "tests/conversion_error.h"
 #include "tests/save_fixtures.h"
@@ -218,10 +217,8 @@ TEST(ListKeptSaves, KeptFilesThatNoRecordNamesAreListedByTheirOwnTime) {
     const Bytes lostEn = MakeSave(tessaly::EDITION_EN, 210, 0x6666, 6);
     const Bytes notASave = {'n', 'o', 't', ' ', 'a', ' ', 's', 'a', 'v', 'e'};
     const fs::path history = fs::path(s.strHistory.begin(), s.strHistory.end());
-    const fs::path lostEnFile =
-        history / (tessaly::Sha256Hex(lostEn.data(), lostEn.size()) + ".sav");
-    const fs::path notASaveFile =
-        history / (tessaly::Sha256Hex(notASave.data(), notASave.size()) + ".sav");
+    const fs::path lostEnFile = history / tessaly::test::KeptFileName(lostEn);
+    const fs::path notASaveFile = history / tessaly::test::KeptFileName(notASave);
     PutFile(lostEnFile, lostEn);
     PutFile(notASaveFile, notASave);
     const auto now = fs::file_time_type::clock::now();

@@ -1,6 +1,8 @@
 #include "tools/cli/cli.h"
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "texts/messages.h"
 #include "tools/cli/commands.h"
@@ -13,50 +15,109 @@ namespace tessaly::cli {
 
 namespace {
 
-// A command: its name, its usage after the program's name, its help, and for a conversion its
-// direction.
-struct CommandHelp {
+// What a command is handed: its arguments after its name, where saves are looked for, and the
+// streams it speaks on.
+struct CommandCall {
+    const std::vector<WString>& args;
+    const SearchRoots& roots;
+    std::ostream& out;
+    std::ostream& err;
+};
+
+// A command: its name, its usage after the program's name, its help, what runs it, and for a
+// conversion its direction.
+struct Command {
     std::string strName;
     std::string strUsage;
     MessageId help;
+    std::function<int(const CommandCall&)> run;
     const DirectionFacts* pDirection = nullptr;
+    // It reads --help among its own arguments, where one may belong to another program.
+    bool bReadsOwnHelp = false;
 };
 
-// Every command: a conversion for each direction, then the others.
-std::vector<CommandHelp> Commands() {
+// The game's command line as the system would have handed it over.
+std::vector<NativeArgument> NativeArguments(const std::vector<WString>& args) {
+#ifdef _WIN32
+    return args;
+#else
+    std::vector<NativeArgument> native;
+    for (const WString& arg : args)
+        native.push_back(Utf8FromWide(arg));
+    return native;
+#endif
+}
+
+// Every command, in the order the usage lists them: a conversion for each direction, then the
+// others.
+std::vector<Command> MakeCommands() {
     std::string editions;  // "en|tc"
     for (const EditionFacts& edition : kEditions)
         editions += std::string("|") + edition.szShortName;
-    std::vector<CommandHelp> commands;
+    std::vector<Command> commands;
     for (const DirectionFacts& direction : kDirections) {
         const std::string name = Utf8FromWide(direction.szName);
-        commands.push_back(
-            {name, name + " [--force] [SOURCE TARGET]", MessageId::HelpConvert, &direction});
+        const ConversionDirection id = direction.id;
+        commands.push_back({name, name + " [--force] [SOURCE TARGET]", MessageId::HelpConvert,
+                            [id](const CommandCall& call) {
+                                return RunConvert(id, call.args, call.roots, call.out, call.err);
+                            },
+                            &direction});
     }
-    commands.push_back({"check", "check [--verbose] [--json] SAVE", MessageId::HelpCheck});
-    commands.push_back({"locate", "locate [--prefix DIR]... [--json]", MessageId::HelpLocate});
-    commands.push_back({"restore", "restore TARGET" + editions + " [--from KEPT [--force]]",
-                        MessageId::HelpRestore});
     commands.push_back(
-        {"history", "history [TARGET" + editions + "] [--json]", MessageId::HelpHistory});
+        {"check", "check [--verbose] [--json] SAVE", MessageId::HelpCheck,
+         [](const CommandCall& call) { return RunCheck(call.args, call.out, call.err); }});
+    commands.push_back({"locate", "locate [--prefix DIR]... [--json]", MessageId::HelpLocate,
+                        [](const CommandCall& call) {
+                            return RunLocate(call.args, call.roots, call.out, call.err);
+                        }});
+    commands.push_back({"restore", "restore TARGET" + editions + " [--from KEPT [--force]]",
+                        MessageId::HelpRestore, [](const CommandCall& call) {
+                            return RunRestore(call.args, call.roots, call.out, call.err);
+                        }});
+    commands.push_back({"history", "history [TARGET" + editions + "] [--json]",
+                        MessageId::HelpHistory, [](const CommandCall& call) {
+                            return RunHistory(call.args, call.roots, call.out, call.err);
+                        }});
+    // A --help after "--" is the game's, and the game's command reaches it as the system gave it.
     commands.push_back(
         {"follow",
          "follow " + editions.substr(1) +
              " [--save PATH] [--other PATH] [--quiet] [--verbose] -- COMMAND [ARG...]",
-         MessageId::HelpFollow});
+         MessageId::HelpFollow,
+         [](const CommandCall& call) {
+             return RunFollowCommandLine(NativeArguments(call.args), call.roots, call.out,
+                                         call.err);
+         },
+         nullptr, true});
     return commands;
+}
+
+// The table of commands, made once.
+const std::vector<Command>& Commands() {
+    static const std::vector<Command> commands = MakeCommands();
+    return commands;
+}
+
+// The command named strName; none when no command has that name.
+const Command* CommandNamed(const std::string& strName) {
+    for (const Command& command : Commands()) {
+        if (command.strName == strName)
+            return &command;
+    }
+    return nullptr;
 }
 
 // "usage:" and one line for each command.
 std::string Usage() {
     std::string usage = std::string(Msg(MessageId::UsageHeading)) + "\n";
-    for (const CommandHelp& command : Commands())
+    for (const Command& command : Commands())
         usage += "  tessaly-cli " + command.strUsage + "\n";
     return usage + "  tessaly-cli COMMAND --help\n  tessaly-cli --help | --version\n";
 }
 
 // The usage of one command and what it does.
-std::string CommandHelpText(const CommandHelp& command) {
+std::string CommandHelpText(const Command& command) {
     std::string help = Msg(command.help);
     if (command.pDirection)
         help = FillPlaceholders(help, {EditionName(command.pDirection->source),
@@ -73,26 +134,11 @@ bool AsksForHelp(const std::vector<WString>& args) {
     return false;
 }
 
-// The game's command line as the system would have handed it over.
-std::vector<NativeArgument> NativeArguments(const std::vector<WString>& args) {
-#ifdef _WIN32
-    return args;
-#else
-    std::vector<NativeArgument> native;
-    for (const WString& arg : args)
-        native.push_back(Utf8FromWide(arg));
-    return native;
-#endif
-}
-
 }  // namespace
 
 std::string FollowHelpText() {
-    for (const CommandHelp& command : Commands()) {
-        if (command.strName == "follow")
-            return CommandHelpText(command);
-    }
-    return "";
+    const Command* follow = CommandNamed("follow");
+    return follow ? CommandHelpText(*follow) : "";
 }
 
 Arguments SplitArguments(const std::vector<WString>& args, bool bTakesJson, bool bTakesForce,
@@ -148,28 +194,14 @@ int Run(const std::vector<WString>& args, std::ostream& out, std::ostream& err,
         out << "tessaly-cli " << TESSALY_VERSION << "\n";
         return kExitOk;
     }
-    // Its own reading of the arguments: a --help after "--" is the game's.
-    if (command == "follow")
-        return RunFollowCommandLine(NativeArguments(rest), roots, out, err);
-    for (const CommandHelp& known : Commands()) {
-        if (command != known.strName)
-            continue;
-        if (AsksForHelp(rest)) {
-            out << CommandHelpText(known);
-            return kExitOk;
-        }
-        if (known.pDirection)
-            return RunConvert(known.pDirection->id, rest, roots, out, err);
+    const Command* known = CommandNamed(command);
+    if (!known)
+        return UsageError(err, Msg(MessageId::UnknownCommand, {command}));
+    if (!known->bReadsOwnHelp && AsksForHelp(rest)) {
+        out << CommandHelpText(*known);
+        return kExitOk;
     }
-    if (command == "check")
-        return RunCheck(rest, out, err);
-    if (command == "locate")
-        return RunLocate(rest, roots, out, err);
-    if (command == "restore")
-        return RunRestore(rest, roots, out, err);
-    if (command == "history")
-        return RunHistory(rest, roots, out, err);
-    return UsageError(err, Msg(MessageId::UnknownCommand, {command}));
+    return known->run({rest, roots, out, err});
 }
 
 }  // namespace tessaly::cli
