@@ -347,7 +347,7 @@ std::string WindowsHintOf(Hint hint, Language language) {
 TEST(CliFileErrors, EachCauseNamesTheFileOnceInAllThreeLanguages) {
     const std::string path = "/games/save %2 %1.dat";
     std::vector<std::unique_ptr<CFileException>> errors;
-    for (int cause = CFileException::none; cause <= CFileException::readOnlyFileSystem; ++cause) {
+    for (int cause = CFileException::none; cause <= CFileException::newFilesTaken; ++cause) {
         errors.push_back(std::make_unique<CFileException>(
             static_cast<CFileException::Cause>(cause), CFileException::opRead, WideFromUtf8(path)));
     }

@@ -1,6 +1,7 @@
 #include "platform/file.h"
 #include "platform/file_lock.h"
 #include "platform/file_system.h"
+#include "platform/win32/reparse_points_win32.h"
 #include "platform/win32/windows_support.h"
 
 namespace tessaly {
@@ -22,10 +23,12 @@ win32::CHandle OpenLockFile(const WString& strPath) {
         throw CFileException(FileErrorCauseFromOsError(error), CFileException::opOpen, strPath,
                              error);
     }
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (::GetFileType(h.Get()) != FILE_TYPE_DISK || !::GetFileInformationByHandle(h.Get(), &info) ||
-        (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))) {
-        throw CFileException((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+    // A sync client's placeholder of a lock file left behind is a file; only a link is refused.
+    const std::optional<FILE_ATTRIBUTE_TAG_INFO> info =
+        ::GetFileType(h.Get()) == FILE_TYPE_DISK ? win32::AttributeTagOf(h.Get()) : std::nullopt;
+    if (!info || win32::LeadsElsewhere(info->FileAttributes, info->ReparseTag) ||
+        (info->FileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        throw CFileException(info && win32::LeadsElsewhere(info->FileAttributes, info->ReparseTag)
                                  ? CFileException::linkRefused
                                  : CFileException::notAFile,
                              CFileException::opOpen, strPath);
@@ -56,6 +59,7 @@ CFileLock::Result CFileLock::Acquire(const WString& strPath, uint32_t nWaitMilli
                 // From here on the lock owns the handle; closing it drops the lock.
                 m_hFile = reinterpret_cast<intptr_t>(h.Release());
                 m_strPath = strPath;
+                m_removedOnInterruption.RegisterLock(strPath, m_hFile);
                 return Result::Locked;
             }
             h = win32::CHandle();
@@ -79,6 +83,7 @@ CFileLock::Result CFileLock::Acquire(const WString& strPath, uint32_t nWaitMilli
 void CFileLock::Release() noexcept {
     if (m_hFile == -1)
         return;
+    m_removedOnInterruption.Unregister();
     // Marked for deletion while still held: the name goes with the last handle to it.
     FILE_DISPOSITION_INFO remove{TRUE};
     ::SetFileInformationByHandle(reinterpret_cast<HANDLE>(m_hFile), FileDispositionInfo, &remove,

@@ -14,9 +14,53 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include "tools/cli/console_output.h"
+
+namespace {
+
+// Puts a stream's output through a console-aware buffer for as long as it lives, and the stream's
+// own buffer back at its end, before the stream is flushed at the program's exit.
+class CConsoleStream {
+  public:
+    CConsoleStream(std::ostream& stream, DWORD nStdHandle)
+        : m_stream(stream), m_output(nStdHandle), m_pOwn(stream.rdbuf(&m_output)) {}
+    ~CConsoleStream() {
+        m_stream.flush();
+        m_stream.rdbuf(m_pOwn);
+    }
+    CConsoleStream(const CConsoleStream&) = delete;
+    CConsoleStream& operator=(const CConsoleStream&) = delete;
+
+  private:
+    std::ostream& m_stream;
+    tessaly::cli::CConsoleOutput m_output;
+    std::streambuf* m_pOwn;
+};
+
+// An argument as the window takes a path field's text: Explorer's "Copy as path" puts quotes
+// around a path, which a Windows file name can hold nowhere, and spaces at its ends go too.
+tessaly::WString WithoutSurroundingQuotes(const wchar_t* pszArgument) {
+    tessaly::WString text(reinterpret_cast<const char16_t*>(pszArgument));
+    const auto surrounding = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'"'; };
+    size_t begin = 0;
+    size_t end = text.size();
+    // Only a quoted argument: spaces at the ends of any other are the player's own.
+    if (!text.empty() && (text.front() == u'"' || text.back() == u'"')) {
+        while (begin < end && surrounding(text[begin]))
+            ++begin;
+        while (end > begin && surrounding(text[end - 1]))
+            --end;
+    }
+    return text.substr(begin, end - begin);
+}
+
+}  // namespace
+
 int wmain(int argc, wchar_t** argv) {
-    // Messages are UTF-8; without this the console shows the Chinese texts as mojibake.
-    ::SetConsoleOutputCP(CP_UTF8);
+    // The console shows the messages as UTF-16 whatever its code page, which stays as it was.
+    const CConsoleStream out(std::cout, STD_OUTPUT_HANDLE);
+    const CConsoleStream errors(std::cerr, STD_ERROR_HANDLE);
+    tessaly::RemoveFilesOnInterruption();
     tessaly::cli::SetLanguage(tessaly::cli::DetectLanguage());
     if (argc > 0)
         tessaly::cli::SetInvokedAs(
@@ -27,7 +71,7 @@ int wmain(int argc, wchar_t** argv) {
     args.emplace_back(u"follow");
 #endif
     for (int i = 1; i < argc; ++i)
-        args.emplace_back(reinterpret_cast<const char16_t*>(argv[i]));
+        args.push_back(WithoutSurroundingQuotes(argv[i]));
     return tessaly::cli::Run(args, std::cout, std::cerr);
 }
 #else
