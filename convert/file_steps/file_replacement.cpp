@@ -139,10 +139,11 @@ CFreshFile::CFreshFile(const WString& strBeside, const WString& strFor)
                 m_file.RemoveOnClose();
                 return;
             }
-            // What this try made goes, unless it is no longer this run's file (a link or another
-            // file in its place is someone else's).
-            const bool bStillOwn = QueryFileIdentity(m_strPath) == m_file.GetIdentity() &&
-                                   QueryPathKind(m_strPath) == PathKind::File;
+            // What this try made goes: by its handle where the system can (Windows), else by its
+            // name while that still leads to it (a link or another file there is not its own).
+            m_file.RemoveOnClose();
+            const bool bStillOwn = QueryPathKind(m_strPath) == PathKind::File &&
+                                   QueryFileIdentity(m_strPath) == m_file.GetIdentity();
             m_file.Abort();
             if (bStillOwn)
                 RemoveFile(m_strPath);
@@ -153,9 +154,11 @@ CFreshFile::CFreshFile(const WString& strBeside, const WString& strFor)
             continue;
         }
         m_removedOnInterruption.Unregister();
-        if (error.m_cause != CFileException::fileExists)
+        if (error.m_cause != CFileException::fileExists &&
+            error.m_cause != CFileException::linkRefused)
             throw error;
-        // Another process took the name in the meantime: another one, a few times.
+        // Another process took the name in the meantime, or turned the new file into a link at
+        // once (which the opening removed again): another name, a few times.
         if (i + 1 >= kFreshNameTries)
             throw CFileException(CFileException::newFilesTaken, CFileException::opOpen,
                                  ParentFolder(m_strPath), error.m_lOsError);

@@ -71,11 +71,10 @@ CFileException::Cause FileErrorCauseFromOsError(int32_t lOsError) {
 namespace {
 
 // Share mode 0: while the game holds a save, the step fails instead of racing it. A file created
-// new may be removed on close and renamed by its handle.
-HANDLE OpenHandle(const WString& strPath, bool bWrite, DWORD dwDisposition, DWORD dwFlags) {
-    DWORD access = bWrite ? GENERIC_WRITE : GENERIC_READ;
-    if (dwDisposition == CREATE_NEW)
-        access |= DELETE;
+// new (bNew) may be removed on close and renamed by its handle.
+HANDLE OpenHandle(const WString& strPath, bool bWrite, bool bNew, DWORD dwDisposition,
+                  DWORD dwFlags) {
+    const DWORD access = (bWrite ? GENERIC_WRITE : GENERIC_READ) | (bNew ? DELETE : 0);
     return ::CreateFileW(AsWide(strPath), access, 0, nullptr, dwDisposition, dwFlags, nullptr);
 }
 
@@ -153,18 +152,23 @@ bool CFile::Open(const WString& strPath, unsigned nOpenFlags, CFileException* pE
         // Not followed: the reparse point itself is opened, and only one that leads elsewhere is
         // refused. Any other (a sync client's placeholder, a deduplicated or compressed file) is
         // opened again as a file, through its filter, which fetches or unpacks its content.
-        win32::CHandle h(
-            OpenHandle(strPath, write, disposition, flags | (noFollow ? FILE_FLAG_OPEN_REPARSE_POINT : 0)));
+        const bool created = disposition == CREATE_NEW;
+        win32::CHandle h(OpenHandle(strPath, write, created, disposition,
+                                    flags | (noFollow ? FILE_FLAG_OPEN_REPARSE_POINT : 0)));
         const std::optional<FILE_ATTRIBUTE_TAG_INFO> tag =
             h.IsValid() && noFollow ? win32::AttributeTagOf(h.Get()) : std::nullopt;
         if (h.IsValid() && tag && (tag->FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
             if (win32::LeadsElsewhere(tag->FileAttributes, tag->ReparseTag)) {
+                // What this opening made goes again: it became a link at once, not this run's.
+                if (created)
+                    SetRemovedOnClose(h.Get(), true);
                 h.Reset();
                 cause = CFileException::linkRefused;
             } else {
                 BY_HANDLE_FILE_INFORMATION before{};
                 ::GetFileInformationByHandle(h.Get(), &before);
-                h.Reset(OpenHandle(strPath, write, OPEN_EXISTING, flags));
+                h.Reset();
+                h.Reset(OpenHandle(strPath, write, created, OPEN_EXISTING, flags));
                 BY_HANDLE_FILE_INFORMATION after{};
                 // Another file put in its place meanwhile (a link) is not taken for it.
                 if (h.IsValid() && (!::GetFileInformationByHandle(h.Get(), &after) ||
