@@ -131,6 +131,7 @@ TEST(SyncedFolder, ConversionsRestoresAndFollowWorkOnPlaceholders) {
     EXPECT_EQ(r.nExitCode, 0u) << r.strOutput;
     EXPECT_EQ(Content(saves.en), Text(MakeSave(EDITION_EN, 900, 0x5555, 3)));
     EXPECT_EQ(Leftovers(saves.documents), std::vector<std::string>{});
+    EXPECT_EQ(Leftovers(saves.dir / "AppData"), std::vector<std::string>{});
 }
 
 // A client that turns what a run makes into something else at once: a placeholder (a fast

@@ -48,8 +48,19 @@ bool NameLeadsTo(const WString& strPath, HANDLE hFile) {
 
 CFileLock::Result CFileLock::Acquire(const WString& strPath, uint32_t nWaitMillis) {
     Release();
+    // Named before it is made, and each handle on it as it is opened: a stop meanwhile removes
+    // it where this run holds it or nobody does, never while another run holds it.
+    m_removedOnInterruption.RegisterLock(strPath, CRemovedOnInterruption::kNotOpenYet);
+    win32::CHandle h;
+    const auto reopen = [&] {
+        m_removedOnInterruption.SetLockFile(CRemovedOnInterruption::kNotOpenYet);
+        h = win32::CHandle();
+        h = OpenLockFile(strPath);
+        if (h.IsValid())
+            m_removedOnInterruption.SetLockFile(reinterpret_cast<intptr_t>(h.Get()));
+    };
     const ULONGLONG deadline = ::GetTickCount64() + nWaitMillis;
-    win32::CHandle h = OpenLockFile(strPath);
+    reopen();
     for (;;) {
         OVERLAPPED at{};
         if (h.IsValid() &&
@@ -59,24 +70,24 @@ CFileLock::Result CFileLock::Acquire(const WString& strPath, uint32_t nWaitMilli
                 // From here on the lock owns the handle; closing it drops the lock.
                 m_hFile = reinterpret_cast<intptr_t>(h.Release());
                 m_strPath = strPath;
-                m_removedOnInterruption.RegisterLock(strPath, m_hFile);
                 return Result::Locked;
             }
-            h = win32::CHandle();
-            h = OpenLockFile(strPath);
+            reopen();
             continue;
         }
         if (h.IsValid() && ::GetLastError() == ERROR_NOT_SUPPORTED) {
             FILE_DISPOSITION_INFO remove{TRUE};
             ::SetFileInformationByHandle(h.Get(), FileDispositionInfo, &remove, sizeof remove);
+            m_removedOnInterruption.Unregister();
             return Result::Unguarded;
         }
         if (::GetTickCount64() >= deadline)
             break;
         ::Sleep(50);
         if (!h.IsValid())
-            h = OpenLockFile(strPath);
+            reopen();
     }
+    m_removedOnInterruption.Unregister();
     return Result::Busy;
 }
 

@@ -27,12 +27,33 @@ SRWLOCK g_lock = SRWLOCK_INIT;
 Slot g_slots[kSlots];
 std::atomic<bool> g_installed{false};
 
+// Marks the lock file for deletion where it is this run's to remove: held by this run, or (not
+// open yet here, or not locked yet) held by nobody, so that a lock another run holds stays.
+void RemoveLockFile(const Slot& slot) {
+    FILE_DISPOSITION_INFO remove{TRUE};
+    if (slot.hLock) {
+        // Unlocked only where this handle holds the lock; locked only where nobody does.
+        OVERLAPPED at{};
+        if (::UnlockFileEx(slot.hLock, 0, 1, 0, &at) ||
+            ::LockFileEx(slot.hLock, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                         &at))
+            ::SetFileInformationByHandle(slot.hLock, FileDispositionInfo, &remove, sizeof remove);
+        return;
+    }
+    const win32::CHandle probe(::CreateFileW(
+        win32::AsWide(slot.strPath), GENERIC_READ | GENERIC_WRITE | DELETE,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+        FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    OVERLAPPED at{};
+    if (probe.IsValid() && ::LockFileEx(probe.Get(), LOCKFILE_EXCLUSIVE_LOCK |
+                                                         LOCKFILE_FAIL_IMMEDIATELY,
+                                        0, 1, 0, &at))
+        ::SetFileInformationByHandle(probe.Get(), FileDispositionInfo, &remove, sizeof remove);
+}
+
 void RemoveSlotFile(const Slot& slot) {
     if (slot.bLock) {
-        if (slot.hLock) {
-            FILE_DISPOSITION_INFO remove{TRUE};
-            ::SetFileInformationByHandle(slot.hLock, FileDispositionInfo, &remove, sizeof remove);
-        }
+        RemoveLockFile(slot);
         return;
     }
     // A file this run has open without sharing stays until the process ends; one made removed
