@@ -460,10 +460,9 @@ TEST(CliFileErrors, WindowsHintForTheRightCauseAndPlace) {
         // Named for what they are, with no guess about Controlled folder access.
         {"a read-only save in the documents folder", CFileException::readOnlyFile, inDocuments,
          documents, Hint::None},
-        {"a device's name in the documents folder", CFileException::isDevice,
-         documents + u"\\NUL", documents, Hint::None},
-        {"a save only in the cloud", CFileException::cloudOnly, inDocuments, documents,
-         Hint::None},
+        {"a device's name in the documents folder", CFileException::isDevice, documents + u"\\NUL",
+         documents, Hint::None},
+        {"a save only in the cloud", CFileException::cloudOnly, inDocuments, documents, Hint::None},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,6 +5,7 @@
 // handle queries), and what the run makes shows as a plain file, as a client that has not seen it
 // yet shows it. TESSALY_SYNCED_MODE changes what the run makes: "all" shows it as a placeholder
 // at once (a fast client), "links" shows the fresh files (".~" in their names) as symbolic links.
+// TESSALY_SYNCED_LINK names one file below the root that shows as a symbolic link.
 // TESSALY_PAUSE_AT_RENAME names an event: as the program starts to put its first file in place
 // (it keeps the file on close, or renames it by name) it sets the event and waits for ever, for a
 // test to end it there.
@@ -45,6 +46,7 @@ struct RealCalls {
 RealCalls g_real;
 Mode g_mode = Mode::Before;
 std::wstring g_root;  // full path, lower case, with a trailing separator
+std::wstring g_link;  // full path, lower case, of the file shown as a link; empty for none
 std::set<Identity> g_before;
 std::mutex g_mutex;
 std::map<HANDLE, std::wstring> g_handlePaths;  // handles opened below the root
@@ -86,13 +88,18 @@ bool IdentityOfPath(const std::wstring& strPath, Identity* pIdentity) {
     return known;
 }
 
+// The tag a name always shows; 0 for none.
+DWORD TagOfName(const std::wstring& strFull) {
+    return !g_link.empty() && Lower(strFull) == g_link ? kSymlinkTag : 0;
+}
+
 // The tag of a file this run made, by its name.
 DWORD TagOfNew(const std::wstring& strFull) {
     if (g_mode == Mode::All)
         return kCloudTag;
     const size_t name = strFull.find_last_of(L"\\/");
-    if (g_mode == Mode::Links && strFull.find(L".~", name == std::wstring::npos ? 0 : name) !=
-                                     std::wstring::npos)
+    if (g_mode == Mode::Links &&
+        strFull.find(L".~", name == std::wstring::npos ? 0 : name) != std::wstring::npos)
         return kSymlinkTag;
     return 0;
 }
@@ -101,6 +108,8 @@ DWORD TagOfNew(const std::wstring& strFull) {
 DWORD TagOfPath(const std::wstring& strFull) {
     if (!BelowRoot(strFull))
         return 0;
+    if (const DWORD tag = TagOfName(strFull))
+        return tag;
     Identity identity;
     if (!IdentityOfPath(strFull, &identity))
         return 0;
@@ -116,6 +125,8 @@ DWORD TagOfHandle(HANDLE h) {
             return 0;
         strFull = found->second;
     }
+    if (const DWORD tag = TagOfName(strFull))
+        return tag;
     Identity identity;
     if (IdentityOfHandle(h, &identity) && g_before.count(identity))
         return kCloudTag;
@@ -133,8 +144,7 @@ void MarkFound(const std::wstring& strFolder, WIN32_FIND_DATAW* pData) {
 
 HANDLE WINAPI HookCreateFile(LPCWSTR pszPath, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES sa,
                              DWORD disposition, DWORD flags, HANDLE hTemplate) {
-    const HANDLE h =
-        g_real.createFile(pszPath, access, share, sa, disposition, flags, hTemplate);
+    const HANDLE h = g_real.createFile(pszPath, access, share, sa, disposition, flags, hTemplate);
     if (h != INVALID_HANDLE_VALUE && pszPath) {
         const std::wstring full = FullPath(pszPath);
         if (BelowRoot(full)) {
@@ -174,9 +184,8 @@ void RememberSearch(HANDLE hFind, LPCWSTR pszPattern, WIN32_FIND_DATAW* pData) {
     if (hFind == INVALID_HANDLE_VALUE)
         return;
     std::wstring folder = FullPath(pszPattern);
-    folder.erase(folder.find_last_of(L"\\/") == std::wstring::npos
-                     ? 0
-                     : folder.find_last_of(L"\\/"));
+    folder.erase(folder.find_last_of(L"\\/") == std::wstring::npos ? 0
+                                                                   : folder.find_last_of(L"\\/"));
     if (!BelowRoot(folder + L"\\"))
         return;
     {
@@ -304,9 +313,9 @@ void Patch(const char* szName, Function hook, Function* pReal) {
         nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
     for (auto* pImport = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
          pImport->Name; ++pImport) {
-        auto* pNames = reinterpret_cast<IMAGE_THUNK_DATA*>(
-            base + (pImport->OriginalFirstThunk ? pImport->OriginalFirstThunk
-                                                : pImport->FirstThunk));
+        auto* pNames = reinterpret_cast<IMAGE_THUNK_DATA*>(base + (pImport->OriginalFirstThunk
+                                                                       ? pImport->OriginalFirstThunk
+                                                                       : pImport->FirstThunk));
         auto* pAddresses = reinterpret_cast<IMAGE_THUNK_DATA*>(base + pImport->FirstThunk);
         for (; pNames->u1.AddressOfData; ++pNames, ++pAddresses) {
             if (IMAGE_SNAP_BY_ORDINAL(pNames->u1.Ordinal))
@@ -336,6 +345,9 @@ const bool g_installed = [] {
         full.pop_back();
     RecordBefore(full);
     g_root = Lower(full) + L"\\";
+    const std::wstring link = Variable(L"TESSALY_SYNCED_LINK");
+    if (!link.empty())
+        g_link = Lower(FullPath(link.c_str()));
     Patch("CreateFileW", &HookCreateFile, &g_real.createFile);
     Patch("CloseHandle", &HookCloseHandle, &g_real.closeHandle);
     Patch("GetFileAttributesW", &HookGetFileAttributes, &g_real.getAttributes);

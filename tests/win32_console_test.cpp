@@ -35,9 +35,9 @@ class TestConsole {
 
     // What the screen shows, every row joined.
     static std::wstring Screen() {
-        const HANDLE out = ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                         OPEN_EXISTING, 0, nullptr);
+        const HANDLE out =
+            ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
         CONSOLE_SCREEN_BUFFER_INFO info{};
         ::GetConsoleScreenBufferInfo(out, &info);
         const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
@@ -109,9 +109,10 @@ TEST(Win32Console, CtrlCLeavesNothingOfTheRun) {
     const ScopedEnv hooked("TESSALY_SYNCED_ROOT", (dir / "elsewhere").string().c_str());
     const HANDLE event = ::CreateEventW(nullptr, TRUE, FALSE, L"TessalyTestCtrlC");
     const ScopedEnv pause("TESSALY_PAUSE_AT_RENAME", "TessalyTestCtrlC");
-    const PROCESS_INFORMATION info = StartOnConsole(
-        TestFolder() / L"synced" / L"tessaly-cli.exe",
-        L"en-to-tc \"" + (dir / "en.dat").wstring() + L"\" \"" + (dir / "tc.dat").wstring() + L"\"");
+    const PROCESS_INFORMATION info =
+        StartOnConsole(TestFolder() / L"synced" / L"tessaly-cli.exe",
+                       L"en-to-tc \"" + (dir / "en.dat").wstring() + L"\" \"" +
+                           (dir / "tc.dat").wstring() + L"\"");
     const HANDLE waits[] = {event, info.hProcess};
     ASSERT_EQ(::WaitForMultipleObjects(2, waits, FALSE, 60000), WAIT_OBJECT_0);
     ::CloseHandle(event);

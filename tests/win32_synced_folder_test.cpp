@@ -117,8 +117,9 @@ TEST(SyncedFolder, ConversionsRestoresAndFollowWorkOnPlaceholders) {
     r = RunSynced(L"restore " + Quoted(saves.tc), saves.documents);
     EXPECT_EQ(r.nExitCode, 0u) << r.strOutput;
     EXPECT_EQ(Content(saves.tc), Text(first));
-    r = RunSynced(L"restore " + Quoted(saves.tc) + L" --from " + Quoted(saves.documents / "kept.dat"),
-                  saves.documents);
+    r = RunSynced(
+        L"restore " + Quoted(saves.tc) + L" --from " + Quoted(saves.documents / "kept.dat"),
+        saves.documents);
     EXPECT_EQ(r.nExitCode, 0u) << r.strOutput;
     EXPECT_EQ(Content(saves.tc), Text(MakeSave(EDITION_TC, 900, 0x5555, 3)));
     // follow: the TC save, newer, brought along to the EN edition before the game starts.
@@ -162,6 +163,26 @@ TEST(SyncedFolder, FreshFilesTurnedIntoSomethingElseEndTheRunWithinABound) {
     }
 }
 
+// A link among the placeholders (the backup's name, a symbolic link: a name surrogate) is still
+// not written through, and says so.
+TEST(SyncedFolder, ALinkAmongPlaceholdersIsNotWrittenThrough) {
+    SyncedSaves saves;
+    const fs::path backup = saves.documents / "tc.dat.bak";
+    PutFile(backup, MakeSave(EDITION_TC, 900, 0x7777, 5));
+    const ScopedEnv link("TESSALY_SYNCED_LINK", backup.string().c_str());
+    const std::string tcBefore = Content(saves.tc);
+    const CliRun r =
+        RunSynced(L"en-to-tc " + Quoted(saves.en) + L" " + Quoted(saves.tc), saves.documents);
+    EXPECT_EQ(r.nExitCode, 1u);
+    EXPECT_NE(r.strOutput.find("The backup could not be made; the target save was not changed. " +
+                               backup.u8string() + " is a symbolic link;"),
+              std::string::npos)
+        << r.strOutput;
+    EXPECT_EQ(Content(saves.tc), tcBefore);
+    EXPECT_EQ(Content(backup), Text(MakeSave(EDITION_TC, 900, 0x7777, 5)));
+    EXPECT_EQ(Leftovers(saves.documents), std::vector<std::string>{});
+}
+
 // Killed as the first file the run made is about to be kept: nothing of the run is left but its
 // lock, which the next run takes, and the saves are as they were.
 TEST(SyncedFolder, RunKilledBeforeARenameLeavesNoFreshFile) {
@@ -171,9 +192,8 @@ TEST(SyncedFolder, RunKilledBeforeARenameLeavesNoFreshFile) {
     ASSERT_NE(event, nullptr);
     {
         const ScopedEnv pause("TESSALY_PAUSE_AT_RENAME", "TessalyTestPauseAtRename");
-        const PROCESS_INFORMATION info =
-            Start(L"en-to-tc " + Quoted(saves.en) + L" " + Quoted(saves.tc),
-                  saves.dir / "output.txt");
+        const PROCESS_INFORMATION info = Start(
+            L"en-to-tc " + Quoted(saves.en) + L" " + Quoted(saves.tc), saves.dir / "output.txt");
         const HANDLE waits[] = {event, info.hProcess};
         EXPECT_EQ(::WaitForMultipleObjects(2, waits, FALSE, 60000), WAIT_OBJECT_0)
             << Content(saves.dir / "output.txt");
@@ -185,9 +205,10 @@ TEST(SyncedFolder, RunKilledBeforeARenameLeavesNoFreshFile) {
     ::CloseHandle(event);
     EXPECT_EQ(Content(saves.tc), tcBefore);
     std::vector<std::string> left = Leftovers(saves.documents);
-    left.erase(std::remove_if(left.begin(), left.end(),
-                              [](const std::string& s) { return s.find(".lock") != std::string::npos; }),
-               left.end());
+    left.erase(
+        std::remove_if(left.begin(), left.end(),
+                       [](const std::string& s) { return s.find(".lock") != std::string::npos; }),
+        left.end());
     EXPECT_EQ(left, std::vector<std::string>{});
     EXPECT_EQ(Leftovers(saves.dir / "AppData"), std::vector<std::string>{});
     const CliRun r =

@@ -295,8 +295,8 @@ void CFile::CloseInPlaceOf(const WString& strTarget) {
     if (!RenameByHandle(h, strTarget)) {
         const auto error = static_cast<int32_t>(::GetLastError());
         SetRemovedOnClose(h, true);
-        throw CFileException(FileErrorCauseFromOsError(error), CFileException::opRename,
-                             strTarget, error);
+        throw CFileException(FileErrorCauseFromOsError(error), CFileException::opRename, strTarget,
+                             error);
     }
     // The rename is written through with the file, as MOVEFILE_WRITE_THROUGH would.
     ::FlushFileBuffers(h);

@@ -40,14 +40,14 @@ void RemoveLockFile(const Slot& slot) {
             ::SetFileInformationByHandle(slot.hLock, FileDispositionInfo, &remove, sizeof remove);
         return;
     }
-    const win32::CHandle probe(::CreateFileW(
-        win32::AsWide(slot.strPath), GENERIC_READ | GENERIC_WRITE | DELETE,
-        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-        FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    const win32::CHandle probe(
+        ::CreateFileW(win32::AsWide(slot.strPath), GENERIC_READ | GENERIC_WRITE | DELETE,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     OVERLAPPED at{};
-    if (probe.IsValid() && ::LockFileEx(probe.Get(), LOCKFILE_EXCLUSIVE_LOCK |
-                                                         LOCKFILE_FAIL_IMMEDIATELY,
-                                        0, 1, 0, &at))
+    if (probe.IsValid() &&
+        ::LockFileEx(probe.Get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                     &at))
         ::SetFileInformationByHandle(probe.Get(), FileDispositionInfo, &remove, sizeof remove);
 }
 

@@ -7,8 +7,8 @@ namespace tessaly::win32 {
 namespace {
 
 // The reparse data of a symbolic link or a junction, as ntifs.h lays it out (not in every SDK).
-constexpr DWORD kSymlinkTag = 0xA000000C;      // IO_REPARSE_TAG_SYMLINK
-constexpr DWORD kMountPointTag = 0xA0000003;   // IO_REPARSE_TAG_MOUNT_POINT (junctions too)
+constexpr DWORD kSymlinkTag = 0xA000000C;       // IO_REPARSE_TAG_SYMLINK
+constexpr DWORD kMountPointTag = 0xA0000003;    // IO_REPARSE_TAG_MOUNT_POINT (junctions too)
 constexpr ULONG kSymlinkRelative = 0x00000001;  // SYMLINK_FLAG_RELATIVE
 constexpr size_t kHeaderBytes = 8;              // tag, data length, reserved
 constexpr size_t kNamesBytes = 8;               // substitute and print name: offset, length
@@ -70,8 +70,7 @@ std::optional<WString> LinkTargetFromReparseData(const unsigned char* pData, siz
     const unsigned char* pPaths = pNames + nPathsAt;
     const size_t nPathsBytes = nDataBytes - nPathsAt;
     // The substitute name is what the system follows; the print name may be empty.
-    std::optional<WString> name =
-        NameIn(pPaths, nPathsBytes, ReadU16(pNames), ReadU16(pNames + 2));
+    std::optional<WString> name = NameIn(pPaths, nPathsBytes, ReadU16(pNames), ReadU16(pNames + 2));
     if (!name || name->empty())
         return std::nullopt;
     if (bRelative)
