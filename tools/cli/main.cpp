@@ -14,6 +14,8 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include <cwchar>
+
 #include "tools/cli/console_output.h"
 
 namespace {
@@ -38,20 +40,16 @@ class CConsoleStream {
 };
 
 // An argument as the window takes a path field's text: Explorer's "Copy as path" puts quotes
-// around a path, which a Windows file name can hold nowhere, and spaces at its ends go too.
+// around a path, which a Windows file name can hold nowhere; spaces around them go too. Only an
+// argument quoted at both ends: any other is the player's own.
 tessaly::WString WithoutSurroundingQuotes(const wchar_t* pszArgument) {
-    tessaly::WString text(reinterpret_cast<const char16_t*>(pszArgument));
-    const auto surrounding = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'"'; };
-    size_t begin = 0;
-    size_t end = text.size();
-    // Only a quoted argument: spaces at the ends of any other are the player's own.
-    if (!text.empty() && (text.front() == u'"' || text.back() == u'"')) {
-        while (begin < end && surrounding(text[begin]))
-            ++begin;
-        while (end > begin && surrounding(text[end - 1]))
-            --end;
-    }
-    return text.substr(begin, end - begin);
+    const tessaly::WString text(reinterpret_cast<const char16_t*>(pszArgument));
+    const size_t begin = text.find_first_not_of(u" \t");
+    const size_t last = text.find_last_not_of(u" \t");
+    if (begin == tessaly::WString::npos || last == begin || text[begin] != u'"' ||
+        text[last] != u'"')
+        return text;
+    return text.substr(begin + 1, last - begin - 1);
 }
 
 }  // namespace
@@ -70,8 +68,13 @@ int wmain(int argc, wchar_t** argv) {
     // tessaly-follow.exe EDITION ... is tessaly-cli.exe follow EDITION ..., without a console.
     args.emplace_back(u"follow");
 #endif
-    for (int i = 1; i < argc; ++i)
-        args.push_back(WithoutSurroundingQuotes(argv[i]));
+    // What follows "--" is the game's command for follow, handed on as it came.
+    bool bGameCommand = false;
+    for (int i = 1; i < argc; ++i) {
+        bGameCommand = bGameCommand || std::wcscmp(argv[i], L"--") == 0;
+        args.push_back(bGameCommand ? tessaly::WString(reinterpret_cast<const char16_t*>(argv[i]))
+                                    : WithoutSurroundingQuotes(argv[i]));
+    }
     return tessaly::cli::Run(args, std::cout, std::cerr);
 }
 #else
