@@ -4,7 +4,8 @@
 // a cloud placeholder (FILE_ATTRIBUTE_REPARSE_POINT with a cloud tag, in attributes, find data and
 // handle queries), and what the run makes shows as a plain file, as a client that has not seen it
 // yet shows it. TESSALY_SYNCED_MODE changes what the run makes: "all" shows it as a placeholder
-// at once (a fast client), "links" shows the fresh files (".~" in their names) as symbolic links.
+// at once (a fast client), "links" shows the fresh files (".~" in their names) as symbolic links,
+// "offline" fails every read of a placeholder as a client that cannot fetch it (no network).
 // TESSALY_SYNCED_LINK names one file below the root that shows as a symbolic link.
 // TESSALY_PAUSE_AT_RENAME names an event: as the program starts to put its first file in place
 // (it keeps the file on close, or renames it by name) it sets the event and waits for ever, for a
@@ -23,7 +24,7 @@ namespace {
 constexpr DWORD kCloudTag = 0x9000301A;    // IO_REPARSE_TAG_CLOUD_3, OneDrive's
 constexpr DWORD kSymlinkTag = 0xA000000C;  // IO_REPARSE_TAG_SYMLINK
 
-enum class Mode { Before, All, Links };
+enum class Mode { Before, All, Links, Offline };
 
 using Identity = std::pair<DWORD, ULONGLONG>;
 
@@ -41,6 +42,7 @@ struct RealCalls {
     decltype(&::GetFileInformationByHandleEx) getInformationEx = ::GetFileInformationByHandleEx;
     decltype(&::SetFileInformationByHandle) setInformation = ::SetFileInformationByHandle;
     decltype(&::MoveFileExW) moveFile = ::MoveFileExW;
+    decltype(&::ReadFile) readFile = ::ReadFile;
 };
 
 RealCalls g_real;
@@ -277,6 +279,16 @@ BOOL WINAPI HookSetFileInformation(HANDLE h, FILE_INFO_BY_HANDLE_CLASS kind, LPV
     return g_real.setInformation(h, kind, pInfo, nSize);
 }
 
+BOOL WINAPI HookReadFile(HANDLE h, LPVOID pBuffer, DWORD nBytes, LPDWORD pRead,
+                         LPOVERLAPPED pOverlapped) {
+    constexpr DWORD kNetworkUnavailable = 388;  // ERROR_CLOUD_FILE_NETWORK_UNAVAILABLE
+    if (g_mode == Mode::Offline && TagOfHandle(h) == kCloudTag) {
+        ::SetLastError(kNetworkUnavailable);
+        return FALSE;
+    }
+    return g_real.readFile(h, pBuffer, nBytes, pRead, pOverlapped);
+}
+
 BOOL WINAPI HookMoveFile(LPCWSTR pszFrom, LPCWSTR pszTo, DWORD flags) {
     PauseBeforeRename();
     return g_real.moveFile(pszFrom, pszTo, flags);
@@ -339,7 +351,10 @@ const bool g_installed = [] {
     if (root.empty())
         return false;
     const std::wstring mode = Variable(L"TESSALY_SYNCED_MODE");
-    g_mode = mode == L"all" ? Mode::All : mode == L"links" ? Mode::Links : Mode::Before;
+    g_mode = mode == L"all"       ? Mode::All
+             : mode == L"links"   ? Mode::Links
+             : mode == L"offline" ? Mode::Offline
+                                  : Mode::Before;
     std::wstring full = FullPath(root.c_str());
     while (!full.empty() && (full.back() == L'\\' || full.back() == L'/'))
         full.pop_back();
@@ -360,6 +375,7 @@ const bool g_installed = [] {
     Patch("GetFileInformationByHandleEx", &HookGetFileInformationEx, &g_real.getInformationEx);
     Patch("SetFileInformationByHandle", &HookSetFileInformation, &g_real.setInformation);
     Patch("MoveFileExW", &HookMoveFile, &g_real.moveFile);
+    Patch("ReadFile", &HookReadFile, &g_real.readFile);
     return true;
 }();
 

@@ -163,6 +163,26 @@ TEST(SyncedFolder, FreshFilesTurnedIntoSomethingElseEndTheRunWithinABound) {
     }
 }
 
+// A save only in the cloud that its client cannot fetch now: said so, with what to do, and
+// nothing changed.
+TEST(SyncedFolder, ASaveThatCannotBeFetchedIsSaidToBeOnlyInTheCloud) {
+    SyncedSaves saves;
+    const ScopedEnv mode("TESSALY_SYNCED_MODE", "offline");
+    const std::string tcBefore = Content(saves.tc);
+    const CliRun r =
+        RunSynced(L"en-to-tc " + Quoted(saves.en) + L" " + Quoted(saves.tc), saves.documents);
+    EXPECT_EQ(r.nExitCode, 1u);
+    EXPECT_NE(r.strOutput.find(saves.en.u8string() +
+                               " is kept only in the cloud, and its sync program (such as "
+                               "OneDrive) cannot fetch it now. Connect to the internet and let the "
+                               "sync program run, or right-click it and choose \"Always keep on "
+                               "this device\", then try again."),
+              std::string::npos)
+        << r.strOutput;
+    EXPECT_EQ(Content(saves.tc), tcBefore);
+    EXPECT_EQ(Leftovers(saves.documents), std::vector<std::string>{});
+}
+
 // A link among the placeholders (the backup's name, a symbolic link: a name surrogate) is still
 // not written through, and says so.
 TEST(SyncedFolder, ALinkAmongPlaceholdersIsNotWrittenThrough) {
