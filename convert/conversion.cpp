@@ -315,6 +315,11 @@ void RefuseUnusablePaths(const WString& strSource, const SaveNames& target) {
         throw ConversionRefused(Refusal::EmptyPath, u"source");
     if (target.strTarget.empty())
         throw ConversionRefused(Refusal::EmptyPath, u"target");
+    // NUL or COM1 in any folder is a device, whatever else would be said of it.
+    if (IsReservedDeviceName(strSource))
+        throw CFileException(CFileException::isDevice, CFileException::opOpen, strSource);
+    if (IsReservedDeviceName(target.strTarget))
+        throw CFileException(CFileException::isDevice, CFileException::opBackup, target.strTarget);
     if (IsFolder(strSource))
         throw CFileException(CFileException::isFolder, CFileException::opOpen, strSource);
     if (IsFolder(target.strTarget))

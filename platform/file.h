@@ -18,7 +18,8 @@ class CFile {
         modeCreate = 0x1000,  // with modeWrite: created, or truncated when it exists
         // With modeWrite: a new file only; fails when the name exists, a link included.
         modeCreateNew = 0x2000,
-        // The path itself must not be a symbolic link (or any reparse point on Windows).
+        // The path itself must not be a symbolic link (on Windows a name surrogate: a symbolic
+        // link, junction or mount point; a sync client's placeholder is a file).
         modeNoFollow = 0x4000,
     };
     enum SeekPosition { begin = 0, current = 1, end = 2 };
@@ -59,6 +60,17 @@ class CFile {
     // Sets aside room on the disk for nLength bytes where the system offers it, so that a full
     // disk fails here rather than part-way; raises diskFull (or the system's cause) on failure.
     void Reserve(uint64_t nLength);
+    // Has the system remove the file when it is closed, by this process or by its end however it
+    // comes (killed included), until KeepOnClose or CloseInPlaceOf (Windows; elsewhere nothing:
+    // the interruption handler removes what a run registered). For files this run created new.
+    void RemoveOnClose() noexcept;
+    // Undoes RemoveOnClose: the file stays when closed; raises on failure.
+    void KeepOnClose();
+    // Closes the file and puts it in strTarget's place with one rename, replacing what is there,
+    // written through to the disk; raises CFileException (opRename, naming strTarget, or this
+    // file when it is what is missing). On Windows it is renamed by its handle, which keeps it
+    // removed on close until the rename is made; on failure it is removed on close again.
+    void CloseInPlaceOf(const WString& strTarget);
     // Closes, raising when the system reports a failure (a delayed write error).
     void Close();
     // Closes and ignores every failure; for clean-up paths.

@@ -57,6 +57,14 @@ const char* FileCauseName(CFileException::Cause cause) {
             return "isFolder";
         case CFileException::readOnlyFileSystem:
             return "readOnlyFileSystem";
+        case CFileException::readOnlyFile:
+            return "readOnlyFile";
+        case CFileException::isDevice:
+            return "isDevice";
+        case CFileException::cloudOnly:
+            return "cloudOnly";
+        case CFileException::newFilesTaken:
+            return "newFilesTaken";
     }
     return "genericException";
 }

@@ -31,6 +31,10 @@ class CFileException : public std::exception {
         fileExists,
         isFolder,            // a folder where a file must be
         readOnlyFileSystem,  // the file system (or disk) may not be written at all
+        readOnlyFile,        // the file's own read-only attribute keeps it from being written
+        isDevice,            // a device's name (NUL, CON, COM1...) where a file must be
+        cloudOnly,           // kept only in the cloud by a sync client that cannot fetch it now
+        newFilesTaken,       // (a folder) every new file made there turned into another at once
     };
 
     enum Operation {

@@ -43,10 +43,21 @@ std::optional<WString> ResolvePath(const WString& strPath);
 
 // Where a symbolic link leads, as the link holds it (a relative path is relative to the link's
 // folder), whether or not anything is there; none when strPath is no link the system can read
-// so (Windows: none).
+// so (Windows: a symbolic link or junction, from its reparse data).
 std::optional<WString> ReadLinkTarget(const WString& strPath);
 
-// What a path names, its last component not followed when it is a symbolic link.
+// The path as the system resolves its name, so that two spellings of one file are one name:
+// Windows' full path (GetFullPathNameW: relative made full, "/" as "\\", trailing dots and
+// spaces of each name dropped), a device's name as given; elsewhere the path as it is.
+WString SystemPathName(const WString& strPath);
+
+// True when the path is a name the system keeps for a device in every folder (Windows: NUL,
+// CON, COM1, con.dat...); false everywhere else.
+bool IsReservedDeviceName(const WString& strPath);
+
+// What a path names, its last component not followed when it is a symbolic link (on Windows a
+// name surrogate: a symbolic link, junction or mount point; other reparse points, such as a sync
+// client's placeholders, are files and folders).
 enum class PathKind { Missing, File, Folder, Link, Other };
 PathKind QueryPathKind(const WString& strPath);
 

@@ -1,6 +1,6 @@
-// Files a run removes when it is stopped by the user (Ctrl+C, SIGINT, SIGTERM): its fresh files,
-// a temporary file cut short and its lock go as they go when a step fails, and the saves stay as
-// one rename left them, old or new.
+// Files a run removes when it is stopped by the user (Ctrl+C, SIGINT, SIGTERM; on Windows Ctrl+C,
+// Ctrl+Break and closing the console): its fresh files, a temporary file cut short and its lock
+// go as they go when a step fails, and the saves stay as one rename left them, old or new.
 #pragma once
 
 #include <cstdint>
@@ -10,12 +10,9 @@
 namespace tessaly {
 
 // Has an interruption remove every file registered at that moment before the process ends as
-// the signal would have ended it. A program calls it once, at its start (POSIX; Windows: nothing).
+// the signal (on Windows the console's stop) would have ended it. A program calls it once, at
+// its start.
 void RemoveFilesOnInterruption();
-
-// For a file this run has just made (created new, never someone else's): where an interruption
-// came meanwhile, it goes now and the thread waits for the end the interruption is bringing.
-void RemoveIfInterrupted(const WString& strPath) noexcept;
 
 // A file that an interruption removes for as long as the object lives; the object does nothing
 // else. Where the program did not ask for it, or too many are registered, it removes nothing.

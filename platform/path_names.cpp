@@ -49,6 +49,16 @@ WString FileNameOf(const WString& strPath) {
     return strPath.substr(LastComponentStart(strPath));
 }
 
+bool IsAbsolutePath(const WString& strPath) {
+    if (strPath.empty())
+        return false;
+#ifdef _WIN32
+    if (strPath.size() >= 3 && strPath[1] == u':' && IsSeparator(strPath[2]))
+        return true;
+#endif
+    return IsSeparator(strPath[0]);
+}
+
 WString JoinPath(const WString& strFolder, const WString& strName) {
     if (strFolder.empty())
         return strName;

@@ -11,6 +11,10 @@ WString ParentFolder(const WString& strPath);
 // The last component of a path.
 WString FileNameOf(const WString& strPath);
 
+// True when the path does not depend on the current folder ("/x"; on Windows "C:\\x", "\\x",
+// "\\\\server\\share").
+bool IsAbsolutePath(const WString& strPath);
+
 // strFolder and strName with one separator between them.
 WString JoinPath(const WString& strFolder, const WString& strName);
 

@@ -347,7 +347,7 @@ std::string WindowsHintOf(Hint hint, Language language) {
 TEST(CliFileErrors, EachCauseNamesTheFileOnceInAllThreeLanguages) {
     const std::string path = "/games/save %2 %1.dat";
     std::vector<std::unique_ptr<CFileException>> errors;
-    for (int cause = CFileException::none; cause <= CFileException::readOnlyFileSystem; ++cause) {
+    for (int cause = CFileException::none; cause <= CFileException::newFilesTaken; ++cause) {
         errors.push_back(std::make_unique<CFileException>(
             static_cast<CFileException::Cause>(cause), CFileException::opRead, WideFromUtf8(path)));
     }
@@ -440,6 +440,12 @@ TEST(CliFileErrors, WindowsHintForTheRightCauseAndPlace) {
          documents, Hint::None},
         {"a lock conflict in the documents folder", CFileException::lockViolation, inDocuments,
          documents, Hint::None},
+        // Named for what they are, with no guess about Controlled folder access.
+        {"a read-only save in the documents folder", CFileException::readOnlyFile, inDocuments,
+         documents, Hint::None},
+        {"a device's name in the documents folder", CFileException::isDevice, documents + u"\\NUL",
+         documents, Hint::None},
+        {"a save only in the cloud", CFileException::cloudOnly, inDocuments, documents, Hint::None},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

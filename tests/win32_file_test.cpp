@@ -428,12 +428,13 @@ void MakeReadOnly(const fs::path& path) {
     ASSERT_TRUE(::SetFileAttributesW(AsWide(path), FILE_ATTRIBUTE_READONLY));
 }
 
+// Named read-only, by its attribute, not as a denial that Controlled folder access would bring.
 TEST(Win32ReadOnly, ReadOnlyTargetStopsInTheEncodeStepAndKeepsTheTemporaryFile) {
     SaveFolder folder;
     WritableOnExit writable{folder.dir.path()};
     MakeReadOnly(folder.tc);
     const CFileException e = ConversionError(folder.en, folder.tc);
-    EXPECT_EQ(e.m_cause, CFileException::accessDenied);
+    EXPECT_EQ(e.m_cause, CFileException::readOnlyFile);
     EXPECT_EQ(e.m_lOsError, ERROR_ACCESS_DENIED);
     EXPECT_EQ(e.m_operation, CFileException::opOpen);
     EXPECT_EQ(e.m_strFileName, Wide(folder.tc));

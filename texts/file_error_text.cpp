@@ -87,6 +87,40 @@ FileErrorWords CauseWords(CFileException::Cause cause) {
             return {"%1 is on a read-only disk or file system and cannot be written.",
                     "%1 所在的磁盘或文件系统是只读的，无法写入。",
                     "%1 所在的磁碟或檔案系統是唯讀的，無法寫入。"};
+        case CFileException::readOnlyFile:
+            return {
+                "%1 has its Read-only attribute set and cannot be written. Right-click it → "
+                "Properties, untick Read-only, then try again.",
+                "%1 设置了“只读”属性，无法写入。请右键单击它 → 属性，取消勾选“只读”，"
+                "然后再试一次。",
+                "%1 設定了「唯讀」屬性，無法寫入。請以滑鼠右鍵按一下它 → 內容，取消勾選"
+                "「唯讀」，然後再試一次。"};
+        case CFileException::isDevice:
+            return {
+                "%1 is a name Windows keeps for a device (such as NUL, CON or COM1); in no "
+                "folder is it a file. Choose another path for the save.",
+                "%1 是 Windows 留给设备的名称（如 NUL、CON、COM1），在任何文件夹中都不是"
+                "文件。请给存档选一个别的路径。",
+                "%1 是 Windows 保留給裝置的名稱（如 NUL、CON、COM1），在任何資料夾中都不是"
+                "檔案。請為存檔選擇別的路徑。"};
+        case CFileException::cloudOnly:
+            return {
+                "%1 is kept only in the cloud, and its sync program (such as OneDrive) cannot "
+                "fetch it now. Connect to the internet and let the sync program run, or "
+                "right-click it and choose \"Always keep on this device\", then try again.",
+                "%1 只保存在云端，同步程序（如 OneDrive）现在无法下载它。请连上网络并让同步"
+                "程序运行，或右键单击它并选择“始终保留在此设备上”，然后再试一次。",
+                "%1 只存放在雲端，同步程式（如 OneDrive）現在無法下載它。請連上網路並讓同步"
+                "程式執行，或以滑鼠右鍵按一下它並選擇「永遠保留在此裝置上」，然後再試一次。"};
+        case CFileException::newFilesTaken:
+            return {
+                "No new file could be made in the folder %1: each one was turned at once into "
+                "a link or another file by another program (a sync or security program). "
+                "Pause that program for this folder, then try again.",
+                "无法在文件夹 %1 中创建新文件：每个新文件都立即被其他程序（同步或安全软件）"
+                "变成了链接或别的文件。请让该程序暂停处理这个文件夹，然后再试一次。",
+                "無法在資料夾 %1 中建立新檔案：每個新檔案都立即被其他程式（同步或安全軟體）"
+                "變成了連結或別的檔案。請讓該程式暫停處理這個資料夾，然後再試一次。"};
         case CFileException::genericException:
             break;
     }

@@ -44,6 +44,14 @@ UINT FileErrorTextId(tessaly::CFileException::Cause cause) {
             return IDS_WINUI_FILE_IS_FOLDER;
         case CFileException::readOnlyFileSystem:
             return IDS_WINUI_FILE_READ_ONLY_DISK;
+        case CFileException::readOnlyFile:
+            return IDS_WINUI_FILE_READ_ONLY;
+        case CFileException::isDevice:
+            return IDS_WINUI_FILE_DEVICE;
+        case CFileException::cloudOnly:
+            return IDS_WINUI_FILE_CLOUD_ONLY;
+        case CFileException::newFilesTaken:
+            return IDS_WINUI_FILE_NEW_FILES_TAKEN;
         case CFileException::genericException:
             break;
     }

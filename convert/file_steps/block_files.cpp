@@ -75,6 +75,7 @@ CNewFile::CNewFile(const WString& strPath, uint64_t nLength) : m_strPath(strPath
         throw error;
     }
     m_removedOnInterruption.Created();
+    m_file.RemoveOnClose();
     try {
         m_file.Reserve(nLength);
     } catch (...) {
@@ -98,6 +99,7 @@ void CNewFile::Write(const unsigned char* pBlock, uint32_t nBlock) {
 
 void CNewFile::Finish() {
     m_file.Flush();
+    m_file.KeepOnClose();
     m_file.Close();
     m_bFinished = true;
     m_removedOnInterruption.Unregister();

@@ -15,6 +15,9 @@ namespace {
 
 // Hexadecimal digits in a fresh name: 16.7 million names, tried again when taken.
 constexpr int kFreshDigits = 6;
+// Fresh names tried before giving up: a name taken by chance is tried again, but a folder where
+// every new file turns at once into something else (a link, another file) must end the run.
+constexpr int kFreshNameTries = 16;
 constexpr char16_t kFreshMark[] = u".~";
 // The fresh names of earlier versions: ".", eight digits, ".new".
 constexpr int kEarlierDigits = 8;
@@ -104,16 +107,19 @@ WString RandomPart() {
 }  // namespace
 
 WString FreshNameBeside(const WString& strPath) {
-    for (;;) {
-        WString name = strPath + kFreshMark + RandomPart();
+    WString name;
+    for (int i = 0; i < kFreshNameTries; ++i) {
+        name = strPath + kFreshMark + RandomPart();
         if (QueryPathKind(name) == PathKind::Missing)
-            return name;
+            break;
     }
+    // Every name taken: the creation of the last one fails, naming the cause.
+    return name;
 }
 
 CFreshFile::CFreshFile(const WString& strBeside, const WString& strFor)
     : m_strFor(strFor.empty() ? strBeside : strFor) {
-    for (;;) {
+    for (int i = 0;; ++i) {
         m_strPath = FreshNameBeside(strBeside);
         // Named for removal before it exists: an interruption between its creation and a later
         // registration would leave it behind.
@@ -128,16 +134,34 @@ CFreshFile::CFreshFile(const WString& strBeside, const WString& strFor)
             // its name.
             if (m_file.TryHoldAlone() != CFile::Hold::Busy &&
                 QueryPathKind(m_strPath) == PathKind::File &&
-                QueryFileIdentity(m_strPath) == m_file.GetIdentity())
+                QueryFileIdentity(m_strPath) == m_file.GetIdentity()) {
+                // Its own from here on: a run killed from now on leaves nothing of it (Windows).
+                m_file.RemoveOnClose();
                 return;
+            }
+            // What this try made goes: by its handle where the system can (Windows), else by its
+            // name while that still leads to it (a link or another file there is not its own).
+            m_file.RemoveOnClose();
+            const bool bStillOwn = QueryPathKind(m_strPath) == PathKind::File &&
+                                   QueryFileIdentity(m_strPath) == m_file.GetIdentity();
             m_file.Abort();
+            if (bStillOwn)
+                RemoveFile(m_strPath);
             m_removedOnInterruption.Unregister();
+            if (i + 1 >= kFreshNameTries)
+                throw CFileException(CFileException::newFilesTaken, CFileException::opOpen,
+                                     ParentFolder(m_strPath));
             continue;
         }
         m_removedOnInterruption.Unregister();
-        // Another process took the name in the meantime: another one.
-        if (error.m_cause != CFileException::fileExists)
+        if (error.m_cause != CFileException::fileExists &&
+            error.m_cause != CFileException::linkRefused)
             throw error;
+        // Another process took the name in the meantime, or turned the new file into a link at
+        // once (which the opening removed again): another name, a few times.
+        if (i + 1 >= kFreshNameTries)
+            throw CFileException(CFileException::newFilesTaken, CFileException::opOpen,
+                                 ParentFolder(m_strPath), error.m_lOsError);
     }
 }
 
@@ -184,14 +208,16 @@ void CFreshFile::Finish() {
 
 void CFreshFile::PutInPlaceOf(const WString& strPath) {
     // Held until now, so that no sweep takes it for a stray while it waits (for the history's
-    // lock); closed before the rename, which Windows refuses for a file open without sharing.
-    m_file.Close();
-    ReplaceFileWith(m_strPath, strPath);
+    // lock); renamed by its handle where the system allows, which keeps it removed on close until
+    // it has its place.
+    m_file.CloseInPlaceOf(strPath);
     m_bPlaced = true;
     m_removedOnInterruption.Unregister();
 }
 
-WString FollowSaveLink(const WString& strPath) {
+WString FollowSaveLink(const WString& strNamed) {
+    // "save.dat." and "save.dat" are one file on Windows: every name beside it comes from one.
+    const WString strPath = SystemPathName(strNamed);
     if (QueryPathKind(strPath) != PathKind::Link)
         return strPath;
     if (const std::optional<WString> file = ResolvePath(strPath))
@@ -204,7 +230,7 @@ WString FollowSaveLink(const WString& strPath) {
         const std::optional<WString> to = ReadLinkTarget(at);
         if (!to || to->empty())
             return strPath;
-        at = (*to)[0] == u'/' ? *to : JoinPath(ParentFolder(at), *to);
+        at = IsAbsolutePath(*to) ? *to : JoinPath(ParentFolder(at), *to);
     }
     if (QueryPathKind(at) != PathKind::Missing)
         return strPath;

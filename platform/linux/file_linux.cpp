@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/file.h"
+#include "platform/file_system.h"
 #include "platform/linux/file_state_linux.h"
 
 namespace tessaly {
@@ -222,6 +223,15 @@ void CFile::Reserve(uint64_t nLength) {
     const int error = errno;
     if (error != EOPNOTSUPP && error != EINVAL && error != ENOSYS)
         Throw(CFileException::opWrite, error);
+}
+
+void CFile::RemoveOnClose() noexcept {}
+
+void CFile::KeepOnClose() {}
+
+void CFile::CloseInPlaceOf(const WString& strTarget) {
+    Close();
+    ReplaceFileWith(m_strFileName, strTarget);
 }
 
 void CFile::Close() {

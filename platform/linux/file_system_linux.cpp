@@ -80,6 +80,15 @@ std::optional<WString> ReadLinkTarget(const WString& strPath) {
     return WideFromUtf8(target);
 }
 
+// A POSIX system takes a name as it is spelled, and keeps no device names in every folder.
+WString SystemPathName(const WString& strPath) {
+    return strPath;
+}
+
+bool IsReservedDeviceName(const WString&) {
+    return false;
+}
+
 }  // namespace tessaly
 
 namespace tessaly {

@@ -106,14 +106,6 @@ void RemoveFilesOnInterruption() {
     g_installed = true;
 }
 
-void RemoveIfInterrupted(const WString& strPath) noexcept {
-    if (!g_interrupted.load())
-        return;
-    ::unlink(Utf8FromWide(strPath).c_str());
-    for (;;)
-        ::pause();
-}
-
 void CRemovedOnInterruption::Register(const WString& strPath) {
     Unregister();
     if (g_installed)

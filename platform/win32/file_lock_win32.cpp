@@ -1,6 +1,7 @@
 #include "platform/file.h"
 #include "platform/file_lock.h"
 #include "platform/file_system.h"
+#include "platform/win32/reparse_points_win32.h"
 #include "platform/win32/windows_support.h"
 
 namespace tessaly {
@@ -22,10 +23,12 @@ win32::CHandle OpenLockFile(const WString& strPath) {
         throw CFileException(FileErrorCauseFromOsError(error), CFileException::opOpen, strPath,
                              error);
     }
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (::GetFileType(h.Get()) != FILE_TYPE_DISK || !::GetFileInformationByHandle(h.Get(), &info) ||
-        (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))) {
-        throw CFileException((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+    // A sync client's placeholder of a lock file left behind is a file; only a link is refused.
+    const std::optional<FILE_ATTRIBUTE_TAG_INFO> info =
+        ::GetFileType(h.Get()) == FILE_TYPE_DISK ? win32::AttributeTagOf(h.Get()) : std::nullopt;
+    if (!info || win32::LeadsElsewhere(info->FileAttributes, info->ReparseTag) ||
+        (info->FileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        throw CFileException(info && win32::LeadsElsewhere(info->FileAttributes, info->ReparseTag)
                                  ? CFileException::linkRefused
                                  : CFileException::notAFile,
                              CFileException::opOpen, strPath);
@@ -45,8 +48,19 @@ bool NameLeadsTo(const WString& strPath, HANDLE hFile) {
 
 CFileLock::Result CFileLock::Acquire(const WString& strPath, uint32_t nWaitMillis) {
     Release();
+    // Named before it is made, and each handle on it as it is opened: a stop meanwhile removes
+    // it where this run holds it or nobody does, never while another run holds it.
+    m_removedOnInterruption.RegisterLock(strPath, CRemovedOnInterruption::kNotOpenYet);
+    win32::CHandle h;
+    const auto reopen = [&] {
+        m_removedOnInterruption.SetLockFile(CRemovedOnInterruption::kNotOpenYet);
+        h = win32::CHandle();
+        h = OpenLockFile(strPath);
+        if (h.IsValid())
+            m_removedOnInterruption.SetLockFile(reinterpret_cast<intptr_t>(h.Get()));
+    };
     const ULONGLONG deadline = ::GetTickCount64() + nWaitMillis;
-    win32::CHandle h = OpenLockFile(strPath);
+    reopen();
     for (;;) {
         OVERLAPPED at{};
         if (h.IsValid() &&
@@ -58,27 +72,29 @@ CFileLock::Result CFileLock::Acquire(const WString& strPath, uint32_t nWaitMilli
                 m_strPath = strPath;
                 return Result::Locked;
             }
-            h = win32::CHandle();
-            h = OpenLockFile(strPath);
+            reopen();
             continue;
         }
         if (h.IsValid() && ::GetLastError() == ERROR_NOT_SUPPORTED) {
             FILE_DISPOSITION_INFO remove{TRUE};
             ::SetFileInformationByHandle(h.Get(), FileDispositionInfo, &remove, sizeof remove);
+            m_removedOnInterruption.Unregister();
             return Result::Unguarded;
         }
         if (::GetTickCount64() >= deadline)
             break;
         ::Sleep(50);
         if (!h.IsValid())
-            h = OpenLockFile(strPath);
+            reopen();
     }
+    m_removedOnInterruption.Unregister();
     return Result::Busy;
 }
 
 void CFileLock::Release() noexcept {
     if (m_hFile == -1)
         return;
+    m_removedOnInterruption.Unregister();
     // Marked for deletion while still held: the name goes with the last handle to it.
     FILE_DISPOSITION_INFO remove{TRUE};
     ::SetFileInformationByHandle(reinterpret_cast<HANDLE>(m_hFile), FileDispositionInfo, &remove,

@@ -2,7 +2,10 @@
 
 #include "platform/file.h"
 #include "platform/file_system.h"
+#include "platform/win32/reparse_points_win32.h"
 #include "platform/win32/windows_support.h"
+// After windows.h, whose types it uses.
+#include <winioctl.h>
 
 namespace tessaly {
 
@@ -66,10 +69,10 @@ std::optional<int64_t> QueryFileModifiedNanoseconds(const WString& strPath) {
            100;
 }
 
-// The full path only: the locator needs links resolved under Wine and Steam, not on Windows.
-std::optional<WString> ResolvePath(const WString& strPath) {
-    if (strPath.empty() || ::GetFileAttributesW(AsWide(strPath)) == INVALID_FILE_ATTRIBUTES)
-        return std::nullopt;
+namespace {
+
+// GetFullPathNameW's answer for a path; none on failure.
+std::optional<WString> FullPathName(const WString& strPath) {
     const DWORD needed = ::GetFullPathNameW(AsWide(strPath), 0, nullptr, nullptr);
     if (needed == 0)
         return std::nullopt;
@@ -80,20 +83,109 @@ std::optional<WString> ResolvePath(const WString& strPath) {
     return win32::FromWide(buffer.data(), length);
 }
 
+// The path to the file that hFile is open on, in the form a player knows ("C:\...",
+// "\\server\share\..."); none when the system cannot tell it.
+std::optional<WString> FinalPathOf(HANDLE hFile) {
+    const DWORD needed = ::GetFinalPathNameByHandleW(hFile, nullptr, 0, FILE_NAME_NORMALIZED);
+    if (needed == 0)
+        return std::nullopt;
+    std::vector<wchar_t> buffer(needed + 1);
+    const DWORD length =
+        ::GetFinalPathNameByHandleW(hFile, buffer.data(), needed + 1, FILE_NAME_NORMALIZED);
+    if (length == 0 || length > needed)
+        return std::nullopt;
+    WString path = win32::FromWide(buffer.data(), length);
+    const WString unc = u"\\\\?\\UNC\\";
+    const WString local = u"\\\\?\\";
+    if (path.compare(0, unc.size(), unc) == 0)
+        path.replace(0, unc.size(), u"\\\\");
+    else if (path.compare(0, local.size(), local) == 0)
+        path.erase(0, local.size());
+    return path;
+}
+
+// What stands at the path, the reparse point itself when there is one.
+win32::CHandle OpenNotFollowed(const WString& strPath) {
+    return win32::CHandle(::CreateFileW(
+        AsWide(strPath), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+}
+
+// The reparse tag of what stands at the path: from a handle on it, or from its find data when it
+// cannot be opened at all; none when neither tells.
+std::optional<DWORD> ReparseTagOf(const WString& strPath) {
+    const win32::CHandle h = OpenNotFollowed(strPath);
+    if (h.IsValid()) {
+        if (const std::optional<FILE_ATTRIBUTE_TAG_INFO> info = win32::AttributeTagOf(h.Get()))
+            return info->ReparseTag;
+    }
+    if (strPath.find_first_of(u"*?") != WString::npos)
+        return std::nullopt;
+    WIN32_FIND_DATAW data{};
+    const win32::CFindHandle find(::FindFirstFileW(AsWide(strPath), &data));
+    if (!find.IsValid())
+        return std::nullopt;
+    return data.dwReserved0;
+}
+
+}  // namespace
+
+// A link is followed to its file; any other path is only made full: the locator needs links
+// resolved under Wine and Steam, where Wine shows none as a reparse point.
+std::optional<WString> ResolvePath(const WString& strPath) {
+    if (strPath.empty() || ::GetFileAttributesW(AsWide(strPath)) == INVALID_FILE_ATTRIBUTES)
+        return std::nullopt;
+    if (QueryPathKind(strPath) == PathKind::Link) {
+        const win32::CHandle h(::CreateFileW(
+            AsWide(strPath), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        if (!h.IsValid())
+            return std::nullopt;
+        return FinalPathOf(h.Get());
+    }
+    return FullPathName(strPath);
+}
+
 PathKind QueryPathKind(const WString& strPath) {
     const DWORD attributes = ::GetFileAttributesW(AsWide(strPath));
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return PathKind::Missing;
-    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
-        return PathKind::Link;
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-        return PathKind::Folder;
-    return (attributes & FILE_ATTRIBUTE_DEVICE) ? PathKind::Other : PathKind::File;
+    DWORD tag = 0;
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        // A tag that cannot be read is taken for a link: nothing is written through it.
+        tag = ReparseTagOf(strPath).value_or(IO_REPARSE_TAG_SYMLINK);
+    }
+    return win32::KindOfAttributes(attributes, tag);
 }
 
-std::optional<WString> ReadLinkTarget(const WString&) {
-    // A reparse point's data is not read: a link that leads nowhere stays where it is.
-    return std::nullopt;
+std::optional<WString> ReadLinkTarget(const WString& strPath) {
+    const win32::CHandle h = OpenNotFollowed(strPath);
+    if (!h.IsValid())
+        return std::nullopt;
+    std::vector<unsigned char> data(MAXIMUM_REPARSE_DATA_BUFFER_SIZE);
+    DWORD length = 0;
+    if (!::DeviceIoControl(h.Get(), FSCTL_GET_REPARSE_POINT, nullptr, 0, data.data(),
+                           static_cast<DWORD>(data.size()), &length, nullptr))
+        return std::nullopt;
+    return win32::LinkTargetFromReparseData(data.data(), length);
+}
+
+WString SystemPathName(const WString& strPath) {
+    const std::optional<WString> full = strPath.empty() ? std::nullopt : FullPathName(strPath);
+    // A device's name (NUL, COM1) stays as given: "\\.\NUL" tells a player less.
+    if (!full || full->compare(0, 4, u"\\\\.\\") == 0)
+        return strPath;
+    return *full;
+}
+
+bool IsReservedDeviceName(const WString& strPath) {
+    if (strPath.empty())
+        return false;
+    const std::optional<WString> full = FullPathName(strPath);
+    if (full && full->compare(0, 4, u"\\\\.\\") == 0)
+        return true;
+    const DWORD attributes = ::GetFileAttributesW(AsWide(strPath));
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DEVICE);
 }
 
 std::optional<FileIdentity> QueryFileIdentity(const WString& strPath) {

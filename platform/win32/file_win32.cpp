@@ -1,4 +1,8 @@
+#include <cstring>
+#include <vector>
+
 #include "platform/file.h"
+#include "platform/win32/reparse_points_win32.h"
 #include "platform/win32/windows_support.h"
 
 namespace tessaly {
@@ -14,6 +18,8 @@ HANDLE AsHandle(intptr_t h) {
 }  // namespace
 
 CFileException::Cause FileErrorCauseFromOsError(int32_t lOsError) {
+    if (win32::IsCloudFetchError(static_cast<DWORD>(lOsError)))
+        return CFileException::cloudOnly;
     switch (static_cast<DWORD>(lOsError)) {
         case NO_ERROR:
             return CFileException::none;
@@ -62,6 +68,66 @@ CFileException::Cause FileErrorCauseFromOsError(int32_t lOsError) {
     }
 }
 
+namespace {
+
+// Share mode 0: while the game holds a save, the step fails instead of racing it. A file created
+// new (bNew) may be removed on close and renamed by its handle.
+HANDLE OpenHandle(const WString& strPath, bool bWrite, bool bNew, DWORD dwDisposition,
+                  DWORD dwFlags) {
+    const DWORD access = (bWrite ? GENERIC_WRITE : GENERIC_READ) | (bNew ? DELETE : 0);
+    return ::CreateFileW(AsWide(strPath), access, 0, nullptr, dwDisposition, dwFlags, nullptr);
+}
+
+bool SetRemovedOnClose(HANDLE hFile, bool bRemoved) {
+    FILE_DISPOSITION_INFO disposition{static_cast<BOOLEAN>(bRemoved ? TRUE : FALSE)};
+    return ::SetFileInformationByHandle(hFile, FileDispositionInfo, &disposition,
+                                        sizeof disposition) != FALSE;
+}
+
+// Gives the open file the name strTarget, replacing what is there: POSIX semantics where the
+// system has them (a target that another program has open is replaced all the same), the plain
+// rename elsewhere.
+bool RenameByHandle(HANDLE hFile, const WString& strTarget) {
+    const size_t nNameBytes = strTarget.size() * sizeof(wchar_t);
+    std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + nNameBytes);
+    auto* pInfo = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    pInfo->FileNameLength = static_cast<DWORD>(nNameBytes);
+    std::memcpy(pInfo->FileName, strTarget.data(), nNameBytes);
+    const auto nBytes = static_cast<DWORD>(buffer.size());
+    // Windows 10 1607 and later: FileRenameInfoEx, whose flags share their place with
+    // ReplaceIfExists (named here: the build targets older systems, whose headers lack them).
+    constexpr auto kFileRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+    constexpr DWORD kReplaceIfExists = 0x1;  // FILE_RENAME_FLAG_REPLACE_IF_EXISTS
+    constexpr DWORD kPosixSemantics = 0x2;   // FILE_RENAME_FLAG_POSIX_SEMANTICS
+    const DWORD flags = kReplaceIfExists | kPosixSemantics;
+    std::memcpy(buffer.data(), &flags, sizeof flags);
+    if (::SetFileInformationByHandle(hFile, kFileRenameInfoEx, pInfo, nBytes))
+        return true;
+    const DWORD error = ::GetLastError();
+    if (error != ERROR_INVALID_PARAMETER && error != ERROR_NOT_SUPPORTED &&
+        error != ERROR_INVALID_FUNCTION && error != ERROR_CALL_NOT_IMPLEMENTED)
+        return false;
+    const DWORD none = 0;
+    std::memcpy(buffer.data(), &none, sizeof none);
+    pInfo->ReplaceIfExists = TRUE;
+    return ::SetFileInformationByHandle(hFile, FileRenameInfo, pInfo, nBytes) != FALSE;
+}
+
+// The cause of a failed opening: a read-only attribute is named as such, not as a denial.
+CFileException::Cause CauseOfFailedOpen(const WString& strPath, bool bWrite, int32_t lError) {
+    if (lError == ERROR_FILE_EXISTS || lError == ERROR_ALREADY_EXISTS)
+        return CFileException::fileExists;
+    if (bWrite && lError == ERROR_ACCESS_DENIED) {
+        const DWORD attributes = ::GetFileAttributesW(AsWide(strPath));
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
+            !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+            return CFileException::readOnlyFile;
+    }
+    return FileErrorCauseFromOsError(lError);
+}
+
+}  // namespace
+
 bool CFile::Open(const WString& strPath, unsigned nOpenFlags, CFileException* pError) {
     Abort();
     m_strFileName = strPath;
@@ -71,9 +137,8 @@ bool CFile::Open(const WString& strPath, unsigned nOpenFlags, CFileException* pE
         disposition = CREATE_NEW;
     else if (write && (nOpenFlags & modeCreate))
         disposition = CREATE_ALWAYS;
-    DWORD flags = FILE_ATTRIBUTE_NORMAL;
-    if (nOpenFlags & modeNoFollow)
-        flags |= FILE_FLAG_OPEN_REPARSE_POINT;
+    const DWORD flags = FILE_ATTRIBUTE_NORMAL;
+    const bool noFollow = (nOpenFlags & modeNoFollow) != 0;
     // Writing into an existing name may go to a device (an output to NUL); reading and creating
     // new files are for regular files only.
     const bool anyKind = write && !(nOpenFlags & modeCreateNew);
@@ -82,32 +147,51 @@ bool CFile::Open(const WString& strPath, unsigned nOpenFlags, CFileException* pE
     // A device name (NUL, COM1, \\.\...) opens something that is no file; look before opening.
     const DWORD attributes = ::GetFileAttributesW(AsWide(strPath));
     if (!anyKind && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DEVICE)) {
-        cause = CFileException::notAFile;
+        cause = CFileException::isDevice;
     } else {
-        // Share mode 0: while the game holds a save, the step fails instead of racing it.
-        win32::CHandle h(::CreateFileW(AsWide(strPath), write ? GENERIC_WRITE : GENERIC_READ, 0,
-                                       nullptr, disposition, flags, nullptr));
-        if (!h.IsValid()) {
-            error = static_cast<int32_t>(::GetLastError());
-            if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
-                cause = CFileException::fileExists;
-        } else {
-            BY_HANDLE_FILE_INFORMATION info{};
-            if (!anyKind && ::GetFileType(h.Get()) != FILE_TYPE_DISK) {
-                cause = CFileException::notAFile;
-            } else if ((nOpenFlags & modeNoFollow) &&
-                       ::GetFileInformationByHandle(h.Get(), &info) &&
-                       (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        // Not followed: the reparse point itself is opened, and only one that leads elsewhere is
+        // refused. Any other (a sync client's placeholder, a deduplicated or compressed file) is
+        // opened again as a file, through its filter, which fetches or unpacks its content.
+        const bool created = disposition == CREATE_NEW;
+        win32::CHandle h(OpenHandle(strPath, write, created, disposition,
+                                    flags | (noFollow ? FILE_FLAG_OPEN_REPARSE_POINT : 0)));
+        const std::optional<FILE_ATTRIBUTE_TAG_INFO> tag =
+            h.IsValid() && noFollow ? win32::AttributeTagOf(h.Get()) : std::nullopt;
+        if (h.IsValid() && tag && (tag->FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+            if (win32::LeadsElsewhere(tag->FileAttributes, tag->ReparseTag)) {
+                // What this opening made goes again: it became a link at once, not this run's.
+                if (created)
+                    SetRemovedOnClose(h.Get(), true);
+                h.Reset();
                 cause = CFileException::linkRefused;
             } else {
-                // From here on the CFile owns the handle.
-                m_hFile = reinterpret_cast<intptr_t>(h.Release());
-                return true;
+                BY_HANDLE_FILE_INFORMATION before{};
+                ::GetFileInformationByHandle(h.Get(), &before);
+                h.Reset();
+                h.Reset(OpenHandle(strPath, write, created, OPEN_EXISTING, flags));
+                BY_HANDLE_FILE_INFORMATION after{};
+                // Another file put in its place meanwhile (a link) is not taken for it.
+                if (h.IsValid() && (!::GetFileInformationByHandle(h.Get(), &after) ||
+                                    after.nFileIndexLow != before.nFileIndexLow ||
+                                    after.nFileIndexHigh != before.nFileIndexHigh ||
+                                    after.dwVolumeSerialNumber != before.dwVolumeSerialNumber)) {
+                    h.Reset();
+                    cause = CFileException::linkRefused;
+                }
             }
         }
+        if (cause == CFileException::none && !h.IsValid()) {
+            error = static_cast<int32_t>(::GetLastError());
+            cause = CauseOfFailedOpen(strPath, write, error);
+        } else if (cause == CFileException::none && !anyKind &&
+                   ::GetFileType(h.Get()) != FILE_TYPE_DISK) {
+            cause = CFileException::notAFile;
+        } else if (cause == CFileException::none) {
+            // From here on the CFile owns the handle.
+            m_hFile = reinterpret_cast<intptr_t>(h.Release());
+            return true;
+        }
     }
-    if (cause == CFileException::none)
-        cause = FileErrorCauseFromOsError(error);
     if (pError)
         *pError = CFileException(cause, CFileException::opOpen, strPath, error);
     return false;
@@ -194,6 +278,29 @@ void CFile::Reserve(uint64_t nLength) {
     if (error != ERROR_INVALID_PARAMETER && error != ERROR_NOT_SUPPORTED &&
         error != ERROR_INVALID_FUNCTION && error != ERROR_CALL_NOT_IMPLEMENTED)
         Throw(CFileException::opWrite, error);
+}
+
+void CFile::RemoveOnClose() noexcept {
+    SetRemovedOnClose(AsHandle(m_hFile), true);
+}
+
+void CFile::KeepOnClose() {
+    if (!SetRemovedOnClose(AsHandle(m_hFile), false))
+        Throw(CFileException::opRename, static_cast<int32_t>(::GetLastError()));
+}
+
+void CFile::CloseInPlaceOf(const WString& strTarget) {
+    const HANDLE h = AsHandle(m_hFile);
+    KeepOnClose();
+    if (!RenameByHandle(h, strTarget)) {
+        const auto error = static_cast<int32_t>(::GetLastError());
+        SetRemovedOnClose(h, true);
+        throw CFileException(FileErrorCauseFromOsError(error), CFileException::opRename, strTarget,
+                             error);
+    }
+    // The rename is written through with the file, as MOVEFILE_WRITE_THROUGH would.
+    ::FlushFileBuffers(h);
+    Close();
 }
 
 void CFile::Close() {

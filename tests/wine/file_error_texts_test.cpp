@@ -49,7 +49,7 @@ TEST(WindowFileErrors, EachCauseHasItsOwnSentenceNamingTheFileOnce) {
     // A path that holds a placeholder of its own: it is not filled in again.
     const WString path = u"C:\\100%1\\save.dat";
     std::set<WString> sentences;
-    for (int cause = CFileException::none; cause <= CFileException::readOnlyFileSystem; ++cause) {
+    for (int cause = CFileException::none; cause <= CFileException::newFilesTaken; ++cause) {
         SCOPED_TRACE(cause);
         const WString text = WindowText(CFileException(static_cast<CFileException::Cause>(cause),
                                                        CFileException::opRead, path));

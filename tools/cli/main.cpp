@@ -14,9 +14,51 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include <cwchar>
+
+#include "tools/cli/console_output.h"
+
+namespace {
+
+// Puts a stream's output through a console-aware buffer for as long as it lives, and the stream's
+// own buffer back at its end, before the stream is flushed at the program's exit.
+class CConsoleStream {
+  public:
+    CConsoleStream(std::ostream& stream, DWORD nStdHandle)
+        : m_stream(stream), m_output(nStdHandle), m_pOwn(stream.rdbuf(&m_output)) {}
+    ~CConsoleStream() {
+        m_stream.flush();
+        m_stream.rdbuf(m_pOwn);
+    }
+    CConsoleStream(const CConsoleStream&) = delete;
+    CConsoleStream& operator=(const CConsoleStream&) = delete;
+
+  private:
+    std::ostream& m_stream;
+    tessaly::cli::CConsoleOutput m_output;
+    std::streambuf* m_pOwn;
+};
+
+// An argument as the window takes a path field's text: Explorer's "Copy as path" puts quotes
+// around a path, which a Windows file name can hold nowhere; spaces around them go too. Only an
+// argument quoted at both ends: any other is the player's own.
+tessaly::WString WithoutSurroundingQuotes(const wchar_t* pszArgument) {
+    const tessaly::WString text(reinterpret_cast<const char16_t*>(pszArgument));
+    const size_t begin = text.find_first_not_of(u" \t");
+    const size_t last = text.find_last_not_of(u" \t");
+    if (begin == tessaly::WString::npos || last == begin || text[begin] != u'"' ||
+        text[last] != u'"')
+        return text;
+    return text.substr(begin + 1, last - begin - 1);
+}
+
+}  // namespace
+
 int wmain(int argc, wchar_t** argv) {
-    // Messages are UTF-8; without this the console shows the Chinese texts as mojibake.
-    ::SetConsoleOutputCP(CP_UTF8);
+    // The console shows the messages as UTF-16 whatever its code page, which stays as it was.
+    const CConsoleStream out(std::cout, STD_OUTPUT_HANDLE);
+    const CConsoleStream errors(std::cerr, STD_ERROR_HANDLE);
+    tessaly::RemoveFilesOnInterruption();
     tessaly::cli::SetLanguage(tessaly::cli::DetectLanguage());
     if (argc > 0)
         tessaly::cli::SetInvokedAs(
@@ -26,8 +68,13 @@ int wmain(int argc, wchar_t** argv) {
     // tessaly-follow.exe EDITION ... is tessaly-cli.exe follow EDITION ..., without a console.
     args.emplace_back(u"follow");
 #endif
-    for (int i = 1; i < argc; ++i)
-        args.emplace_back(reinterpret_cast<const char16_t*>(argv[i]));
+    // What follows "--" is the game's command for follow, handed on as it came.
+    bool bGameCommand = false;
+    for (int i = 1; i < argc; ++i) {
+        bGameCommand = bGameCommand || std::wcscmp(argv[i], L"--") == 0;
+        args.push_back(bGameCommand ? tessaly::WString(reinterpret_cast<const char16_t*>(argv[i]))
+                                    : WithoutSurroundingQuotes(argv[i]));
+    }
     return tessaly::cli::Run(args, std::cout, std::cerr);
 }
 #else

@@ -42,6 +42,14 @@ const char* CauseWords(CFileException::Cause cause) {
             return "a folder";
         case CFileException::readOnlyFileSystem:
             return "on a read-only file system";
+        case CFileException::readOnlyFile:
+            return "read-only";
+        case CFileException::isDevice:
+            return "a device";
+        case CFileException::cloudOnly:
+            return "only in the cloud, not fetched";
+        case CFileException::newFilesTaken:
+            return "every new file made there was taken over";
         case CFileException::genericException:
             break;
     }
