@@ -58,7 +58,7 @@ void CMyTessalyDlg::RunConversion(const tessaly::WString& strSource,
     tessaly::ConversionResult result = tessaly::ConversionResult::Declined;
     try {
         result = tessaly::ConvertSave(strSource, strTarget, direction, questions);
-    } catch (const tessaly::ConversionRefused& refusal) {
+    } catch (const tessaly::SaveRefused& refusal) {
         winui::AfxMessageBox(RefusalMessage(refusal) + strNotes, MB_OK | MB_ICONSTOP);
         return;
     } catch (const tessaly::CFileException& e) {

@@ -24,18 +24,6 @@ namespace tessaly {
 
 namespace {
 
-// A file error of the backup (history or .bak), raised again as the backup's: its message says
-// the target was left alone. Its type stays: a target too long to be a save keeps its own fault,
-// which names the cause.
-[[noreturn]] void ThrowAsBackupError(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (CFileException& e) {
-        e.m_operation = CFileException::opBackup;
-        throw;
-    }
-}
-
 // A name the command writes itself must hold a regular file of its own or nothing: a link could
 // send the write elsewhere, and a folder or device is nothing to replace.
 void RequireOwnName(const WString& strPath, CFileException::Operation operation) {
@@ -57,9 +45,9 @@ void RequireOwnName(const WString& strPath, CFileException::Operation operation)
 void RefuseOwnFileAsSource(const FileIdentity& source, const WString& strBackup,
                            const WString& strTemporary) {
     if (QueryFileIdentity(strBackup) == source)
-        throw ConversionRefused(Refusal::SourceIsBackup, strBackup);
+        throw SaveRefused(Refusal::SourceIsBackup, strBackup);
     if (QueryFileIdentity(strTemporary) == source)
-        throw ConversionRefused(Refusal::SourceIsTemporary, strTemporary);
+        throw SaveRefused(Refusal::SourceIsTemporary, strTemporary);
 }
 
 // Asks before going on when another process holds one of the files.
@@ -68,7 +56,7 @@ void AskAboutHolders(const WString& strPath, const ConversionQuestions& question
     if (holders.empty())
         return;
     if (!questions.convertWhileHeld || !questions.convertWhileHeld(strPath, holders))
-        throw ConversionRefused(Refusal::HeldOpen, strPath, std::move(holders));
+        throw SaveRefused(Refusal::HeldOpen, strPath, std::move(holders));
 }
 
 // False when the target was saved later than the source and the answer is no. Whole seconds: a
@@ -114,17 +102,16 @@ struct TargetKeeping {
 };
 
 // Opens the target and sets aside the keeping's room, in the order the keeping writes: the backup
-// beside the target, the history's copy, the history's index. Raises ConversionRefused
+// beside the target, the history's copy, the history's index. Raises SaveRefused
 // (TargetChanged) when the target is not as it was when it was first looked at.
 // pKept->bBackup: whether the backup could take all of the target's owner, rights and time.
 void PrepareKeeping(const ConversionPlan& plan, const CBackupHistory& history,
                     TargetKeeping* pKeeping, OwnershipKept* pKept) {
-    try {
+    RunAsBackupStep([&] {
         pKeeping->target.OpenOrThrow(plan.names.strTarget, CFile::modeRead);
         CheckNotTooLarge(plan.names.strTarget, plan.targetState->nSize);
         // The file read must be the one first looked at, and be so until it is replaced.
-        if (pKeeping->target.GetState() != *plan.targetState)
-            throw ConversionRefused(Refusal::TargetChanged, plan.names.strTarget);
+        RequireUnchanged(plan.names.strTarget, plan.targetState, &pKeeping->target);
         pKeeping->backup.emplace(plan.names.strTarget, plan.names.strBackup);
         pKeeping->backup->Reserve(plan.targetState->nSize);
         pKeeping->stamp = QueryFileStamp(pKeeping->target);
@@ -134,22 +121,19 @@ void PrepareKeeping(const ConversionPlan& plan, const CBackupHistory& history,
         }
         pKeeping->historyRoom = history.SetRoomAside(plan.names.strTarget, plan.targetState->nSize,
                                                      DirectionName(plan.direction));
-    } catch (const CFileException&) {
-        ThrowAsBackupError(std::current_exception());
-    }
+    });
 }
 
 // The target's present content into the history and into the fresh backup beside it, both by one
 // reading of the target, in the room PrepareKeeping set aside; an earlier backup that holds
 // another save goes into the history too (it is read once to tell, and copied only when the
-// history does not hold it yet), and only then is the backup replaced. Raises ConversionRefused
+// history does not hold it yet), and only then is the backup replaced. Raises SaveRefused
 // (TargetChanged) when the target is not as it was when it was first looked at; nothing is
 // replaced then.
 void KeepTarget(const ConversionPlan& plan, CBackupHistory& history, TargetKeeping& keeping) {
-    try {
+    RunAsBackupStep([&] {
         const auto requireUnchanged = [&] {
-            if (QueryFileState(plan.names.strTarget) != plan.targetState)
-                throw ConversionRefused(Refusal::TargetChanged, plan.names.strTarget);
+            RequireUnchanged(plan.names.strTarget, plan.targetState);
         };
         KeepHooks hooks;
         hooks.read = requireUnchanged;
@@ -172,9 +156,7 @@ void KeepTarget(const ConversionPlan& plan, CBackupHistory& history, TargetKeepi
         PrepareReplacement(plan.names.strBackup, ReadOnlyFile::Replace);
         keeping.backup->PutInPlaceOf(plan.names.strBackup);
         FlushFolder(ParentFolder(plan.names.strBackup));
-    } catch (const CFileException&) {
-        ThrowAsBackupError(std::current_exception());
-    }
+    });
 }
 
 }  // namespace
@@ -280,8 +262,8 @@ ConversionResult PutInPlace(const CSaveTransaction& transaction, const Conversio
     const SaveNames& names = plan.names;
     try {
         PrepareReplacement(names.strTarget, ReadOnlyFile::Refuse);
-        transaction.Replace(plan.targetState, [&] { converted->PutInPlace(); });
-    } catch (const ConversionRefused&) {
+        transaction.PutInPlaceIfUnchanged(plan.targetState, [&] { converted->PutInPlace(); });
+    } catch (const SaveRefused&) {
         converted.reset();
         RemoveFile(names.strTemporary);
         throw;
@@ -312,15 +294,15 @@ void TellConvertedLeft(const WString& strTemporary, const std::optional<FileStat
 
 void RefuseUnusablePaths(const WString& strSource, const SaveNames& target) {
     if (strSource.empty())
-        throw ConversionRefused(Refusal::EmptyPath, u"source");
+        throw SaveRefused(Refusal::EmptyPath, u"source");
     if (target.strTarget.empty())
-        throw ConversionRefused(Refusal::EmptyPath, u"target");
+        throw SaveRefused(Refusal::EmptyPath, u"target");
     if (IsFolder(strSource))
         throw CFileException(CFileException::isFolder, CFileException::opOpen, strSource);
     if (IsFolder(target.strTarget))
         throw CFileException(CFileException::isFolder, CFileException::opBackup, target.strTarget);
     if (!IsFolder(target.strFolder))
-        throw ConversionRefused(Refusal::NoTargetFolder, target.strFolder);
+        throw SaveRefused(Refusal::NoTargetFolder, target.strFolder);
     RequireOwnName(target.strBackup, CFileException::opBackup);
     RequireOwnName(target.strTemporary, CFileException::opOpen);
 }
@@ -328,9 +310,9 @@ void RefuseUnusablePaths(const WString& strSource, const SaveNames& target) {
 ConversionResult ConvertSave(const WString& strSource, const WString& strTarget,
                              ConversionDirection direction, const ConversionQuestions& questions,
                              const ConversionSettings& settings) {
-    const CSaveTransaction transaction(
-        strTarget, settings, SaveCommand::Conversion,
-        [&strSource](const SaveNames& target) { RefuseUnusablePaths(strSource, target); });
+    const CSaveTransaction transaction(strTarget, settings, [&strSource](const SaveNames& target) {
+        RefuseUnusablePaths(strSource, target);
+    });
     if (transaction.Unguarded() && questions.tellNote)
         questions.tellNote(ConversionNote::Unguarded, transaction.Target());
 

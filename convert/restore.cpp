@@ -6,7 +6,6 @@
 
 #include "convert/file_steps/file_replacement.h"
 #include "convert/history/backup_history.h"
-#include "convert/save_length_exception.h"
 #include "convert/save_transaction.h"
 #include "platform/file.h"
 #include "platform/file_stamp.h"
@@ -61,7 +60,7 @@ ContentSummary CopyProven(const WString& strFrom, CFreshFile& fresh, bool bProve
                           std::optional<FileStamp>* pStamp = nullptr) {
     const bool bKept = bProve && IsKeptSaveName(FileNameOf(strFrom));
     if (bKept && QueryPathKind(strFrom) != PathKind::File)
-        throw RestoreRefused(RestoreRefusal::DamagedKeptSave, strFrom);
+        throw SaveRefused(Refusal::DamagedKeptSave, strFrom);
     CFile from;
     from.OpenOrThrow(strFrom, CFile::modeRead | (bKept ? CFile::modeNoFollow : 0u));
     if (pStamp)
@@ -71,7 +70,7 @@ ContentSummary CopyProven(const WString& strFrom, CFreshFile& fresh, bool bProve
         [&fresh](const unsigned char* pBlock, uint32_t nBlock) { fresh.Write(pBlock, nBlock); });
     from.Close();
     if (bKept && WideFromUtf8(content.strDigest + ".sav") != FileNameOf(strFrom))
-        throw RestoreRefused(RestoreRefusal::DamagedKeptSave, strFrom);
+        throw SaveRefused(Refusal::DamagedKeptSave, strFrom);
     return content;
 }
 
@@ -91,23 +90,15 @@ std::optional<CheckedEdition> TargetEdition(const TargetNow& now,
 void KeepTargetInHistory(const CSaveTransaction& transaction, const TargetNow& now,
                          CBackupHistory& history) {
     const WString& strTarget = transaction.Target();
-    try {
+    RunAsBackupStep([&] {
         CFile file;
         file.OpenOrThrow(strTarget, CFile::modeRead);
-        if (file.GetState() != now.state)
-            throw RestoreRefused(RestoreRefusal::TargetChanged, strTarget);
+        transaction.RequireUnchanged(now.state, &file);
         KeepHooks hooks;
         hooks.read = [&] { transaction.RequireUnchanged(now.state); };
         history.KeepFile(strTarget, file, kRestoreCommand, nullptr, hooks);
         file.Close();
-    } catch (const CSaveLengthException& e) {
-        // A save's length keeps its own fault, which names the cause.
-        CSaveLengthException error(e);
-        error.m_operation = CFileException::opBackup;
-        throw error;
-    } catch (const CFileException& e) {
-        throw CFileException(e.m_cause, CFileException::opBackup, e.m_strFileName, e.m_lOsError);
-    }
+    });
 }
 
 // The report that a restore fills in, as its start left it.
@@ -135,7 +126,7 @@ void CopyOver(const CSaveTransaction& transaction, const WString& strFrom, const
     if (now.stamp)
         pReport->bOwnershipKept = fresh.TakeOwnership(*now.stamp);
     fresh.Finish();
-    transaction.Replace(now.state, [&] { fresh.PutInPlaceOf(strTarget); });
+    transaction.PutInPlaceIfUnchanged(now.state, [&] { fresh.PutInPlaceOf(strTarget); });
 }
 
 // The target and its backup trade places, the target kept in the history first. Each name holds
@@ -150,7 +141,8 @@ void SwapWithBackup(const CSaveTransaction& transaction, const TargetNow& now,
     KeepTargetInHistory(transaction, now, history);
     pReport->bSwappedWithBackup = true;
     bool bExchanged = false;
-    transaction.Replace(now.state, [&] { bExchanged = ExchangeFiles(strBackup, strTarget); });
+    transaction.PutInPlaceIfUnchanged(now.state,
+                                      [&] { bExchanged = ExchangeFiles(strBackup, strTarget); });
     if (bExchanged) {
         if (now.stamp) {
             CFile restored;
@@ -175,7 +167,7 @@ void SwapWithBackup(const CSaveTransaction& transaction, const TargetNow& now,
     }
     restored.Finish();
     backup.Finish();
-    transaction.Replace(now.state, [&] { restored.PutInPlaceOf(strTarget); });
+    transaction.PutInPlaceIfUnchanged(now.state, [&] { restored.PutInPlaceOf(strTarget); });
     PrepareReplacement(strBackup, ReadOnlyFile::Replace);
     backup.PutInPlaceOf(strBackup);
 }
@@ -183,7 +175,7 @@ void SwapWithBackup(const CSaveTransaction& transaction, const TargetNow& now,
 }  // namespace
 
 RestoreReport RestoreLastSave(const WString& strTarget, const ConversionSettings& settings) {
-    const CSaveTransaction transaction(strTarget, settings, SaveCommand::Restore);
+    const CSaveTransaction transaction(strTarget, settings);
     RestoreReport report = StartReport(transaction);
     const WString& strBackup = transaction.Names().strBackup;
     const TargetNow now = ReadTarget(transaction);
@@ -202,7 +194,7 @@ RestoreReport RestoreLastSave(const WString& strTarget, const ConversionSettings
             continue;
         // Only a file that the history named by its content can be proven to be the save kept.
         if (!IsKeptSaveName(FileNameOf(kept.strPath)))
-            throw RestoreRefused(RestoreRefusal::DamagedKeptSave, kept.strPath);
+            throw SaveRefused(Refusal::DamagedKeptSave, kept.strPath);
         report.from = RestoredFrom::History;
         report.strFrom = kept.strPath;
         report.nKeptTime = kept.nTime;
@@ -224,13 +216,13 @@ RestoreReport RestoreLastSave(const WString& strTarget, const ConversionSettings
         wanted = backup;
     }
     if (!wanted)
-        throw RestoreRefused(RestoreRefusal::NothingToRestore, report.strTarget);
+        throw SaveRefused(Refusal::NothingToRestore, report.strTarget);
 
     // The backup holds the save wanted, as it does after a conversion: the two trade places.
     // A kept save's record gives its size too: a file of another size is not the save recorded.
     const auto recorded = [&](const ContentSummary& content) {
         if (report.from == RestoredFrom::History && !content.SameContent(*wanted))
-            throw RestoreRefused(RestoreRefusal::DamagedKeptSave, report.strFrom);
+            throw SaveRefused(Refusal::DamagedKeptSave, report.strFrom);
     };
     if (now.bExists && backup && backup->SameContent(*wanted)) {
         // The bytes come from the backup, whichever record named them.
@@ -245,8 +237,8 @@ RestoreReport RestoreLastSave(const WString& strTarget, const ConversionSettings
 RestoreReport RestoreKeptSave(const WString& strKept, const WString& strTarget,
                               const ConversionSettings& settings, RestoreCheck check) {
     if (strKept.empty())
-        throw ConversionRefused(Refusal::EmptyPath, u"source");
-    const CSaveTransaction transaction(strTarget, settings, SaveCommand::Restore);
+        throw SaveRefused(Refusal::EmptyPath, u"source");
+    const CSaveTransaction transaction(strTarget, settings);
     RestoreReport report = StartReport(transaction);
     report.strFrom = strKept;
     const TargetNow now = ReadTarget(transaction);
@@ -258,8 +250,7 @@ RestoreReport RestoreKeptSave(const WString& strKept, const WString& strTarget,
         const std::optional<CheckedEdition> edition =
             TargetEdition(now, history.List(report.strTarget));
         if (content.edition == CheckedEdition::Unknown || (edition && content.edition != *edition))
-            throw RestoreRefused(RestoreRefusal::NotASaveOfTarget, strKept, content.edition,
-                                 edition);
+            throw SaveRefused(Refusal::NotASaveOfTarget, strKept, content.edition, edition);
     };
     CopyOver(transaction, strKept, now, check != RestoreCheck::None, accept, history, &report);
     report.bFlushConfirmed = transaction.ConfirmFlush();

@@ -38,30 +38,6 @@ struct RestoreReport {
     bool bUnguarded = false;
 };
 
-// Why a restore would not start; nothing was changed.
-enum class RestoreRefusal {
-    NothingToRestore,  // neither the history nor the backup holds another save of strPath
-    DamagedKeptSave,   // strPath: a kept save that is a link, or whose content is not what its
-                       // name in the history says
-    NotASaveOfTarget,  // strPath is not a whole save of the target's edition (found, wanted)
-    TargetChanged,     // strPath (the target) was written by another program during the restore;
-                       // it was not replaced
-};
-
-class RestoreRefused : public std::exception {
-  public:
-    RestoreRefused(RestoreRefusal reason, WString strPath,
-                   CheckedEdition found = CheckedEdition::Unknown,
-                   std::optional<CheckedEdition> wanted = std::nullopt)
-        : m_reason(reason), m_strPath(std::move(strPath)), m_found(found), m_wanted(wanted) {}
-    const char* what() const noexcept override { return "restore refused"; }
-
-    RestoreRefusal m_reason;
-    WString m_strPath;
-    CheckedEdition m_found;                  // the edition the file holds whole, if any
-    std::optional<CheckedEdition> m_wanted;  // the target's, when known
-};
-
 // How much a save must prove before it comes back.
 enum class RestoreCheck {
     Whole,      // a kept save its content; any file a whole save of the target's edition
@@ -72,8 +48,8 @@ enum class RestoreCheck {
 // Undoes the last change of strTarget: brings back the newest save the history keeps of it whose
 // content differs from what strTarget holds now, or the backup beside it where the history has
 // none. When the backup holds that save, the two trade places in one step where the system can.
-// Raises ConversionRefused (EmptyPath, NoTargetFolder, TargetInHistory, Busy), RestoreRefused or
-// CFileException; the target is then as it was.
+// Raises SaveRefused (EmptyPath, NoTargetFolder, TargetInHistory, Busy, and a restore's own
+// reasons) or CFileException; the target is then as it was.
 RestoreReport RestoreLastSave(const WString& strTarget,
                               const ConversionSettings& settings = ConversionSettings());
 

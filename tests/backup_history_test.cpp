@@ -333,8 +333,8 @@ TEST(BackupHistory, AnUndoRefusesARecordWhoseFileIsNotTheKeptSaveItNames) {
         try {
             RestoreLastSave(Wide(dir / "tc.dat"), settings);
             ADD_FAILURE() << "restored";
-        } catch (const RestoreRefused& refusal) {
-            EXPECT_EQ(refusal.m_reason, RestoreRefusal::DamagedKeptSave);
+        } catch (const SaveRefused& refusal) {
+            EXPECT_EQ(refusal.m_reason, Refusal::DamagedKeptSave);
             EXPECT_EQ(refusal.m_strPath, Wide(history / c.file));
         }
         EXPECT_TRUE(ReadFileBytes(dir / "tc.dat") == save);
@@ -371,7 +371,7 @@ TEST(BackupHistory, ATargetInTheHistorysFolderIsRefusedByTheConversionAndTheRest
             try {
                 commands[i](target);
                 ADD_FAILURE() << "command " << i << " over " << target << " was not refused";
-            } catch (const ConversionRefused& refusal) {
+            } catch (const SaveRefused& refusal) {
                 EXPECT_EQ(refusal.m_reason, Refusal::TargetInHistory) << i << " " << target;
                 EXPECT_EQ(refusal.m_strPath, Wide(target));
             }

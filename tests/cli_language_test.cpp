@@ -1338,7 +1338,7 @@ TEST(CliMessages, CommandsSpeakTraditionalChinese) {
 // run of the commands cannot easily bring about are here too.
 TEST(CliMessages, RefusalsInAllThreeLanguages) {
     const struct {
-        ConversionRefused refusal;
+        SaveRefused refusal;
         const char* english;
         const char* chinese;
         const char* traditional;

@@ -206,7 +206,7 @@ TEST(RestorePosix, LinkedTargetIsFollowedOnceForLockBackupHistoryAndRestore) {
     try {
         f.Convert(link);
         ADD_FAILURE() << "a conversion through the link ran beside one on the file";
-    } catch (const ConversionRefused& refusal) {
+    } catch (const SaveRefused& refusal) {
         EXPECT_EQ(refusal.m_reason, Refusal::Busy);
     }
     held.Release();
@@ -246,7 +246,7 @@ TEST_F(AsRoot, FolderWithoutWriteRightLeavesEverythingAsItWas) {
             RestoreLastSave(Wide(f.tc), f.settings);
         } catch (const CFileException&) {
             return 0;
-        } catch (const ConversionRefused&) {
+        } catch (const SaveRefused&) {
             return 0;  // the lock file cannot be made there either
         }
         return 1;

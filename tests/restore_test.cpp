@@ -46,14 +46,14 @@ struct RestoreFolder {
     std::vector<KeptSave> Kept() const {
         return CBackupHistory(settings.strHistoryFolder).List(Wide(tc));
     }
-    RestoreRefused Refusal(const std::function<void()>& restore) {
+    SaveRefused Refusal(const std::function<void()>& restore) {
         try {
             restore();
-        } catch (const RestoreRefused& refusal) {
+        } catch (const SaveRefused& refusal) {
             return refusal;
         }
         ADD_FAILURE() << "the restore was not refused";
-        return RestoreRefused(RestoreRefusal::NothingToRestore, WString());
+        return SaveRefused(Refusal::NothingToRestore, WString());
     }
 };
 
@@ -112,8 +112,8 @@ TEST(RestoreLastSave, NothingThatDiffersFromTheTargetChangesNothing) {
         RestoreFolder f;
         if (c.bBackupSame)
             PutFile(f.backup, f.tcSave);
-        const RestoreRefused refusal = f.Refusal([&] { RestoreLastSave(Wide(f.tc), f.settings); });
-        EXPECT_EQ(refusal.m_reason, RestoreRefusal::NothingToRestore);
+        const SaveRefused refusal = f.Refusal([&] { RestoreLastSave(Wide(f.tc), f.settings); });
+        EXPECT_EQ(refusal.m_reason, Refusal::NothingToRestore);
         EXPECT_EQ(refusal.m_strPath, Wide(f.tc));
         EXPECT_EQ(ReadFileBytes(f.tc), f.tcSave);
         EXPECT_TRUE(f.Kept().empty());
@@ -135,13 +135,13 @@ TEST(RestoreKeptSave, DamagedKeptSaveIsRefusedNamingIt) {
     fs::remove(f.backup);
 
     for (const RestoreCheck check : {RestoreCheck::Whole, RestoreCheck::ProofOnly}) {
-        const RestoreRefused refusal =
+        const SaveRefused refusal =
             f.Refusal([&] { RestoreKeptSave(kept[0].strPath, Wide(f.tc), f.settings, check); });
-        EXPECT_EQ(refusal.m_reason, RestoreRefusal::DamagedKeptSave);
+        EXPECT_EQ(refusal.m_reason, Refusal::DamagedKeptSave);
         EXPECT_EQ(refusal.m_strPath, kept[0].strPath);
     }
-    const RestoreRefused refusal = f.Refusal([&] { RestoreLastSave(Wide(f.tc), f.settings); });
-    EXPECT_EQ(refusal.m_reason, RestoreRefusal::DamagedKeptSave);
+    const SaveRefused refusal = f.Refusal([&] { RestoreLastSave(Wide(f.tc), f.settings); });
+    EXPECT_EQ(refusal.m_reason, Refusal::DamagedKeptSave);
     EXPECT_EQ(refusal.m_strPath, kept[0].strPath);
     EXPECT_EQ(ReadFileBytes(f.tc), converted);
     EXPECT_EQ(f.Kept().size(), 1u);
@@ -174,9 +174,9 @@ TEST(RestoreKeptSave, TakesOnlyAWholeSaveOfTheTargetsEditionUnlessForced) {
         RestoreFolder f;
         const fs::path given = f.dir / "given.dat";
         PutFile(given, c.content);
-        const RestoreRefused refusal =
+        const SaveRefused refusal =
             f.Refusal([&] { RestoreKeptSave(Wide(given), Wide(f.tc), f.settings); });
-        EXPECT_EQ(refusal.m_reason, RestoreRefusal::NotASaveOfTarget);
+        EXPECT_EQ(refusal.m_reason, Refusal::NotASaveOfTarget);
         EXPECT_EQ(refusal.m_strPath, Wide(given));
         EXPECT_EQ(refusal.m_found, c.found);
         EXPECT_EQ(refusal.m_wanted, std::optional<CheckedEdition>(CheckedEdition::Tc));

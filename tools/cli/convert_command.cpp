@@ -60,7 +60,7 @@ int ReportConversion(const std::function<ConversionResult()>& convert, const WSt
     ConversionResult result = ConversionResult::Declined;
     try {
         result = convert();
-    } catch (const ConversionRefused& refusal) {
+    } catch (const SaveRefused& refusal) {
         err << "tessaly-cli: " << RefusalText(refusal) << "\n";
         return kExitFailed;
     } catch (const CFileException& e) {

@@ -19,18 +19,18 @@ std::string EditionText(CheckedEdition edition) {
     return known ? EditionName(*known) : std::string();
 }
 
-std::string RestoreRefusalText(const RestoreRefused& refusal, const WString& strTarget) {
+// A refusal in a restore's words where it has its own (paths escaped as the history shows them),
+// else as any command's.
+std::string RestoreRefusalText(const SaveRefused& refusal, const WString& strTarget) {
     const std::string path = PrintableText(refusal.m_strPath);
-    switch (refusal.m_reason) {
-        case RestoreRefusal::NothingToRestore:
-            return Msg(MessageId::RestoreNothingToUndo, {path, path + ".bak"});
-        case RestoreRefusal::DamagedKeptSave:
-            return Msg(MessageId::RestoreDamagedKeptSave, {path});
-        case RestoreRefusal::TargetChanged:
-            return Msg(MessageId::RestoreTargetChanged, {path});
-        case RestoreRefusal::NotASaveOfTarget:
-            break;
-    }
+    if (refusal.m_reason == Refusal::NothingToRestore)
+        return Msg(MessageId::RestoreNothingToUndo, {path, path + ".bak"});
+    if (refusal.m_reason == Refusal::DamagedKeptSave)
+        return Msg(MessageId::RestoreDamagedKeptSave, {path});
+    if (refusal.m_reason == Refusal::TargetChanged)
+        return Msg(MessageId::RestoreTargetChanged, {path});
+    if (refusal.m_reason != Refusal::NotASaveOfTarget)
+        return RefusalText(refusal);
     if (refusal.m_found == CheckedEdition::Unknown || !refusal.m_wanted)
         return Msg(MessageId::RestoreNotWholeSave, {path});
     return Msg(MessageId::RestoreOtherEdition,
@@ -106,10 +106,7 @@ int RunRestore(const std::vector<WString>& args, const SearchRoots& roots, std::
                           : RestoreLastSave(target),
                 out, err))
             return kExitFailed;
-    } catch (const ConversionRefused& refusal) {
-        err << "tessaly-cli: " << RefusalText(refusal) << "\n";
-        return kExitFailed;
-    } catch (const RestoreRefused& refusal) {
+    } catch (const SaveRefused& refusal) {
         err << "tessaly-cli: " << RestoreRefusalText(refusal, target) << "\n";
         return kExitFailed;
     } catch (const CFileException& e) {
