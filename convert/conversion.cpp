@@ -43,11 +43,11 @@ void RequireOwnName(const WString& strPath, CFileException::Operation operation)
 
 // The source must not be a file that the command itself replaces or deletes.
 void RefuseOwnFileAsSource(const FileIdentity& source, const WString& strBackup,
-                           const WString& strTemporary) {
+                           const WString& strPlainForm) {
     if (QueryFileIdentity(strBackup) == source)
         throw SaveRefused(Refusal::SourceIsBackup, strBackup);
-    if (QueryFileIdentity(strTemporary) == source)
-        throw SaveRefused(Refusal::SourceIsTemporary, strTemporary);
+    if (QueryFileIdentity(strPlainForm) == source)
+        throw SaveRefused(Refusal::SourceIsTemporary, strPlainForm);
 }
 
 // Asks before going on when another process holds one of the files.
@@ -82,13 +82,13 @@ void TellOwnershipNotKept(const ConversionQuestions& questions, const WString& s
 
 // Removes a temporary file left by a run cut short; it holds nothing that is not elsewhere. It
 // is opened first, so that one that another program holds is reported as such.
-void RemoveStrayTemporary(const WString& strTemporary) {
-    if (QueryPathKind(strTemporary) != PathKind::File)
+void RemoveStrayPlainForm(const WString& strPlainForm) {
+    if (QueryPathKind(strPlainForm) != PathKind::File)
         return;
     CFile stray;
-    stray.OpenOrThrow(strTemporary, CFile::modeWrite | CFile::modeNoFollow);
+    stray.OpenOrThrow(strPlainForm, CFile::modeWrite | CFile::modeNoFollow);
     stray.Close();
-    RemoveFile(strTemporary);
+    RemoveFile(strPlainForm);
 }
 
 // What keeping the target needs before any step writes: the target open as it was first looked at,
@@ -97,7 +97,7 @@ void RemoveStrayTemporary(const WString& strTemporary) {
 struct TargetKeeping {
     CFile target;
     std::optional<CFreshFile> backup;
-    HistoryRoom historyRoom;
+    HistoryPreallocation preallocation;
     std::optional<FileStamp> stamp;  // the target's owner, rights and time
 };
 
@@ -116,11 +116,11 @@ void PrepareKeeping(const ConversionPlan& plan, const CBackupHistory& history,
         pKeeping->backup->Reserve(plan.targetState->nSize);
         pKeeping->stamp = QueryFileStamp(pKeeping->target);
         if (pKeeping->stamp) {
-            pKept->bBackup = pKeeping->backup->TakeOwnership(*pKeeping->stamp);
+            pKept->bBackup = pKeeping->backup->CopyOwnership(*pKeeping->stamp);
             pKeeping->backup->KeepModifiedTime(*pKeeping->stamp);
         }
-        pKeeping->historyRoom = history.SetRoomAside(plan.names.strTarget, plan.targetState->nSize,
-                                                     DirectionName(plan.direction));
+        pKeeping->preallocation = history.Preallocate(plan.names.strTarget, plan.targetState->nSize,
+                                                      DirectionName(plan.direction));
     });
 }
 
@@ -140,7 +140,7 @@ void KeepTarget(const ConversionPlan& plan, CBackupHistory& history, TargetKeepi
         const WString command = DirectionName(plan.direction);
         const KeptSave kept =
             history.KeepFile(plan.names.strTarget, keeping.target, command, &*keeping.backup, hooks,
-                             std::move(keeping.historyRoom));
+                             std::move(keeping.preallocation));
         keeping.target.Close();
         if (QueryPathKind(plan.names.strBackup) == PathKind::File) {
             CFile earlier;
@@ -151,7 +151,7 @@ void KeepTarget(const ConversionPlan& plan, CBackupHistory& history, TargetKeepi
                 history.KeepFile(plan.names.strBackup, earlier, command);
             earlier.Close();
         }
-        keeping.backup->Finish();
+        keeping.backup->FlushToDisk();
         requireUnchanged();
         PrepareReplacement(plan.names.strBackup, ReadOnlyFile::Replace);
         keeping.backup->PutInPlaceOf(plan.names.strBackup);
@@ -172,7 +172,7 @@ std::optional<ConversionPlan> ReadAndAsk(const WString& strSource, const SaveNam
 
     CFile source;
     source.OpenOrThrow(strSource, CFile::modeRead);
-    RefuseOwnFileAsSource(source.GetIdentity(), target.strBackup, target.strTemporary);
+    RefuseOwnFileAsSource(source.GetIdentity(), target.strBackup, target.strPlainForm);
     plan.save = ReadWholeSave(source, &plan.check);
     source.Close();
 
@@ -213,8 +213,8 @@ std::unique_ptr<CTargetWriter> MakeNewFiles(const ConversionPlan& plan, CBackupH
         });
     steps.Prepare(
         [&] {
-            RemoveStrayTemporary(plan.names.strTemporary);
-            temporary.emplace(plan.names.strTemporary, plan.save.dwLength);
+            RemoveStrayPlainForm(plan.names.strPlainForm);
+            temporary.emplace(plan.names.strPlainForm, plan.save.dwLength);
             // The converted save is the step after this one: its room comes after the temporary
             // file's, and a failure to make it leaves the temporary file whole.
             converted->Start(steps, plan.save.dwLength, keeping.stamp);
@@ -234,7 +234,7 @@ std::unique_ptr<CTargetWriter> MakeNewFiles(const ConversionPlan& plan, CBackupH
                     StoredFormOut{[&](const unsigned char* pStretch, uint32_t nStretch) {
                         converted->Take(pStretch, nStretch);
                     }});
-                temporary->Finish();
+                temporary->FlushAndClose();
             } catch (...) {
                 converted->Drop();
                 throw;
@@ -248,7 +248,7 @@ std::unique_ptr<CTargetWriter> MakeNewFiles(const ConversionPlan& plan, CBackupH
         // Had the keeping come first, nothing of the sweep's would have been made.
         if (steps.Failed(keepingStep) && temporary) {
             temporary.reset();
-            RemoveFile(plan.names.strTemporary);
+            RemoveFile(plan.names.strPlainForm);
         }
         throw;
     }
@@ -265,7 +265,7 @@ ConversionResult PutInPlace(const CSaveTransaction& transaction, const Conversio
         transaction.PutInPlaceIfUnchanged(plan.targetState, [&] { converted->PutInPlace(); });
     } catch (const SaveRefused&) {
         converted.reset();
-        RemoveFile(names.strTemporary);
+        RemoveFile(names.strPlainForm);
         throw;
     } catch (CFileException& e) {
         // Named for the save, whichever of its names the failed step used; its type kept.
@@ -274,20 +274,20 @@ ConversionResult PutInPlace(const CSaveTransaction& transaction, const Conversio
     }
     TellOwnershipNotKept(questions, kept.bTarget ? WString() : names.strTarget,
                          kept.bBackup ? WString() : names.strBackup);
-    if (!RemoveFile(names.strTemporary) && PathExists(names.strTemporary) && questions.tellNote)
-        questions.tellNote(ConversionNote::TemporaryLeft, names.strTemporary);
+    if (!RemoveFile(names.strPlainForm) && PathExists(names.strPlainForm) && questions.tellNote)
+        questions.tellNote(ConversionNote::TemporaryLeft, names.strPlainForm);
     return transaction.ConfirmFlush() ? ConversionResult::Converted : ConversionResult::Unconfirmed;
 }
 
 namespace {
 
 // Tells the front end of a temporary file that a failed run wrote and left: one there before the
-// run (temporaryBefore) that is still as it was is no work of this run's.
-void TellConvertedLeft(const WString& strTemporary, const std::optional<FileState>& temporaryBefore,
+// run (plainFormBefore) that is still as it was is no work of this run's.
+void TellPlainFormLeft(const WString& strPlainForm, const std::optional<FileState>& plainFormBefore,
                        const ConversionQuestions& questions) {
-    if (questions.tellNote && QueryPathKind(strTemporary) == PathKind::File &&
-        QueryFileState(strTemporary) != temporaryBefore)
-        questions.tellNote(ConversionNote::ConvertedLeft, strTemporary);
+    if (questions.tellNote && QueryPathKind(strPlainForm) == PathKind::File &&
+        QueryFileState(strPlainForm) != plainFormBefore)
+        questions.tellNote(ConversionNote::ConvertedLeft, strPlainForm);
 }
 
 }  // namespace
@@ -304,7 +304,7 @@ void RefuseUnusablePaths(const WString& strSource, const SaveNames& target) {
     if (!IsFolder(target.strFolder))
         throw SaveRefused(Refusal::NoTargetFolder, target.strFolder);
     RequireOwnName(target.strBackup, CFileException::opBackup);
-    RequireOwnName(target.strTemporary, CFileException::opOpen);
+    RequireOwnName(target.strPlainForm, CFileException::opOpen);
 }
 
 ConversionResult ConvertSave(const WString& strSource, const WString& strTarget,
@@ -322,12 +322,12 @@ ConversionResult ConvertSave(const WString& strSource, const WString& strTarget,
         return ConversionResult::Declined;
     CBackupHistory history(settings.strHistoryFolder);
     OwnershipKept kept;
-    const std::optional<FileState> temporaryBefore = QueryFileState(plan->names.strTemporary);
+    const std::optional<FileState> plainFormBefore = QueryFileState(plan->names.strPlainForm);
     try {
         std::unique_ptr<CTargetWriter> converted = MakeNewFiles(*plan, history, &kept);
         return PutInPlace(transaction, *plan, std::move(converted), questions, kept);
     } catch (...) {
-        TellConvertedLeft(plan->names.strTemporary, temporaryBefore, questions);
+        TellPlainFormLeft(plan->names.strPlainForm, plainFormBefore, questions);
         throw;
     }
 }

@@ -124,8 +124,8 @@ void CopyOver(const CSaveTransaction& transaction, const WString& strFrom, const
     if (now.bExists)
         KeepTargetInHistory(transaction, now, history);
     if (now.stamp)
-        pReport->bOwnershipKept = fresh.TakeOwnership(*now.stamp);
-    fresh.Finish();
+        pReport->bOwnershipKept = fresh.CopyOwnership(*now.stamp);
+    fresh.FlushToDisk();
     transaction.PutInPlaceIfUnchanged(now.state, [&] { fresh.PutInPlaceOf(strTarget); });
 }
 
@@ -161,12 +161,12 @@ void SwapWithBackup(const CSaveTransaction& transaction, const TargetNow& now,
     CFreshFile backup(strBackup);
     CopyProven(strTarget, backup, false);
     if (now.stamp) {
-        pReport->bOwnershipKept = restored.TakeOwnership(*now.stamp);
-        backup.TakeOwnership(*now.stamp);
+        pReport->bOwnershipKept = restored.CopyOwnership(*now.stamp);
+        backup.CopyOwnership(*now.stamp);
         backup.KeepModifiedTime(*now.stamp);
     }
-    restored.Finish();
-    backup.Finish();
+    restored.FlushToDisk();
+    backup.FlushToDisk();
     transaction.PutInPlaceIfUnchanged(now.state, [&] { restored.PutInPlaceOf(strTarget); });
     PrepareReplacement(strBackup, ReadOnlyFile::Replace);
     backup.PutInPlaceOf(strBackup);

@@ -15,7 +15,7 @@ SaveNames SaveNamesOf(const WString& strTarget) {
     SaveNames names;
     names.strTarget = strTarget;
     names.strBackup = strTarget + kBackupSuffix;
-    names.strTemporary = strTarget + kTemporarySuffix;
+    names.strPlainForm = strTarget + kTemporarySuffix;
     names.strLock = strTarget + kLockSuffix;
     names.strFolder = ParentFolder(strTarget);
     return names;

@@ -49,7 +49,7 @@ struct SaveNames {
     // is removed by the conversion once the new save is in place, by the conversion when the
     // keeping of the target failed (nothing of the conversion is made then), by a stop of the run,
     // and by the next conversion of this save (RemoveStrayPlainForm) before it writes a new one.
-    WString strTemporary;
+    WString strPlainForm;
     WString strLock;    // strTarget + ".lock"
     WString strFolder;  // the folder that holds them all
 

@@ -170,11 +170,11 @@ void CFreshFile::Write(const unsigned char* pData, uint32_t nCount) {
     }
 }
 
-bool CFreshFile::TakeOwnership(const FileStamp& replaced) {
+bool CFreshFile::CopyOwnership(const FileStamp& replaced) {
     return GiveOwnership(m_file, replaced);
 }
 
-void CFreshFile::Finish() {
+void CFreshFile::FlushToDisk() {
     // After the last write, which would set the time anew; a time that cannot be set is no
     // reason to fail.
     if (m_modifiedTime)
@@ -258,7 +258,7 @@ void ReplaceFileContent(const WString& strPath, const unsigned char* pData, uint
     PrepareReplacement(strPath, readOnly);
     CFreshFile fresh(strPath);
     fresh.Write(pData, dwLength);
-    fresh.Finish();
+    fresh.FlushToDisk();
     fresh.PutInPlaceOf(strPath);
     FlushFolder(ParentFolder(strPath));
 }

@@ -37,11 +37,11 @@ class CFreshFile {
     void Write(const unsigned char* pData, uint32_t nCount);
     // Gives the file the owner, group and permission bits of the save it stands in for, so that
     // the game can still write it; false when the process may not set them all.
-    bool TakeOwnership(const FileStamp& replaced);
-    // Has Finish give the file the save's modification time, as a copy of it would have.
+    bool CopyOwnership(const FileStamp& replaced);
+    // Has FlushToDisk give the file the save's modification time, as a copy of it would have.
     void KeepModifiedTime(const FileStamp& replaced) { m_modifiedTime = replaced; }
     // Flushes what was written to the disk; the file stays open, held, until it is put in place.
-    void Finish();
+    void FlushToDisk();
     // Closes the finished file and puts it in strPath's place with one rename, replacing what is
     // there.
     void PutInPlaceOf(const WString& strPath);

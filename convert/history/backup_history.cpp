@@ -176,15 +176,15 @@ void CBackupHistory::MakeFolder() const {
     MakeFolders(m_strFolder, CFileException::opBackup);
 }
 
-HistoryRoom::HistoryRoom() = default;
-HistoryRoom::~HistoryRoom() = default;
-HistoryRoom::HistoryRoom(HistoryRoom&&) noexcept = default;
-HistoryRoom& HistoryRoom::operator=(HistoryRoom&&) noexcept = default;
+HistoryPreallocation::HistoryPreallocation() = default;
+HistoryPreallocation::~HistoryPreallocation() = default;
+HistoryPreallocation::HistoryPreallocation(HistoryPreallocation&&) noexcept = default;
+HistoryPreallocation& HistoryPreallocation::operator=(HistoryPreallocation&&) noexcept = default;
 
-HistoryRoom CBackupHistory::SetRoomAside(const WString& strTarget, uint64_t nLength,
-                                         const WString& strCommand) const {
+HistoryPreallocation CBackupHistory::Preallocate(const WString& strTarget, uint64_t nLength,
+                                                 const WString& strCommand) const {
     MakeFolder();
-    HistoryRoom room;
+    HistoryPreallocation room;
     room.copy = std::make_unique<CFreshFile>(JoinPath(m_strFolder, kIncomingName), m_strFolder);
     room.copy->Reserve(nLength);
     // The index as it is, one line more at the longest its fields can make it, and the end of a
@@ -209,9 +209,10 @@ HistoryRoom CBackupHistory::SetRoomAside(const WString& strTarget, uint64_t nLen
 }
 
 KeptSave CBackupHistory::KeepFile(const WString& strTarget, CFile& file, const WString& strCommand,
-                                  CFreshFile* pAlso, const KeepHooks& hooks, HistoryRoom room) {
+                                  CFreshFile* pAlso, const KeepHooks& hooks,
+                                  HistoryPreallocation room) {
     if (!room.copy)
-        room = SetRoomAside(strTarget, file.GetLength(), strCommand);
+        room = Preallocate(strTarget, file.GetLength(), strCommand);
     CFreshFile& copy = *room.copy;
     // The backup beside the save is written on a thread of its own: the two copies go out at once.
     BlockFunction writeAlso;
@@ -225,7 +226,7 @@ KeptSave CBackupHistory::KeepFile(const WString& strTarget, CFile& file, const W
     if (hooks.read)
         hooks.read();
     // Flushed before the index is locked: the lock is held only for a moment.
-    copy.Finish();
+    copy.FlushToDisk();
     return *Record(strTarget, content, strCommand, &copy, std::move(room.index));
 }
 
@@ -327,7 +328,7 @@ std::optional<KeptSave> CBackupHistory::Record(const WString& strTarget,
         CFreshFile rewrite(strIndex);
         rewrite.Write(reinterpret_cast<const unsigned char*>(text.data()),
                       static_cast<uint32_t>(text.size()));
-        rewrite.Finish();
+        rewrite.FlushToDisk();
         rewrite.PutInPlaceOf(strIndex);
         bCopyUnnamed = false;
         FlushFolder(m_strFolder);
