@@ -323,6 +323,9 @@ ConversionResult ConvertSave(const WString& strSource, const WString& strTarget,
     CBackupHistory history(settings.strHistoryFolder);
     OwnershipKept kept;
     const std::optional<FileState> plainFormBefore = QueryFileState(plan->names.strPlainForm);
+    // A stop is no failure: nobody is told where the plain form is, so it goes, from before it is
+    // made until the run ends (a failure leaves it in place and names it).
+    const CRemovedOnInterruption plainFormOnStop(plan->names.strPlainForm);
     try {
         std::unique_ptr<CTargetWriter> converted = MakeNewFiles(*plan, history, &kept);
         return PutInPlace(transaction, *plan, std::move(converted), questions, kept);

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -514,22 +515,119 @@ TEST(Concurrency, SaveWrittenDuringARestoreIsNeverReplaced) {
     }
 }
 
-// The player stops a conversion (Ctrl+C, or the system's stop) while it writes its files: it
-// ends as a failure would, its files and its lock gone, the save as it was.
-TEST(Interruption, StoppedConversionLeavesTheSaveAsItWasAndNothingOfItsOwn) {
-    for (const int nSignal : {SIGINT, SIGTERM}) {
-        SCOPED_TRACE(nSignal);
-        Scene scene;
-        // Paused once the backup's and the history's copies and the temporary file exist.
-        PausedRun run(scene, {"en-to-tc", (scene.dir / "en.dat").string(), scene.Target().string()},
-                      {"TESSALY_FAULT_CALLS=write", "TESSALY_FAULT_PATH=tc.dat.qordata",
-                       "TESSALY_FAULT_AT=1"});
-        const long pid = run.WaitUntilPaused();
-        ASSERT_NE(pid, 0);
-        ASSERT_EQ(kill(static_cast<pid_t>(pid), nSignal), 0);
-        EXPECT_EQ(run.Finish().nExitCode, -nSignal) << run.Finish().strErr;
-        EXPECT_TRUE(ReadFileBytes(scene.Target()) == scene.oldSave);
-        EXPECT_EQ(scene.Leftovers(), std::set<std::string>());
+// Runs args paused right after the call that faults name, sends the signal there, and answers
+// how the run ended.
+ProgramRun StopAt(const Scene& scene, const std::vector<std::string>& args, const Faults& faults,
+                  int nSignal) {
+    PausedRun run(scene, args, faults);
+    const long pid = run.WaitUntilPaused();
+    EXPECT_NE(pid, 0) << "the run never reached the call";
+    if (pid != 0) {
+        EXPECT_EQ(kill(static_cast<pid_t>(pid), nSignal), 0);
+    }
+    return run.Finish();
+}
+
+// What a stopped run must leave: the saves each old or new and whole, a replaced save kept, and
+// nothing of the run's own (no lock, temporary file, fresh file, index lock or unindexed copy).
+void ExpectStoppedCleanly(const Scene& scene, const ProgramRun& run, int nSignal,
+                          const Bytes& before, const Bytes& after) {
+    EXPECT_EQ(run.nExitCode, -nSignal) << run.strErr;
+    const Bytes target = ReadFileBytes(scene.Target());
+    EXPECT_TRUE(target == before || target == after);
+    if (target == after) {
+        EXPECT_TRUE(scene.Kept(before));
+    }
+    EXPECT_EQ(scene.Leftovers(), std::set<std::string>());
+    EXPECT_EQ(scene.Unindexed(), std::set<std::string>());
+}
+
+std::vector<std::string> ConvertArgs(const Scene& s) {
+    return {"en-to-tc", (s.dir / "en.dat").string(), s.Target().string()};
+}
+
+// The player stops a conversion (Ctrl+C, the system's stop, a closed terminal) right after each
+// write of its temporary file's first block, each rename and each flush: it ends as a failure
+// would, nothing of its own left, the save old or new.
+TEST(Interruption, ConversionStoppedAtEachRenameAndFlushLeavesNothingOfItsOwn) {
+    const Bytes converted = ConvertedSave();
+    long calls = 0;
+    {
+        Scene counting;
+        calls = counting.CountCalls(ConvertArgs(counting), "rename,flush,flushdir");
+    }
+    ASSERT_GT(calls, 5);
+    std::vector<Faults> points = {
+        {"TESSALY_FAULT_CALLS=write", "TESSALY_FAULT_PATH=tc.dat.qordata", "TESSALY_FAULT_AT=1"}};
+    for (long at = 1; at <= calls; ++at)
+        points.push_back({"TESSALY_FAULT_CALLS=rename,flush,flushdir",
+                          "TESSALY_FAULT_AT=" + std::to_string(at)});
+    for (const int nSignal : {SIGTERM, SIGINT, SIGHUP}) {
+        for (const Faults& point : points) {
+            SCOPED_TRACE("signal " + std::to_string(nSignal) + " after " + point[0] + " " +
+                         point.back());
+            Scene scene;
+            ExpectStoppedCleanly(scene, StopAt(scene, ConvertArgs(scene), point, nSignal), nSignal,
+                                 scene.oldSave, converted);
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+// Conversions and both restores stopped at moments drawn at random (a seeded draw of the call
+// and the signal, so that a failure comes back the same), each moment made certain by a pause.
+TEST(Interruption, RunsStoppedAtRandomMomentsLeaveNothingOfTheirOwn) {
+    const Bytes kept = MakeSave(EDITION_TC, 70 * 1024 + 2, 0x0f0f, 9);
+    struct Command {
+        const char* what;
+        std::function<void(Scene&)> arrange;
+        std::function<std::vector<std::string>(const Scene&)> args;
+        Bytes before, after;  // the target's content before the command and after it
+    };
+    const Scene initial;
+    const Command commands[] = {
+        {"a conversion", [](Scene&) {}, ConvertArgs, initial.oldSave, ConvertedSave()},
+        {"a restore of a file", [&](Scene& s) { PutFile(s.dir / "kept.sav", kept); },
+         [](const Scene& s) {
+             return std::vector<std::string>{"restore", s.Target().string(), "--from",
+                                             (s.dir / "kept.sav").string()};
+         },
+         initial.oldSave, kept},
+        {"an undo from the history",
+         [](Scene& s) {
+             ASSERT_EQ(s.Convert().nExitCode, 0);
+             fs::remove(s.dir / "saves" / "tc.dat.bak");
+         },
+         [](const Scene& s) {
+             return std::vector<std::string>{"restore", s.Target().string()};
+         },
+         ConvertedSave(), initial.oldSave},
+    };
+    std::mt19937 draw(20261218);
+    const int signals[] = {SIGTERM, SIGINT, SIGHUP};
+    for (const Command& command : commands) {
+        long calls = 0;
+        {
+            Scene counting;
+            command.arrange(counting);
+            calls = counting.CountCalls(command.args(counting), "all");
+        }
+        ASSERT_GT(calls, 10);
+        for (int i = 0; i < 5; ++i) {
+            const long at = std::uniform_int_distribution<long>(1, calls)(draw);
+            const int nSignal = signals[std::uniform_int_distribution<int>(0, 2)(draw)];
+            SCOPED_TRACE(std::string(command.what) + ": signal " + std::to_string(nSignal) +
+                         " after call " + std::to_string(at) + " of " + std::to_string(calls));
+            Scene scene;
+            command.arrange(scene);
+            const ProgramRun run = StopAt(
+                scene, command.args(scene),
+                {"TESSALY_FAULT_CALLS=all", "TESSALY_FAULT_AT=" + std::to_string(at)}, nSignal);
+            ExpectStoppedCleanly(scene, run, nSignal, command.before, command.after);
+            if (HasFailure())
+                return;
+        }
     }
 }
 

@@ -16,6 +16,7 @@
 #include "platform/file.h"
 #include "platform/file_lock.h"
 #include "platform/file_system.h"
+#include "platform/interruption.h"
 #include "platform/path_names.h"
 #include "platform/user_folders.h"
 
@@ -275,7 +276,11 @@ std::optional<KeptSave> CBackupHistory::Record(const WString& strTarget,
 
     const bool bHeld = proof.Proven() && QueryPathKind(strKept) == PathKind::File &&
                        QueryFileIdentity(strKept) == proof.identity;
+    // A copy that no index line names yet goes on a stop, as on a failure: named for removal
+    // before it takes its name, and until the index names it.
+    CRemovedOnInterruption unnamedOnStop;
     if (!bHeld) {
+        unnamedOnStop.Register(strKept);
         // The proven file went (another run replaced or pruned it) since it was read.
         if (!pCopy)
             return std::nullopt;
@@ -308,8 +313,10 @@ std::optional<KeptSave> CBackupHistory::Record(const WString& strTarget,
         RemoveStrayFreshFiles(strIndex);
         RemoveStrayFreshFiles(JoinPath(m_strFolder, kIncomingName));
         lines = ReadIndex(strIndex);
-        if (Names(lines, name))
+        if (Names(lines, name)) {
             bCopyUnnamed = false;
+            unnamedOnStop.Unregister();
+        }
         const IndexRecord record{kept.nTime,
                                  kept.edition,
                                  kept.nSize,
@@ -329,6 +336,9 @@ std::optional<KeptSave> CBackupHistory::Record(const WString& strTarget,
         rewrite.Write(reinterpret_cast<const unsigned char*>(text.data()),
                       static_cast<uint32_t>(text.size()));
         rewrite.FlushToDisk();
+        // Let go of before the rename that names it: a stop may leave a copy that no line names
+        // for the moment of one rename, never a line whose copy went.
+        unnamedOnStop.Unregister();
         rewrite.PutInPlaceOf(strIndex);
         bCopyUnnamed = false;
         FlushFolder(m_strFolder);
