@@ -137,6 +137,10 @@ Bytes ConvertedSave() {
     return converted;
 }
 
+std::vector<std::string> ConvertArgs(const Scene& s) {
+    return {"en-to-tc", (s.dir / "en.dat").string(), s.Target().string()};
+}
+
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
@@ -325,23 +329,21 @@ TEST(FaultInjection, ConversionThatCannotPutItsSaveInPlaceNamesTheTemporaryFileL
 }
 
 // Where the file system keeps no locks, no lock tells a run's fresh files from those of a run cut
-// short: the ones untouched for an hour go, beside the save, beside its backup and in the
-// history; one written a moment ago may be a run's under way, and stays.
-TEST(FaultInjection, WithoutLocksStraysLongUntouchedAreSweptAndNewOnesKept) {
+// short: the ones unchanged for an hour go, beside the save, beside its backup and in the history.
+// (One that a run under way changed a moment ago stays: RunWithoutLocksNeverSweepsTheFreshFileOfA
+// RunUnderWay.)
+TEST(FaultInjection, WithoutLocksStraysLongUnchangedAreSwept) {
     Scene scene;
     const fs::path saves = scene.dir / "saves";
     fs::create_directories(scene.History());
-    const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
     for (const fs::path& stray : {saves / "tc.dat.~0a1b2c", saves / "tc.dat.bak.~3d4e5f",
-                                  scene.History() / "incoming.~6a7b8c"}) {
+                                  scene.History() / "incoming.~6a7b8c"})
         PutFile(stray, scene.oldSave);
-        fs::last_write_time(stray, anHourAgo);
-    }
-    PutFile(saves / "tc.dat.~111111", scene.oldSave);
     const ProgramRun run = scene.Convert({"TESSALY_FAULT_CALLS=lock", "TESSALY_FAULT_AT=1",
-                                          "TESSALY_FAULT_ACTION=ENOLCK", "TESSALY_FAULT_EVERY=1"});
+                                          "TESSALY_FAULT_ACTION=ENOLCK", "TESSALY_FAULT_EVERY=1",
+                                          "TESSALY_FAULT_LATER=" + std::to_string(60 * 60)});
     EXPECT_EQ(run.nExitCode, 0) << run.strErr;
-    EXPECT_EQ(scene.Leftovers(), (std::set<std::string>{"tc.dat.~111111"}));
+    EXPECT_EQ(scene.Leftovers(), std::set<std::string>());
 }
 
 // The restore's last folder flush, the one after the save is put back, fails: the save is back,
@@ -467,6 +469,31 @@ TEST(Concurrency, RunsSharingTheHistoryEachKeepTheirSave) {
     }
 }
 
+// Where the file system keeps no locks, a second run on the save sweeps what it takes for runs
+// cut short. The first run is paused right after it flushed the fresh copy that becomes the
+// backup, a copy that carries the replaced save's time of an hour ago: the second run (a restore
+// that finds nothing to undo) must not take it for a leftover, and the first ends well.
+TEST(Concurrency, RunWithoutLocksNeverSweepsTheFreshFileOfARunUnderWay) {
+    Scene scene;
+    fs::last_write_time(scene.Target(), fs::file_time_type::clock::now() - std::chrono::hours(1));
+    // The converted save's own fresh file is flushed long after the backup's: the sweep's writes
+    // of a large source are slowed, the target is small.
+    const Bytes source = MakeSave(EDITION_EN, 24u << 20, 0x3579, 11);
+    PutFile(scene.dir / "en.dat", source);
+    PausedRun first(scene, ConvertArgs(scene),
+                    {"TESSALY_FAULT_CALLS=flush", "TESSALY_FAULT_PATH=saves/tc.dat.~",
+                     "TESSALY_FAULT_AT=1", "TESSALY_FAULT_SLOW=tc.dat.qordata"});
+    ASSERT_NE(first.WaitUntilPaused(), 0);
+    const ProgramRun second = scene.Run({"restore", scene.Target().string()},
+                                        {"TESSALY_FAULT_CALLS=lock", "TESSALY_FAULT_AT=1",
+                                         "TESSALY_FAULT_ACTION=ENOLCK", "TESSALY_FAULT_EVERY=1"});
+    EXPECT_TRUE(Contains(second.strErr, "Nothing was changed")) << second.strErr;
+    const ProgramRun& run = first.Finish();
+    EXPECT_EQ(run.nExitCode, 0) << run.strErr;
+    EXPECT_EQ(ReadFileBytes(scene.dir / "saves" / "tc.dat.bak"), scene.oldSave);
+    EXPECT_EQ(scene.Leftovers(), std::set<std::string>());
+}
+
 // The game saves while a restore, paused right after it kept the target, waits to put its save in
 // place: the game's save is not replaced, and the restore says so.
 TEST(Concurrency, SaveWrittenDuringARestoreIsNeverReplaced) {
@@ -540,10 +567,6 @@ void ExpectStoppedCleanly(const Scene& scene, const ProgramRun& run, int nSignal
     }
     EXPECT_EQ(scene.Leftovers(), std::set<std::string>());
     EXPECT_EQ(scene.Unindexed(), std::set<std::string>());
-}
-
-std::vector<std::string> ConvertArgs(const Scene& s) {
-    return {"en-to-tc", (s.dir / "en.dat").string(), s.Target().string()};
 }
 
 // The player stops a conversion (Ctrl+C, the system's stop, a closed terminal) right after each

@@ -45,22 +45,26 @@ bool IsFreshNameOf(const WString& strName, const WString& strBase) {
            rest.compare(1 + kEarlierDigits, suffix.size(), suffix) == 0;
 }
 
-// A fresh file untouched this long is taken for a leftover where no lock tells: a run writes its
-// fresh file, then puts it in place within seconds (its longest wait, the history's lock, is 10 s),
-// and a quarter of an hour is far beyond that even on the slowest card.
+// A fresh file unchanged this long is taken for a leftover where no lock tells: a run changes its
+// fresh file (writes, flushes, gives it an owner and a time), then puts it in place within seconds
+// (its longest wait, the history's lock, is 10 s), and a quarter of an hour is far beyond that
+// even on the slowest card.
 constexpr int64_t kLeftoverSeconds = 15 * 60;
 
-// True when the file at strPath was last written long enough ago to be no run's under way.
-bool LongUntouched(const WString& strPath) {
-    const std::optional<int64_t> nModified = QueryFileModifiedTime(strPath);
+// True when the open file was last changed long enough ago to be no run's under way. Judged by
+// the time of its last change, which no run can set back: the time a run gives its copy of a save
+// (that save's own, perhaps years ago) says nothing of when the copy was made. Where the system
+// does not tell that time, the file may be a live run's, and it stays.
+bool LongUnchanged(const CFile& file) {
+    const std::optional<FileStamp> stamp = QueryFileStamp(file);
     const int64_t nNow = std::chrono::duration_cast<std::chrono::seconds>(
                              std::chrono::system_clock::now().time_since_epoch())
                              .count();
-    return nModified && nNow - *nModified > kLeftoverSeconds;
+    return stamp && stamp->nChangedSeconds != 0 && nNow - stamp->nChangedSeconds > kLeftoverSeconds;
 }
 
 // Removes one stray fresh file unless a run under way holds it open (where the file system keeps
-// no locks: unless it was written lately). It is removed while it is held, so that a run which
+// no locks: unless it was changed lately). It is removed while it is held, so that a run which
 // has just created it (and not yet taken hold of it) finds it gone once it does; Windows removes
 // no file that is open without delete sharing, and there no run can open a fresh file that
 // another has open, so it is closed first there.
@@ -74,7 +78,7 @@ void RemoveUnheld(const WString& strPath) {
         case CFile::Hold::Busy:
             return;
         case CFile::Hold::Unguarded:
-            if (!LongUntouched(strPath))
+            if (!LongUnchanged(stray))
                 return;
             break;
     }

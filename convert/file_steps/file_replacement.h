@@ -74,7 +74,7 @@ CFileLock::Result LockSave(CFileLock& lock, const WString& strSave, const WStrin
 // Removes the fresh files that runs cut short left beside each of strPaths, all in one folder
 // (names FreshNameBeside makes, and those of earlier versions: the path, eight hexadecimal digits
 // and ".new"), leaving alone any that a run under way still has open; where the file system keeps
-// no locks, any written in the last quarter of an hour. Only the holder of the lock that guards
+// no locks, any changed in the last quarter of an hour. Only the holder of the lock that guards
 // the paths sweeps: a fresh file is put in place under that lock.
 void RemoveStrayFreshFiles(const std::vector<WString>& strPaths);
 inline void RemoveStrayFreshFiles(const WString& strPath) {
