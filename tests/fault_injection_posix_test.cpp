@@ -900,41 +900,68 @@ TEST(CrashPoints, RestoreOfTheBackupKilledAtEveryCallLeavesBothSavesWhole) {
                     });
 }
 
-// Each write, flush and rename in turn failing with EIO, then with ENOSPC.
-TEST(CrashPoints, ConversionMeetingAnErrorAtEveryWriteFlushAndRenameSaysSoAndKeepsTheTarget) {
-    const Bytes converted = ConvertedSave();
-    long calls = 0;
-    {
-        Scene scene;
-        calls =
-            scene.CountCalls({"en-to-tc", (scene.dir / "en.dat").string(), scene.Target().string()},
-                             "write,flush,flushdir,rename,reserve");
-    }
-    ASSERT_GT(calls, 5);
+// True when text names a fresh file (a name the player never saw) rather than what it is made for.
+bool NamesAFreshFile(const std::string& text) {
+    return Contains(text, "tc.dat.~") || Contains(text, "incoming.~") ||
+           Contains(text, "index.tsv.~");
+}
+
+// Each write, flush and rename of a conversion and of a restore in turn failing with EIO, then
+// with ENOSPC: the player is told which file (the save, its backup, the history, its index) and
+// why, never a fresh file's name, and the save is as it was.
+TEST(CrashPoints, CommandMeetingAnErrorAtEveryWriteFlushAndRenameSaysSoAndKeepsTheTarget) {
+    const Bytes kept = MakeSave(EDITION_TC, 70 * 1024 + 2, 0x0f0f, 9);
+    struct Command {
+        const char* what;
+        std::function<std::vector<std::string>(const Scene&)> args;
+        Bytes after;
+    };
+    const Command commands[] = {
+        {"a conversion", ConvertArgs, ConvertedSave()},
+        {"a restore of a file",
+         [](const Scene& s) {
+             return std::vector<std::string>{"restore", s.Target().string(), "--from",
+                                             (s.dir / "kept.sav").string()};
+         },
+         kept},
+    };
     const struct {
         const char* name;
         const char* says;
     } errors[] = {{"EIO", "hardware I/O error"}, {"ENOSPC", "disk was full"}};
-    for (const auto& error : errors) {
-        for (long at = 1; at <= calls; ++at) {
-            SCOPED_TRACE(std::string(error.name) + " at call " + std::to_string(at));
+    const std::string classes = "write,flush,flushdir,rename,reserve";
+    for (const Command& command : commands) {
+        long calls = 0;
+        {
             Scene scene;
-            const ProgramRun run =
-                scene.Convert({"TESSALY_FAULT_CALLS=write,flush,flushdir,rename,reserve",
-                               "TESSALY_FAULT_AT=" + std::to_string(at),
-                               std::string("TESSALY_FAULT_ACTION=") + error.name});
-            ASSERT_EQ(run.nExitCode, 1) << run.strErr;
-            const Bytes target = ReadFileBytes(scene.Target());
-            if (Contains(run.strErr, "did not confirm")) {
-                // Only the flush after the rename can fail so; the new save is in place.
-                ASSERT_EQ(target, converted);
-                ASSERT_TRUE(scene.Kept(scene.oldSave));
-            } else {
-                ASSERT_TRUE(Contains(run.strErr, error.says)) << run.strErr;
-                ASSERT_EQ(target, scene.oldSave);
+            PutFile(scene.dir / "kept.sav", kept);
+            calls = scene.CountCalls(command.args(scene), classes);
+        }
+        ASSERT_GT(calls, 5);
+        for (const auto& error : errors) {
+            for (long at = 1; at <= calls; ++at) {
+                SCOPED_TRACE(std::string(command.what) + ": " + error.name + " at call " +
+                             std::to_string(at));
+                Scene scene;
+                PutFile(scene.dir / "kept.sav", kept);
+                const ProgramRun run = scene.Run(
+                    command.args(scene),
+                    {"TESSALY_FAULT_CALLS=" + classes, "TESSALY_FAULT_AT=" + std::to_string(at),
+                     std::string("TESSALY_FAULT_ACTION=") + error.name});
+                ASSERT_EQ(run.nExitCode, 1) << run.strErr;
+                ASSERT_FALSE(NamesAFreshFile(run.strErr)) << run.strErr;
+                const Bytes target = ReadFileBytes(scene.Target());
+                if (Contains(run.strErr, "did not confirm")) {
+                    // Only the flush after the rename can fail so; the new save is in place.
+                    ASSERT_EQ(target, command.after);
+                    ASSERT_TRUE(scene.Kept(scene.oldSave));
+                } else {
+                    ASSERT_TRUE(Contains(run.strErr, error.says)) << run.strErr;
+                    ASSERT_EQ(target, scene.oldSave);
+                }
+                if (HasFailure())
+                    return;
             }
-            if (HasFailure())
-                return;
         }
     }
 }

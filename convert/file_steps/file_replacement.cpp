@@ -141,7 +141,7 @@ CFreshFile::CFreshFile(const WString& strBeside, const WString& strFor)
         m_removedOnInterruption.Unregister();
         // Another process took the name in the meantime: another one.
         if (error.m_cause != CFileException::fileExists)
-            throw error;
+            ThrowForWhatItIsMadeFor(error);
     }
 }
 
@@ -153,9 +153,11 @@ CFreshFile::~CFreshFile() {
 }
 
 void CFreshFile::ThrowForWhatItIsMadeFor(const CFileException& e) const {
-    if (e.m_cause != CFileException::diskFull)
-        throw;
-    throw CFileException(e.m_cause, e.m_operation, m_strFor, e.m_lOsError);
+    // The file's own faults are plain file errors; only the name changes.
+    CFileException named(e);
+    if (named.m_strFileName == m_strPath)
+        named.m_strFileName = m_strFor;
+    throw named;
 }
 
 void CFreshFile::Reserve(uint64_t nLength) {
@@ -183,14 +185,22 @@ void CFreshFile::FlushToDisk() {
     // reason to fail.
     if (m_modifiedTime)
         GiveModifiedTime(m_file, *m_modifiedTime);
-    m_file.Flush();
+    try {
+        m_file.Flush();
+    } catch (const CFileException& e) {
+        ThrowForWhatItIsMadeFor(e);
+    }
 }
 
 void CFreshFile::PutInPlaceOf(const WString& strPath) {
     // Held until now, so that no sweep takes it for a stray while it waits (for the history's
     // lock); closed before the rename, which Windows refuses for a file open without sharing.
-    m_file.Close();
-    ReplaceFileWith(m_strPath, strPath);
+    try {
+        m_file.Close();
+        ReplaceFileWith(m_strPath, strPath);
+    } catch (const CFileException& e) {
+        ThrowForWhatItIsMadeFor(e);
+    }
     m_bPlaced = true;
     m_removedOnInterruption.Unregister();
 }

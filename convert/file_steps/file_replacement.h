@@ -22,9 +22,9 @@ WString FreshNameBeside(const WString& strPath);
 // A file of the program's own, created under a fresh name beside strBeside (a new file only, no
 // link followed) and written a piece at a time; when it goes without having been put in place,
 // it is removed, so that a failure leaves nothing behind. It is held from its creation until it
-// is put in place, so that no other process takes it for one left by a run cut short. A full disk
-// met while writing it names strFor, what the file is made for (strBeside when not given), since
-// its fresh name tells the player nothing.
+// is put in place, so that no other process takes it for one left by a run cut short. Every fault
+// met on it names strFor, what the file is made for (strBeside when not given), since its fresh
+// name tells the player nothing.
 class CFreshFile {
   public:
     explicit CFreshFile(const WString& strBeside, const WString& strFor = WString());
@@ -49,7 +49,7 @@ class CFreshFile {
     const WString& Path() const { return m_strPath; }
 
   private:
-    // When the disk is full: the fault names strFor instead of the fresh name.
+    // Raises e, naming strFor where it named the fresh file.
     [[noreturn]] void ThrowForWhatItIsMadeFor(const CFileException& e) const;
 
     WString m_strPath;
