@@ -187,6 +187,9 @@ RestoreReport RestoreLastSave(const WString& strTarget, const ConversionSettings
     CBackupHistory history(settings.strHistoryFolder);
     std::optional<ContentSummary> wanted;
     for (const KeptSave& kept : history.List(report.strTarget)) {
+        // A damaged record is never passed over for an older one without a word.
+        if (kept.state == KeptFileState::Damaged)
+            throw SaveRefused(Refusal::DamagedKeptSave, kept.strPath);
         ContentSummary content;
         content.strDigest = kept.strDigest;
         content.nSize = kept.nSize;

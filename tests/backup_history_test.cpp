@@ -228,9 +228,9 @@ TEST(BackupHistory, ACrLfLineALaterVersionsLineAndALineCutShortAreReadAsRecords)
     std::vector<KeptSave> list = h.history.List();
     ProveEach(&list);
     ASSERT_EQ(list.size(), 4u);
-    // The line cut short names a file that is not there.
+    // The line cut short names no kept save's name: a damaged record.
     EXPECT_EQ(list[0].nTime, 1700000400);
-    EXPECT_EQ(list[0].state, KeptFileState::Missing);
+    EXPECT_EQ(list[0].state, KeptFileState::Damaged);
     EXPECT_EQ(list[1].strPath, Wide(h.dir / NameOf(h.futureSave)));
     EXPECT_EQ(list[1].nFileTime, 1690000100);
     EXPECT_EQ(list[1].state, KeptFileState::Proven);

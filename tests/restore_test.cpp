@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <sstream>
 
 #include "convert/history/backup_history.h"
 #include "convert/restore.h"
@@ -117,6 +118,41 @@ TEST(RestoreLastSave, NothingThatDiffersFromTheTargetChangesNothing) {
         EXPECT_EQ(refusal.m_strPath, Wide(f.tc));
         EXPECT_EQ(ReadFileBytes(f.tc), f.tcSave);
         EXPECT_TRUE(f.Kept().empty());
+    }
+}
+
+// An index line whose file field names anything but a kept save's own name (a path that leads
+// out of the history) is a damaged record: listed as such, and refused by the undo, which does not
+// bring back the older record in its place.
+TEST(RestoreLastSave, RecordNamingAPathIsDamagedAndNothingOlderComesBackInItsPlace) {
+    for (const std::string file : {"../../../../g/other.sav", "/g/other.sav"}) {
+        SCOPED_TRACE(file);
+        RestoreFolder f;
+        f.ConvertEnToTc();
+        const Bytes converted = ReadFileBytes(f.tc);
+        fs::remove(f.backup);
+        PutFile(f.dir / "other.sav", f.tcSave);
+        const fs::path index = f.historyDir / "index.tsv";
+        const Bytes text = ReadFileBytes(index);
+        std::string line(text.begin(), text.end());
+        // The same record a second later, naming the file by a path.
+        std::vector<std::string> fields;
+        std::istringstream split(line.substr(0, line.find('\n')));
+        for (std::string field; std::getline(split, field, '\t');)
+            fields.push_back(field);
+        ASSERT_EQ(fields.size(), 7u);
+        fields[0] = std::to_string(std::stoll(fields[0]) + 1);
+        fields[5] = file;
+        for (size_t i = 0; i < fields.size(); ++i)
+            line += fields[i] + (i + 1 < fields.size() ? "\t" : "\n");
+        PutFile(index, Bytes(line.begin(), line.end()));
+
+        const std::vector<KeptSave> kept = f.Kept();
+        ASSERT_EQ(kept.size(), 2u);
+        EXPECT_EQ(kept[0].state, KeptFileState::Damaged);
+        const SaveRefused refusal = f.Refusal([&] { RestoreLastSave(Wide(f.tc), f.settings); });
+        EXPECT_EQ(refusal.m_reason, Refusal::DamagedKeptSave);
+        EXPECT_EQ(ReadFileBytes(f.tc), converted);
     }
 }
 

@@ -31,10 +31,26 @@ constexpr char16_t kIncomingName[] = u"incoming";
 // Another process keeping a save holds the index only for a moment.
 constexpr uint32_t kIndexWaitMillis = 10000;
 
-// The index's lines, oldest first; an index that does not exist yet holds none.
+// Raises accessDenied naming strFolder when it exists yet cannot be listed: a history that cannot
+// be read is not an empty one.
+void RequireListable(const WString& strFolder) {
+    if (PathExists(strFolder) && !ListDirectory(strFolder))
+        throw CFileException(CFileException::accessDenied, CFileException::opRead, strFolder);
+}
+
+// The index's lines, oldest first; an index that does not exist yet holds none. One that the
+// folder lists but that cannot be looked at (a folder that may be listed, not searched) is an
+// error naming the folder, as is a folder that cannot be listed.
 std::vector<IndexLine> ReadIndex(const WString& strIndex) {
-    if (QueryPathKind(strIndex) == PathKind::Missing)
+    if (QueryPathKind(strIndex) == PathKind::Missing) {
+        const WString strFolder = ParentFolder(strIndex);
+        RequireListable(strFolder);
+        const std::vector<WString> names =
+            ListDirectory(strFolder).value_or(std::vector<WString>());
+        if (std::find(names.begin(), names.end(), FileNameOf(strIndex)) != names.end())
+            throw CFileException(CFileException::accessDenied, CFileException::opRead, strFolder);
         return {};
+    }
     CFile file;
     file.OpenOrThrow(strIndex, CFile::modeRead | CFile::modeNoFollow);
     const uint64_t length = file.GetLength();
@@ -366,7 +382,14 @@ std::vector<KeptSave> CBackupHistory::List(const WString& strTarget) const {
         if (!target.empty() && r.strTarget != target)
             continue;
         KeptSave kept;
-        kept.strPath = JoinPath(m_strFolder, WideFromUtf8(r.strFile));
+        const WString strFile = WideFromUtf8(r.strFile);
+        // A record that names anything but a kept save's own name (a path, above all) names
+        // nothing in the history: it is damaged, and only the last part of what it names is
+        // looked up, in the history's own folder.
+        kept.strPath =
+            JoinPath(m_strFolder, IsKeptSaveName(strFile) ? strFile : FileNameOf(strFile));
+        if (!IsKeptSaveName(strFile))
+            kept.state = KeptFileState::Damaged;
         kept.strTarget = WideFromUtf8(r.strTarget);
         kept.edition = r.edition;
         kept.nSize = r.nSize;
@@ -388,6 +411,7 @@ std::vector<KeptSave> CBackupHistory::ListUnknownOrigin() const {
         if (line.record)
             named.insert(line.record->strFile);
     static constexpr char16_t kExtension[] = u".sav";
+    RequireListable(m_strFolder);
     for (const WString& strName : ListDirectory(m_strFolder).value_or(std::vector<WString>())) {
         if (strName.size() <= 4 || strName.compare(strName.size() - 4, 4, kExtension) != 0 ||
             named.count(Utf8FromWide(strName)))
