@@ -33,8 +33,9 @@ TargetNow ReadTarget(const CSaveTransaction& transaction) {
     TargetNow now;
     switch (QueryPathKind(strTarget)) {
         case PathKind::Missing:
-        case PathKind::Link:  // one that leads to no file even followed (a loop): a file goes there
             return now;
+        case PathKind::Link:  // one put there since the transaction followed the target's link
+            throw CFileException(CFileException::linkRefused, CFileException::opOpen, strTarget);
         case PathKind::Folder:
         case PathKind::Other:
             throw CFileException(CFileException::notAFile, CFileException::opOpen, strTarget);

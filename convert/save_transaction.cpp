@@ -32,6 +32,11 @@ CSaveTransaction::CSaveTransaction(const WString& strTarget, const ConversionSet
         refuseFirst(m_names);
     if (strTarget.empty())
         throw SaveRefused(Refusal::EmptyPath, u"target");
+    // A link that leads to no file even followed (a loop, or links too deep) is nobody's save:
+    // it stays a link, never replaced by a file.
+    if (QueryPathKind(m_names.strTarget) == PathKind::Link)
+        throw CFileException(CFileException::linkRefused, CFileException::opOpen,
+                             m_names.strTarget);
     if (!IsFolder(m_names.strFolder))
         throw SaveRefused(Refusal::NoTargetFolder, m_names.strFolder);
     if (CBackupHistory(settings.strHistoryFolder).Holds(m_names.strTarget))

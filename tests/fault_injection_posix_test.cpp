@@ -385,6 +385,36 @@ TEST(FaultInjection, FolderGivenAsTheSaveIsNamedAsAFolderAndNothingIsMadeInIt) {
     EXPECT_EQ(ReadFileBytes(scene.Target()), scene.oldSave);
 }
 
+// A save's name that is a link loop (tc.dat -> other -> tc.dat) leads to no file: every command
+// refuses it as a link and leaves it a link, making nothing beside it.
+TEST(Links, SaveThatIsALinkLoopIsRefusedAndStaysALink) {
+    const std::function<std::vector<std::string>(const Scene&)> commands[] = {
+        ConvertArgs,
+        [](const Scene& s) {
+            return std::vector<std::string>{"restore", s.Target().string(), "--from",
+                                            (s.dir / "kept.sav").string()};
+        },
+        [](const Scene& s) {
+            return std::vector<std::string>{"restore", s.Target().string()};
+        },
+    };
+    for (const auto& args : commands) {
+        Scene scene;
+        SCOPED_TRACE(args(scene)[0] + " " + args(scene).back());
+        PutFile(scene.dir / "kept.sav", scene.oldSave);
+        fs::remove(scene.Target());
+        fs::create_symlink("other", scene.Target());
+        fs::create_symlink("tc.dat", scene.dir / "saves" / "other");
+        const ProgramRun run = scene.Run(args(scene));
+        EXPECT_EQ(run.nExitCode, 1) << run.strErr;
+        EXPECT_TRUE(Contains(run.strErr, scene.Target().string() + " is a symbolic link"))
+            << run.strErr;
+        EXPECT_TRUE(fs::is_symlink(scene.Target()));
+        EXPECT_EQ(fs::read_symlink(scene.Target()), fs::path("other"));
+        EXPECT_EQ(scene.Leftovers(), (std::set<std::string>{"other"}));
+    }
+}
+
 // A run of tessaly-cli that the shim pauses right after a chosen call, on a thread of the test,
 // so that the test can run another command, or send a signal, at that very point.
 class PausedRun {
