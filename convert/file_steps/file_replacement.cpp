@@ -108,11 +108,15 @@ WString RandomPart() {
 }  // namespace
 
 WString FreshNameBeside(const WString& strPath) {
-    for (;;) {
+    // Each try meets a taken name once in 16.7 million; this many in a row means the folder
+    // answers that every name is taken, and more tries would not end.
+    constexpr int kMostTries = 64;
+    for (int i = 0; i < kMostTries; ++i) {
         WString name = strPath + kFreshMark + RandomPart();
         if (QueryPathKind(name) == PathKind::Missing)
             return name;
     }
+    throw CFileException(CFileException::fileExists, CFileException::opOpen, strPath);
 }
 
 CFreshFile::CFreshFile(const WString& strBeside, const WString& strFor)
