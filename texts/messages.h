@@ -95,6 +95,7 @@ enum class MessageId {
     LocateWhyTooLarge,  // %1 the largest length read
     LocateWhyNotAFile,  // %1 what it is (Kind...)
     LocateWhyMalformed,
+    LocateWhyBeyondBounds,
     LocateWhyNoFolder,
     LocateWhyNoPrefix,
     LocateDifferentPrefixes,
