@@ -20,6 +20,8 @@ UINT NoteTextId(tessaly::ConversionNote note) {
             return IDS_NOTE_UNGUARDED;
         case tessaly::ConversionNote::TemporaryLeft:
             return IDS_NOTE_TEMPORARY_LEFT;
+        case tessaly::ConversionNote::HistoryUnconfirmed:
+            return IDS_NOTE_HISTORY_UNCONFIRMED;
         case tessaly::ConversionNote::ConvertedLeft:
             break;
     }

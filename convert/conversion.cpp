@@ -129,8 +129,10 @@ void PrepareKeeping(const ConversionPlan& plan, const CBackupHistory& history,
 // another save goes into the history too (it is read once to tell, and copied only when the
 // history does not hold it yet), and only then is the backup replaced. Raises SaveRefused
 // (TargetChanged) when the target is not as it was when it was first looked at; nothing is
-// replaced then.
-void KeepTarget(const ConversionPlan& plan, CBackupHistory& history, TargetKeeping& keeping) {
+// replaced then. *pHistoryFlushed: false when the system did not confirm a flush of the history
+// after it recorded a kept save.
+void KeepTarget(const ConversionPlan& plan, CBackupHistory& history, TargetKeeping& keeping,
+                bool* pHistoryFlushed) {
     RunAsBackupStep([&] {
         const auto requireUnchanged = [&] {
             RequireUnchanged(plan.names.strTarget, plan.targetState);
@@ -142,13 +144,18 @@ void KeepTarget(const ConversionPlan& plan, CBackupHistory& history, TargetKeepi
             history.KeepFile(plan.names.strTarget, keeping.target, command, &*keeping.backup, hooks,
                              std::move(keeping.preallocation));
         keeping.target.Close();
+        *pHistoryFlushed = kept.bFlushConfirmed;
         if (QueryPathKind(plan.names.strBackup) == PathKind::File) {
             CFile earlier;
             earlier.OpenOrThrow(plan.names.strBackup, CFile::modeRead | CFile::modeNoFollow);
             const ContentSummary content = SummarizeFile(earlier);
-            if ((content.strDigest != kept.strDigest || content.nSize != kept.nSize) &&
-                !history.KeepIfHeld(plan.names.strBackup, content, command))
-                history.KeepFile(plan.names.strBackup, earlier, command);
+            if (content.strDigest != kept.strDigest || content.nSize != kept.nSize) {
+                std::optional<KeptSave> keptEarlier =
+                    history.KeepIfHeld(plan.names.strBackup, content, command);
+                if (!keptEarlier)
+                    keptEarlier = history.KeepFile(plan.names.strBackup, earlier, command);
+                *pHistoryFlushed = *pHistoryFlushed && keptEarlier->bFlushConfirmed;
+            }
             earlier.Close();
         }
         keeping.backup->FlushToDisk();
@@ -209,7 +216,7 @@ std::unique_ptr<CTargetWriter> MakeNewFiles(const ConversionPlan& plan, CBackupH
         },
         [&](const CStepGroup::StopPoint&) {
             if (plan.targetState)
-                KeepTarget(plan, history, keeping);
+                KeepTarget(plan, history, keeping, &pKept->bHistoryFlushed);
         });
     steps.Prepare(
         [&] {
@@ -328,7 +335,11 @@ ConversionResult ConvertSave(const WString& strSource, const WString& strTarget,
     const CRemovedOnInterruption plainFormOnStop(plan->names.strPlainForm);
     try {
         std::unique_ptr<CTargetWriter> converted = MakeNewFiles(*plan, history, &kept);
-        return PutInPlace(transaction, *plan, std::move(converted), questions, kept);
+        const ConversionResult result =
+            PutInPlace(transaction, *plan, std::move(converted), questions, kept);
+        if (!kept.bHistoryFlushed && questions.tellNote)
+            questions.tellNote(ConversionNote::HistoryUnconfirmed, history.Folder());
+        return result;
     } catch (...) {
         TellPlainFormLeft(plan->names.strPlainForm, plainFormBefore, questions);
         throw;

@@ -66,6 +66,8 @@ enum class ConversionNote {
     TemporaryLeft,  // strPath, the temporary file, could not be removed after the conversion
     ConvertedLeft,  // the conversion failed after it wrote strPath, the temporary file, whole:
                     // the converted content stays there (told before the failure is raised)
+    HistoryUnconfirmed,  // the replaced save is kept in strPath, the backup history, but the
+                         // system did not confirm that the history's change reached the disk
 };
 
 // The questions a command asks its front end when something looks wrong; each answers whether to

@@ -29,6 +29,8 @@ struct ConversionPlan {
 struct OwnershipKept {
     bool bTarget = true;
     bool bBackup = true;
+    // And whether the system confirmed the history's flush after it recorded the kept save.
+    bool bHistoryFlushed = true;
 };
 
 // Refuses paths that cannot be a conversion's before anything is made, a lock included.

@@ -87,9 +87,9 @@ std::optional<CheckedEdition> TargetEdition(const TargetNow& now,
 }
 
 // The target's content into the history, before anything replaces it: the content that the
-// restore read, or it refuses.
+// restore read, or it refuses. The report learns whether the history's flush was confirmed.
 void KeepTargetInHistory(const CSaveTransaction& transaction, const TargetNow& now,
-                         CBackupHistory& history) {
+                         CBackupHistory& history, RestoreReport* pReport) {
     const WString& strTarget = transaction.Target();
     RunAsBackupStep([&] {
         CFile file;
@@ -97,8 +97,10 @@ void KeepTargetInHistory(const CSaveTransaction& transaction, const TargetNow& n
         transaction.RequireUnchanged(now.state, &file);
         KeepHooks hooks;
         hooks.read = [&] { transaction.RequireUnchanged(now.state); };
-        history.KeepFile(strTarget, file, kRestoreCommand, nullptr, hooks);
+        const KeptSave kept = history.KeepFile(strTarget, file, kRestoreCommand, nullptr, hooks);
         file.Close();
+        pReport->bHistoryFlushConfirmed = kept.bFlushConfirmed;
+        pReport->strHistoryFolder = history.Folder();
     });
 }
 
@@ -123,7 +125,7 @@ void CopyOver(const CSaveTransaction& transaction, const WString& strFrom, const
     if (accept)
         accept(content);
     if (now.bExists)
-        KeepTargetInHistory(transaction, now, history);
+        KeepTargetInHistory(transaction, now, history, pReport);
     if (now.stamp)
         pReport->bOwnershipKept = fresh.CopyOwnership(*now.stamp);
     fresh.FlushToDisk();
@@ -139,7 +141,7 @@ void SwapWithBackup(const CSaveTransaction& transaction, const TargetNow& now,
     const WString& strTarget = transaction.Target();
     const WString& strBackup = transaction.Names().strBackup;
     PrepareReplacement(strTarget, ReadOnlyFile::Refuse);
-    KeepTargetInHistory(transaction, now, history);
+    KeepTargetInHistory(transaction, now, history, pReport);
     pReport->bSwappedWithBackup = true;
     bool bExchanged = false;
     transaction.PutInPlaceIfUnchanged(now.state,

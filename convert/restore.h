@@ -36,6 +36,10 @@ struct RestoreReport {
     bool bFlushConfirmed = true;
     // The target's file system keeps no locks: nothing kept another run of the save out.
     bool bUnguarded = false;
+    // The system confirmed the flush of the backup history (strHistoryFolder) after it recorded
+    // the replaced save; when it did not, the save is kept but may not have reached the disk.
+    bool bHistoryFlushConfirmed = true;
+    WString strHistoryFolder;
 };
 
 // How much a save must prove before it comes back.

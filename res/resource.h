@@ -80,6 +80,7 @@
 #define IDS_NOTE_UNGUARDED 246
 #define IDS_RESTORE_UNCONFIRMED 247
 #define IDS_NOTE_CONVERTED_LEFT 248
+#define IDS_NOTE_HISTORY_UNCONFIRMED 249
 
 // A file that cannot be a save by its length, %1 where its path goes.
 #define IDS_SAVE_TOO_SHORT 250

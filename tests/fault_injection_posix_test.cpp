@@ -166,6 +166,13 @@ TEST(FaultInjection, EachFaultIsToldForWhatItIsAndLeavesTheSavesAsTheyShouldBe) 
                            "TESSALY_FAULT_ACTION=EIO"};
          },
          1, "did not confirm that it reached the disk", true},
+        {"the history's folder cannot be flushed after the record names the kept save", nullptr,
+         [](Scene&) {
+             return Faults{"TESSALY_FAULT_CALLS=flushdir", "TESSALY_FAULT_PATH=tessaly/backups",
+                           "TESSALY_FAULT_AT=1", "TESSALY_FAULT_ACTION=EIO",
+                           "TESSALY_FAULT_EVERY=1"};
+         },
+         0, "the replaced save was kept in the backup history", true},
         {"the temporary file cannot be removed", nullptr,
          [](Scene&) {
              return Faults{"TESSALY_FAULT_CALLS=unlink", "TESSALY_FAULT_PATH=.qordata",

@@ -116,10 +116,11 @@ enum class MessageId {
     ConvertNoTargetFolder,  // %1 target path
     ConvertOutOfMemory,
     ConversionComplete,
-    ConversionUnconfirmed,  // %1 target
-    NoteTemporaryLeft,      // %1 the temporary file
-    NoteConvertedLeft,      // %1 the temporary file, left whole by a failed conversion
-    NoteUnguarded,          // %1 target
+    ConversionUnconfirmed,   // %1 target
+    NoteTemporaryLeft,       // %1 the temporary file
+    NoteConvertedLeft,       // %1 the temporary file, left whole by a failed conversion
+    NoteUnguarded,           // %1 target
+    NoteHistoryUnconfirmed,  // %1 the backup history's folder
     // Why a conversion or restore would not start
     RefusalEmptySource,
     RefusalEmptyTarget,

@@ -357,7 +357,6 @@ std::optional<KeptSave> CBackupHistory::Record(const WString& strTarget,
         unnamedOnStop.Unregister();
         rewrite.PutInPlaceOf(strIndex);
         bCopyUnnamed = false;
-        FlushFolder(m_strFolder);
     } catch (...) {
         if (bCopyUnnamed)
             RemoveFile(strKept);
@@ -365,6 +364,13 @@ std::optional<KeptSave> CBackupHistory::Record(const WString& strTarget,
     }
     for (const std::string& file : unnamed)
         RemoveFile(JoinPath(m_strFolder, WideFromUtf8(file)));
+    // The save is kept and named from here on: a flush the system does not confirm is told as
+    // such, never as a keeping that failed.
+    try {
+        FlushFolder(m_strFolder);
+    } catch (const CFileException&) {
+        kept.bFlushConfirmed = false;
+    }
     return kept;
 }
 

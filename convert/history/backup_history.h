@@ -45,6 +45,9 @@ struct KeptSave {
     // What the kept file was found to be, once it was read (ProveEach; always for one of unknown
     // origin).
     std::optional<KeptFileState> state;
+    // Once kept: the system confirmed the flush of the history's folder after the index named it.
+    // When it did not, the save is kept and named, but the change may not have reached the disk.
+    bool bFlushConfirmed = true;
 };
 
 // What one reading of a content found: what the history names and records it by.

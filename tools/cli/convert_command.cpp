@@ -91,6 +91,8 @@ MessageId NoteMessage(ConversionNote note) {
             return MessageId::NoteUnguarded;
         case ConversionNote::TemporaryLeft:
             return MessageId::NoteTemporaryLeft;
+        case ConversionNote::HistoryUnconfirmed:
+            return MessageId::NoteHistoryUnconfirmed;
         case ConversionNote::ConvertedLeft:
             break;
     }

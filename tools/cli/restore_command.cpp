@@ -71,6 +71,9 @@ bool ReportRestore(const RestoreReport& r, std::ostream& out, std::ostream& err)
         err << "tessaly-cli: " << Msg(MessageId::RestoreUnconfirmed, {target}) << "\n";
     if (r.bUnguarded)
         err << "tessaly-cli: " << Msg(MessageId::NoteUnguarded, {target}) << "\n";
+    if (!r.bHistoryFlushConfirmed)
+        err << "tessaly-cli: "
+            << Msg(MessageId::NoteHistoryUnconfirmed, {PrintableText(r.strHistoryFolder)}) << "\n";
     return r.bFlushConfirmed;
 }
 
