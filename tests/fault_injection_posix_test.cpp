@@ -985,10 +985,16 @@ TEST(CrashPoints, CommandMeetingAnErrorAtEveryWriteFlushAndRenameSaysSoAndKeepsT
                     command.args(scene),
                     {"TESSALY_FAULT_CALLS=" + classes, "TESSALY_FAULT_AT=" + std::to_string(at),
                      std::string("TESSALY_FAULT_ACTION=") + error.name});
-                ASSERT_EQ(run.nExitCode, 1) << run.strErr;
                 ASSERT_FALSE(NamesAFreshFile(run.strErr)) << run.strErr;
                 const Bytes target = ReadFileBytes(scene.Target());
-                if (Contains(run.strErr, "did not confirm")) {
+                // The history's flush after its record: the save was kept, the command goes on.
+                const bool bHistoryUnconfirmed =
+                    Contains(run.strErr, "did not confirm that the history reached the disk");
+                ASSERT_EQ(run.nExitCode, bHistoryUnconfirmed ? 0 : 1) << run.strErr;
+                if (bHistoryUnconfirmed) {
+                    ASSERT_EQ(target, command.after);
+                    ASSERT_TRUE(scene.Kept(scene.oldSave));
+                } else if (Contains(run.strErr, "did not confirm")) {
                     // Only the flush after the rename can fail so; the new save is in place.
                     ASSERT_EQ(target, command.after);
                     ASSERT_TRUE(scene.Kept(scene.oldSave));
