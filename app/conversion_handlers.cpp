@@ -22,6 +22,8 @@ UINT NoteTextId(tessaly::ConversionNote note) {
             return IDS_NOTE_TEMPORARY_LEFT;
         case tessaly::ConversionNote::HistoryUnconfirmed:
             return IDS_NOTE_HISTORY_UNCONFIRMED;
+        case tessaly::ConversionNote::LeftBehind:
+            return IDS_NOTE_LEFT_BEHIND;
         case tessaly::ConversionNote::ConvertedLeft:
             break;
     }

@@ -129,10 +129,15 @@ void PrepareKeeping(const ConversionPlan& plan, const CBackupHistory& history,
 // another save goes into the history too (it is read once to tell, and copied only when the
 // history does not hold it yet), and only then is the backup replaced. Raises SaveRefused
 // (TargetChanged) when the target is not as it was when it was first looked at; nothing is
-// replaced then. *pHistoryFlushed: false when the system did not confirm a flush of the history
-// after it recorded a kept save.
+// replaced then. pKept learns whether the system confirmed each flush of the history after it
+// recorded a kept save, and what of the history's own could not be removed.
 void KeepTarget(const ConversionPlan& plan, CBackupHistory& history, TargetKeeping& keeping,
-                bool* pHistoryFlushed) {
+                OwnershipKept* pKept) {
+    const auto learn = [pKept](const KeptSave& kept) {
+        pKept->bHistoryFlushed = pKept->bHistoryFlushed && kept.bFlushConfirmed;
+        pKept->leftBehind.insert(pKept->leftBehind.end(), kept.leftBehind.begin(),
+                                 kept.leftBehind.end());
+    };
     RunAsBackupStep([&] {
         const auto requireUnchanged = [&] {
             RequireUnchanged(plan.names.strTarget, plan.targetState);
@@ -144,7 +149,7 @@ void KeepTarget(const ConversionPlan& plan, CBackupHistory& history, TargetKeepi
             history.KeepFile(plan.names.strTarget, keeping.target, command, &*keeping.backup, hooks,
                              std::move(keeping.preallocation));
         keeping.target.Close();
-        *pHistoryFlushed = kept.bFlushConfirmed;
+        learn(kept);
         if (QueryPathKind(plan.names.strBackup) == PathKind::File) {
             CFile earlier;
             earlier.OpenOrThrow(plan.names.strBackup, CFile::modeRead | CFile::modeNoFollow);
@@ -154,7 +159,7 @@ void KeepTarget(const ConversionPlan& plan, CBackupHistory& history, TargetKeepi
                     history.KeepIfHeld(plan.names.strBackup, content, command);
                 if (!keptEarlier)
                     keptEarlier = history.KeepFile(plan.names.strBackup, earlier, command);
-                *pHistoryFlushed = *pHistoryFlushed && keptEarlier->bFlushConfirmed;
+                learn(*keptEarlier);
             }
             earlier.Close();
         }
@@ -216,7 +221,7 @@ std::unique_ptr<CTargetWriter> MakeNewFiles(const ConversionPlan& plan, CBackupH
         },
         [&](const CStepGroup::StopPoint&) {
             if (plan.targetState)
-                KeepTarget(plan, history, keeping, &pKept->bHistoryFlushed);
+                KeepTarget(plan, history, keeping, pKept);
         });
     steps.Prepare(
         [&] {
@@ -317,7 +322,7 @@ void RefuseUnusablePaths(const WString& strSource, const SaveNames& target) {
 ConversionResult ConvertSave(const WString& strSource, const WString& strTarget,
                              ConversionDirection direction, const ConversionQuestions& questions,
                              const ConversionSettings& settings) {
-    const CSaveTransaction transaction(strTarget, settings, [&strSource](const SaveNames& target) {
+    CSaveTransaction transaction(strTarget, settings, [&strSource](const SaveNames& target) {
         RefuseUnusablePaths(strSource, target);
     });
     if (transaction.Unguarded() && questions.tellNote)
@@ -339,6 +344,11 @@ ConversionResult ConvertSave(const WString& strSource, const WString& strTarget,
             PutInPlace(transaction, *plan, std::move(converted), questions, kept);
         if (!kept.bHistoryFlushed && questions.tellNote)
             questions.tellNote(ConversionNote::HistoryUnconfirmed, history.Folder());
+        if (!transaction.ReleaseLock())
+            kept.leftBehind.push_back(plan->names.strLock);
+        for (const WString& strLeft : kept.leftBehind)
+            if (questions.tellNote)
+                questions.tellNote(ConversionNote::LeftBehind, strLeft);
         return result;
     } catch (...) {
         TellPlainFormLeft(plan->names.strPlainForm, plainFormBefore, questions);

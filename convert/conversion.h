@@ -68,6 +68,8 @@ enum class ConversionNote {
                     // the converted content stays there (told before the failure is raised)
     HistoryUnconfirmed,  // the replaced save is kept in strPath, the backup history, but the
                          // system did not confirm that the history's change reached the disk
+    LeftBehind,  // strPath, a file of the run's own (a lock, the index's room), could not be
+                 // removed at its end; it holds nothing of use, and the next run removes it
 };
 
 // The questions a command asks its front end when something looks wrong; each answers whether to

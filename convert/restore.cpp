@@ -100,6 +100,7 @@ void KeepTargetInHistory(const CSaveTransaction& transaction, const TargetNow& n
         const KeptSave kept = history.KeepFile(strTarget, file, kRestoreCommand, nullptr, hooks);
         file.Close();
         pReport->bHistoryFlushConfirmed = kept.bFlushConfirmed;
+        pReport->leftBehind = kept.leftBehind;
         pReport->strHistoryFolder = history.Folder();
     });
 }
@@ -178,7 +179,7 @@ void SwapWithBackup(const CSaveTransaction& transaction, const TargetNow& now,
 }  // namespace
 
 RestoreReport RestoreLastSave(const WString& strTarget, const ConversionSettings& settings) {
-    const CSaveTransaction transaction(strTarget, settings);
+    CSaveTransaction transaction(strTarget, settings);
     RestoreReport report = StartReport(transaction);
     const WString& strBackup = transaction.Names().strBackup;
     const TargetNow now = ReadTarget(transaction);
@@ -237,6 +238,8 @@ RestoreReport RestoreLastSave(const WString& strTarget, const ConversionSettings
     } else
         CopyOver(transaction, report.strFrom, now, true, recorded, history, &report);
     report.bFlushConfirmed = transaction.ConfirmFlush();
+    if (!transaction.ReleaseLock())
+        report.leftBehind.push_back(transaction.Names().strLock);
     return report;
 }
 
@@ -244,7 +247,7 @@ RestoreReport RestoreKeptSave(const WString& strKept, const WString& strTarget,
                               const ConversionSettings& settings, RestoreCheck check) {
     if (strKept.empty())
         throw SaveRefused(Refusal::EmptyPath, u"source");
-    const CSaveTransaction transaction(strTarget, settings);
+    CSaveTransaction transaction(strTarget, settings);
     RestoreReport report = StartReport(transaction);
     report.strFrom = strKept;
     const TargetNow now = ReadTarget(transaction);
@@ -260,6 +263,8 @@ RestoreReport RestoreKeptSave(const WString& strKept, const WString& strTarget,
     };
     CopyOver(transaction, strKept, now, check != RestoreCheck::None, accept, history, &report);
     report.bFlushConfirmed = transaction.ConfirmFlush();
+    if (!transaction.ReleaseLock())
+        report.leftBehind.push_back(transaction.Names().strLock);
     return report;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <exception>
 #include <optional>
+#include <vector>
 
 #include "convert/conversion.h"
 #include "platform/wide_string.h"
@@ -40,6 +41,9 @@ struct RestoreReport {
     // the replaced save; when it did not, the save is kept but may not have reached the disk.
     bool bHistoryFlushConfirmed = true;
     WString strHistoryFolder;
+    // Files of the restore's own (a lock, the index's room) that could not be removed at its end;
+    // they hold nothing of use, and the next command on them removes them.
+    std::vector<WString> leftBehind;
 };
 
 // How much a save must prove before it comes back.

@@ -46,6 +46,8 @@ CSaveTransaction::CSaveTransaction(const WString& strTarget, const ConversionSet
     if (lock == CFileLock::Result::Busy)
         throw SaveRefused(Refusal::Busy, m_names.strTarget);
     m_bUnguarded = lock == CFileLock::Result::Unguarded;
+    if (lock == CFileLock::Result::Locked)
+        m_lockFile = QueryFileIdentity(m_names.strLock);
     RemoveStrayFreshFiles(m_names.WithFreshFiles());
 }
 
@@ -69,6 +71,12 @@ void CSaveTransaction::PutInPlaceIfUnchanged(const std::optional<FileState>& sna
                                              const std::function<void()>& put) const {
     RequireUnchanged(snapshot);
     put();
+}
+
+bool CSaveTransaction::ReleaseLock() {
+    const bool bRemoved = tessaly::ReleaseLock(m_lock, m_names.strLock, m_lockFile);
+    m_lockFile.reset();
+    return bRemoved;
 }
 
 bool CSaveTransaction::ConfirmFlush() const {

@@ -107,11 +107,15 @@ class CSaveTransaction {
     // Flushes the save's folder after a new file was put in place; false when the system did not
     // confirm that the change reached the disk.
     bool ConfirmFlush() const;
+    // Lets go of the save's lock at the command's end; false when its file could not be removed
+    // (the next command on the save removes it).
+    bool ReleaseLock();
 
   private:
     SaveNames m_names;
     bool m_bUnguarded = false;
     CFileLock m_lock;
+    std::optional<FileIdentity> m_lockFile;  // the lock file held, none when nothing is locked
 };
 
 }  // namespace tessaly

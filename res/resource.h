@@ -86,5 +86,8 @@
 #define IDS_SAVE_TOO_SHORT 250
 #define IDS_SAVE_TOO_LARGE 251
 
+// A file of the run's own that could not be removed, %1 where its path goes.
+#define IDS_NOTE_LEFT_BEHIND 252
+
 // The link control's address is the string of the same id.
 #define IDS_FORUM_LINK_URL IDC_FORUM_LINK

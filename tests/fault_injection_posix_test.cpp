@@ -244,6 +244,31 @@ TEST(FaultInjection, EachFaultIsToldForWhatItIsAndLeavesTheSavesAsTheyShouldBe) 
     }
 }
 
+// A file of the run's own that cannot be removed at its end (the save's lock, the history's
+// index lock, the room set aside for the index's rewrite) is told as a note naming it; the run
+// ends well, and the next run removes it.
+TEST(FaultInjection, CleanUpThatFailsIsToldAndTheNextRunRemovesWhatItLeft) {
+    const struct {
+        const char* path;  // in the note, and what the unlink fails for
+    } cases[] = {{"saves/tc.dat.lock"}, {"backups/index.lock"}, {"backups/index.tsv.~"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        Scene scene;
+        const ProgramRun run = scene.Convert(
+            {"TESSALY_FAULT_CALLS=unlink", std::string("TESSALY_FAULT_PATH=") + c.path,
+             "TESSALY_FAULT_AT=1", "TESSALY_FAULT_ACTION=EIO", "TESSALY_FAULT_EVERY=1"});
+        EXPECT_EQ(run.nExitCode, 0) << run.strErr;
+        EXPECT_TRUE(Contains(run.strErr, "note: ")) << run.strErr;
+        EXPECT_TRUE(Contains(run.strErr, c.path)) << run.strErr;
+        EXPECT_TRUE(Contains(run.strErr, "could not be removed")) << run.strErr;
+        EXPECT_EQ(ReadFileBytes(scene.Target()), ConvertedSave());
+        EXPECT_EQ(scene.Leftovers().size(), 1u);
+        const ProgramRun again = scene.Convert();
+        EXPECT_EQ(again.nExitCode, 0) << again.strErr;
+        EXPECT_EQ(scene.Leftovers(), std::set<std::string>());
+    }
+}
+
 // A disk with little room left: whatever its size, the step named is the one that would have met
 // the full disk had the steps run one after another (the backup beside the save, the history's
 // copy, the history's index, the temporary file, the converted save), though they run side by

@@ -674,6 +674,11 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "注意：被取代的存檔已保存在備份紀錄 %1 中，但系統沒有確認備份紀錄已寫到磁碟上（無法同步"
      "它的資料夾）；存檔現在就在那裡。為了保險，請在系統寫完磁碟之前不要開啟遊戲（或執行 "
      "sync）。"},
+    {MessageId::NoteLeftBehind,
+     "note: %1 could not be removed; it holds nothing of use, and the next conversion or "
+     "restore removes it, or you may delete it.",
+     "注意：无法删除 %1；它没有任何用处，下一次转换或还原会删除它，你也可以自己把它删掉。",
+     "注意：無法刪除 %1；它沒有任何用處，下一次轉換或還原會刪除它，你也可以自己把它刪掉。"},
     {MessageId::RefusalEmptySource, "the source path is empty. Nothing was changed.",
      "源路径为空。没有做任何改动。", "來源路徑是空的。沒有做任何變更。"},
     {MessageId::RefusalEmptyTarget, "the target path is empty. Nothing was changed.",

@@ -121,6 +121,7 @@ enum class MessageId {
     NoteConvertedLeft,       // %1 the temporary file, left whole by a failed conversion
     NoteUnguarded,           // %1 target
     NoteHistoryUnconfirmed,  // %1 the backup history's folder
+    NoteLeftBehind,          // %1 a file of the run's own that could not be removed
     // Why a conversion or restore would not start
     RefusalEmptySource,
     RefusalEmptyTarget,

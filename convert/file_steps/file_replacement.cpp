@@ -209,6 +209,13 @@ void CFreshFile::PutInPlaceOf(const WString& strPath) {
     m_removedOnInterruption.Unregister();
 }
 
+bool CFreshFile::Discard() {
+    m_file.Abort();
+    m_bPlaced = true;  // nothing more for the destructor to do
+    m_removedOnInterruption.Unregister();
+    return RemoveFile(m_strPath) || QueryPathKind(m_strPath) == PathKind::Missing;
+}
+
 WString FollowSaveLink(const WString& strPath) {
     if (QueryPathKind(strPath) != PathKind::Link)
         return strPath;
@@ -239,6 +246,12 @@ CFileLock::Result LockSave(CFileLock& lock, const WString& strSave, const WStrin
             throw;
         throw CFileException(e.m_cause, e.m_operation, strSave, e.m_lOsError);
     }
+}
+
+bool ReleaseLock(CFileLock& lock, const WString& strLockPath,
+                 const std::optional<FileIdentity>& held) {
+    lock.Release();
+    return !held || QueryFileIdentity(strLockPath) != held;
 }
 
 void RemoveStrayFreshFiles(const std::vector<WString>& strPaths) {

@@ -5,7 +5,9 @@
 #include <cstdint>
 
 #include <optional>
+
 #include <vector>
+#include "platform/file_identity.h"
 
 #include "platform/file.h"
 #include "platform/file_lock.h"
@@ -45,6 +47,8 @@ class CFreshFile {
     // Closes the finished file and puts it in strPath's place with one rename, replacing what is
     // there.
     void PutInPlaceOf(const WString& strPath);
+    // Closes and removes the file, unplaced; false when it is still there.
+    bool Discard();
 
     const WString& Path() const { return m_strPath; }
 
@@ -70,6 +74,12 @@ WString FollowSaveLink(const WString& strPath);
 // save's file system may not be written at all, the fault names the save, not its lock.
 CFileLock::Result LockSave(CFileLock& lock, const WString& strSave, const WString& strLockPath,
                            uint32_t nWaitMillis);
+
+// Lets go of lock, which holds the lock file at strLockPath (held: that file's identity while it
+// was held, none when nothing was locked); false when that file is still there, its removal
+// having failed: the next command on it takes it and removes it then.
+bool ReleaseLock(CFileLock& lock, const WString& strLockPath,
+                 const std::optional<FileIdentity>& held);
 
 // Removes the fresh files that runs cut short left beside each of strPaths, all in one folder
 // (names FreshNameBeside makes, and those of earlier versions: the path, eight hexadecimal digits

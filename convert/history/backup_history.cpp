@@ -287,8 +287,11 @@ std::optional<KeptSave> CBackupHistory::Record(const WString& strTarget,
     CFileLock lock;
     const WString strLock = JoinPath(m_strFolder, kLockName);
     // Where the file system keeps no locks, the index is written all the same.
-    if (lock.Acquire(strLock, kIndexWaitMillis) == CFileLock::Result::Busy)
+    const CFileLock::Result locked = lock.Acquire(strLock, kIndexWaitMillis);
+    if (locked == CFileLock::Result::Busy)
         throw CFileException(CFileException::lockViolation, CFileException::opBackup, strLock);
+    const std::optional<FileIdentity> lockFile =
+        locked == CFileLock::Result::Locked ? QueryFileIdentity(strLock) : std::nullopt;
 
     const bool bHeld = proof.Proven() && QueryPathKind(strKept) == PathKind::File &&
                        QueryFileIdentity(strKept) == proof.identity;
@@ -346,6 +349,8 @@ std::optional<KeptSave> CBackupHistory::Record(const WString& strTarget,
         unnamed = PruneIndex(&lines, kKeptPerTarget);
         const std::string text = FormatIndex(lines);
         // The room set aside for the rewrite is let go for it, the lock held.
+        if (indexRoom && !indexRoom->Discard())
+            kept.leftBehind.push_back(indexRoom->Path());
         indexRoom.reset();
         PrepareReplacement(strIndex, ReadOnlyFile::Replace);
         CFreshFile rewrite(strIndex);
@@ -364,6 +369,8 @@ std::optional<KeptSave> CBackupHistory::Record(const WString& strTarget,
     }
     for (const std::string& file : unnamed)
         RemoveFile(JoinPath(m_strFolder, WideFromUtf8(file)));
+    if (!ReleaseLock(lock, strLock, lockFile))
+        kept.leftBehind.push_back(strLock);
     // The save is kept and named from here on: a flush the system does not confirm is told as
     // such, never as a keeping that failed.
     try {

@@ -48,6 +48,9 @@ struct KeptSave {
     // Once kept: the system confirmed the flush of the history's folder after the index named it.
     // When it did not, the save is kept and named, but the change may not have reached the disk.
     bool bFlushConfirmed = true;
+    // Once kept: files of the keeping's own that could not be removed (the index's lock, the room
+    // set aside for its rewrite); the next keeping removes them.
+    std::vector<WString> leftBehind;
 };
 
 // What one reading of a content found: what the history names and records it by.

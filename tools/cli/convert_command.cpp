@@ -93,6 +93,8 @@ MessageId NoteMessage(ConversionNote note) {
             return MessageId::NoteTemporaryLeft;
         case ConversionNote::HistoryUnconfirmed:
             return MessageId::NoteHistoryUnconfirmed;
+        case ConversionNote::LeftBehind:
+            return MessageId::NoteLeftBehind;
         case ConversionNote::ConvertedLeft:
             break;
     }

@@ -71,6 +71,8 @@ bool ReportRestore(const RestoreReport& r, std::ostream& out, std::ostream& err)
         err << "tessaly-cli: " << Msg(MessageId::RestoreUnconfirmed, {target}) << "\n";
     if (r.bUnguarded)
         err << "tessaly-cli: " << Msg(MessageId::NoteUnguarded, {target}) << "\n";
+    for (const WString& strLeft : r.leftBehind)
+        err << "tessaly-cli: " << Msg(MessageId::NoteLeftBehind, {PrintableText(strLeft)}) << "\n";
     if (!r.bHistoryFlushConfirmed)
         err << "tessaly-cli: "
             << Msg(MessageId::NoteHistoryUnconfirmed, {PrintableText(r.strHistoryFolder)}) << "\n";
