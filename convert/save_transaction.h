@@ -21,7 +21,9 @@
 //  8. A failure leaves nothing of the run's own that the player is not told of: fresh files go
 //     with their owners (~CFreshFile); a temporary file left is named (ConvertSave); what a run
 //     cut short left is swept by the next run on the save (RemoveStrayFreshFiles), and only
-//     what no live run can be using (the fresh file's hold, or its change time).
+//     what no live run can be using (the fresh file's hold, or its change time); a clean-up
+//     that fails at the end (a lock, the index's room) is told, not hidden (ReleaseLock,
+//     CFreshFile::Discard).
 //  9. A stop (SIGTERM, SIGINT, SIGHUP, SIGQUIT) at any moment leaves nothing of the run's own: each
 //     file the run makes is named for removal before it exists and until it is kept or placed
 //     (CRemovedOnInterruption), a kept copy of the history until its index line is written.
