@@ -20,6 +20,10 @@ UINT NoteTextId(tessaly::ConversionNote note) {
             return IDS_NOTE_UNGUARDED;
         case tessaly::ConversionNote::TemporaryLeft:
             return IDS_NOTE_TEMPORARY_LEFT;
+        case tessaly::ConversionNote::HistoryUnconfirmed:
+            return IDS_NOTE_HISTORY_UNCONFIRMED;
+        case tessaly::ConversionNote::LeftBehind:
+            return IDS_NOTE_LEFT_BEHIND;
         case tessaly::ConversionNote::ConvertedLeft:
             break;
     }
@@ -58,7 +62,7 @@ void CMyTessalyDlg::RunConversion(const tessaly::WString& strSource,
     tessaly::ConversionResult result = tessaly::ConversionResult::Declined;
     try {
         result = tessaly::ConvertSave(strSource, strTarget, direction, questions);
-    } catch (const tessaly::ConversionRefused& refusal) {
+    } catch (const tessaly::SaveRefused& refusal) {
         winui::AfxMessageBox(RefusalMessage(refusal) + strNotes, MB_OK | MB_ICONSTOP);
         return;
     } catch (const tessaly::CFileException& e) {

@@ -69,24 +69,19 @@ WString SameContentText(const KeptSaveRow& row) {
     return row.nSameContent != 0 ? u"=" + Number(row.nSameContent) : WString();
 }
 
-// Why a kept save was not put back, naming it.
-WString RestoreRefusalMessage(const tessaly::RestoreRefused& refusal) {
-    UINT nId = IDS_RESTORE_DAMAGED;
-    switch (refusal.m_reason) {
-        case tessaly::RestoreRefusal::DamagedKeptSave:
-            nId = IDS_RESTORE_DAMAGED;
-            break;
-        case tessaly::RestoreRefusal::NothingToRestore:
-            nId = IDS_RESTORE_NOTHING;
-            break;
-        case tessaly::RestoreRefusal::NotASaveOfTarget:
-            nId = IDS_RESTORE_NOT_WHOLE;
-            break;
-        case tessaly::RestoreRefusal::TargetChanged:
-            nId = IDS_RESTORE_CHANGED;
-            break;
-    }
-    return FormatText(LoadResourceString(nId), {refusal.m_strPath});
+// Why a kept save was not put back, naming it, in a restore's words; empty for a refusal that
+// any command words alike.
+WString RestoreRefusalMessage(const tessaly::SaveRefused& refusal) {
+    UINT nId = 0;
+    if (refusal.m_reason == tessaly::Refusal::DamagedKeptSave)
+        nId = IDS_RESTORE_DAMAGED;
+    else if (refusal.m_reason == tessaly::Refusal::NothingToRestore)
+        nId = IDS_RESTORE_NOTHING;
+    else if (refusal.m_reason == tessaly::Refusal::NotASaveOfTarget)
+        nId = IDS_RESTORE_NOT_WHOLE;
+    else if (refusal.m_reason == tessaly::Refusal::TargetChanged)
+        nId = IDS_RESTORE_CHANGED;
+    return nId == 0 ? WString() : FormatText(LoadResourceString(nId), {refusal.m_strPath});
 }
 
 // The dialog-unit width of a column in pixels.
@@ -175,11 +170,13 @@ void CRestoreDlg::RestoreSelected() {
             tessaly::RestoreKeptSave(row.kept.strPath, row.strSave, tessaly::ConversionSettings(),
                                      tessaly::RestoreCheck::ProofOnly)
                 .bFlushConfirmed;
-    } catch (const tessaly::ConversionRefused& refusal) {
-        winui::AfxMessageBox(RefusalMessage(refusal), MB_OK | MB_ICONSTOP);
-        return;
-    } catch (const tessaly::RestoreRefused& refusal) {
-        winui::AfxMessageBox(RestoreRefusalMessage(refusal), MB_OK | MB_ICONSTOP);
+    } catch (const tessaly::SaveRefused& refusal) {
+        const WString strRestoreWords = RestoreRefusalMessage(refusal);
+        if (strRestoreWords.empty()) {
+            winui::AfxMessageBox(RefusalMessage(refusal), MB_OK | MB_ICONSTOP);
+            return;
+        }
+        winui::AfxMessageBox(strRestoreWords, MB_OK | MB_ICONSTOP);
         FillList();
         return;
     }

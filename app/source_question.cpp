@@ -14,7 +14,7 @@ using winui::FormatText;
 using winui::LoadResourceString;
 
 // The string of each refusal; %1 is the path it names.
-UINT RefusalTextId(const tessaly::ConversionRefused& refusal) {
+UINT RefusalTextId(const tessaly::SaveRefused& refusal) {
     switch (refusal.m_reason) {
         case tessaly::Refusal::EmptyPath:
             return refusal.m_strPath == u"source" ? IDS_REFUSED_EMPTY_SOURCE
@@ -33,6 +33,12 @@ UINT RefusalTextId(const tessaly::ConversionRefused& refusal) {
             return IDS_REFUSED_TARGET_IN_HISTORY;
         case tessaly::Refusal::TargetChanged:
             return IDS_REFUSED_TARGET_CHANGED;
+        case tessaly::Refusal::NothingToRestore:
+            return IDS_RESTORE_NOTHING;
+        case tessaly::Refusal::DamagedKeptSave:
+            return IDS_RESTORE_DAMAGED;
+        case tessaly::Refusal::NotASaveOfTarget:
+            return IDS_RESTORE_NOT_WHOLE;
     }
     return IDS_NOTHING_CHANGED;
 }
@@ -51,7 +57,7 @@ bool AskToConvertDoubtfulSource(const WString& strSource, const tessaly::SaveChe
     return winui::AfxMessageBox(text, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
 }
 
-WString RefusalMessage(const tessaly::ConversionRefused& refusal) {
+WString RefusalMessage(const tessaly::SaveRefused& refusal) {
     return FormatText(LoadResourceString(RefusalTextId(refusal)), {refusal.m_strPath}) +
            LoadResourceString(IDS_NOTHING_CHANGED);
 }

@@ -9,4 +9,4 @@ bool AskToConvertDoubtfulSource(const tessaly::WString& strSource, const tessaly
                                 tessaly::ConversionDirection direction);
 
 // The text of a refusal, naming the file and saying that nothing was changed.
-tessaly::WString RefusalMessage(const tessaly::ConversionRefused& refusal);
+tessaly::WString RefusalMessage(const tessaly::SaveRefused& refusal);

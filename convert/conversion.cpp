@@ -24,18 +24,6 @@ namespace tessaly {
 
 namespace {
 
-// A file error of the backup (history or .bak), raised again as the backup's: its message says
-// the target was left alone. Its type stays: a target too long to be a save keeps its own fault,
-// which names the cause.
-[[noreturn]] void ThrowAsBackupError(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (CFileException& e) {
-        e.m_operation = CFileException::opBackup;
-        throw;
-    }
-}
-
 // A name the command writes itself must hold a regular file of its own or nothing: a link could
 // send the write elsewhere, and a folder or device is nothing to replace.
 void RequireOwnName(const WString& strPath, CFileException::Operation operation) {
@@ -55,11 +43,11 @@ void RequireOwnName(const WString& strPath, CFileException::Operation operation)
 
 // The source must not be a file that the command itself replaces or deletes.
 void RefuseOwnFileAsSource(const FileIdentity& source, const WString& strBackup,
-                           const WString& strTemporary) {
+                           const WString& strPlainForm) {
     if (QueryFileIdentity(strBackup) == source)
-        throw ConversionRefused(Refusal::SourceIsBackup, strBackup);
-    if (QueryFileIdentity(strTemporary) == source)
-        throw ConversionRefused(Refusal::SourceIsTemporary, strTemporary);
+        throw SaveRefused(Refusal::SourceIsBackup, strBackup);
+    if (QueryFileIdentity(strPlainForm) == source)
+        throw SaveRefused(Refusal::SourceIsTemporary, strPlainForm);
 }
 
 // Asks before going on when another process holds one of the files.
@@ -68,7 +56,7 @@ void AskAboutHolders(const WString& strPath, const ConversionQuestions& question
     if (holders.empty())
         return;
     if (!questions.convertWhileHeld || !questions.convertWhileHeld(strPath, holders))
-        throw ConversionRefused(Refusal::HeldOpen, strPath, std::move(holders));
+        throw SaveRefused(Refusal::HeldOpen, strPath, std::move(holders));
 }
 
 // False when the target was saved later than the source and the answer is no. Whole seconds: a
@@ -94,13 +82,13 @@ void TellOwnershipNotKept(const ConversionQuestions& questions, const WString& s
 
 // Removes a temporary file left by a run cut short; it holds nothing that is not elsewhere. It
 // is opened first, so that one that another program holds is reported as such.
-void RemoveStrayTemporary(const WString& strTemporary) {
-    if (QueryPathKind(strTemporary) != PathKind::File)
+void RemoveStrayPlainForm(const WString& strPlainForm) {
+    if (QueryPathKind(strPlainForm) != PathKind::File)
         return;
     CFile stray;
-    stray.OpenOrThrow(strTemporary, CFile::modeWrite | CFile::modeNoFollow);
+    stray.OpenOrThrow(strPlainForm, CFile::modeWrite | CFile::modeNoFollow);
     stray.Close();
-    RemoveFile(strTemporary);
+    RemoveFile(strPlainForm);
 }
 
 // What keeping the target needs before any step writes: the target open as it was first looked at,
@@ -109,72 +97,78 @@ void RemoveStrayTemporary(const WString& strTemporary) {
 struct TargetKeeping {
     CFile target;
     std::optional<CFreshFile> backup;
-    HistoryRoom historyRoom;
+    HistoryPreallocation preallocation;
     std::optional<FileStamp> stamp;  // the target's owner, rights and time
 };
 
 // Opens the target and sets aside the keeping's room, in the order the keeping writes: the backup
-// beside the target, the history's copy, the history's index. Raises ConversionRefused
+// beside the target, the history's copy, the history's index. Raises SaveRefused
 // (TargetChanged) when the target is not as it was when it was first looked at.
 // pKept->bBackup: whether the backup could take all of the target's owner, rights and time.
 void PrepareKeeping(const ConversionPlan& plan, const CBackupHistory& history,
                     TargetKeeping* pKeeping, OwnershipKept* pKept) {
-    try {
+    RunAsBackupStep([&] {
         pKeeping->target.OpenOrThrow(plan.names.strTarget, CFile::modeRead);
         CheckNotTooLarge(plan.names.strTarget, plan.targetState->nSize);
         // The file read must be the one first looked at, and be so until it is replaced.
-        if (pKeeping->target.GetState() != *plan.targetState)
-            throw ConversionRefused(Refusal::TargetChanged, plan.names.strTarget);
+        RequireUnchanged(plan.names.strTarget, plan.targetState, &pKeeping->target);
         pKeeping->backup.emplace(plan.names.strTarget, plan.names.strBackup);
         pKeeping->backup->Reserve(plan.targetState->nSize);
         pKeeping->stamp = QueryFileStamp(pKeeping->target);
         if (pKeeping->stamp) {
-            pKept->bBackup = pKeeping->backup->TakeOwnership(*pKeeping->stamp);
+            pKept->bBackup = pKeeping->backup->CopyOwnership(*pKeeping->stamp);
             pKeeping->backup->KeepModifiedTime(*pKeeping->stamp);
         }
-        pKeeping->historyRoom = history.SetRoomAside(plan.names.strTarget, plan.targetState->nSize,
-                                                     DirectionName(plan.direction));
-    } catch (const CFileException&) {
-        ThrowAsBackupError(std::current_exception());
-    }
+        pKeeping->preallocation = history.Preallocate(plan.names.strTarget, plan.targetState->nSize,
+                                                      DirectionName(plan.direction));
+    });
 }
 
 // The target's present content into the history and into the fresh backup beside it, both by one
 // reading of the target, in the room PrepareKeeping set aside; an earlier backup that holds
 // another save goes into the history too (it is read once to tell, and copied only when the
-// history does not hold it yet), and only then is the backup replaced. Raises ConversionRefused
+// history does not hold it yet), and only then is the backup replaced. Raises SaveRefused
 // (TargetChanged) when the target is not as it was when it was first looked at; nothing is
-// replaced then.
-void KeepTarget(const ConversionPlan& plan, CBackupHistory& history, TargetKeeping& keeping) {
-    try {
+// replaced then. pKept learns whether the system confirmed each flush of the history after it
+// recorded a kept save, and what of the history's own could not be removed.
+void KeepTarget(const ConversionPlan& plan, CBackupHistory& history, TargetKeeping& keeping,
+                OwnershipKept* pKept) {
+    const auto learn = [pKept](const KeptSave& kept) {
+        pKept->bHistoryFlushed = pKept->bHistoryFlushed && kept.bFlushConfirmed;
+        pKept->leftBehind.insert(pKept->leftBehind.end(), kept.leftBehind.begin(),
+                                 kept.leftBehind.end());
+    };
+    RunAsBackupStep([&] {
         const auto requireUnchanged = [&] {
-            if (QueryFileState(plan.names.strTarget) != plan.targetState)
-                throw ConversionRefused(Refusal::TargetChanged, plan.names.strTarget);
+            RequireUnchanged(plan.names.strTarget, plan.targetState);
         };
         KeepHooks hooks;
         hooks.read = requireUnchanged;
         const WString command = DirectionName(plan.direction);
         const KeptSave kept =
             history.KeepFile(plan.names.strTarget, keeping.target, command, &*keeping.backup, hooks,
-                             std::move(keeping.historyRoom));
+                             std::move(keeping.preallocation));
         keeping.target.Close();
+        learn(kept);
         if (QueryPathKind(plan.names.strBackup) == PathKind::File) {
             CFile earlier;
             earlier.OpenOrThrow(plan.names.strBackup, CFile::modeRead | CFile::modeNoFollow);
             const ContentSummary content = SummarizeFile(earlier);
-            if ((content.strDigest != kept.strDigest || content.nSize != kept.nSize) &&
-                !history.KeepIfHeld(plan.names.strBackup, content, command))
-                history.KeepFile(plan.names.strBackup, earlier, command);
+            if (content.strDigest != kept.strDigest || content.nSize != kept.nSize) {
+                std::optional<KeptSave> keptEarlier =
+                    history.KeepIfHeld(plan.names.strBackup, content, command);
+                if (!keptEarlier)
+                    keptEarlier = history.KeepFile(plan.names.strBackup, earlier, command);
+                learn(*keptEarlier);
+            }
             earlier.Close();
         }
-        keeping.backup->Finish();
+        keeping.backup->FlushToDisk();
         requireUnchanged();
         PrepareReplacement(plan.names.strBackup, ReadOnlyFile::Replace);
         keeping.backup->PutInPlaceOf(plan.names.strBackup);
         FlushFolder(ParentFolder(plan.names.strBackup));
-    } catch (const CFileException&) {
-        ThrowAsBackupError(std::current_exception());
-    }
+    });
 }
 
 }  // namespace
@@ -190,7 +184,7 @@ std::optional<ConversionPlan> ReadAndAsk(const WString& strSource, const SaveNam
 
     CFile source;
     source.OpenOrThrow(strSource, CFile::modeRead);
-    RefuseOwnFileAsSource(source.GetIdentity(), target.strBackup, target.strTemporary);
+    RefuseOwnFileAsSource(source.GetIdentity(), target.strBackup, target.strPlainForm);
     plan.save = ReadWholeSave(source, &plan.check);
     source.Close();
 
@@ -227,12 +221,12 @@ std::unique_ptr<CTargetWriter> MakeNewFiles(const ConversionPlan& plan, CBackupH
         },
         [&](const CStepGroup::StopPoint&) {
             if (plan.targetState)
-                KeepTarget(plan, history, keeping);
+                KeepTarget(plan, history, keeping, pKept);
         });
     steps.Prepare(
         [&] {
-            RemoveStrayTemporary(plan.names.strTemporary);
-            temporary.emplace(plan.names.strTemporary, plan.save.dwLength);
+            RemoveStrayPlainForm(plan.names.strPlainForm);
+            temporary.emplace(plan.names.strPlainForm, plan.save.dwLength);
             // The converted save is the step after this one: its room comes after the temporary
             // file's, and a failure to make it leaves the temporary file whole.
             converted->Start(steps, plan.save.dwLength, keeping.stamp);
@@ -252,7 +246,7 @@ std::unique_ptr<CTargetWriter> MakeNewFiles(const ConversionPlan& plan, CBackupH
                     StoredFormOut{[&](const unsigned char* pStretch, uint32_t nStretch) {
                         converted->Take(pStretch, nStretch);
                     }});
-                temporary->Finish();
+                temporary->FlushAndClose();
             } catch (...) {
                 converted->Drop();
                 throw;
@@ -266,7 +260,7 @@ std::unique_ptr<CTargetWriter> MakeNewFiles(const ConversionPlan& plan, CBackupH
         // Had the keeping come first, nothing of the sweep's would have been made.
         if (steps.Failed(keepingStep) && temporary) {
             temporary.reset();
-            RemoveFile(plan.names.strTemporary);
+            RemoveFile(plan.names.strPlainForm);
         }
         throw;
     }
@@ -280,10 +274,10 @@ ConversionResult PutInPlace(const CSaveTransaction& transaction, const Conversio
     const SaveNames& names = plan.names;
     try {
         PrepareReplacement(names.strTarget, ReadOnlyFile::Refuse);
-        transaction.Replace(plan.targetState, [&] { converted->PutInPlace(); });
-    } catch (const ConversionRefused&) {
+        transaction.PutInPlaceIfUnchanged(plan.targetState, [&] { converted->PutInPlace(); });
+    } catch (const SaveRefused&) {
         converted.reset();
-        RemoveFile(names.strTemporary);
+        RemoveFile(names.strPlainForm);
         throw;
     } catch (CFileException& e) {
         // Named for the save, whichever of its names the failed step used; its type kept.
@@ -292,29 +286,29 @@ ConversionResult PutInPlace(const CSaveTransaction& transaction, const Conversio
     }
     TellOwnershipNotKept(questions, kept.bTarget ? WString() : names.strTarget,
                          kept.bBackup ? WString() : names.strBackup);
-    if (!RemoveFile(names.strTemporary) && PathExists(names.strTemporary) && questions.tellNote)
-        questions.tellNote(ConversionNote::TemporaryLeft, names.strTemporary);
+    if (!RemoveFile(names.strPlainForm) && PathExists(names.strPlainForm) && questions.tellNote)
+        questions.tellNote(ConversionNote::TemporaryLeft, names.strPlainForm);
     return transaction.ConfirmFlush() ? ConversionResult::Converted : ConversionResult::Unconfirmed;
 }
 
 namespace {
 
 // Tells the front end of a temporary file that a failed run wrote and left: one there before the
-// run (temporaryBefore) that is still as it was is no work of this run's.
-void TellConvertedLeft(const WString& strTemporary, const std::optional<FileState>& temporaryBefore,
+// run (plainFormBefore) that is still as it was is no work of this run's.
+void TellPlainFormLeft(const WString& strPlainForm, const std::optional<FileState>& plainFormBefore,
                        const ConversionQuestions& questions) {
-    if (questions.tellNote && QueryPathKind(strTemporary) == PathKind::File &&
-        QueryFileState(strTemporary) != temporaryBefore)
-        questions.tellNote(ConversionNote::ConvertedLeft, strTemporary);
+    if (questions.tellNote && QueryPathKind(strPlainForm) == PathKind::File &&
+        QueryFileState(strPlainForm) != plainFormBefore)
+        questions.tellNote(ConversionNote::ConvertedLeft, strPlainForm);
 }
 
 }  // namespace
 
 void RefuseUnusablePaths(const WString& strSource, const SaveNames& target) {
     if (strSource.empty())
-        throw ConversionRefused(Refusal::EmptyPath, u"source");
+        throw SaveRefused(Refusal::EmptyPath, u"source");
     if (target.strTarget.empty())
-        throw ConversionRefused(Refusal::EmptyPath, u"target");
+        throw SaveRefused(Refusal::EmptyPath, u"target");
     // NUL or COM1 in any folder is a device, whatever else would be said of it.
     if (IsReservedDeviceName(strSource))
         throw CFileException(CFileException::isDevice, CFileException::opOpen, strSource);
@@ -325,17 +319,17 @@ void RefuseUnusablePaths(const WString& strSource, const SaveNames& target) {
     if (IsFolder(target.strTarget))
         throw CFileException(CFileException::isFolder, CFileException::opBackup, target.strTarget);
     if (!IsFolder(target.strFolder))
-        throw ConversionRefused(Refusal::NoTargetFolder, target.strFolder);
+        throw SaveRefused(Refusal::NoTargetFolder, target.strFolder);
     RequireOwnName(target.strBackup, CFileException::opBackup);
-    RequireOwnName(target.strTemporary, CFileException::opOpen);
+    RequireOwnName(target.strPlainForm, CFileException::opOpen);
 }
 
 ConversionResult ConvertSave(const WString& strSource, const WString& strTarget,
                              ConversionDirection direction, const ConversionQuestions& questions,
                              const ConversionSettings& settings) {
-    const CSaveTransaction transaction(
-        strTarget, settings, SaveCommand::Conversion,
-        [&strSource](const SaveNames& target) { RefuseUnusablePaths(strSource, target); });
+    CSaveTransaction transaction(strTarget, settings, [&strSource](const SaveNames& target) {
+        RefuseUnusablePaths(strSource, target);
+    });
     if (transaction.Unguarded() && questions.tellNote)
         questions.tellNote(ConversionNote::Unguarded, transaction.Target());
 
@@ -345,12 +339,24 @@ ConversionResult ConvertSave(const WString& strSource, const WString& strTarget,
         return ConversionResult::Declined;
     CBackupHistory history(settings.strHistoryFolder);
     OwnershipKept kept;
-    const std::optional<FileState> temporaryBefore = QueryFileState(plan->names.strTemporary);
+    const std::optional<FileState> plainFormBefore = QueryFileState(plan->names.strPlainForm);
+    // A stop is no failure: nobody is told where the plain form is, so it goes, from before it is
+    // made until the run ends (a failure leaves it in place and names it).
+    const CRemovedOnInterruption plainFormOnStop(plan->names.strPlainForm);
     try {
         std::unique_ptr<CTargetWriter> converted = MakeNewFiles(*plan, history, &kept);
-        return PutInPlace(transaction, *plan, std::move(converted), questions, kept);
+        const ConversionResult result =
+            PutInPlace(transaction, *plan, std::move(converted), questions, kept);
+        if (!kept.bHistoryFlushed && questions.tellNote)
+            questions.tellNote(ConversionNote::HistoryUnconfirmed, history.Folder());
+        if (!transaction.ReleaseLock())
+            kept.leftBehind.push_back(plan->names.strLock);
+        for (const WString& strLeft : kept.leftBehind)
+            if (questions.tellNote)
+                questions.tellNote(ConversionNote::LeftBehind, strLeft);
+        return result;
     } catch (...) {
-        TellConvertedLeft(plan->names.strTemporary, temporaryBefore, questions);
+        TellPlainFormLeft(plan->names.strPlainForm, plainFormBefore, questions);
         throw;
     }
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "convert/codec/save_codec.h"
@@ -23,7 +24,7 @@ extern const char16_t kLockSuffix[];       // ".lock"
 // How long a command waits for another one on the same save to end.
 constexpr uint32_t kLockWaitMillis = 3000;
 
-// Why a command would not start; nothing was changed.
+// Why a command on a save would not start or go on; nothing was changed.
 enum class Refusal {
     EmptyPath,          // strPath names which field ("source" or "target")
     SourceIsBackup,     // the source is the target's backup
@@ -32,7 +33,31 @@ enum class Refusal {
     Busy,               // another command holds the save's lock (strPath: the target)
     HeldOpen,           // other processes hold strPath open (holders)
     TargetInHistory,    // the target (strPath) lies in the backup history's folder
-    TargetChanged,      // strPath (the target) was written by another program during the run
+    TargetChanged,      // strPath (the target) was written by another program during the run;
+                        // it was not replaced
+    // A restore's own:
+    NothingToRestore,  // neither the history nor the backup holds another save of strPath
+    DamagedKeptSave,   // strPath: a kept save that is a link, or whose content is not what its
+                       // record in the history says, or a record that names no kept save
+    NotASaveOfTarget,  // strPath is not a whole save of the target's edition (found, wanted)
+};
+
+// The one refusal of the conversion and the restores: the front end that ran the command words
+// it as that command's.
+class SaveRefused : public std::exception {
+  public:
+    SaveRefused(Refusal reason, WString strPath, std::vector<FileHolder> holders = {})
+        : m_reason(reason), m_strPath(std::move(strPath)), m_holders(std::move(holders)) {}
+    SaveRefused(Refusal reason, WString strPath, CheckedEdition found,
+                std::optional<CheckedEdition> wanted)
+        : m_reason(reason), m_strPath(std::move(strPath)), m_found(found), m_wanted(wanted) {}
+    const char* what() const noexcept override { return "refused"; }
+
+    Refusal m_reason;
+    WString m_strPath;
+    std::vector<FileHolder> m_holders;
+    CheckedEdition m_found = CheckedEdition::Unknown;  // NotASaveOfTarget: what the file holds
+    std::optional<CheckedEdition> m_wanted;            // NotASaveOfTarget: the target's, if known
 };
 
 // What a command tells its front end on the way, asking nothing.
@@ -41,17 +66,10 @@ enum class ConversionNote {
     TemporaryLeft,  // strPath, the temporary file, could not be removed after the conversion
     ConvertedLeft,  // the conversion failed after it wrote strPath, the temporary file, whole:
                     // the converted content stays there (told before the failure is raised)
-};
-
-class ConversionRefused : public std::exception {
-  public:
-    ConversionRefused(Refusal reason, WString strPath, std::vector<FileHolder> holders = {})
-        : m_reason(reason), m_strPath(std::move(strPath)), m_holders(std::move(holders)) {}
-    const char* what() const noexcept override { return "conversion refused"; }
-
-    Refusal m_reason;
-    WString m_strPath;
-    std::vector<FileHolder> m_holders;
+    HistoryUnconfirmed,  // the replaced save is kept in strPath, the backup history, but the
+                         // system did not confirm that the history's change reached the disk
+    LeftBehind,  // strPath, a file of the run's own (a lock, the index's room), could not be
+                 // removed at its end; it holds nothing of use, and the next run removes it
 };
 
 // The questions a command asks its front end when something looks wrong; each answers whether to
@@ -90,7 +108,7 @@ enum class ConversionResult {
 // (asking when it is doubtful, when another process holds a save, or when the target is newer),
 // keeps the target's content in the backup history, copies it to the backup beside it, writes
 // the plain form to the temporary file, swaps the converted save in with one rename and deletes
-// the temporary file. Raises ConversionRefused, or CFileException naming the file that failed;
+// the temporary file. Raises SaveRefused, or CFileException naming the file that failed;
 // the target is then as it was. A target that another program writes during the run is not
 // replaced (Refusal::TargetChanged), and the files the run made are removed.
 ConversionResult ConvertSave(const WString& strSource, const WString& strTarget,

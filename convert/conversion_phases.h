@@ -29,6 +29,10 @@ struct ConversionPlan {
 struct OwnershipKept {
     bool bTarget = true;
     bool bBackup = true;
+    // And whether the system confirmed the history's flush after it recorded the kept save, and
+    // the files of the keeping's own that could not be removed.
+    bool bHistoryFlushed = true;
+    std::vector<WString> leftBehind;
 };
 
 // Refuses paths that cannot be a conversion's before anything is made, a lock included.

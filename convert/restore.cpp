@@ -6,7 +6,6 @@
 
 #include "convert/file_steps/file_replacement.h"
 #include "convert/history/backup_history.h"
-#include "convert/save_length_exception.h"
 #include "convert/save_transaction.h"
 #include "platform/file.h"
 #include "platform/file_stamp.h"
@@ -34,8 +33,9 @@ TargetNow ReadTarget(const CSaveTransaction& transaction) {
     TargetNow now;
     switch (QueryPathKind(strTarget)) {
         case PathKind::Missing:
-        case PathKind::Link:  // one that leads to no file even followed (a loop): a file goes there
             return now;
+        case PathKind::Link:  // one put there since the transaction followed the target's link
+            throw CFileException(CFileException::linkRefused, CFileException::opOpen, strTarget);
         case PathKind::Folder:
         case PathKind::Other:
             throw CFileException(CFileException::notAFile, CFileException::opOpen, strTarget);
@@ -61,7 +61,7 @@ ContentSummary CopyProven(const WString& strFrom, CFreshFile& fresh, bool bProve
                           std::optional<FileStamp>* pStamp = nullptr) {
     const bool bKept = bProve && IsKeptSaveName(FileNameOf(strFrom));
     if (bKept && QueryPathKind(strFrom) != PathKind::File)
-        throw RestoreRefused(RestoreRefusal::DamagedKeptSave, strFrom);
+        throw SaveRefused(Refusal::DamagedKeptSave, strFrom);
     CFile from;
     from.OpenOrThrow(strFrom, CFile::modeRead | (bKept ? CFile::modeNoFollow : 0u));
     if (pStamp)
@@ -71,7 +71,7 @@ ContentSummary CopyProven(const WString& strFrom, CFreshFile& fresh, bool bProve
         [&fresh](const unsigned char* pBlock, uint32_t nBlock) { fresh.Write(pBlock, nBlock); });
     from.Close();
     if (bKept && WideFromUtf8(content.strDigest + ".sav") != FileNameOf(strFrom))
-        throw RestoreRefused(RestoreRefusal::DamagedKeptSave, strFrom);
+        throw SaveRefused(Refusal::DamagedKeptSave, strFrom);
     return content;
 }
 
@@ -87,27 +87,22 @@ std::optional<CheckedEdition> TargetEdition(const TargetNow& now,
 }
 
 // The target's content into the history, before anything replaces it: the content that the
-// restore read, or it refuses.
+// restore read, or it refuses. The report learns whether the history's flush was confirmed.
 void KeepTargetInHistory(const CSaveTransaction& transaction, const TargetNow& now,
-                         CBackupHistory& history) {
+                         CBackupHistory& history, RestoreReport* pReport) {
     const WString& strTarget = transaction.Target();
-    try {
+    RunAsBackupStep([&] {
         CFile file;
         file.OpenOrThrow(strTarget, CFile::modeRead);
-        if (file.GetState() != now.state)
-            throw RestoreRefused(RestoreRefusal::TargetChanged, strTarget);
+        transaction.RequireUnchanged(now.state, &file);
         KeepHooks hooks;
         hooks.read = [&] { transaction.RequireUnchanged(now.state); };
-        history.KeepFile(strTarget, file, kRestoreCommand, nullptr, hooks);
+        const KeptSave kept = history.KeepFile(strTarget, file, kRestoreCommand, nullptr, hooks);
         file.Close();
-    } catch (const CSaveLengthException& e) {
-        // A save's length keeps its own fault, which names the cause.
-        CSaveLengthException error(e);
-        error.m_operation = CFileException::opBackup;
-        throw error;
-    } catch (const CFileException& e) {
-        throw CFileException(e.m_cause, CFileException::opBackup, e.m_strFileName, e.m_lOsError);
-    }
+        pReport->bHistoryFlushConfirmed = kept.bFlushConfirmed;
+        pReport->leftBehind = kept.leftBehind;
+        pReport->strHistoryFolder = history.Folder();
+    });
 }
 
 // The report that a restore fills in, as its start left it.
@@ -131,11 +126,11 @@ void CopyOver(const CSaveTransaction& transaction, const WString& strFrom, const
     if (accept)
         accept(content);
     if (now.bExists)
-        KeepTargetInHistory(transaction, now, history);
+        KeepTargetInHistory(transaction, now, history, pReport);
     if (now.stamp)
-        pReport->bOwnershipKept = fresh.TakeOwnership(*now.stamp);
-    fresh.Finish();
-    transaction.Replace(now.state, [&] { fresh.PutInPlaceOf(strTarget); });
+        pReport->bOwnershipKept = fresh.CopyOwnership(*now.stamp);
+    fresh.FlushToDisk();
+    transaction.PutInPlaceIfUnchanged(now.state, [&] { fresh.PutInPlaceOf(strTarget); });
 }
 
 // The target and its backup trade places, the target kept in the history first. Each name holds
@@ -147,10 +142,11 @@ void SwapWithBackup(const CSaveTransaction& transaction, const TargetNow& now,
     const WString& strTarget = transaction.Target();
     const WString& strBackup = transaction.Names().strBackup;
     PrepareReplacement(strTarget, ReadOnlyFile::Refuse);
-    KeepTargetInHistory(transaction, now, history);
+    KeepTargetInHistory(transaction, now, history, pReport);
     pReport->bSwappedWithBackup = true;
     bool bExchanged = false;
-    transaction.Replace(now.state, [&] { bExchanged = ExchangeFiles(strBackup, strTarget); });
+    transaction.PutInPlaceIfUnchanged(now.state,
+                                      [&] { bExchanged = ExchangeFiles(strBackup, strTarget); });
     if (bExchanged) {
         if (now.stamp) {
             CFile restored;
@@ -169,13 +165,13 @@ void SwapWithBackup(const CSaveTransaction& transaction, const TargetNow& now,
     CFreshFile backup(strBackup);
     CopyProven(strTarget, backup, false);
     if (now.stamp) {
-        pReport->bOwnershipKept = restored.TakeOwnership(*now.stamp);
-        backup.TakeOwnership(*now.stamp);
+        pReport->bOwnershipKept = restored.CopyOwnership(*now.stamp);
+        backup.CopyOwnership(*now.stamp);
         backup.KeepModifiedTime(*now.stamp);
     }
-    restored.Finish();
-    backup.Finish();
-    transaction.Replace(now.state, [&] { restored.PutInPlaceOf(strTarget); });
+    restored.FlushToDisk();
+    backup.FlushToDisk();
+    transaction.PutInPlaceIfUnchanged(now.state, [&] { restored.PutInPlaceOf(strTarget); });
     PrepareReplacement(strBackup, ReadOnlyFile::Replace);
     backup.PutInPlaceOf(strBackup);
 }
@@ -183,7 +179,7 @@ void SwapWithBackup(const CSaveTransaction& transaction, const TargetNow& now,
 }  // namespace
 
 RestoreReport RestoreLastSave(const WString& strTarget, const ConversionSettings& settings) {
-    const CSaveTransaction transaction(strTarget, settings, SaveCommand::Restore);
+    CSaveTransaction transaction(strTarget, settings);
     RestoreReport report = StartReport(transaction);
     const WString& strBackup = transaction.Names().strBackup;
     const TargetNow now = ReadTarget(transaction);
@@ -195,6 +191,9 @@ RestoreReport RestoreLastSave(const WString& strTarget, const ConversionSettings
     CBackupHistory history(settings.strHistoryFolder);
     std::optional<ContentSummary> wanted;
     for (const KeptSave& kept : history.List(report.strTarget)) {
+        // A damaged record is never passed over for an older one without a word.
+        if (kept.state == KeptFileState::Damaged)
+            throw SaveRefused(Refusal::DamagedKeptSave, kept.strPath);
         ContentSummary content;
         content.strDigest = kept.strDigest;
         content.nSize = kept.nSize;
@@ -202,7 +201,7 @@ RestoreReport RestoreLastSave(const WString& strTarget, const ConversionSettings
             continue;
         // Only a file that the history named by its content can be proven to be the save kept.
         if (!IsKeptSaveName(FileNameOf(kept.strPath)))
-            throw RestoreRefused(RestoreRefusal::DamagedKeptSave, kept.strPath);
+            throw SaveRefused(Refusal::DamagedKeptSave, kept.strPath);
         report.from = RestoredFrom::History;
         report.strFrom = kept.strPath;
         report.nKeptTime = kept.nTime;
@@ -224,13 +223,13 @@ RestoreReport RestoreLastSave(const WString& strTarget, const ConversionSettings
         wanted = backup;
     }
     if (!wanted)
-        throw RestoreRefused(RestoreRefusal::NothingToRestore, report.strTarget);
+        throw SaveRefused(Refusal::NothingToRestore, report.strTarget);
 
     // The backup holds the save wanted, as it does after a conversion: the two trade places.
     // A kept save's record gives its size too: a file of another size is not the save recorded.
     const auto recorded = [&](const ContentSummary& content) {
         if (report.from == RestoredFrom::History && !content.SameContent(*wanted))
-            throw RestoreRefused(RestoreRefusal::DamagedKeptSave, report.strFrom);
+            throw SaveRefused(Refusal::DamagedKeptSave, report.strFrom);
     };
     if (now.bExists && backup && backup->SameContent(*wanted)) {
         // The bytes come from the backup, whichever record named them.
@@ -239,14 +238,16 @@ RestoreReport RestoreLastSave(const WString& strTarget, const ConversionSettings
     } else
         CopyOver(transaction, report.strFrom, now, true, recorded, history, &report);
     report.bFlushConfirmed = transaction.ConfirmFlush();
+    if (!transaction.ReleaseLock())
+        report.leftBehind.push_back(transaction.Names().strLock);
     return report;
 }
 
 RestoreReport RestoreKeptSave(const WString& strKept, const WString& strTarget,
                               const ConversionSettings& settings, RestoreCheck check) {
     if (strKept.empty())
-        throw ConversionRefused(Refusal::EmptyPath, u"source");
-    const CSaveTransaction transaction(strTarget, settings, SaveCommand::Restore);
+        throw SaveRefused(Refusal::EmptyPath, u"source");
+    CSaveTransaction transaction(strTarget, settings);
     RestoreReport report = StartReport(transaction);
     report.strFrom = strKept;
     const TargetNow now = ReadTarget(transaction);
@@ -258,11 +259,12 @@ RestoreReport RestoreKeptSave(const WString& strKept, const WString& strTarget,
         const std::optional<CheckedEdition> edition =
             TargetEdition(now, history.List(report.strTarget));
         if (content.edition == CheckedEdition::Unknown || (edition && content.edition != *edition))
-            throw RestoreRefused(RestoreRefusal::NotASaveOfTarget, strKept, content.edition,
-                                 edition);
+            throw SaveRefused(Refusal::NotASaveOfTarget, strKept, content.edition, edition);
     };
     CopyOver(transaction, strKept, now, check != RestoreCheck::None, accept, history, &report);
     report.bFlushConfirmed = transaction.ConfirmFlush();
+    if (!transaction.ReleaseLock())
+        report.leftBehind.push_back(transaction.Names().strLock);
     return report;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <exception>
 #include <optional>
+#include <vector>
 
 #include "convert/conversion.h"
 #include "platform/wide_string.h"
@@ -36,30 +37,13 @@ struct RestoreReport {
     bool bFlushConfirmed = true;
     // The target's file system keeps no locks: nothing kept another run of the save out.
     bool bUnguarded = false;
-};
-
-// Why a restore would not start; nothing was changed.
-enum class RestoreRefusal {
-    NothingToRestore,  // neither the history nor the backup holds another save of strPath
-    DamagedKeptSave,   // strPath: a kept save that is a link, or whose content is not what its
-                       // name in the history says
-    NotASaveOfTarget,  // strPath is not a whole save of the target's edition (found, wanted)
-    TargetChanged,     // strPath (the target) was written by another program during the restore;
-                       // it was not replaced
-};
-
-class RestoreRefused : public std::exception {
-  public:
-    RestoreRefused(RestoreRefusal reason, WString strPath,
-                   CheckedEdition found = CheckedEdition::Unknown,
-                   std::optional<CheckedEdition> wanted = std::nullopt)
-        : m_reason(reason), m_strPath(std::move(strPath)), m_found(found), m_wanted(wanted) {}
-    const char* what() const noexcept override { return "restore refused"; }
-
-    RestoreRefusal m_reason;
-    WString m_strPath;
-    CheckedEdition m_found;                  // the edition the file holds whole, if any
-    std::optional<CheckedEdition> m_wanted;  // the target's, when known
+    // The system confirmed the flush of the backup history (strHistoryFolder) after it recorded
+    // the replaced save; when it did not, the save is kept but may not have reached the disk.
+    bool bHistoryFlushConfirmed = true;
+    WString strHistoryFolder;
+    // Files of the restore's own (a lock, the index's room) that could not be removed at its end;
+    // they hold nothing of use, and the next command on them removes them.
+    std::vector<WString> leftBehind;
 };
 
 // How much a save must prove before it comes back.
@@ -72,8 +56,8 @@ enum class RestoreCheck {
 // Undoes the last change of strTarget: brings back the newest save the history keeps of it whose
 // content differs from what strTarget holds now, or the backup beside it where the history has
 // none. When the backup holds that save, the two trade places in one step where the system can.
-// Raises ConversionRefused (EmptyPath, NoTargetFolder, TargetInHistory, Busy), RestoreRefused or
-// CFileException; the target is then as it was.
+// Raises SaveRefused (EmptyPath, NoTargetFolder, TargetInHistory, Busy, and a restore's own
+// reasons) or CFileException; the target is then as it was.
 RestoreReport RestoreLastSave(const WString& strTarget,
                               const ConversionSettings& settings = ConversionSettings());
 

@@ -2,7 +2,6 @@
 
 #include "convert/file_steps/file_replacement.h"
 #include "convert/history/backup_history.h"
-#include "convert/restore.h"
 #include "platform/file_system.h"
 #include "platform/path_names.h"
 
@@ -16,7 +15,7 @@ SaveNames SaveNamesOf(const WString& strTarget) {
     SaveNames names;
     names.strTarget = strTarget;
     names.strBackup = strTarget + kBackupSuffix;
-    names.strTemporary = strTarget + kTemporarySuffix;
+    names.strPlainForm = strTarget + kTemporarySuffix;
     names.strLock = strTarget + kLockSuffix;
     names.strFolder = ParentFolder(strTarget);
     return names;
@@ -27,37 +26,57 @@ SaveNames FollowedSaveNames(const WString& strPath) {
 }
 
 CSaveTransaction::CSaveTransaction(const WString& strTarget, const ConversionSettings& settings,
-                                   SaveCommand command,
                                    const std::function<void(const SaveNames&)>& refuseFirst)
-    : m_names(FollowedSaveNames(strTarget)), m_command(command) {
+    : m_names(FollowedSaveNames(strTarget)) {
     if (refuseFirst)
         refuseFirst(m_names);
     if (strTarget.empty())
-        throw ConversionRefused(Refusal::EmptyPath, u"target");
+        throw SaveRefused(Refusal::EmptyPath, u"target");
+    // A link that leads to no file even followed (a loop, or links too deep) is nobody's save:
+    // it stays a link, never replaced by a file.
+    if (QueryPathKind(m_names.strTarget) == PathKind::Link)
+        throw CFileException(CFileException::linkRefused, CFileException::opOpen,
+                             m_names.strTarget);
     if (!IsFolder(m_names.strFolder))
-        throw ConversionRefused(Refusal::NoTargetFolder, m_names.strFolder);
+        throw SaveRefused(Refusal::NoTargetFolder, m_names.strFolder);
     if (CBackupHistory(settings.strHistoryFolder).Holds(m_names.strTarget))
-        throw ConversionRefused(Refusal::TargetInHistory, m_names.strTarget);
+        throw SaveRefused(Refusal::TargetInHistory, m_names.strTarget);
     const CFileLock::Result lock =
         LockSave(m_lock, m_names.strTarget, m_names.strLock, settings.nLockWaitMillis);
     if (lock == CFileLock::Result::Busy)
-        throw ConversionRefused(Refusal::Busy, m_names.strTarget);
+        throw SaveRefused(Refusal::Busy, m_names.strTarget);
     m_bUnguarded = lock == CFileLock::Result::Unguarded;
+    if (lock == CFileLock::Result::Locked)
+        m_lockFile = QueryFileIdentity(m_names.strLock);
     RemoveStrayFreshFiles(m_names.WithFreshFiles());
 }
 
-void CSaveTransaction::RequireUnchanged(const std::optional<FileState>& snapshot) const {
-    if (QueryFileState(m_names.strTarget) == snapshot)
-        return;
-    if (m_command == SaveCommand::Restore)
-        throw RestoreRefused(RestoreRefusal::TargetChanged, m_names.strTarget);
-    throw ConversionRefused(Refusal::TargetChanged, m_names.strTarget);
+void RequireUnchanged(const WString& strTarget, const std::optional<FileState>& snapshot,
+                      const CFile* pOpened) {
+    if (QueryFileState(strTarget) != snapshot ||
+        (pOpened && (!snapshot || pOpened->GetState() != *snapshot)))
+        throw SaveRefused(Refusal::TargetChanged, strTarget);
 }
 
-void CSaveTransaction::Replace(const std::optional<FileState>& snapshot,
-                               const std::function<void()>& put) const {
+void RunAsBackupStep(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (CFileException& e) {
+        e.m_operation = CFileException::opBackup;
+        throw;
+    }
+}
+
+void CSaveTransaction::PutInPlaceIfUnchanged(const std::optional<FileState>& snapshot,
+                                             const std::function<void()>& put) const {
     RequireUnchanged(snapshot);
     put();
+}
+
+bool CSaveTransaction::ReleaseLock() {
+    const bool bRemoved = tessaly::ReleaseLock(m_lock, m_names.strLock, m_lockFile);
+    m_lockFile.reset();
+    return bRemoved;
 }
 
 bool CSaveTransaction::ConfirmFlush() const {

@@ -314,7 +314,7 @@ void Convert(const FollowRequest& request, FollowResult* pResult,
         if (ConvertSave(pResult->strOther, pResult->strThis, DirectionInto(request.edition),
                         questions, request.settings) == ConversionResult::Declined)
             return;
-    } catch (const ConversionRefused& refusal) {
+    } catch (const SaveRefused& refusal) {
         // Its own words for a save held open: the refusal's advice of --force is not follow's.
         if (refusal.m_reason == Refusal::HeldOpen) {
             pResult->outcome = FollowOutcome::HeldOpen;

@@ -8,6 +8,13 @@
 
 namespace tessaly {
 
+// Why a launcher's file could not be read for its texts.
+enum class TextFault {
+    None,
+    Malformed,     // its text is not the format its launcher writes
+    BeyondBounds,  // it nests deeper, or repeats more through aliases, than any launcher's file
+};
+
 // One scalar and its keys from the top down; an item of a list has the key "-".
 struct KeyedText {
     std::vector<std::string> keys;
@@ -31,7 +38,7 @@ class KeyedTextCollector {
     // A mapping or a list opens below the current key; false past kMaxDepth.
     bool Open(bool bList) {
         if (m_keys.size() == kMaxDepth)
-            return false;
+            return Beyond();
         m_keys.push_back(bList ? "-" : "");
         return true;
     }
@@ -50,17 +57,25 @@ class KeyedTextCollector {
         for (const std::string& key : m_keys)
             cost += sizeof(std::string) + key.size();
         if (cost > kMaxOutput - m_nOutput)
-            return false;
+            return Beyond();
         m_nOutput += cost;
         m_entries.push_back({m_keys, std::move(value)});
         return true;
     }
     std::vector<KeyedText> Take() { return std::move(m_entries); }
+    // A reader met a bound of its own (YAML's aliases of collections): false, as Open and Text.
+    bool Beyond() {
+        m_bBeyond = true;
+        return false;
+    }
+    // Whether the reading was refused by a bound, not by the text's form.
+    bool WentBeyond() const { return m_bBeyond; }
 
   private:
     std::vector<std::string> m_keys;
     std::vector<KeyedText> m_entries;
     size_t m_nOutput = 0;
+    bool m_bBeyond = false;
 };
 
 }  // namespace tessaly

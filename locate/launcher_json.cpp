@@ -46,17 +46,22 @@ class StringEvents : public nlohmann::json_sax<Json> {
 
 }  // namespace
 
-std::optional<std::vector<KeyedText>> ReadJsonStrings(std::string_view text) {
+std::optional<std::vector<KeyedText>> ReadJsonStrings(std::string_view text, TextFault* pFault) {
     KeyedTextCollector collector;
     StringEvents events(&collector);
+    TextFault fault = TextFault::None;
     try {
         if (!Json::sax_parse(text, &events))
-            return std::nullopt;
+            fault = collector.WentBeyond() ? TextFault::BeyondBounds : TextFault::Malformed;
     } catch (const nlohmann::json::exception&) {
-        return std::nullopt;
+        fault = TextFault::Malformed;
     } catch (const std::bad_alloc&) {
-        return std::nullopt;
+        fault = TextFault::BeyondBounds;
     }
+    if (pFault)
+        *pFault = fault;
+    if (fault != TextFault::None)
+        return std::nullopt;
     return collector.Take();
 }
 

@@ -65,9 +65,11 @@ std::optional<Entries> ReadEntries(const WString& strPath, bool bNoteMissing, bo
     const std::optional<std::string> text = pSearch->ReadFile(strPath, bNoteMissing);
     if (!text)
         return std::nullopt;
-    std::optional<Entries> entries = bYaml ? ReadYamlScalars(*text) : ReadJsonStrings(*text);
+    TextFault fault = TextFault::None;
+    std::optional<Entries> entries =
+        bYaml ? ReadYamlScalars(*text, &fault) : ReadJsonStrings(*text, &fault);
     if (!entries)
-        pSearch->Note({strPath, SearchProblem::FileMalformed});
+        pSearch->Note({strPath, ProblemOf(fault)});
     return entries;
 }
 

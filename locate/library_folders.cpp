@@ -104,8 +104,17 @@ bool IsPathKey(std::string key) {
 
 }  // namespace
 
-std::vector<std::string> ParseLibraryFolders(std::string_view text) {
+std::vector<std::string> ParseLibraryFolders(std::string_view text, TextFault* pFault) {
+    TextFault ignored = TextFault::None;
+    TextFault& fault = pFault ? *pFault : ignored;
+    fault = TextFault::None;
     std::vector<std::string> folders;
+    // No text that Steam writes holds a NUL byte: what follows it is no list.
+    const size_t nul = text.find('\0');
+    if (nul != std::string_view::npos) {
+        fault = TextFault::Malformed;
+        text = text.substr(0, nul);
+    }
     Tokenizer tokens(text);
     size_t depth = 0;
     std::optional<std::string> key;
@@ -113,17 +122,26 @@ std::vector<std::string> ParseLibraryFolders(std::string_view text) {
         Token token = tokens.Next();
         switch (token.kind) {
             case Token::End:
+                // A file cut short leaves a pair or a brace open.
+                if (key || depth != 0)
+                    fault = TextFault::Malformed;
+                return folders;
             case Token::Bad:
+                fault = TextFault::Malformed;
                 return folders;
             case Token::Open:
-                if (!key || depth == kMaxDepth)
+                if (!key || depth == kMaxDepth) {
+                    fault = key ? TextFault::BeyondBounds : TextFault::Malformed;
                     return folders;
+                }
                 ++depth;
                 key.reset();
                 break;
             case Token::Close:
-                if (key || depth == 0)
+                if (key || depth == 0) {
+                    fault = TextFault::Malformed;
                     return folders;
+                }
                 --depth;
                 break;
             case Token::Text:

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "locate/keyed_text.h"
 #include "locate/launchers.h"
 #include "platform/file_exception.h"
 #include "platform/file_identity.h"
@@ -26,15 +27,22 @@ enum class SearchScope { EveryFolder, GameFolders };
 
 // Why a launcher's file, or a prefix the player named, added nothing.
 enum class SearchProblem {
-    FileMissing,     // a launcher's file is not where its launcher keeps it
-    FileEmpty,       // it holds no byte
-    FileTooLarge,    // longer than any such file (kMaxLauncherFileSize)
-    FileNotRegular,  // a folder, FIFO or device in its place (kind says which); not read
-    FileUnreadable,  // error says why
-    FileMalformed,   // its text is not the JSON or YAML it should be
-    GivenMissing,    // a prefix named by the player does not exist
-    GivenNoPrefix    // it exists, but neither it nor a folder inside it is a prefix
+    FileMissing,       // a launcher's file is not where its launcher keeps it
+    FileEmpty,         // it holds no byte
+    FileTooLarge,      // longer than any such file (kMaxLauncherFileSize)
+    FileNotRegular,    // a folder, FIFO or device in its place (kind says which); not read
+    FileUnreadable,    // error says why
+    FileMalformed,     // its text is not the list, JSON or YAML its launcher writes
+    FileBeyondBounds,  // it nests deeper, or repeats more through aliases, than any launcher's
+    GivenMissing,      // a prefix named by the player does not exist
+    GivenNoPrefix      // it exists, but neither it nor a folder inside it is a prefix
 };
+
+// The note for a launcher's file whose text could not be read (not TextFault::None).
+inline SearchProblem ProblemOf(TextFault fault) {
+    return fault == TextFault::BeyondBounds ? SearchProblem::FileBeyondBounds
+                                            : SearchProblem::FileMalformed;
+}
 
 // One thing the search skipped, with why.
 struct SearchNote {

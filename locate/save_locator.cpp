@@ -54,7 +54,13 @@ std::vector<std::string> ReadLibraryFolders(const WString& strSteamRoot, PrefixS
     const std::optional<std::string> text = pSearch->ReadFile(file, false);
     if (!text)
         return {};
-    std::vector<std::string> folders = ParseLibraryFolders(*text);
+    TextFault fault = TextFault::None;
+    std::vector<std::string> folders = ParseLibraryFolders(*text, &fault);
+    if (fault != TextFault::None) {
+        // Skipped whole, and told why: a list that goes wrong part-way may miss its libraries.
+        pSearch->Note({file, ProblemOf(fault)});
+        return {};
+    }
     pSearch->FileRead(file, FolderPlace::SteamApp, folders.size());
     return folders;
 }

@@ -16,6 +16,10 @@ struct FileStamp {
     uint32_t nGroup = 0;
     int64_t nModifiedSeconds = 0;  // last written, since 1970-01-01 00:00 UTC
     uint32_t nModifiedNanos = 0;
+    // Last changed in any way (written, renamed, given an owner or a time), since 1970-01-01
+    // 00:00 UTC: a time no program can set back, unlike the modification time a copy is given;
+    // 0 where the system does not tell it.
+    int64_t nChangedSeconds = 0;
 };
 
 // The stamp of an open file; none when the system does not tell it.

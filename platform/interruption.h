@@ -1,6 +1,7 @@
-// Files a run removes when it is stopped by the user (Ctrl+C, SIGINT, SIGTERM; on Windows Ctrl+C,
-// Ctrl+Break and closing the console): its fresh files, a temporary file cut short and its lock
-// go as they go when a step fails, and the saves stay as one rename left them, old or new.
+// Files a run removes when it is stopped from outside (Ctrl+C, SIGINT, SIGTERM, SIGHUP from a
+// closed terminal, SIGQUIT; on Windows Ctrl+C, Ctrl+Break and closing the console): its fresh
+// files, its temporary file and its lock go as they go when a step fails, and the saves stay as
+// one rename left them, old or new.
 #pragma once
 
 #include <cstdint>

@@ -80,10 +80,14 @@
 #define IDS_NOTE_UNGUARDED 246
 #define IDS_RESTORE_UNCONFIRMED 247
 #define IDS_NOTE_CONVERTED_LEFT 248
+#define IDS_NOTE_HISTORY_UNCONFIRMED 249
 
 // A file that cannot be a save by its length, %1 where its path goes.
 #define IDS_SAVE_TOO_SHORT 250
 #define IDS_SAVE_TOO_LARGE 251
+
+// A file of the run's own that could not be removed, %1 where its path goes.
+#define IDS_NOTE_LEFT_BEHIND 252
 
 // The link control's address is the string of the same id.
 #define IDS_FORUM_LINK_URL IDC_FORUM_LINK

@@ -227,9 +227,9 @@ TEST(BackupHistory, ACrLfLineALaterVersionsLineAndALineCutShortAreReadAsRecords)
     std::vector<KeptSave> list = h.history.List();
     ProveEach(&list);
     ASSERT_EQ(list.size(), 4u);
-    // The line cut short names a file that is not there.
+    // The line cut short names no kept save's name: a damaged record.
     EXPECT_EQ(list[0].nTime, 1700000400);
-    EXPECT_EQ(list[0].state, KeptFileState::Missing);
+    EXPECT_EQ(list[0].state, KeptFileState::Damaged);
     EXPECT_EQ(list[1].strPath, Wide(h.dir / NameOf(h.futureSave)));
     EXPECT_EQ(list[1].nFileTime, 1690000100);
     EXPECT_EQ(list[1].state, KeptFileState::Proven);
@@ -332,8 +332,8 @@ TEST(BackupHistory, AnUndoRefusesARecordWhoseFileIsNotTheKeptSaveItNames) {
         try {
             RestoreLastSave(Wide(dir / "tc.dat"), settings);
             ADD_FAILURE() << "restored";
-        } catch (const RestoreRefused& refusal) {
-            EXPECT_EQ(refusal.m_reason, RestoreRefusal::DamagedKeptSave);
+        } catch (const SaveRefused& refusal) {
+            EXPECT_EQ(refusal.m_reason, Refusal::DamagedKeptSave);
             EXPECT_EQ(refusal.m_strPath, Wide(history / c.file));
         }
         EXPECT_TRUE(ReadFileBytes(dir / "tc.dat") == save);
@@ -370,7 +370,7 @@ TEST(BackupHistory, ATargetInTheHistorysFolderIsRefusedByTheConversionAndTheRest
             try {
                 commands[i](target);
                 ADD_FAILURE() << "command " << i << " over " << target << " was not refused";
-            } catch (const ConversionRefused& refusal) {
+            } catch (const SaveRefused& refusal) {
                 EXPECT_EQ(refusal.m_reason, Refusal::TargetInHistory) << i << " " << target;
                 EXPECT_EQ(refusal.m_strPath, Wide(target));
             }

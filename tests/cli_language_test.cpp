@@ -1074,7 +1074,7 @@ TEST(CliMessages, CommandsSpeakThePlayersLanguage) {
 // it filled in.
 TEST(CliMessages, RefusalsInAllThreeLanguages) {
     const struct {
-        ConversionRefused refusal;
+        SaveRefused refusal;
         MessageId id;
         std::vector<std::string> parts;
     } cases[] = {
@@ -1093,7 +1093,7 @@ TEST(CliMessages, RefusalsInAllThreeLanguages) {
         }
     }
     // The programs that hold the save, each by its name and process id, in the order given.
-    const ConversionRefused held{
+    const SaveRefused held{
         Refusal::HeldOpen, u"/s/tc.dat", {{4242, u"Vantarra.exe"}, {17, u"wineserver"}}};
     for (const Language language : kLanguages) {
         SCOPED_TRACE(LocaleOf(language));

@@ -35,7 +35,7 @@ inline CFileException ConversionError(const fs::path& source, const fs::path& ta
         ConvertSave(Wide(source), Wide(target), direction, AnswerYes());
     } catch (const CFileException& e) {
         return e;
-    } catch (const ConversionRefused& refusal) {
+    } catch (const SaveRefused& refusal) {
         ADD_FAILURE() << "conversion of " << source
                       << " refused: " << static_cast<int>(refusal.m_reason);
         return CFileException(CFileException::none, CFileException::opOpen, u"");

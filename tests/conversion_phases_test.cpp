@@ -73,7 +73,7 @@ TEST(ConversionPhases, TargetWrittenBetweenTheNewFilesAndTheirPlacingIsNotReplac
     {
         ConversionSettings settings;
         settings.strHistoryFolder = Wide(f.dir / "history");
-        const CSaveTransaction transaction(Wide(f.tc), settings, SaveCommand::Conversion);
+        const CSaveTransaction transaction(Wide(f.tc), settings);
         const std::optional<ConversionPlan> plan = ReadAndAsk(
             Wide(f.en), transaction.Names(), ConversionDirection::EnToTc, test::AnswerYes());
         ASSERT_TRUE(plan);
@@ -86,7 +86,7 @@ TEST(ConversionPhases, TargetWrittenBetweenTheNewFilesAndTheirPlacingIsNotReplac
         try {
             PutInPlace(transaction, *plan, std::move(converted), ConversionQuestions());
             ADD_FAILURE() << "a target that changed was replaced";
-        } catch (const ConversionRefused& refusal) {
+        } catch (const SaveRefused& refusal) {
             EXPECT_EQ(refusal.m_reason, Refusal::TargetChanged);
         }
     }

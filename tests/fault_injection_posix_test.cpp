@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -135,6 +136,10 @@ Bytes ConvertedSave() {
     return converted;
 }
 
+std::vector<std::string> ConvertArgs(const Scene& s) {
+    return {"en-to-tc", (s.dir / "en.dat").string(), s.Target().string()};
+}
+
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
@@ -160,6 +165,13 @@ TEST(FaultInjection, EachFaultIsToldForWhatItIsAndLeavesTheSavesAsTheyShouldBe) 
                            "TESSALY_FAULT_ACTION=EIO"};
          },
          1, "did not confirm that it reached the disk", true},
+        {"the history's folder cannot be flushed after the record names the kept save", nullptr,
+         [](Scene&) {
+             return Faults{"TESSALY_FAULT_CALLS=flushdir", "TESSALY_FAULT_PATH=tessaly/backups",
+                           "TESSALY_FAULT_AT=1", "TESSALY_FAULT_ACTION=EIO",
+                           "TESSALY_FAULT_EVERY=1"};
+         },
+         0, "the replaced save was kept in the backup history", true},
         {"the temporary file cannot be removed", nullptr,
          [](Scene&) {
              return Faults{"TESSALY_FAULT_CALLS=unlink", "TESSALY_FAULT_PATH=.qordata",
@@ -228,6 +240,31 @@ TEST(FaultInjection, EachFaultIsToldForWhatItIsAndLeavesTheSavesAsTheyShouldBe) 
             EXPECT_TRUE(Contains(run.strErr, (scene.Target().string() + ".qordata")));
         }
         EXPECT_EQ(scene.Leftovers(), expected);
+    }
+}
+
+// A file of the run's own that cannot be removed at its end (the save's lock, the history's
+// index lock, the room set aside for the index's rewrite) is told as a note naming it; the run
+// ends well, and the next run removes it.
+TEST(FaultInjection, CleanUpThatFailsIsToldAndTheNextRunRemovesWhatItLeft) {
+    const struct {
+        const char* path;  // in the note, and what the unlink fails for
+    } cases[] = {{"saves/tc.dat.lock"}, {"backups/index.lock"}, {"backups/index.tsv.~"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        Scene scene;
+        const ProgramRun run = scene.Convert(
+            {"TESSALY_FAULT_CALLS=unlink", std::string("TESSALY_FAULT_PATH=") + c.path,
+             "TESSALY_FAULT_AT=1", "TESSALY_FAULT_ACTION=EIO", "TESSALY_FAULT_EVERY=1"});
+        EXPECT_EQ(run.nExitCode, 0) << run.strErr;
+        EXPECT_TRUE(Contains(run.strErr, "note: ")) << run.strErr;
+        EXPECT_TRUE(Contains(run.strErr, c.path)) << run.strErr;
+        EXPECT_TRUE(Contains(run.strErr, "could not be removed")) << run.strErr;
+        EXPECT_EQ(ReadFileBytes(scene.Target()), ConvertedSave());
+        EXPECT_EQ(scene.Leftovers().size(), 1u);
+        const ProgramRun again = scene.Convert();
+        EXPECT_EQ(again.nExitCode, 0) << again.strErr;
+        EXPECT_EQ(scene.Leftovers(), std::set<std::string>());
     }
 }
 
@@ -321,23 +358,21 @@ TEST(FaultInjection, ConversionThatCannotPutItsSaveInPlaceNamesTheTemporaryFileL
 }
 
 // Where the file system keeps no locks, no lock tells a run's fresh files from those of a run cut
-// short: the ones untouched for an hour go, beside the save, beside its backup and in the
-// history; one written a moment ago may be a run's under way, and stays.
-TEST(FaultInjection, WithoutLocksStraysLongUntouchedAreSweptAndNewOnesKept) {
+// short: the ones unchanged for an hour go, beside the save, beside its backup and in the history.
+// (One that a run under way changed a moment ago stays: RunWithoutLocksNeverSweepsTheFreshFileOfA
+// RunUnderWay.)
+TEST(FaultInjection, WithoutLocksStraysLongUnchangedAreSwept) {
     Scene scene;
     const fs::path saves = scene.dir / "saves";
     fs::create_directories(scene.History());
-    const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
     for (const fs::path& stray : {saves / "tc.dat.~0a1b2c", saves / "tc.dat.bak.~3d4e5f",
-                                  scene.History() / "incoming.~6a7b8c"}) {
+                                  scene.History() / "incoming.~6a7b8c"})
         PutFile(stray, scene.oldSave);
-        fs::last_write_time(stray, anHourAgo);
-    }
-    PutFile(saves / "tc.dat.~111111", scene.oldSave);
     const ProgramRun run = scene.Convert({"TESSALY_FAULT_CALLS=lock", "TESSALY_FAULT_AT=1",
-                                          "TESSALY_FAULT_ACTION=ENOLCK", "TESSALY_FAULT_EVERY=1"});
+                                          "TESSALY_FAULT_ACTION=ENOLCK", "TESSALY_FAULT_EVERY=1",
+                                          "TESSALY_FAULT_LATER=" + std::to_string(60 * 60)});
     EXPECT_EQ(run.nExitCode, 0) << run.strErr;
-    EXPECT_EQ(scene.Leftovers(), (std::set<std::string>{"tc.dat.~111111"}));
+    EXPECT_EQ(scene.Leftovers(), std::set<std::string>());
 }
 
 // The restore's last folder flush, the one after the save is put back, fails: the save is back,
@@ -377,6 +412,36 @@ TEST(FaultInjection, FolderGivenAsTheSaveIsNamedAsAFolderAndNothingIsMadeInIt) {
         EXPECT_TRUE(fs::is_empty(scene.dir / "folder"));
     }
     EXPECT_EQ(ReadFileBytes(scene.Target()), scene.oldSave);
+}
+
+// A save's name that is a link loop (tc.dat -> other -> tc.dat) leads to no file: every command
+// refuses it as a link and leaves it a link, making nothing beside it.
+TEST(Links, SaveThatIsALinkLoopIsRefusedAndStaysALink) {
+    const std::function<std::vector<std::string>(const Scene&)> commands[] = {
+        ConvertArgs,
+        [](const Scene& s) {
+            return std::vector<std::string>{"restore", s.Target().string(), "--from",
+                                            (s.dir / "kept.sav").string()};
+        },
+        [](const Scene& s) {
+            return std::vector<std::string>{"restore", s.Target().string()};
+        },
+    };
+    for (const auto& args : commands) {
+        Scene scene;
+        SCOPED_TRACE(args(scene)[0] + " " + args(scene).back());
+        PutFile(scene.dir / "kept.sav", scene.oldSave);
+        fs::remove(scene.Target());
+        fs::create_symlink("other", scene.Target());
+        fs::create_symlink("tc.dat", scene.dir / "saves" / "other");
+        const ProgramRun run = scene.Run(args(scene));
+        EXPECT_EQ(run.nExitCode, 1) << run.strErr;
+        EXPECT_TRUE(Contains(run.strErr, scene.Target().string() + " is a symbolic link"))
+            << run.strErr;
+        EXPECT_TRUE(fs::is_symlink(scene.Target()));
+        EXPECT_EQ(fs::read_symlink(scene.Target()), fs::path("other"));
+        EXPECT_EQ(scene.Leftovers(), (std::set<std::string>{"other"}));
+    }
 }
 
 // A run of tessaly-cli that the shim pauses right after a chosen call, on a thread of the test,
@@ -462,6 +527,31 @@ TEST(Concurrency, RunsSharingTheHistoryEachKeepTheirSave) {
     }
 }
 
+// Where the file system keeps no locks, a second run on the save sweeps what it takes for runs
+// cut short. The first run is paused right after it flushed the fresh copy that becomes the
+// backup, a copy that carries the replaced save's time of an hour ago: the second run (a restore
+// that finds nothing to undo) must not take it for a leftover, and the first ends well.
+TEST(Concurrency, RunWithoutLocksNeverSweepsTheFreshFileOfARunUnderWay) {
+    Scene scene;
+    fs::last_write_time(scene.Target(), fs::file_time_type::clock::now() - std::chrono::hours(1));
+    // The converted save's own fresh file is flushed long after the backup's: the sweep's writes
+    // of a large source are slowed, the target is small.
+    const Bytes source = MakeSave(EDITION_EN, 24u << 20, 0x3579, 11);
+    PutFile(scene.dir / "en.dat", source);
+    PausedRun first(scene, ConvertArgs(scene),
+                    {"TESSALY_FAULT_CALLS=flush", "TESSALY_FAULT_PATH=saves/tc.dat.~",
+                     "TESSALY_FAULT_AT=1", "TESSALY_FAULT_SLOW=tc.dat.qordata"});
+    ASSERT_NE(first.WaitUntilPaused(), 0);
+    const ProgramRun second = scene.Run({"restore", scene.Target().string()},
+                                        {"TESSALY_FAULT_CALLS=lock", "TESSALY_FAULT_AT=1",
+                                         "TESSALY_FAULT_ACTION=ENOLCK", "TESSALY_FAULT_EVERY=1"});
+    EXPECT_TRUE(Contains(second.strErr, "Nothing was changed")) << second.strErr;
+    const ProgramRun& run = first.Finish();
+    EXPECT_EQ(run.nExitCode, 0) << run.strErr;
+    EXPECT_EQ(ReadFileBytes(scene.dir / "saves" / "tc.dat.bak"), scene.oldSave);
+    EXPECT_EQ(scene.Leftovers(), std::set<std::string>());
+}
+
 // The game saves while a restore, paused right after it kept the target, waits to put its save in
 // place: the game's save is not replaced, and the restore says so.
 TEST(Concurrency, SaveWrittenDuringARestoreIsNeverReplaced) {
@@ -510,22 +600,115 @@ TEST(Concurrency, SaveWrittenDuringARestoreIsNeverReplaced) {
     }
 }
 
-// The player stops a conversion (Ctrl+C, or the system's stop) while it writes its files: it
-// ends as a failure would, its files and its lock gone, the save as it was.
-TEST(Interruption, StoppedConversionLeavesTheSaveAsItWasAndNothingOfItsOwn) {
-    for (const int nSignal : {SIGINT, SIGTERM}) {
-        SCOPED_TRACE(nSignal);
-        Scene scene;
-        // Paused once the backup's and the history's copies and the temporary file exist.
-        PausedRun run(scene, {"en-to-tc", (scene.dir / "en.dat").string(), scene.Target().string()},
-                      {"TESSALY_FAULT_CALLS=write", "TESSALY_FAULT_PATH=tc.dat.qordata",
-                       "TESSALY_FAULT_AT=1"});
-        const long pid = run.WaitUntilPaused();
-        ASSERT_NE(pid, 0);
-        ASSERT_EQ(kill(static_cast<pid_t>(pid), nSignal), 0);
-        EXPECT_EQ(run.Finish().nExitCode, -nSignal) << run.Finish().strErr;
-        EXPECT_TRUE(ReadFileBytes(scene.Target()) == scene.oldSave);
-        EXPECT_EQ(scene.Leftovers(), std::set<std::string>());
+// Runs args paused right after the call that faults name, sends the signal there, and answers
+// how the run ended.
+ProgramRun StopAt(const Scene& scene, const std::vector<std::string>& args, const Faults& faults,
+                  int nSignal) {
+    PausedRun run(scene, args, faults);
+    const long pid = run.WaitUntilPaused();
+    EXPECT_NE(pid, 0) << "the run never reached the call";
+    if (pid != 0) {
+        EXPECT_EQ(kill(static_cast<pid_t>(pid), nSignal), 0);
+    }
+    return run.Finish();
+}
+
+// What a stopped run must leave: the saves each old or new and whole, a replaced save kept, and
+// nothing of the run's own (no lock, temporary file, fresh file, index lock or unindexed copy).
+void ExpectStoppedCleanly(const Scene& scene, const ProgramRun& run, int nSignal,
+                          const Bytes& before, const Bytes& after) {
+    EXPECT_EQ(run.nExitCode, -nSignal) << run.strErr;
+    const Bytes target = ReadFileBytes(scene.Target());
+    EXPECT_TRUE(target == before || target == after);
+    if (target == after) {
+        EXPECT_TRUE(scene.Kept(before));
+    }
+    EXPECT_EQ(scene.Leftovers(), std::set<std::string>());
+    EXPECT_EQ(scene.Unindexed(), std::set<std::string>());
+}
+
+// The player stops a conversion (Ctrl+C, the system's stop, a closed terminal) right after each
+// write of its temporary file's first block, each rename and each flush: it ends as a failure
+// would, nothing of its own left, the save old or new.
+TEST(Interruption, ConversionStoppedAtEachRenameAndFlushLeavesNothingOfItsOwn) {
+    const Bytes converted = ConvertedSave();
+    long calls = 0;
+    {
+        Scene counting;
+        calls = counting.CountCalls(ConvertArgs(counting), "rename,flush,flushdir");
+    }
+    ASSERT_GT(calls, 5);
+    std::vector<Faults> points = {
+        {"TESSALY_FAULT_CALLS=write", "TESSALY_FAULT_PATH=tc.dat.qordata", "TESSALY_FAULT_AT=1"}};
+    for (long at = 1; at <= calls; ++at)
+        points.push_back({"TESSALY_FAULT_CALLS=rename,flush,flushdir",
+                          "TESSALY_FAULT_AT=" + std::to_string(at)});
+    for (const int nSignal : {SIGTERM, SIGINT, SIGHUP}) {
+        for (const Faults& point : points) {
+            SCOPED_TRACE("signal " + std::to_string(nSignal) + " after " + point[0] + " " +
+                         point.back());
+            Scene scene;
+            ExpectStoppedCleanly(scene, StopAt(scene, ConvertArgs(scene), point, nSignal), nSignal,
+                                 scene.oldSave, converted);
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+// Conversions and both restores stopped at moments drawn at random (a seeded draw of the call
+// and the signal, so that a failure comes back the same), each moment made certain by a pause.
+TEST(Interruption, RunsStoppedAtRandomMomentsLeaveNothingOfTheirOwn) {
+    const Bytes kept = MakeSave(EDITION_TC, 70 * 1024 + 2, 0x0f0f, 9);
+    struct Command {
+        const char* what;
+        std::function<void(Scene&)> arrange;
+        std::function<std::vector<std::string>(const Scene&)> args;
+        Bytes before, after;  // the target's content before the command and after it
+    };
+    const Scene initial;
+    const Command commands[] = {
+        {"a conversion", [](Scene&) {}, ConvertArgs, initial.oldSave, ConvertedSave()},
+        {"a restore of a file", [&](Scene& s) { PutFile(s.dir / "kept.sav", kept); },
+         [](const Scene& s) {
+             return std::vector<std::string>{"restore", s.Target().string(), "--from",
+                                             (s.dir / "kept.sav").string()};
+         },
+         initial.oldSave, kept},
+        {"an undo from the history",
+         [](Scene& s) {
+             ASSERT_EQ(s.Convert().nExitCode, 0);
+             fs::remove(s.dir / "saves" / "tc.dat.bak");
+         },
+         [](const Scene& s) {
+             return std::vector<std::string>{"restore", s.Target().string()};
+         },
+         ConvertedSave(), initial.oldSave},
+    };
+    std::mt19937 draw(20261218);
+    const int signals[] = {SIGTERM, SIGINT, SIGHUP};
+    for (const Command& command : commands) {
+        long calls = 0;
+        {
+            Scene counting;
+            command.arrange(counting);
+            calls = counting.CountCalls(command.args(counting), "all");
+        }
+        ASSERT_GT(calls, 10);
+        for (int i = 0; i < 5; ++i) {
+            const long at = std::uniform_int_distribution<long>(1, calls)(draw);
+            const int nSignal = signals[std::uniform_int_distribution<int>(0, 2)(draw)];
+            SCOPED_TRACE(std::string(command.what) + ": signal " + std::to_string(nSignal) +
+                         " after call " + std::to_string(at) + " of " + std::to_string(calls));
+            Scene scene;
+            command.arrange(scene);
+            const ProgramRun run = StopAt(
+                scene, command.args(scene),
+                {"TESSALY_FAULT_CALLS=all", "TESSALY_FAULT_AT=" + std::to_string(at)}, nSignal);
+            ExpectStoppedCleanly(scene, run, nSignal, command.before, command.after);
+            if (HasFailure())
+                return;
+        }
     }
 }
 
@@ -775,41 +958,74 @@ TEST(CrashPoints, RestoreOfTheBackupKilledAtEveryCallLeavesBothSavesWhole) {
                     });
 }
 
-// Each write, flush and rename in turn failing with EIO, then with ENOSPC.
-TEST(CrashPoints, ConversionMeetingAnErrorAtEveryWriteFlushAndRenameSaysSoAndKeepsTheTarget) {
-    const Bytes converted = ConvertedSave();
-    long calls = 0;
-    {
-        Scene scene;
-        calls =
-            scene.CountCalls({"en-to-tc", (scene.dir / "en.dat").string(), scene.Target().string()},
-                             "write,flush,flushdir,rename,reserve");
-    }
-    ASSERT_GT(calls, 5);
+// True when text names a fresh file (a name the player never saw) rather than what it is made for.
+bool NamesAFreshFile(const std::string& text) {
+    return Contains(text, "tc.dat.~") || Contains(text, "incoming.~") ||
+           Contains(text, "index.tsv.~");
+}
+
+// Each write, flush and rename of a conversion and of a restore in turn failing with EIO, then
+// with ENOSPC: the player is told which file (the save, its backup, the history, its index) and
+// why, never a fresh file's name, and the save is as it was.
+TEST(CrashPoints, CommandMeetingAnErrorAtEveryWriteFlushAndRenameSaysSoAndKeepsTheTarget) {
+    const Bytes kept = MakeSave(EDITION_TC, 70 * 1024 + 2, 0x0f0f, 9);
+    struct Command {
+        const char* what;
+        std::function<std::vector<std::string>(const Scene&)> args;
+        Bytes after;
+    };
+    const Command commands[] = {
+        {"a conversion", ConvertArgs, ConvertedSave()},
+        {"a restore of a file",
+         [](const Scene& s) {
+             return std::vector<std::string>{"restore", s.Target().string(), "--from",
+                                             (s.dir / "kept.sav").string()};
+         },
+         kept},
+    };
     const struct {
         const char* name;
         const char* says;
     } errors[] = {{"EIO", "hardware I/O error"}, {"ENOSPC", "disk was full"}};
-    for (const auto& error : errors) {
-        for (long at = 1; at <= calls; ++at) {
-            SCOPED_TRACE(std::string(error.name) + " at call " + std::to_string(at));
+    const std::string classes = "write,flush,flushdir,rename,reserve";
+    for (const Command& command : commands) {
+        long calls = 0;
+        {
             Scene scene;
-            const ProgramRun run =
-                scene.Convert({"TESSALY_FAULT_CALLS=write,flush,flushdir,rename,reserve",
-                               "TESSALY_FAULT_AT=" + std::to_string(at),
-                               std::string("TESSALY_FAULT_ACTION=") + error.name});
-            ASSERT_EQ(run.nExitCode, 1) << run.strErr;
-            const Bytes target = ReadFileBytes(scene.Target());
-            if (Contains(run.strErr, "did not confirm")) {
-                // Only the flush after the rename can fail so; the new save is in place.
-                ASSERT_EQ(target, converted);
-                ASSERT_TRUE(scene.Kept(scene.oldSave));
-            } else {
-                ASSERT_TRUE(Contains(run.strErr, error.says)) << run.strErr;
-                ASSERT_EQ(target, scene.oldSave);
+            PutFile(scene.dir / "kept.sav", kept);
+            calls = scene.CountCalls(command.args(scene), classes);
+        }
+        ASSERT_GT(calls, 5);
+        for (const auto& error : errors) {
+            for (long at = 1; at <= calls; ++at) {
+                SCOPED_TRACE(std::string(command.what) + ": " + error.name + " at call " +
+                             std::to_string(at));
+                Scene scene;
+                PutFile(scene.dir / "kept.sav", kept);
+                const ProgramRun run = scene.Run(
+                    command.args(scene),
+                    {"TESSALY_FAULT_CALLS=" + classes, "TESSALY_FAULT_AT=" + std::to_string(at),
+                     std::string("TESSALY_FAULT_ACTION=") + error.name});
+                ASSERT_FALSE(NamesAFreshFile(run.strErr)) << run.strErr;
+                const Bytes target = ReadFileBytes(scene.Target());
+                // The history's flush after its record: the save was kept, the command goes on.
+                const bool bHistoryUnconfirmed =
+                    Contains(run.strErr, "did not confirm that the history reached the disk");
+                ASSERT_EQ(run.nExitCode, bHistoryUnconfirmed ? 0 : 1) << run.strErr;
+                if (bHistoryUnconfirmed) {
+                    ASSERT_EQ(target, command.after);
+                    ASSERT_TRUE(scene.Kept(scene.oldSave));
+                } else if (Contains(run.strErr, "did not confirm")) {
+                    // Only the flush after the rename can fail so; the new save is in place.
+                    ASSERT_EQ(target, command.after);
+                    ASSERT_TRUE(scene.Kept(scene.oldSave));
+                } else {
+                    ASSERT_TRUE(Contains(run.strErr, error.says)) << run.strErr;
+                    ASSERT_EQ(target, scene.oldSave);
+                }
+                if (HasFailure())
+                    return;
             }
-            if (HasFailure())
-                return;
         }
     }
 }

@@ -21,6 +21,9 @@
 //   TESSALY_FAULT_SLOW    writes to a file whose path holds this text wait 2 ms first, as on a slow
 //                         disk, so that one thread's work lasts long enough for another's failure
 //                         to reach it, however the threads are scheduled
+//   TESSALY_FAULT_LATER   seconds that the program's clock (clock_gettime of the real time) is
+//                         ahead of the system's, so that files the test made a moment ago are as
+//                         old to the program as files untouched for that long
 //   TESSALY_FAULT_ROOM    a disk with this many bytes free: a write or a reservation (fallocate)
 //                         that makes a file longer takes what it adds from them, and one that
 //                         needs more than is left fails with ENOSPC, whatever the classes counted;
@@ -546,6 +549,17 @@ int posix_fallocate(int fd, off_t at, off_t n) {
 
 int posix_fallocate64(int fd, off_t at, off_t n) {
     return Reserve("posix_fallocate64", fd, at, n);
+}
+
+int clock_gettime(clockid_t clock, struct timespec* at) {
+    static int (*real)(clockid_t, struct timespec*);
+    if (!real)
+        real = Real("clock_gettime");
+    const int result = real(clock, at);
+    const char* later = getenv("TESSALY_FAULT_LATER");
+    if (result == 0 && clock == CLOCK_REALTIME && later)
+        at->tv_sec += atol(later);
+    return result;
 }
 
 __attribute__((destructor)) static void WriteCount(void) {

@@ -576,6 +576,7 @@ TEST(LauncherLayouts, WithoutADocumentsFolderThePrefixFoundIsNamed) {
 TEST(LauncherLayouts, BrokenLauncherFilesAreSkippedWithANote) {
     const fs::path games = ".config/heroic/GamesConfig";
     const fs::path lutris = ".config/lutris/games";
+    const fs::path steamList = ".local/share/Steam/steamapps/libraryfolders.vdf";
     // The prefix a file names, found only when the file is read.
     const std::string named = R"({"g": {"winePrefix": "<OUTSIDE>/named"}})";
     const struct {
@@ -640,10 +641,41 @@ TEST(LauncherLayouts, BrokenLauncherFilesAreSkippedWithANote) {
                  text += "- *a\n";
              b.Text(f, text);
          },
+         Msg(MessageId::LocateWhyBeyondBounds), false},
+        {"an alias bomb of collections in Lutris' YAML", lutris / "g-1.yml",
+         [](const HomeBuilder& b, const fs::path& f) {
+             std::string text =
+                 "game:\n  prefix: <OUTSIDE>/named\na0: &a0 [x, x, x, x, x, x, x, x]\n";
+             for (int i = 1; i < 10; ++i) {
+                 const std::string before = "*a" + std::to_string(i - 1);
+                 text += "a" + std::to_string(i) + ": &a" + std::to_string(i) + " [";
+                 for (int j = 0; j < 8; ++j)
+                     text += before + (j < 7 ? ", " : "]\n");
+             }
+             b.Text(f, text);
+         },
+         Msg(MessageId::LocateWhyBeyondBounds), false},
+        {"Steam's library list with a string without its end", steamList,
+         [](const HomeBuilder& b, const fs::path& f) {
+             b.Text(f, "\"libraryfolders\" { \"0\" { \"path\" \"<OUTSIDE>/named");
+         },
+         Msg(MessageId::LocateWhyMalformed), false},
+        {"Steam's library list nested 200,000 deep", steamList,
+         [](const HomeBuilder& b, const fs::path& f) {
+             std::string text;
+             for (int i = 0; i < 200000; ++i)
+                 text += "\"k\"{";
+             b.Text(f, text);
+         },
+         Msg(MessageId::LocateWhyBeyondBounds), false},
+        {"Steam's library list with a NUL byte", steamList,
+         [](const HomeBuilder& b, const fs::path& f) {
+             b.Text(f, std::string("\"libraryfolders\" { \"0\" { \"path\" \"/x") + '\0' + "\" } }");
+         },
          Msg(MessageId::LocateWhyMalformed), false},
         {"Heroic's settings nested a million deep", games / "g.json",
          [](const HomeBuilder& b, const fs::path& f) { b.Text(f, std::string(1 << 20, '[')); },
-         Msg(MessageId::LocateWhyMalformed), false},
+         Msg(MessageId::LocateWhyBeyondBounds), false},
         {"a FIFO as Bottles' data.yml", ".local/share/bottles/data.yml",
          [](const HomeBuilder& b, const fs::path& f) {
              fs::create_directories((b.Home() / f).parent_path());

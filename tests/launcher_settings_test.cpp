@@ -171,8 +171,9 @@ TEST(YamlScalars, EveryScalarWithItsKeys) {
 }
 
 // The "billion laughs": each list holds the one before ten times. Aliases of lists are never
-// copied, so the nine lists cost what their text costs.
-TEST(YamlScalars, AnAliasBombOfListsIsNotExpanded) {
+// copied, yet a document that would hold billions of nodes is none a launcher wrote: it is refused
+// as beyond the bounds, while a few aliases of a list, as PyYAML writes them, are passed over.
+TEST(YamlScalars, AnAliasBombOfListsIsRefusedAsBeyondTheBoundsNotExpanded) {
     std::string text = "l0: &l0 [lol, lol]\n";
     for (int i = 1; i < 10; ++i) {
         text += "l" + std::to_string(i) + ": &l" + std::to_string(i) + " [";
@@ -180,7 +181,12 @@ TEST(YamlScalars, AnAliasBombOfListsIsNotExpanded) {
             text += std::string(j ? ", " : "") + "*l" + std::to_string(i - 1);
         text += "]\n";
     }
-    EXPECT_EQ(Lines(ReadYamlScalars(text)), "l0/-=lol\nl0/-=lol\n");
+    TextFault fault = TextFault::None;
+    EXPECT_FALSE(ReadYamlScalars(text, &fault));
+    EXPECT_EQ(fault, TextFault::BeyondBounds);
+    EXPECT_EQ(Lines(ReadYamlScalars("l0: &l0 [lol, lol]\nl1: [*l0, *l0]\n", &fault)),
+              "l0/-=lol\nl0/-=lol\n");
+    EXPECT_EQ(fault, TextFault::None);
 }
 
 // What a crafted file repeats cannot make the entries cost more than a bounded amount of memory:
@@ -189,7 +195,6 @@ TEST(LauncherSettings, RepeatedTextsAreRefusedPastABound) {
     std::string aliases = "a: &a " + std::string(500000, 'x') + "\nl:\n";
     for (int i = 0; i < 100000; ++i)
         aliases += "- *a\n";
-    EXPECT_FALSE(ReadYamlScalars(aliases));
 
     const std::string key(30000, 'k');
     std::string yaml, json;
@@ -204,8 +209,16 @@ TEST(LauncherSettings, RepeatedTextsAreRefusedPastABound) {
         json += std::string(i ? "," : "") + "\"x\"";
     }
     json += "]" + std::string(30, '}');
+    // The aliases and the JSON are refused by the bounds, not for their form: the note says
+    // which. (libyaml takes no key longer than 1024 characters: the YAML's form is refused.)
+    TextFault fault = TextFault::None;
+    EXPECT_FALSE(ReadYamlScalars(aliases, &fault));
+    EXPECT_EQ(fault, TextFault::BeyondBounds);
     EXPECT_FALSE(ReadYamlScalars(yaml));
-    EXPECT_FALSE(ReadJsonStrings(json));
+    EXPECT_FALSE(ReadJsonStrings(json, &fault));
+    EXPECT_EQ(fault, TextFault::BeyondBounds);
+    EXPECT_FALSE(ReadJsonStrings("{\"a\": [1, 2", &fault));
+    EXPECT_EQ(fault, TextFault::Malformed);
 }
 
 }  // namespace

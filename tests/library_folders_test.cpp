@@ -43,9 +43,11 @@ constexpr char kCurrent[] = R"("libraryfolders"
 )";
 
 TEST(LibraryFolders, CurrentLayoutGivesEveryPathInOrder) {
-    EXPECT_EQ(ParseLibraryFolders(kCurrent),
+    TextFault fault = TextFault::Malformed;
+    EXPECT_EQ(ParseLibraryFolders(kCurrent, &fault),
               (Paths{"/home/ana/.local/share/Steam", "/mnt/games/SteamLibrary",
                      "D:\\Steam Library \"new\""}));
+    EXPECT_EQ(fault, TextFault::None);
 }
 
 TEST(LibraryFolders, OlderLayoutAndItsVariants) {
@@ -65,8 +67,11 @@ TEST(LibraryFolders, OlderLayoutAndItsVariants) {
          {}},
         {"", {}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(ParseLibraryFolders(c.text), c.paths) << c.text;
+    for (const auto& c : cases) {
+        TextFault fault = TextFault::Malformed;
+        EXPECT_EQ(ParseLibraryFolders(c.text, &fault), c.paths) << c.text;
+        EXPECT_EQ(fault, TextFault::None) << c.text;
+    }
 }
 
 // Every cut of the file keeps the libraries read before the cut, and only those.
@@ -80,18 +85,26 @@ TEST(LibraryFolders, TextCutShortKeepsThePathsBeforeTheCut) {
     }
 }
 
-TEST(LibraryFolders, MalformedTextEndsTheReadingWithoutHarm) {
+// Each fault ends the reading where it is, keeps the paths before it, and is told: a text that
+// Steam did not write whole is not taken for the whole list.
+TEST(LibraryFolders, MalformedTextEndsTheReadingWithoutHarmAndSaysWhy) {
+    const TextFault malformed = TextFault::Malformed;
     const struct {
         std::string text;
         Paths paths;
+        TextFault fault;
     } cases[] = {
-        {R"("libraryfolders" { "0" { "path" "/a" } } } "1" { "path" "/b" })", {"/a"}},
-        {R"("libraryfolders" { "0" { "path" "/a" } { "path" "/b" } })", {"/a"}},
-        {R"("libraryfolders" { "0" { "path" "/a" } "1" { "path" "/b)", {"/a"}},
-        {R"("libraryfolders" { "0" { "path" "/a" } "1" [$WIN32 { "path" "/b" } })", {"/a"}},
+        {R"("libraryfolders" { "0" { "path" "/a" } } } "1" { "path" "/b" })", {"/a"}, malformed},
+        {R"("libraryfolders" { "0" { "path" "/a" } { "path" "/b" } })", {"/a"}, malformed},
+        {R"("libraryfolders" { "0" { "path" "/a" } "1" { "path" "/b)", {"/a"}, malformed},
+        {R"("libraryfolders" { "0" { "path" "/a" } "1" [$WIN32 { "path" "/b" } })",
+         {"/a"},
+         malformed},
+        // No path holds a NUL byte: nothing from it on is read.
         {std::string("\"libraryfolders\" { \"0\" { \"path\" \"/a") + '\0' + "b\" } }",
-         {std::string("/a\0b", 4)}},
-        {"\"k\" " + std::string(200000, '{'), {}},
+         {},
+         malformed},
+        {"\"k\" " + std::string(200000, '{'), {}, malformed},
         // Nesting far deeper than any library file: refused at a fixed depth, not by the stack.
         {[] {
              std::string deep;
@@ -99,13 +112,19 @@ TEST(LibraryFolders, MalformedTextEndsTheReadingWithoutHarm) {
                  deep += "\"k\" {";
              return deep + "\"path\" \"/deep\"";
          }(),
-         {}},
-        {"\"k\" {" + std::string(100000, '}'), {}},
-        {std::string(100000, '"'), {}},
-        {std::string(100000, '\\'), {}},
+         {},
+         TextFault::BeyondBounds},
+        {"\"k\" {" + std::string(100000, '}'), {}, malformed},
+        // Empty keys and values in pairs: the form holds, and it names no library.
+        {std::string(100000, '"'), {}, TextFault::None},
+        {std::string(100000, '\\'), {}, malformed},
+        {R"("libraryfolders" { "0" { "path" "/a" })", {"/a"}, malformed},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(ParseLibraryFolders(c.text), c.paths) << c.text.substr(0, 80);
+    for (const auto& c : cases) {
+        TextFault fault = TextFault::None;
+        EXPECT_EQ(ParseLibraryFolders(c.text, &fault), c.paths) << c.text.substr(0, 80);
+        EXPECT_EQ(fault, c.fault) << c.text.substr(0, 80);
+    }
 }
 
 // Garbled text of the format's own characters: every path that comes out was in the text.

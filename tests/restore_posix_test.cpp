@@ -206,7 +206,7 @@ TEST(RestorePosix, LinkedTargetIsFollowedOnceForLockBackupHistoryAndRestore) {
     try {
         f.Convert(link);
         ADD_FAILURE() << "a conversion through the link ran beside one on the file";
-    } catch (const ConversionRefused& refusal) {
+    } catch (const SaveRefused& refusal) {
         EXPECT_EQ(refusal.m_reason, Refusal::Busy);
     }
     held.Release();
@@ -246,7 +246,7 @@ TEST_F(AsRoot, FolderWithoutWriteRightLeavesEverythingAsItWas) {
             RestoreLastSave(Wide(f.tc), f.settings);
         } catch (const CFileException&) {
             return 0;
-        } catch (const ConversionRefused&) {
+        } catch (const SaveRefused&) {
             return 0;  // the lock file cannot be made there either
         }
         return 1;
@@ -254,6 +254,35 @@ TEST_F(AsRoot, FolderWithoutWriteRightLeavesEverythingAsItWas) {
     EXPECT_EQ(code, 0);
     EXPECT_EQ(ReadFileBytes(f.tc), f.tcSave);
     EXPECT_EQ(ReadFileBytes(f.backup), backup);
+}
+
+// A history folder that may not be read holds saves all the same: the listing is an error naming
+// the folder, never an empty history.
+TEST(RestorePosix, HistoryFolderThatCannotBeReadIsAnErrorNamingIt) {
+    GameFolder f;
+    fs::permissions(f.dir.path(), fs::perms::all);
+    ASSERT_EQ(ConvertSave(Wide(f.en), Wide(f.tc), ConversionDirection::EnToTc, test::AnswerYes(),
+                          f.settings),
+              ConversionResult::Converted);
+    const WString folder = f.settings.strHistoryFolder;
+    ASSERT_EQ(chmod(Utf8FromWide(folder).c_str(), 0), 0);
+    const CBackupHistory history(folder);
+    const std::function<void()> listings[] = {[&] { history.List(); },
+                                              [&] { history.ListUnknownOrigin(); }};
+    for (const auto& list : listings) {
+        // 0: refused naming the folder; 1: listed as if nothing were kept; 2: another error.
+        const auto work = [&] {
+            try {
+                list();
+            } catch (const CFileException& e) {
+                return e.m_cause == CFileException::accessDenied && e.m_strFileName == folder ? 0
+                                                                                              : 2;
+            }
+            return 1;
+        };
+        EXPECT_EQ(geteuid() == 0 ? AsNobody(work) : work(), 0);
+    }
+    chmod(Utf8FromWide(folder).c_str(), 0700);
 }
 
 }  // namespace

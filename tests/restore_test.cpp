@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <sstream>
 
 #include "convert/history/backup_history.h"
 #include "convert/restore.h"
@@ -46,14 +47,14 @@ struct RestoreFolder {
     std::vector<KeptSave> Kept() const {
         return CBackupHistory(settings.strHistoryFolder).List(Wide(tc));
     }
-    RestoreRefused Refusal(const std::function<void()>& restore) {
+    SaveRefused Refusal(const std::function<void()>& restore) {
         try {
             restore();
-        } catch (const RestoreRefused& refusal) {
+        } catch (const SaveRefused& refusal) {
             return refusal;
         }
         ADD_FAILURE() << "the restore was not refused";
-        return RestoreRefused(RestoreRefusal::NothingToRestore, WString());
+        return SaveRefused(Refusal::NothingToRestore, WString());
     }
 };
 
@@ -112,11 +113,46 @@ TEST(RestoreLastSave, NothingThatDiffersFromTheTargetChangesNothing) {
         RestoreFolder f;
         if (c.bBackupSame)
             PutFile(f.backup, f.tcSave);
-        const RestoreRefused refusal = f.Refusal([&] { RestoreLastSave(Wide(f.tc), f.settings); });
-        EXPECT_EQ(refusal.m_reason, RestoreRefusal::NothingToRestore);
+        const SaveRefused refusal = f.Refusal([&] { RestoreLastSave(Wide(f.tc), f.settings); });
+        EXPECT_EQ(refusal.m_reason, Refusal::NothingToRestore);
         EXPECT_EQ(refusal.m_strPath, Wide(f.tc));
         EXPECT_EQ(ReadFileBytes(f.tc), f.tcSave);
         EXPECT_TRUE(f.Kept().empty());
+    }
+}
+
+// An index line whose file field names anything but a kept save's own name (a path that leads
+// out of the history) is a damaged record: listed as such, and refused by the undo, which does not
+// bring back the older record in its place.
+TEST(RestoreLastSave, RecordNamingAPathIsDamagedAndNothingOlderComesBackInItsPlace) {
+    for (const std::string file : {"../../../../g/other.sav", "/g/other.sav"}) {
+        SCOPED_TRACE(file);
+        RestoreFolder f;
+        f.ConvertEnToTc();
+        const Bytes converted = ReadFileBytes(f.tc);
+        fs::remove(f.backup);
+        PutFile(f.dir / "other.sav", f.tcSave);
+        const fs::path index = f.historyDir / "index.tsv";
+        const Bytes text = ReadFileBytes(index);
+        std::string line(text.begin(), text.end());
+        // The same record a second later, naming the file by a path.
+        std::vector<std::string> fields;
+        std::istringstream split(line.substr(0, line.find('\n')));
+        for (std::string field; std::getline(split, field, '\t');)
+            fields.push_back(field);
+        ASSERT_EQ(fields.size(), 7u);
+        fields[0] = std::to_string(std::stoll(fields[0]) + 1);
+        fields[5] = file;
+        for (size_t i = 0; i < fields.size(); ++i)
+            line += fields[i] + (i + 1 < fields.size() ? "\t" : "\n");
+        PutFile(index, Bytes(line.begin(), line.end()));
+
+        const std::vector<KeptSave> kept = f.Kept();
+        ASSERT_EQ(kept.size(), 2u);
+        EXPECT_EQ(kept[0].state, KeptFileState::Damaged);
+        const SaveRefused refusal = f.Refusal([&] { RestoreLastSave(Wide(f.tc), f.settings); });
+        EXPECT_EQ(refusal.m_reason, Refusal::DamagedKeptSave);
+        EXPECT_EQ(ReadFileBytes(f.tc), converted);
     }
 }
 
@@ -135,13 +171,13 @@ TEST(RestoreKeptSave, DamagedKeptSaveIsRefusedNamingIt) {
     fs::remove(f.backup);
 
     for (const RestoreCheck check : {RestoreCheck::Whole, RestoreCheck::ProofOnly}) {
-        const RestoreRefused refusal =
+        const SaveRefused refusal =
             f.Refusal([&] { RestoreKeptSave(kept[0].strPath, Wide(f.tc), f.settings, check); });
-        EXPECT_EQ(refusal.m_reason, RestoreRefusal::DamagedKeptSave);
+        EXPECT_EQ(refusal.m_reason, Refusal::DamagedKeptSave);
         EXPECT_EQ(refusal.m_strPath, kept[0].strPath);
     }
-    const RestoreRefused refusal = f.Refusal([&] { RestoreLastSave(Wide(f.tc), f.settings); });
-    EXPECT_EQ(refusal.m_reason, RestoreRefusal::DamagedKeptSave);
+    const SaveRefused refusal = f.Refusal([&] { RestoreLastSave(Wide(f.tc), f.settings); });
+    EXPECT_EQ(refusal.m_reason, Refusal::DamagedKeptSave);
     EXPECT_EQ(refusal.m_strPath, kept[0].strPath);
     EXPECT_EQ(ReadFileBytes(f.tc), converted);
     EXPECT_EQ(f.Kept().size(), 1u);
@@ -174,9 +210,9 @@ TEST(RestoreKeptSave, TakesOnlyAWholeSaveOfTheTargetsEditionUnlessForced) {
         RestoreFolder f;
         const fs::path given = f.dir / "given.dat";
         PutFile(given, c.content);
-        const RestoreRefused refusal =
+        const SaveRefused refusal =
             f.Refusal([&] { RestoreKeptSave(Wide(given), Wide(f.tc), f.settings); });
-        EXPECT_EQ(refusal.m_reason, RestoreRefusal::NotASaveOfTarget);
+        EXPECT_EQ(refusal.m_reason, Refusal::NotASaveOfTarget);
         EXPECT_EQ(refusal.m_strPath, Wide(given));
         EXPECT_EQ(refusal.m_found, c.found);
         EXPECT_EQ(refusal.m_wanted, std::optional<CheckedEdition>(CheckedEdition::Tc));

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "convert/history/backup_history.h"
 #include "convert/conversion.h"
+#include "convert/history/backup_history.h"
 #include "tests/conversion_error.h"
 #include "tests/save_fixtures.h"
 
@@ -46,7 +46,7 @@ pid_t StartConversion(const fs::path& source, const fs::path& target) {
             _exit(test::Converted(Wide(source), Wide(target), ConversionDirection::EnToTc)
                       ? kChildConverted
                       : kChildDeclined);
-        } catch (const ConversionRefused&) {
+        } catch (const SaveRefused&) {
             _exit(kChildRefused);
         } catch (const CFileException&) {
             _exit(kChildFileError);
@@ -208,7 +208,7 @@ TEST(SaveSafetyPosix, ProcessHoldingTheTargetIsNamedAndNothingChangesWithoutAYes
         ConvertSave(Wide(dir / "en.dat"), Wide(dir / "tc.dat"), ConversionDirection::EnToTc,
                     questions);
         ADD_FAILURE() << "converted while another process held the target";
-    } catch (const ConversionRefused& refusal) {
+    } catch (const SaveRefused& refusal) {
         EXPECT_EQ(refusal.m_reason, Refusal::HeldOpen);
         EXPECT_EQ(refusal.m_strPath, Wide(dir / "tc.dat"));
         ASSERT_EQ(refusal.m_holders.size(), 1u);
@@ -344,7 +344,7 @@ TEST(SaveSafetyPosix, LockHeldAsTessalyUnderWineHoldsItKeepsAConversionOut) {
         ConvertSave(Wide(dir / "en.dat"), Wide(dir / "tc.dat"), ConversionDirection::EnToTc,
                     test::AnswerYes(), noWait);
         ADD_FAILURE() << "converted while another held the lock";
-    } catch (const ConversionRefused& refusal) {
+    } catch (const SaveRefused& refusal) {
         EXPECT_EQ(refusal.m_reason, Refusal::Busy);
     }
     ASSERT_EQ(write(release[1], &c, 1), 1);

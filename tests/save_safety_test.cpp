@@ -35,7 +35,7 @@ std::string Text(const Bytes& bytes) {
 Refusal RefusalOf(const fs::path& source, const fs::path& target) {
     try {
         ConvertSave(Wide(source), Wide(target), ConversionDirection::EnToTc, test::AnswerYes());
-    } catch (const ConversionRefused& refusal) {
+    } catch (const SaveRefused& refusal) {
         return refusal.m_reason;
     }
     ADD_FAILURE() << "the conversion of " << source << " over " << target << " started";
@@ -305,7 +305,7 @@ TEST(SaveSafety, TargetRewrittenDuringTheRunIsNotReplacedAndNothingIsLeft) {
     try {
         ConvertSave(Wide(f.en), Wide(f.tc), ConversionDirection::EnToTc, questions);
         ADD_FAILURE() << "a target that changed was replaced";
-    } catch (const ConversionRefused& refusal) {
+    } catch (const SaveRefused& refusal) {
         EXPECT_EQ(refusal.m_reason, Refusal::TargetChanged);
         EXPECT_EQ(refusal.m_strPath, Wide(f.tc));
     }

@@ -325,7 +325,7 @@ TEST(Win32Holders, GameSharingItsSaveIsNamedWhereTheSystemTells) {
         try {
             ConvertSave(Wide(folder.en), Wide(folder.tc), ConversionDirection::EnToTc, questions);
             ADD_FAILURE() << "converted over a save that another process holds";
-        } catch (const ConversionRefused& refusal) {
+        } catch (const SaveRefused& refusal) {
             EXPECT_FALSE(holders.empty());
             EXPECT_EQ(refusal.m_reason, Refusal::HeldOpen);
             EXPECT_EQ(refusal.m_strPath, Wide(folder.tc));

@@ -562,6 +562,10 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "這是%1，不是檔案，沒有讀取"},
     {MessageId::LocateWhyMalformed, "its text is not what its launcher writes",
      "其中的文字不是启动器写的格式", "裡面的文字不是啟動器寫出的格式"},
+    {MessageId::LocateWhyBeyondBounds,
+     "it nests deeper, or repeats more through its aliases, than any launcher's file does",
+     "它的嵌套层数或通过别名重复的内容超过了任何启动器文件",
+     "它的巢狀層數或透過別名重複的內容超過了任何啟動器檔案"},
     {MessageId::LocateWhyNoFolder, "there is no such folder", "没有这个文件夹", "沒有這個資料夾"},
     {MessageId::LocateWhyNoPrefix,
      "neither it nor a folder inside it is a Wine prefix (a folder that holds drive_c)",
@@ -653,6 +657,22 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "注意：%1 所在的檔案系統不支援檔案鎖定，這裡無法防止同時對這個存檔進行兩次轉換或還原；"
      "請一次只執行一個。"},
     // Why a conversion or restore would not start
+    {MessageId::NoteHistoryUnconfirmed,
+     "note: the replaced save was kept in the backup history %1, but the system did not confirm "
+     "that the history reached the disk (its folder could not be flushed); the save is there "
+     "now. To be sure, keep the game closed until the system has written its disks (or run "
+     "sync).",
+     "注意：被替换的存档已保存在备份历史 %1 中，但系统没有确认备份历史已写到磁盘上（无法刷新"
+     "它的文件夹）；存档现在就在那里。为保险起见，请在系统写完磁盘之前不要打开游戏（或运行 "
+     "sync）。",
+     "注意：被取代的存檔已保存在備份紀錄 %1 中，但系統沒有確認備份紀錄已寫到磁碟上（無法同步"
+     "它的資料夾）；存檔現在就在那裡。為了保險，請在系統寫完磁碟之前不要開啟遊戲（或執行 "
+     "sync）。"},
+    {MessageId::NoteLeftBehind,
+     "note: %1 could not be removed; it holds nothing of use, and the next conversion or "
+     "restore removes it, or you may delete it.",
+     "注意：无法删除 %1；它没有任何用处，下一次转换或还原会删除它，你也可以自己把它删掉。",
+     "注意：無法刪除 %1；它沒有任何用處，下一次轉換或還原會刪除它，你也可以自己把它刪掉。"},
     {MessageId::RefusalEmptySource, "the source path is empty. Nothing was changed.",
      "源路径为空。没有做任何改动。", "來源路徑是空的。沒有做任何變更。"},
     {MessageId::RefusalEmptyTarget, "the target path is empty. Nothing was changed.",

@@ -95,6 +95,7 @@ enum class MessageId {
     LocateWhyTooLarge,  // %1 the largest length read
     LocateWhyNotAFile,  // %1 what it is (Kind...)
     LocateWhyMalformed,
+    LocateWhyBeyondBounds,
     LocateWhyNoFolder,
     LocateWhyNoPrefix,
     LocateDifferentPrefixes,
@@ -114,10 +115,12 @@ enum class MessageId {
     ConvertNoTargetFolder,  // %1 target path
     ConvertOutOfMemory,
     ConversionComplete,
-    ConversionUnconfirmed,  // %1 target
-    NoteTemporaryLeft,      // %1 the temporary file
-    NoteConvertedLeft,      // %1 the temporary file, left whole by a failed conversion
-    NoteUnguarded,          // %1 target
+    ConversionUnconfirmed,   // %1 target
+    NoteTemporaryLeft,       // %1 the temporary file
+    NoteConvertedLeft,       // %1 the temporary file, left whole by a failed conversion
+    NoteUnguarded,           // %1 target
+    NoteHistoryUnconfirmed,  // %1 the backup history's folder
+    NoteLeftBehind,          // %1 a file of the run's own that could not be removed
     // Why a conversion or restore would not start
     RefusalEmptySource,
     RefusalEmptyTarget,

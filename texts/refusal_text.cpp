@@ -15,7 +15,7 @@ std::string HolderList(const std::vector<FileHolder>& holders) {
     return list;
 }
 
-std::string RefusalText(const ConversionRefused& refusal) {
+std::string RefusalText(const SaveRefused& refusal) {
     const std::string path = Utf8FromWide(refusal.m_strPath);
     switch (refusal.m_reason) {
         case Refusal::EmptyPath:
@@ -36,6 +36,12 @@ std::string RefusalText(const ConversionRefused& refusal) {
             return Msg(MessageId::RefusalTargetInHistory, {path});
         case Refusal::TargetChanged:
             return Msg(MessageId::RefusalTargetChanged, {path});
+        case Refusal::NothingToRestore:
+            return Msg(MessageId::RestoreNothingToUndo, {path, path + ".bak"});
+        case Refusal::DamagedKeptSave:
+            return Msg(MessageId::RestoreDamagedKeptSave, {path});
+        case Refusal::NotASaveOfTarget:
+            return Msg(MessageId::RestoreNotWholeSave, {path});
     }
     return Msg(MessageId::RefusalOther);
 }

@@ -9,7 +9,7 @@ namespace tessaly::cli {
 
 // A sentence or two naming the file and what to do, then that nothing was changed; without the
 // program's name, in the player's language.
-std::string RefusalText(const ConversionRefused& refusal);
+std::string RefusalText(const SaveRefused& refusal);
 
 // "name (pid 123), other (pid 456)", in the player's language.
 std::string HolderList(const std::vector<FileHolder>& holders);

@@ -86,7 +86,7 @@ CNewFile::CNewFile(const WString& strPath, uint64_t nLength) : m_strPath(strPath
 }
 
 CNewFile::~CNewFile() {
-    if (m_bFinished)
+    if (m_bKept)
         return;
     // What was partly written under this new name goes; nothing else had the name.
     m_file.Abort();
@@ -97,11 +97,11 @@ void CNewFile::Write(const unsigned char* pBlock, uint32_t nBlock) {
     m_file.Write(pBlock, nBlock);
 }
 
-void CNewFile::Finish() {
+void CNewFile::FlushAndClose() {
     m_file.Flush();
     m_file.KeepOnClose();
     m_file.Close();
-    m_bFinished = true;
+    m_bKept = true;
     m_removedOnInterruption.Unregister();
 }
 

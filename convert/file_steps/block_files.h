@@ -30,8 +30,8 @@ void ReadBlocksBeside(CFile& file, uint64_t nLength, const std::vector<BlockFunc
                       const BlockFunction& onBlock);
 
 // A file created new (an existing name fails, a link included) with room for its length set
-// aside, then written a block at a time; until it is finished, an interruption removes it, and so
-// does its end, so that a failure leaves nothing of it behind.
+// aside, then written a block at a time; until it is flushed and closed, an interruption removes
+// it, and so does its end, so that a failure leaves nothing of it behind.
 class CNewFile {
   public:
     // Creates the file and sets aside room for nLength bytes: a full disk fails here.
@@ -42,13 +42,13 @@ class CNewFile {
 
     void Write(const unsigned char* pBlock, uint32_t nBlock);
     // Flushes it to the disk and closes it: from then on it stays.
-    void Finish();
+    void FlushAndClose();
 
   private:
     WString m_strPath;
     CFile m_file;
     CRemovedOnInterruption m_removedOnInterruption;
-    bool m_bFinished = false;
+    bool m_bKept = false;
 };
 
 }  // namespace tessaly

@@ -48,22 +48,26 @@ bool IsFreshNameOf(const WString& strName, const WString& strBase) {
            rest.compare(1 + kEarlierDigits, suffix.size(), suffix) == 0;
 }
 
-// A fresh file untouched this long is taken for a leftover where no lock tells: a run writes its
-// fresh file, then puts it in place within seconds (its longest wait, the history's lock, is 10 s),
-// and a quarter of an hour is far beyond that even on the slowest card.
+// A fresh file unchanged this long is taken for a leftover where no lock tells: a run changes its
+// fresh file (writes, flushes, gives it an owner and a time), then puts it in place within seconds
+// (its longest wait, the history's lock, is 10 s), and a quarter of an hour is far beyond that
+// even on the slowest card.
 constexpr int64_t kLeftoverSeconds = 15 * 60;
 
-// True when the file at strPath was last written long enough ago to be no run's under way.
-bool LongUntouched(const WString& strPath) {
-    const std::optional<int64_t> nModified = QueryFileModifiedTime(strPath);
+// True when the open file was last changed long enough ago to be no run's under way. Judged by
+// the time of its last change, which no run can set back: the time a run gives its copy of a save
+// (that save's own, perhaps years ago) says nothing of when the copy was made. Where the system
+// does not tell that time, the file may be a live run's, and it stays.
+bool LongUnchanged(const CFile& file) {
+    const std::optional<FileStamp> stamp = QueryFileStamp(file);
     const int64_t nNow = std::chrono::duration_cast<std::chrono::seconds>(
                              std::chrono::system_clock::now().time_since_epoch())
                              .count();
-    return nModified && nNow - *nModified > kLeftoverSeconds;
+    return stamp && stamp->nChangedSeconds != 0 && nNow - stamp->nChangedSeconds > kLeftoverSeconds;
 }
 
 // Removes one stray fresh file unless a run under way holds it open (where the file system keeps
-// no locks: unless it was written lately). It is removed while it is held, so that a run which
+// no locks: unless it was changed lately). It is removed while it is held, so that a run which
 // has just created it (and not yet taken hold of it) finds it gone once it does; Windows removes
 // no file that is open without delete sharing, and there no run can open a fresh file that
 // another has open, so it is closed first there.
@@ -77,7 +81,7 @@ void RemoveUnheld(const WString& strPath) {
         case CFile::Hold::Busy:
             return;
         case CFile::Hold::Unguarded:
-            if (!LongUntouched(strPath))
+            if (!LongUnchanged(stray))
                 return;
             break;
     }
@@ -156,7 +160,7 @@ CFreshFile::CFreshFile(const WString& strBeside, const WString& strFor)
         m_removedOnInterruption.Unregister();
         if (error.m_cause != CFileException::fileExists &&
             error.m_cause != CFileException::linkRefused)
-            throw error;
+            ThrowForWhatItIsMadeFor(error);
         // Another process took the name in the meantime, or turned the new file into a link at
         // once (which the opening removed again): another name, a few times.
         if (i + 1 >= kFreshNameTries)
@@ -173,9 +177,11 @@ CFreshFile::~CFreshFile() {
 }
 
 void CFreshFile::ThrowForWhatItIsMadeFor(const CFileException& e) const {
-    if (e.m_cause != CFileException::diskFull)
-        throw;
-    throw CFileException(e.m_cause, e.m_operation, m_strFor, e.m_lOsError);
+    // The file's own faults are plain file errors; only the name changes.
+    CFileException named(e);
+    if (named.m_strFileName == m_strPath)
+        named.m_strFileName = m_strFor;
+    throw named;
 }
 
 void CFreshFile::Reserve(uint64_t nLength) {
@@ -194,25 +200,40 @@ void CFreshFile::Write(const unsigned char* pData, uint32_t nCount) {
     }
 }
 
-bool CFreshFile::TakeOwnership(const FileStamp& replaced) {
+bool CFreshFile::CopyOwnership(const FileStamp& replaced) {
     return GiveOwnership(m_file, replaced);
 }
 
-void CFreshFile::Finish() {
+void CFreshFile::FlushToDisk() {
     // After the last write, which would set the time anew; a time that cannot be set is no
     // reason to fail.
     if (m_modifiedTime)
         GiveModifiedTime(m_file, *m_modifiedTime);
-    m_file.Flush();
+    try {
+        m_file.Flush();
+    } catch (const CFileException& e) {
+        ThrowForWhatItIsMadeFor(e);
+    }
 }
 
 void CFreshFile::PutInPlaceOf(const WString& strPath) {
     // Held until now, so that no sweep takes it for a stray while it waits (for the history's
     // lock); renamed by its handle where the system allows, which keeps it removed on close until
     // it has its place.
-    m_file.CloseInPlaceOf(strPath);
+    try {
+        m_file.CloseInPlaceOf(strPath);
+    } catch (const CFileException& e) {
+        ThrowForWhatItIsMadeFor(e);
+    }
     m_bPlaced = true;
     m_removedOnInterruption.Unregister();
+}
+
+bool CFreshFile::Discard() {
+    m_file.Abort();
+    m_bPlaced = true;  // nothing more for the destructor to do
+    m_removedOnInterruption.Unregister();
+    return RemoveFile(m_strPath) || QueryPathKind(m_strPath) == PathKind::Missing;
 }
 
 WString FollowSaveLink(const WString& strNamed) {
@@ -247,6 +268,12 @@ CFileLock::Result LockSave(CFileLock& lock, const WString& strSave, const WStrin
             throw;
         throw CFileException(e.m_cause, e.m_operation, strSave, e.m_lOsError);
     }
+}
+
+bool ReleaseLock(CFileLock& lock, const WString& strLockPath,
+                 const std::optional<FileIdentity>& held) {
+    lock.Release();
+    return !held || QueryFileIdentity(strLockPath) != held;
 }
 
 void RemoveStrayFreshFiles(const std::vector<WString>& strPaths) {
@@ -284,7 +311,7 @@ void ReplaceFileContent(const WString& strPath, const unsigned char* pData, uint
     PrepareReplacement(strPath, readOnly);
     CFreshFile fresh(strPath);
     fresh.Write(pData, dwLength);
-    fresh.Finish();
+    fresh.FlushToDisk();
     fresh.PutInPlaceOf(strPath);
     FlushFolder(ParentFolder(strPath));
 }

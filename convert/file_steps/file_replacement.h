@@ -5,7 +5,9 @@
 #include <cstdint>
 
 #include <optional>
+
 #include <vector>
+#include "platform/file_identity.h"
 
 #include "platform/file.h"
 #include "platform/file_lock.h"
@@ -22,9 +24,9 @@ WString FreshNameBeside(const WString& strPath);
 // A file of the program's own, created under a fresh name beside strBeside (a new file only, no
 // link followed) and written a piece at a time; when it goes without having been put in place,
 // it is removed, so that a failure leaves nothing behind. It is held from its creation until it
-// is put in place, so that no other process takes it for one left by a run cut short. A full disk
-// met while writing it names strFor, what the file is made for (strBeside when not given), since
-// its fresh name tells the player nothing.
+// is put in place, so that no other process takes it for one left by a run cut short. Every fault
+// met on it names strFor, what the file is made for (strBeside when not given), since its fresh
+// name tells the player nothing.
 class CFreshFile {
   public:
     explicit CFreshFile(const WString& strBeside, const WString& strFor = WString());
@@ -37,19 +39,21 @@ class CFreshFile {
     void Write(const unsigned char* pData, uint32_t nCount);
     // Gives the file the owner, group and permission bits of the save it stands in for, so that
     // the game can still write it; false when the process may not set them all.
-    bool TakeOwnership(const FileStamp& replaced);
-    // Has Finish give the file the save's modification time, as a copy of it would have.
+    bool CopyOwnership(const FileStamp& replaced);
+    // Has FlushToDisk give the file the save's modification time, as a copy of it would have.
     void KeepModifiedTime(const FileStamp& replaced) { m_modifiedTime = replaced; }
     // Flushes what was written to the disk; the file stays open, held, until it is put in place.
-    void Finish();
+    void FlushToDisk();
     // Closes the finished file and puts it in strPath's place with one rename, replacing what is
     // there.
     void PutInPlaceOf(const WString& strPath);
+    // Closes and removes the file, unplaced; false when it is still there.
+    bool Discard();
 
     const WString& Path() const { return m_strPath; }
 
   private:
-    // When the disk is full: the fault names strFor instead of the fresh name.
+    // Raises e, naming strFor where it named the fresh file.
     [[noreturn]] void ThrowForWhatItIsMadeFor(const CFileException& e) const;
 
     WString m_strPath;
@@ -71,10 +75,16 @@ WString FollowSaveLink(const WString& strPath);
 CFileLock::Result LockSave(CFileLock& lock, const WString& strSave, const WString& strLockPath,
                            uint32_t nWaitMillis);
 
+// Lets go of lock, which holds the lock file at strLockPath (held: that file's identity while it
+// was held, none when nothing was locked); false when that file is still there, its removal
+// having failed: the next command on it takes it and removes it then.
+bool ReleaseLock(CFileLock& lock, const WString& strLockPath,
+                 const std::optional<FileIdentity>& held);
+
 // Removes the fresh files that runs cut short left beside each of strPaths, all in one folder
 // (names FreshNameBeside makes, and those of earlier versions: the path, eight hexadecimal digits
 // and ".new"), leaving alone any that a run under way still has open; where the file system keeps
-// no locks, any written in the last quarter of an hour. Only the holder of the lock that guards
+// no locks, any changed in the last quarter of an hour. Only the holder of the lock that guards
 // the paths sweeps: a fresh file is put in place under that lock.
 void RemoveStrayFreshFiles(const std::vector<WString>& strPaths);
 inline void RemoveStrayFreshFiles(const WString& strPath) {

@@ -27,7 +27,7 @@ void CTargetWriter::Start(CStepGroup& steps, uint64_t nLength,
     m_worker.emplace(
         steps,
         [this](const unsigned char* pBlock, uint32_t nBlock) { m_file->Write(pBlock, nBlock); },
-        [this] { Finish(); });
+        [this] { CopyOwnershipAndFlush(); });
 }
 
 void CTargetWriter::Take(const unsigned char* pStretch, uint32_t nStretch) {
@@ -55,9 +55,9 @@ void CTargetWriter::Drop() {
     m_worker.reset();
 }
 
-void CTargetWriter::Finish() {
-    m_bOwned = !m_replaced || m_file->TakeOwnership(*m_replaced);
-    m_file->Finish();
+void CTargetWriter::CopyOwnershipAndFlush() {
+    m_bOwned = !m_replaced || m_file->CopyOwnership(*m_replaced);
+    m_file->FlushToDisk();
 }
 
 void CTargetWriter::PutInPlace() {

@@ -40,7 +40,7 @@ class CTargetWriter {
     void PutInPlace();
 
   private:
-    void Finish();
+    void CopyOwnershipAndFlush();
 
     WString m_strReplaced;
     std::optional<CFreshFile> m_file;

@@ -16,6 +16,7 @@
 #include "platform/file.h"
 #include "platform/file_lock.h"
 #include "platform/file_system.h"
+#include "platform/interruption.h"
 #include "platform/path_names.h"
 #include "platform/user_folders.h"
 
@@ -30,10 +31,26 @@ constexpr char16_t kIncomingName[] = u"incoming";
 // Another process keeping a save holds the index only for a moment.
 constexpr uint32_t kIndexWaitMillis = 10000;
 
-// The index's lines, oldest first; an index that does not exist yet holds none.
+// Raises accessDenied naming strFolder when it exists yet cannot be listed: a history that cannot
+// be read is not an empty one.
+void RequireListable(const WString& strFolder) {
+    if (PathExists(strFolder) && !ListDirectory(strFolder))
+        throw CFileException(CFileException::accessDenied, CFileException::opRead, strFolder);
+}
+
+// The index's lines, oldest first; an index that does not exist yet holds none. One that the
+// folder lists but that cannot be looked at (a folder that may be listed, not searched) is an
+// error naming the folder, as is a folder that cannot be listed.
 std::vector<IndexLine> ReadIndex(const WString& strIndex) {
-    if (QueryPathKind(strIndex) == PathKind::Missing)
+    if (QueryPathKind(strIndex) == PathKind::Missing) {
+        const WString strFolder = ParentFolder(strIndex);
+        RequireListable(strFolder);
+        const std::vector<WString> names =
+            ListDirectory(strFolder).value_or(std::vector<WString>());
+        if (std::find(names.begin(), names.end(), FileNameOf(strIndex)) != names.end())
+            throw CFileException(CFileException::accessDenied, CFileException::opRead, strFolder);
         return {};
+    }
     CFile file;
     file.OpenOrThrow(strIndex, CFile::modeRead | CFile::modeNoFollow);
     const uint64_t length = file.GetLength();
@@ -176,15 +193,15 @@ void CBackupHistory::MakeFolder() const {
     MakeFolders(m_strFolder, CFileException::opBackup);
 }
 
-HistoryRoom::HistoryRoom() = default;
-HistoryRoom::~HistoryRoom() = default;
-HistoryRoom::HistoryRoom(HistoryRoom&&) noexcept = default;
-HistoryRoom& HistoryRoom::operator=(HistoryRoom&&) noexcept = default;
+HistoryPreallocation::HistoryPreallocation() = default;
+HistoryPreallocation::~HistoryPreallocation() = default;
+HistoryPreallocation::HistoryPreallocation(HistoryPreallocation&&) noexcept = default;
+HistoryPreallocation& HistoryPreallocation::operator=(HistoryPreallocation&&) noexcept = default;
 
-HistoryRoom CBackupHistory::SetRoomAside(const WString& strTarget, uint64_t nLength,
-                                         const WString& strCommand) const {
+HistoryPreallocation CBackupHistory::Preallocate(const WString& strTarget, uint64_t nLength,
+                                                 const WString& strCommand) const {
     MakeFolder();
-    HistoryRoom room;
+    HistoryPreallocation room;
     room.copy = std::make_unique<CFreshFile>(JoinPath(m_strFolder, kIncomingName), m_strFolder);
     room.copy->Reserve(nLength);
     // The index as it is, one line more at the longest its fields can make it, and the end of a
@@ -209,9 +226,10 @@ HistoryRoom CBackupHistory::SetRoomAside(const WString& strTarget, uint64_t nLen
 }
 
 KeptSave CBackupHistory::KeepFile(const WString& strTarget, CFile& file, const WString& strCommand,
-                                  CFreshFile* pAlso, const KeepHooks& hooks, HistoryRoom room) {
+                                  CFreshFile* pAlso, const KeepHooks& hooks,
+                                  HistoryPreallocation room) {
     if (!room.copy)
-        room = SetRoomAside(strTarget, file.GetLength(), strCommand);
+        room = Preallocate(strTarget, file.GetLength(), strCommand);
     CFreshFile& copy = *room.copy;
     // The backup beside the save is written on a thread of its own: the two copies go out at once.
     BlockFunction writeAlso;
@@ -225,7 +243,7 @@ KeptSave CBackupHistory::KeepFile(const WString& strTarget, CFile& file, const W
     if (hooks.read)
         hooks.read();
     // Flushed before the index is locked: the lock is held only for a moment.
-    copy.Finish();
+    copy.FlushToDisk();
     return *Record(strTarget, content, strCommand, &copy, std::move(room.index));
 }
 
@@ -269,12 +287,19 @@ std::optional<KeptSave> CBackupHistory::Record(const WString& strTarget,
     CFileLock lock;
     const WString strLock = JoinPath(m_strFolder, kLockName);
     // Where the file system keeps no locks, the index is written all the same.
-    if (lock.Acquire(strLock, kIndexWaitMillis) == CFileLock::Result::Busy)
+    const CFileLock::Result locked = lock.Acquire(strLock, kIndexWaitMillis);
+    if (locked == CFileLock::Result::Busy)
         throw CFileException(CFileException::lockViolation, CFileException::opBackup, strLock);
+    const std::optional<FileIdentity> lockFile =
+        locked == CFileLock::Result::Locked ? QueryFileIdentity(strLock) : std::nullopt;
 
     const bool bHeld = proof.Proven() && QueryPathKind(strKept) == PathKind::File &&
                        QueryFileIdentity(strKept) == proof.identity;
+    // A copy that no index line names yet goes on a stop, as on a failure: named for removal
+    // before it takes its name, and until the index names it.
+    CRemovedOnInterruption unnamedOnStop;
     if (!bHeld) {
+        unnamedOnStop.Register(strKept);
         // The proven file went (another run replaced or pruned it) since it was read.
         if (!pCopy)
             return std::nullopt;
@@ -307,8 +332,10 @@ std::optional<KeptSave> CBackupHistory::Record(const WString& strTarget,
         RemoveStrayFreshFiles(strIndex);
         RemoveStrayFreshFiles(JoinPath(m_strFolder, kIncomingName));
         lines = ReadIndex(strIndex);
-        if (Names(lines, name))
+        if (Names(lines, name)) {
             bCopyUnnamed = false;
+            unnamedOnStop.Unregister();
+        }
         const IndexRecord record{kept.nTime,
                                  kept.edition,
                                  kept.nSize,
@@ -322,15 +349,19 @@ std::optional<KeptSave> CBackupHistory::Record(const WString& strTarget,
         unnamed = PruneIndex(&lines, kKeptPerTarget);
         const std::string text = FormatIndex(lines);
         // The room set aside for the rewrite is let go for it, the lock held.
+        if (indexRoom && !indexRoom->Discard())
+            kept.leftBehind.push_back(indexRoom->Path());
         indexRoom.reset();
         PrepareReplacement(strIndex, ReadOnlyFile::Replace);
         CFreshFile rewrite(strIndex);
         rewrite.Write(reinterpret_cast<const unsigned char*>(text.data()),
                       static_cast<uint32_t>(text.size()));
-        rewrite.Finish();
+        rewrite.FlushToDisk();
+        // Let go of before the rename that names it: a stop may leave a copy that no line names
+        // for the moment of one rename, never a line whose copy went.
+        unnamedOnStop.Unregister();
         rewrite.PutInPlaceOf(strIndex);
         bCopyUnnamed = false;
-        FlushFolder(m_strFolder);
     } catch (...) {
         if (bCopyUnnamed)
             RemoveFile(strKept);
@@ -338,6 +369,15 @@ std::optional<KeptSave> CBackupHistory::Record(const WString& strTarget,
     }
     for (const std::string& file : unnamed)
         RemoveFile(JoinPath(m_strFolder, WideFromUtf8(file)));
+    if (!ReleaseLock(lock, strLock, lockFile))
+        kept.leftBehind.push_back(strLock);
+    // The save is kept and named from here on: a flush the system does not confirm is told as
+    // such, never as a keeping that failed.
+    try {
+        FlushFolder(m_strFolder);
+    } catch (const CFileException&) {
+        kept.bFlushConfirmed = false;
+    }
     return kept;
 }
 
@@ -355,7 +395,14 @@ std::vector<KeptSave> CBackupHistory::List(const WString& strTarget) const {
         if (!target.empty() && r.strTarget != target)
             continue;
         KeptSave kept;
-        kept.strPath = JoinPath(m_strFolder, WideFromUtf8(r.strFile));
+        const WString strFile = WideFromUtf8(r.strFile);
+        // A record that names anything but a kept save's own name (a path, above all) names
+        // nothing in the history: it is damaged, and only the last part of what it names is
+        // looked up, in the history's own folder.
+        kept.strPath =
+            JoinPath(m_strFolder, IsKeptSaveName(strFile) ? strFile : FileNameOf(strFile));
+        if (!IsKeptSaveName(strFile))
+            kept.state = KeptFileState::Damaged;
         kept.strTarget = WideFromUtf8(r.strTarget);
         kept.edition = r.edition;
         kept.nSize = r.nSize;
@@ -377,6 +424,7 @@ std::vector<KeptSave> CBackupHistory::ListUnknownOrigin() const {
         if (line.record)
             named.insert(line.record->strFile);
     static constexpr char16_t kExtension[] = u".sav";
+    RequireListable(m_strFolder);
     for (const WString& strName : ListDirectory(m_strFolder).value_or(std::vector<WString>())) {
         if (strName.size() <= 4 || strName.compare(strName.size() - 4, 4, kExtension) != 0 ||
             named.count(Utf8FromWide(strName)))

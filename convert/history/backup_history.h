@@ -45,6 +45,12 @@ struct KeptSave {
     // What the kept file was found to be, once it was read (ProveEach; always for one of unknown
     // origin).
     std::optional<KeptFileState> state;
+    // Once kept: the system confirmed the flush of the history's folder after the index named it.
+    // When it did not, the save is kept and named, but the change may not have reached the disk.
+    bool bFlushConfirmed = true;
+    // Once kept: files of the keeping's own that could not be removed (the index's lock, the room
+    // set aside for its rewrite); the next keeping removes them.
+    std::vector<WString> leftBehind;
 };
 
 // What one reading of a content found: what the history names and records it by.
@@ -94,16 +100,16 @@ struct KeepHooks {
 };
 
 // The history's room for keeping one content, set aside before the content is read
-// (CBackupHistory::SetRoomAside): the copy that the reading writes, and room for the rewrite of
+// (CBackupHistory::Preallocate): the copy that the reading writes, and room for the rewrite of
 // the index, let go only right before the index is written.
-struct HistoryRoom {
+struct HistoryPreallocation {
     std::unique_ptr<CFreshFile> copy;
     std::unique_ptr<CFreshFile> index;
 
-    HistoryRoom();
-    ~HistoryRoom();
-    HistoryRoom(HistoryRoom&&) noexcept;
-    HistoryRoom& operator=(HistoryRoom&&) noexcept;
+    HistoryPreallocation();
+    ~HistoryPreallocation();
+    HistoryPreallocation(HistoryPreallocation&&) noexcept;
+    HistoryPreallocation& operator=(HistoryPreallocation&&) noexcept;
 };
 
 class CBackupHistory {
@@ -123,18 +129,18 @@ class CBackupHistory {
     // takes in the history, before anything is read: its copy's, then its index's (an index line
     // at its longest). Raises CFileException: a full disk names the history's folder for the
     // copy, the index for its rewrite.
-    HistoryRoom SetRoomAside(const WString& strTarget, uint64_t nLength,
-                             const WString& strCommand) const;
+    HistoryPreallocation Preallocate(const WString& strTarget, uint64_t nLength,
+                                     const WString& strCommand) const;
 
     // Keeps the content of an open file that strCommand is about to replace at strTarget, read
     // once (SummarizeFile), flushed to disk before it returns; raises CFileException when the
     // history cannot be written, and then leaves no kept file that its index does not name. The
     // history's copy is written as the blocks come, and so is pAlso when given (the backup beside
-    // the save, made by the same reading). room: what SetRoomAside set aside for it; without it,
+    // the save, made by the same reading). room: what Preallocate set aside for it; without it,
     // the room is set aside first.
     KeptSave KeepFile(const WString& strTarget, CFile& file, const WString& strCommand,
                       CFreshFile* pAlso = nullptr, const KeepHooks& hooks = KeepHooks(),
-                      HistoryRoom room = HistoryRoom());
+                      HistoryPreallocation room = HistoryPreallocation());
 
     // Records a content that the history holds already (by its digest and size) as kept again,
     // without reading it; empty when the history does not hold it.

@@ -89,9 +89,10 @@ bool ReadLine(const std::string& text, IndexRecord* pRecord, bool* pOwn) {
     if (!ReadNumber(fields[0], &r.nTime) || !ReadNumber(fields[2], &r.nSize) ||
         (fields.size() >= kOwnFields && !ReadNumber(fields[6], &r.nFileTime)))
         return false;
-    // The history names its files itself; a name with a path in it is not one of them.
+    // A name that is not one the history gives (a path among them) is read all the same, so that
+    // the line is shown as a damaged record rather than passed over.
     r.strFile = Unescape(fields[5]);
-    if (r.strFile.empty() || r.strFile.find_first_of("/\\:") != std::string::npos)
+    if (r.strFile.empty())
         return false;
     r.strCommand = Unescape(fields[3]);
     r.strTarget = Unescape(fields[4]);

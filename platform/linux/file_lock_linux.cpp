@@ -68,6 +68,10 @@ CFileLock::Result CFileLock::Acquire(const WString& strPath, uint32_t nWaitMilli
     m_removedOnInterruption.RegisterLock(strPath, CRemovedOnInterruption::kNotOpenYet);
     int fd = OpenLockFile(strPath);
     m_removedOnInterruption.SetLockFile(fd);
+    // A name that others keep taking away as soon as it is locked: as many tries as a wait could
+    // need, then it counts as held.
+    constexpr int kMostReopenings = 64;
+    int nReopenings = 0;
     for (;;) {
         switch (TryLock(fd)) {
             case Attempt::Locked:
@@ -78,6 +82,10 @@ CFileLock::Result CFileLock::Acquire(const WString& strPath, uint32_t nWaitMilli
                 }
                 m_removedOnInterruption.SetLockFile(CRemovedOnInterruption::kNotOpenYet);
                 ::close(fd);
+                if (++nReopenings > kMostReopenings) {
+                    m_removedOnInterruption.Unregister();
+                    return Result::Busy;
+                }
                 fd = OpenLockFile(strPath);
                 m_removedOnInterruption.SetLockFile(fd);
                 continue;

@@ -23,6 +23,7 @@ std::optional<FileStamp> QueryFileStamp(const CFile& file) {
     stamp.nGroup = st.st_gid;
     stamp.nModifiedSeconds = st.st_mtim.tv_sec;
     stamp.nModifiedNanos = static_cast<uint32_t>(st.st_mtim.tv_nsec);
+    stamp.nChangedSeconds = st.st_ctim.tv_sec;
     return stamp;
 }
 

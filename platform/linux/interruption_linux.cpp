@@ -92,17 +92,26 @@ int TakeSlot(const std::string& path, int nLockFile) {
     return -1;
 }
 
+// The signals that stop a run from outside: Ctrl+C, the system's or a launcher's stop, a closed
+// terminal, and Ctrl+\.
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
 }  // namespace
 
 void RemoveFilesOnInterruption() {
     struct sigaction action {};
     action.sa_handler = OnInterruption;
     sigemptyset(&action.sa_mask);
-    // Both handled alike; one that comes while the other is handled waits.
-    sigaddset(&action.sa_mask, SIGINT);
-    sigaddset(&action.sa_mask, SIGTERM);
-    ::sigaction(SIGINT, &action, nullptr);
-    ::sigaction(SIGTERM, &action, nullptr);
+    // All handled alike; one that comes while another is handled waits.
+    for (const int nSignal : kStopSignals)
+        sigaddset(&action.sa_mask, nSignal);
+    for (const int nSignal : kStopSignals) {
+        // A signal the program was started to ignore (nohup) stays ignored.
+        struct sigaction before {};
+        if (::sigaction(nSignal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
+            continue;
+        ::sigaction(nSignal, &action, nullptr);
+    }
     g_installed = true;
 }
 

@@ -61,7 +61,7 @@ int ReportConversion(const std::function<ConversionResult()>& convert, const WSt
     ConversionResult result = ConversionResult::Declined;
     try {
         result = convert();
-    } catch (const ConversionRefused& refusal) {
+    } catch (const SaveRefused& refusal) {
         err << "tessaly-cli: " << RefusalText(refusal) << "\n";
         return kExitFailed;
     } catch (const CFileException& e) {
@@ -92,6 +92,10 @@ MessageId NoteMessage(ConversionNote note) {
             return MessageId::NoteUnguarded;
         case ConversionNote::TemporaryLeft:
             return MessageId::NoteTemporaryLeft;
+        case ConversionNote::HistoryUnconfirmed:
+            return MessageId::NoteHistoryUnconfirmed;
+        case ConversionNote::LeftBehind:
+            return MessageId::NoteLeftBehind;
         case ConversionNote::ConvertedLeft:
             break;
     }

@@ -327,6 +327,8 @@ std::string Why(const SearchNote& note) {
             return Msg(MessageId::LocateWhyNotAFile, {SpecialFileWords(note.kind)});
         case SearchProblem::FileMalformed:
             return Msg(MessageId::LocateWhyMalformed);
+        case SearchProblem::FileBeyondBounds:
+            return Msg(MessageId::LocateWhyBeyondBounds);
         case SearchProblem::GivenMissing:
             return Msg(MessageId::LocateWhyNoFolder);
         case SearchProblem::GivenNoPrefix:

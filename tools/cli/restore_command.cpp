@@ -19,18 +19,18 @@ std::string EditionText(CheckedEdition edition) {
     return known ? EditionName(*known) : std::string();
 }
 
-std::string RestoreRefusalText(const RestoreRefused& refusal, const WString& strTarget) {
+// A refusal in a restore's words where it has its own (paths escaped as the history shows them),
+// else as any command's.
+std::string RestoreRefusalText(const SaveRefused& refusal, const WString& strTarget) {
     const std::string path = PrintableText(refusal.m_strPath);
-    switch (refusal.m_reason) {
-        case RestoreRefusal::NothingToRestore:
-            return Msg(MessageId::RestoreNothingToUndo, {path, path + ".bak"});
-        case RestoreRefusal::DamagedKeptSave:
-            return Msg(MessageId::RestoreDamagedKeptSave, {path});
-        case RestoreRefusal::TargetChanged:
-            return Msg(MessageId::RestoreTargetChanged, {path});
-        case RestoreRefusal::NotASaveOfTarget:
-            break;
-    }
+    if (refusal.m_reason == Refusal::NothingToRestore)
+        return Msg(MessageId::RestoreNothingToUndo, {path, path + ".bak"});
+    if (refusal.m_reason == Refusal::DamagedKeptSave)
+        return Msg(MessageId::RestoreDamagedKeptSave, {path});
+    if (refusal.m_reason == Refusal::TargetChanged)
+        return Msg(MessageId::RestoreTargetChanged, {path});
+    if (refusal.m_reason != Refusal::NotASaveOfTarget)
+        return RefusalText(refusal);
     if (refusal.m_found == CheckedEdition::Unknown || !refusal.m_wanted)
         return Msg(MessageId::RestoreNotWholeSave, {path});
     return Msg(MessageId::RestoreOtherEdition,
@@ -71,6 +71,11 @@ bool ReportRestore(const RestoreReport& r, std::ostream& out, std::ostream& err)
         err << "tessaly-cli: " << Msg(MessageId::RestoreUnconfirmed, {target}) << "\n";
     if (r.bUnguarded)
         err << "tessaly-cli: " << Msg(MessageId::NoteUnguarded, {target}) << "\n";
+    for (const WString& strLeft : r.leftBehind)
+        err << "tessaly-cli: " << Msg(MessageId::NoteLeftBehind, {PrintableText(strLeft)}) << "\n";
+    if (!r.bHistoryFlushConfirmed)
+        err << "tessaly-cli: "
+            << Msg(MessageId::NoteHistoryUnconfirmed, {PrintableText(r.strHistoryFolder)}) << "\n";
     return r.bFlushConfirmed;
 }
 
@@ -106,10 +111,7 @@ int RunRestore(const std::vector<WString>& args, const SearchRoots& roots, std::
                           : RestoreLastSave(target),
                 out, err))
             return kExitFailed;
-    } catch (const ConversionRefused& refusal) {
-        err << "tessaly-cli: " << RefusalText(refusal) << "\n";
-        return kExitFailed;
-    } catch (const RestoreRefused& refusal) {
+    } catch (const SaveRefused& refusal) {
         err << "tessaly-cli: " << RestoreRefusalText(refusal, target) << "\n";
         return kExitFailed;
     } catch (const CFileException& e) {
