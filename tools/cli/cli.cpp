@@ -34,7 +34,8 @@ std::vector<CommandHelp> Commands() {
             {name, name + " [--force] [SOURCE TARGET]", MessageId::HelpConvert, &direction});
     }
     commands.push_back({"check", "check [--verbose] [--json] SAVE", MessageId::HelpCheck});
-    commands.push_back({"locate", "locate [--prefix DIR]... [--json]", MessageId::HelpLocate});
+    commands.push_back(
+        {"locate", "locate [--prefix DIR]... [--verbose] [--json]", MessageId::HelpLocate});
     commands.push_back({"restore", "restore TARGET" + editions + " [--from KEPT [--force]]",
                         MessageId::HelpRestore});
     commands.push_back(
@@ -162,7 +163,7 @@ int Run(const std::vector<WString>& args, std::ostream& out, std::ostream& err,
             return RunConvert(known.pDirection->id, rest, roots, out, err);
     }
     if (command == "check")
-        return RunCheck(rest, out, err);
+        return RunCheck(rest, roots, out, err);
     if (command == "locate")
         return RunLocate(rest, roots, out, err);
     if (command == "restore")

@@ -5,9 +5,9 @@
 #include <ostream>
 #include <vector>
 
+#include "locate/save_locator.h"
 #include "platform/program_start.h"
 #include "platform/wide_string.h"
-#include "locate/save_locator.h"
 
 namespace tessaly::cli {
 
