@@ -496,7 +496,7 @@ constexpr char kUsageEn[] =
     "  tessaly-cli en-to-tc [--force] [SOURCE TARGET]\n"
     "  tessaly-cli tc-to-en [--force] [SOURCE TARGET]\n"
     "  tessaly-cli check [--verbose] [--json] SAVE\n"
-    "  tessaly-cli locate [--prefix DIR]... [--json]\n"
+    "  tessaly-cli locate [--prefix DIR]... [--verbose] [--json]\n"
     "  tessaly-cli restore TARGET|en|tc [--from KEPT [--force]]\n"
     "  tessaly-cli history [TARGET|en|tc] [--json]\n"
     "  tessaly-cli follow en|tc [--save PATH] [--other PATH] [--quiet] [--verbose] -- COMMAND "
@@ -833,9 +833,11 @@ TEST(CliMessages, ConversionRestoreAndHistorySpeakThePlayersLanguage) {
          {"en-to-tc", "<P:en.dat>", "<P:new.dat>"},
          false,
          0,
-         kCompletionEn,
+         std::string(kCompletionEn) + "The converted save is <P:new.dat>, the first save there: to "
+                                      "undo the conversion, delete it.\n",
          "",
-         kCompletionZh,
+         std::string(kCompletionZh) +
+             "转换后的存档为 <P:new.dat>，那里原来没有存档：要撤销这次转换，删除它即可。\n",
          ""},
         {{},
          {"tc-to-en", "<P:en.dat>", "<P:new.dat>"},
@@ -843,21 +845,28 @@ TEST(CliMessages, ConversionRestoreAndHistorySpeakThePlayersLanguage) {
          1,
          "",
          "tessaly-cli: <P:en.dat> is a save of the English edition (EN), not of the Traditional "
-         "Chinese edition (TC): are SOURCE and TARGET swapped?\n"
-         "Nothing was changed. To convert it all the same, add --force.\n",
+         "Chinese edition (TC)\n"
+         "Nothing was changed. To convert it from the English edition (EN) into the Traditional "
+         "Chinese edition (TC), with the paths as given:\n"
+         "  tessaly-cli en-to-tc <Q:en.dat> <Q:new.dat>\n"
+         "Only if it really is a save of the Traditional Chinese edition (TC), add --force to the "
+         "command you gave.\n",
          "",
-         "tessaly-cli: <P:en.dat> 是英文版（EN）的存档，不是繁体中文版（TC）的存档：SOURCE 和 "
-         "TARGET 是否写反了？\n"
-         "没有做任何改动。如果仍要转换，请加上 --force。\n"},
+         "tessaly-cli: <P:en.dat> 是英文版（EN）的存档，不是繁体中文版（TC）的存档\n"
+         "没有做任何改动。要把它从英文版（EN）转换为繁体中文版（TC）（路径保持不变），请运行：\n"
+         "  tessaly-cli en-to-tc <Q:en.dat> <Q:new.dat>\n"
+         "只有确定它是繁体中文版（TC）的存档时，才在你给出的命令中加上 --force。\n"},
         // The sums of the flipped bit as check --verbose reports them (the save check's model).
         {{},
          {"en-to-tc", "--force", "<P:bad.dat>", "<P:new.dat>"},
          false,
          0,
-         kCompletionEn,
+         std::string(kCompletionEn) + "The converted save is <P:new.dat>, the first save there: to "
+                                      "undo the conversion, delete it.\n",
          "tessaly-cli: <P:bad.dat> is not a whole save of the English edition (EN) (checksum does "
          "not match, check byte does not match); converting it all the same (--force).\n",
-         kCompletionZh,
+         std::string(kCompletionZh) +
+             "转换后的存档为 <P:new.dat>，那里原来没有存档：要撤销这次转换，删除它即可。\n",
          "tessaly-cli: <P:bad.dat> 不是英文版（EN）的完整存档（校验和不符，校验字节不符）；"
          "仍然照样转换（--force）。\n"},
         {{},
@@ -911,9 +920,15 @@ TEST(CliMessages, ConversionRestoreAndHistorySpeakThePlayersLanguage) {
          false,
          1,
          "",
-         "tessaly-cli: the target's folder <P:none> does not exist. Nothing was changed.\n",
+         "tessaly-cli: the target's folder <P:none> does not exist. Nothing was changed. Check the "
+         "path for a typing mistake and that its drive or card is in; an edition that has never "
+         "saved there has no folder yet: save once in it (tessaly-cli locate shows where the "
+         "saves are).\n",
          "",
-         "tessaly-cli: 目标所在的文件夹 <P:none> 不存在。没有做任何改动。\n"},
+         "tessaly-cli: 目标所在的文件夹 <P:none> 不存在。没有做任何改动。请检查路径是否有输入错误、"
+         "所在的硬盘或存储卡是否插好；从未在那里存过档的版本还没有这个文件夹：请先在该版本中存一次"
+         "档"
+         "（tessaly-cli locate 会列出存档的位置）。\n"},
         {{},
          {"en-to-tc", "", "<P:new.dat>"},
          false,
@@ -972,37 +987,42 @@ TEST(CliMessages, ConversionRestoreAndHistorySpeakThePlayersLanguage) {
          {"restore", "<P:r.dat>"},
          false,
          0,
-         "Restored: <P:r.dat> holds again the save from <P:r.dat.bak> (last written <I:r.dat>).\n"
-         "<P:r.dat.bak> holds the save it replaced.\n"
-         "The save it replaced is kept too: run restore again to undo this.\n",
+         "Restored <P:r.dat>: it holds again the save from its backup copy beside it (the .bak "
+         "file, last written <I:r.dat>).\n"
+         "The .bak file now holds the save it replaced.\n"
+         "The save it replaced is kept too; to undo this restore:\n"
+         "  tessaly-cli restore <Q:r.dat>\n",
          "",
-         "已还原：<P:r.dat> 重新成为 <P:r.dat.bak> 中的存档（最后写入于 <I:r.dat>）。\n"
-         "<P:r.dat.bak> 现在是被它替换的存档。\n"
-         "被替换的存档也已保存：再运行一次 restore 即可撤销这次还原。\n",
+         "已还原 <P:r.dat>：它重新成为旁边备份副本（.bak 文件，最后写入于 <I:r.dat>）中的存档。\n"
+         ".bak 文件现在是被它替换的存档。\n"
+         "被替换的存档也已保存；要撤销这次还原：\n"
+         "  tessaly-cli restore <Q:r.dat>\n",
          ""},
         {{"restore", "<P:r.dat>"},
          {"restore", "<P:r.dat>"},
          false,
          0,
-         "Restored: <P:r.dat> holds again the save that the backup history kept on <KT1:r.dat> "
-         "(<P:r.dat.bak>), the one that restore replaced.\n"
-         "<P:r.dat.bak> holds the save it replaced.\n"
-         "The save it replaced is kept too: run restore again to undo this.\n",
+         "Restored <P:r.dat>: it holds again the save that restore replaced on <KT1:r.dat>, "
+         "brought back from the copy that the backup history kept of it.\n"
+         "The .bak file now holds the save it replaced.\n"
+         "The save it replaced is kept too; to undo this restore:\n"
+         "  tessaly-cli restore <Q:r.dat>\n",
          "",
-         "已还原：<P:r.dat> 重新成为备份历史于 <KT1:r.dat> 保存的存档（<P:r.dat.bak>），"
-         "即被 restore 替换掉的那个。\n"
-         "<P:r.dat.bak> 现在是被它替换的存档。\n"
-         "被替换的存档也已保存：再运行一次 restore 即可撤销这次还原。\n",
+         "已还原 <P:r.dat>：它重新成为 <KT1:r.dat> 被 restore 替换掉的存档，"
+         "取自备份历史当时保存的副本。\n"
+         ".bak 文件现在是被它替换的存档。\n"
+         "被替换的存档也已保存；要撤销这次还原：\n"
+         "  tessaly-cli restore <Q:r.dat>\n",
          ""},
         {{},
          {"restore", "<P:gone.dat>"},
          false,
          0,
-         "Restored: <P:gone.dat> holds again the save from <P:gone.dat.bak> (last written "
-         "<I:gone.dat.bak>).\n",
+         "Restored <P:gone.dat>: it holds again the save from its backup copy beside it (the .bak "
+         "file, last written <I:gone.dat.bak>).\n",
          "",
-         "已还原：<P:gone.dat> 重新成为 <P:gone.dat.bak> 中的存档（最后写入于 "
-         "<I:gone.dat.bak>）。\n",
+         "已还原 <P:gone.dat>：它重新成为旁边备份副本（.bak 文件，最后写入于 "
+         "<I:gone.dat.bak>）中的存档。\n",
          ""},
         {{},
          {"restore", "<P:en.dat>"},
@@ -1088,9 +1108,15 @@ TEST(CliMessages, ConversionRestoreAndHistorySpeakThePlayersLanguage) {
          false,
          1,
          "",
-         "tessaly-cli: the target's folder <P:none> does not exist. Nothing was changed.\n",
+         "tessaly-cli: the target's folder <P:none> does not exist. Nothing was changed. Check the "
+         "path for a typing mistake and that its drive or card is in; an edition that has never "
+         "saved there has no folder yet: save once in it (tessaly-cli locate shows where the "
+         "saves are).\n",
          "",
-         "tessaly-cli: 目标所在的文件夹 <P:none> 不存在。没有做任何改动。\n"},
+         "tessaly-cli: 目标所在的文件夹 <P:none> 不存在。没有做任何改动。请检查路径是否有输入错误、"
+         "所在的硬盘或存储卡是否插好；从未在那里存过档的版本还没有这个文件夹：请先在该版本中存一次"
+         "档"
+         "（tessaly-cli locate 会列出存档的位置）。\n"},
         {{},
          {"restore", "<P:r.dat>", "--from"},
          false,
@@ -1104,9 +1130,11 @@ TEST(CliMessages, ConversionRestoreAndHistorySpeakThePlayersLanguage) {
          false,
          2,
          "",
-         "tessaly-cli: restore takes one TARGET\n<U>",
+         "tessaly-cli: restore takes the save to bring back: tessaly-cli restore en or tessaly-cli "
+         "restore tc, or the save's path in place of en or tc.\n",
          "",
-         "tessaly-cli: restore 需要一个 TARGET\n<U>"},
+         "tessaly-cli: restore 需要指明要还原的存档：tessaly-cli restore en 或 tessaly-cli restore "
+         "tc，或者用存档的路径代替 en 或 tc。\n"},
         {{},
          {"restore", "--force", "<P:r.dat>"},
          false,
@@ -1134,12 +1162,14 @@ TEST(CliMessages, ConversionRestoreAndHistorySpeakThePlayersLanguage) {
          "<KT:tc.dat>  en-to-tc replaced <A:tc.dat>\n"
          "    kept: <K:tc.dat>\n"
          "    a save of the Traditional Chinese edition (TC), 21 bytes\n"
-         "To bring one back: tessaly-cli restore TARGET --from KEPT\n",
+         "To bring one back, as for the first listed (another: its target and kept file):\n"
+         "  tessaly-cli restore '<A:tc.dat>' --from '<K:tc.dat>'\n",
          "",
          "<KT:tc.dat>  en-to-tc 替换了 <A:tc.dat>\n"
          "    保存为：<K:tc.dat>\n"
          "    繁体中文版（TC）存档，21 字节\n"
-         "要取回其中一个：tessaly-cli restore TARGET --from KEPT\n",
+         "要取回其中一个，例如列出的第一个（其他的换成它的目标和保存的文件）：\n"
+         "  tessaly-cli restore '<A:tc.dat>' --from '<K:tc.dat>'\n",
          ""},
         {{"restore", "<P:r.dat>", "--from", "<P:en.dat>"},
          {"history", "<P:r.dat>"},
@@ -1148,12 +1178,14 @@ TEST(CliMessages, ConversionRestoreAndHistorySpeakThePlayersLanguage) {
          "<KT:r.dat>  restore replaced <A:r.dat>\n"
          "    kept: <K:r.dat>\n"
          "    not a whole save of either edition, 3 bytes\n"
-         "To bring one back: tessaly-cli restore TARGET --from KEPT\n",
+         "To bring one back, as for the first listed (another: its target and kept file):\n"
+         "  tessaly-cli restore '<A:r.dat>' --from '<K:r.dat>'\n",
          "",
          "<KT:r.dat>  restore 替换了 <A:r.dat>\n"
          "    保存为：<K:r.dat>\n"
          "    不是任何一个版本的完整存档，3 字节\n"
-         "要取回其中一个：tessaly-cli restore TARGET --from KEPT\n",
+         "要取回其中一个，例如列出的第一个（其他的换成它的目标和保存的文件）：\n"
+         "  tessaly-cli restore '<A:r.dat>' --from '<K:r.dat>'\n",
          ""},
         {{},
          {"history", "<P:en.dat>"},
@@ -1264,16 +1296,18 @@ TEST(CliMessages, CommandsSpeakTraditionalChinese) {
          {"en-to-tc", "<P:en.dat>", "<P:new.dat>"},
          false,
          0,
-         "轉換完成！\n請馬上進遊戲讀取存檔，如有問題請立即還原！\n",
+         "轉換完成！\n請馬上進遊戲讀取存檔，如有問題請立即還原！\n"
+         "轉換後的存檔為 <P:new.dat>，那裡原本沒有存檔：要還原這次轉換，刪除它即可。\n",
          ""},
         {{},
          {"tc-to-en", "<P:en.dat>", "<P:new.dat>"},
          false,
          1,
          "",
-         "tessaly-cli: <P:en.dat> 是英文版（EN）的存檔，不是繁體中文版（TC）的存檔：SOURCE 和 "
-         "TARGET 是不是寫反了？\n"
-         "沒有做任何變更。如果仍要轉換，請加上 --force。\n"},
+         "tessaly-cli: <P:en.dat> 是英文版（EN）的存檔，不是繁體中文版（TC）的存檔\n"
+         "沒有做任何變更。要把它從英文版（EN）轉換成繁體中文版（TC）（路徑保持不變），請執行：\n"
+         "  tessaly-cli en-to-tc <Q:en.dat> <Q:new.dat>\n"
+         "只有確定它是繁體中文版（TC）的存檔時，才在你下的指令中加上 --force。\n"},
         {{},
          {"en-to-tc", "<P:en.dat>", "<P:folder.dat>"},
          false,
@@ -1295,9 +1329,10 @@ TEST(CliMessages, CommandsSpeakTraditionalChinese) {
          {"restore", "<P:r.dat>"},
          false,
          0,
-         "已還原：<P:r.dat> 重新成為 <P:r.dat.bak> 裡的存檔（最後寫入於 <I:r.dat>）。\n"
-         "<P:r.dat.bak> 現在是被它取代的存檔。\n"
-         "被取代的存檔也已保留：再執行一次 restore 就能復原這次還原。\n",
+         "已還原 <P:r.dat>：它重新成為旁邊備份副本（.bak 檔案，最後寫入於 <I:r.dat>）裡的存檔。\n"
+         ".bak 檔案現在是被它取代的存檔。\n"
+         "被取代的存檔也已保留；要復原這次還原：\n"
+         "  tessaly-cli restore <Q:r.dat>\n",
          ""},
         {{"en-to-tc", "<P:en.dat>", "<P:tc.dat>"},
          {"history", "<P:tc.dat>"},
@@ -1306,7 +1341,8 @@ TEST(CliMessages, CommandsSpeakTraditionalChinese) {
          "<KT:tc.dat>  en-to-tc 取代了 <A:tc.dat>\n"
          "    保留為：<K:tc.dat>\n"
          "    繁體中文版（TC）存檔，21 位元組\n"
-         "要取回其中一個：tessaly-cli restore TARGET --from KEPT\n",
+         "要取回其中一個，例如列出的第一個（其他的換成它的目標和保留的檔案）：\n"
+         "  tessaly-cli restore '<A:tc.dat>' --from '<K:tc.dat>'\n",
          ""},
         {{}, {"undo"}, false, 2, "", "tessaly-cli: 不明的指令「undo」\n<U>"},
     };
@@ -1404,8 +1440,8 @@ TEST(CliMessages, HelpForEveryCommand) {
          "Tells which edition SAVE belongs to, whether it is whole, and what to do with it.\n",
          "说明 SAVE 属于哪个版本、是否完整，以及该怎么处理。\n",
          "說明 SAVE 屬於哪個版本、是否完整，以及該怎麼處理。\n"},
-        {"locate", "locate [--prefix DIR]... [--json]", "Finds the saves of both editions",
-         "查找两个版本的存档", "尋找兩個版本的存檔"},
+        {"locate", "locate [--prefix DIR]... [--verbose] [--json]",
+         "Finds the saves of both editions", "查找两个版本的存档", "尋找兩個版本的存檔"},
         {"restore", "restore TARGET|en|tc [--from KEPT [--force]]",
          "TARGET may be en or tc: the save of that edition that tessaly-cli locate finds",
          "TARGET 可以写成 en 或 tc：即 tessaly-cli locate 找到的该版本存档",

@@ -264,7 +264,7 @@ TEST(CliPosix, ProcessHoldingTheTargetIsNamedInThePlayersLanguage) {
                            SearchRoots{}),
                   kExitOk);
         EXPECT_EQ(forcedErr.str(), l.forced);
-        EXPECT_EQ(forcedOut.str(), l.completion);
+        EXPECT_EQ(forcedOut.str().rfind(l.completion, 0), 0u) << forcedOut.str();
     }
     SetLanguage(Language::English);
     kill(holder, SIGKILL);

@@ -350,9 +350,10 @@ bool AnySaveFound(const std::vector<SaveLocation>& locations) {
 }
 
 // A launcher's file that is simply not there tells nothing once saves were found: it is told
-// only when it may be why none was.
+// only when it may be why none was. A link to nothing is told all the same.
 bool WorthTelling(const SearchNote& note, const std::vector<SaveLocation>& locations) {
-    return note.problem != SearchProblem::FileMissing || !AnySaveFound(locations);
+    return note.problem != SearchProblem::FileMissing ||
+           QueryPathKind(note.strPath) != PathKind::Missing || !AnySaveFound(locations);
 }
 
 // One line for each launcher file or prefix given that the search skipped, and that helps.

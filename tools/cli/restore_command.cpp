@@ -111,10 +111,10 @@ int RunRestore(const std::vector<WString>& args, const SearchRoots& roots, std::
     if (!ResolveSaveArgument(split.positional[0], roots, nullptr, err, &target))
         return kExitUsage;
     // Run again as it was given, the restore undoes itself.
+    const std::optional<Edition> named = EditionFromName(split.positional[0]);
     const std::string undo =
-        EditionFromName(split.positional[0])
-            ? PasteCommand("restore " + Utf8FromWide(split.positional[0]), {})
-            : CommandWithPaths("restore", {target}).value_or(PasteCommand("restore TARGET", {}));
+        named ? PasteCommand(std::string("restore ") + FactsOf(*named).szShortName, {})
+              : CommandWithPaths("restore", {target}).value_or(PasteCommand("restore TARGET", {}));
     try {
         if (!ReportRestore(
                 fromGiven ? RestoreKeptSave(kept, target, ConversionSettings(),
