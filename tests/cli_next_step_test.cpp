@@ -223,5 +223,58 @@ TEST(NextStep, EveryMessageEndsWithTheNextStepFilledIn) {
     }
 }
 
+// A stand-in for zenity on PATH: it keeps its arguments and the text it is given.
+void PutStandInZenity(const fs::path& folder) {
+    fs::create_directories(folder);
+    std::ofstream(folder / "zenity")
+        << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\ncat > \"$0.text\"\n";
+    fs::permissions(folder / "zenity", fs::perms::owner_all);
+}
+
+// Opened with a double-click, the program shows in a window, in the player's language, the saves
+// and the launch options for where it will stay: ~/Tessaly when it lies in a download's folder.
+TEST(NextStep, DoubleClickShowsTheSavesAndTheLaunchOptionsToCopy) {
+    const struct {
+        const char* folder;  // where the program lies, below the home
+        bool bMoved;         // it is to be moved to ~/Tessaly first
+    } cases[] = {
+        {"Downloads/tessaly-cli-1.0.0.1-linux-x86_64", true},
+        {"Games/tools-2.4", true},
+        {"Tessaly", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const PlayerHome home;
+        const fs::path folder = home.Home().path() / c.folder;
+        fs::create_directories(folder);
+        fs::copy_file(TESSALY_CLI, folder / "tessaly-cli");
+        const fs::path bin = home.Home().path() / "bin";
+        PutStandInZenity(bin);
+        const std::vector<std::string> environment = {
+            "HOME=" + home.Home().path().string(), "PATH=" + bin.string() + ":/usr/bin:/bin",
+            "LANG=zh_TW.UTF-8", "XDG_STATE_HOME=" + (home.Home().path() / "state").string()};
+        // Its standard output is not a terminal, as under a file manager.
+        const test::ProgramRun run =
+            test::RunProgram((folder / "tessaly-cli").c_str(), {}, &environment);
+        EXPECT_EQ(run.nExitCode, 0) << run.strErr;
+        const std::string args = test::Content(bin / "zenity.args");
+        const std::string text = test::Content(bin / "zenity.text");
+        EXPECT_NE(args.find("--text-info"), std::string::npos) << args;
+        const std::string stays = c.bMoved ? (home.Home().path() / "Tessaly/tessaly-cli").string()
+                                           : (folder / "tessaly-cli").string();
+        for (const std::string& word :
+             {home.Expand("<EN>"), home.Expand("<TC>"), "'" + stays + "' follow en -- %command%",
+              "'" + stays + "' follow tc -- %command%"})
+            EXPECT_NE(text.find(word), std::string::npos) << word << "\n" << text;
+        // Where to move it comes first, when it must move.
+        const std::string first = text.substr(0, text.find('\n'));
+        EXPECT_EQ(first.find(folder.string()) != std::string::npos, c.bMoved) << text;
+        EXPECT_EQ(first.find((home.Home().path() / "Tessaly").string()) != std::string::npos,
+                  c.bMoved)
+            << text;
+        EXPECT_TRUE(HasChinese(text)) << text;
+    }
+}
+
 }  // namespace
 }  // namespace tessaly::cli

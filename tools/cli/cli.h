@@ -22,6 +22,10 @@ int Run(const std::vector<WString>& args, std::ostream& out, std::ostream& err);
 int Run(const std::vector<WString>& args, std::ostream& out, std::ostream& err,
         const SearchRoots& roots);
 
+// tessaly-cli opened without a terminal and without arguments (double-clicked): shows the saves
+// found below roots and the launch options to copy in a window; without one, prints them to out.
+int RunSetupWindow(const SearchRoots& roots, std::ostream& out);
+
 // tessaly-cli follow, given its arguments (after "follow") as the system handed them over, so
 // that the game's command after "--" reaches the game unchanged, in whatever encoding. On POSIX
 // it does not come back once the game has started: the game takes the process's place.

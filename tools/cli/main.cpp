@@ -31,6 +31,8 @@ int wmain(int argc, wchar_t** argv) {
     return tessaly::cli::Run(args, std::cout, std::cerr);
 }
 #else
+#include <unistd.h>
+
 #include <csignal>
 
 int main(int argc, char** argv) {
@@ -46,6 +48,9 @@ int main(int argc, char** argv) {
         return tessaly::cli::RunFollowCommandLine(std::vector<std::string>(argv + 2, argv + argc),
                                                   tessaly::SystemSearchRoots(), std::cout,
                                                   std::cerr);
+    // Double-clicked in a file manager: no terminal shows the output, so a window does.
+    if (argc == 1 && !::isatty(STDOUT_FILENO))
+        return tessaly::cli::RunSetupWindow(tessaly::SystemSearchRoots(), std::cout);
     std::vector<tessaly::WString> args;
     for (int i = 1; i < argc; ++i) {
         // Paths are byte strings here; one that is not UTF-8 would reach the system mangled.
