@@ -93,7 +93,8 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "it) and copied to TARGET.bak, replacing an earlier backup; tessaly-cli restore TARGET\n"
      "brings it back.\n"
      "Without paths, the saves that tessaly-cli locate finds are used: the only save of\n"
-     "%1, and the other edition's save beside it.\n"
+     "%1, and the one save of the other edition it pairs with, wherever it is; both are\n"
+     "named before anything is written.\n"
      "\n"
      "If Steam reports a conflict at the next start of the game, keep the local file, the\n"
      "one with today's time: it is the converted save.\n"
@@ -112,7 +113,7 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "TARGET 已存在时，先把它保存到备份历史中（tessaly-cli history 会列出它），并复制为\n"
      "TARGET.bak，替换以前的备份；tessaly-cli restore TARGET 可以把它还原。\n"
      "不给路径时，使用 tessaly-cli locate 找到的存档：唯一的%1存档，\n"
-     "以及它旁边另一版本的存档。\n"
+     "以及与它配对的另一版本的那一个存档（不论在哪里）；写入之前会先说明是哪两个文件。\n"
      "如果下次启动游戏时 Steam 提示存档冲突，请保留本地文件，即时间为今天的那个：\n"
      "它就是转换后的存档。\n"
      "\n"
@@ -129,7 +130,7 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "TARGET 已存在時，會先把它保留在備份記錄中（tessaly-cli history 會列出它），並複製成\n"
      "TARGET.bak，取代先前的備份；tessaly-cli restore TARGET 可以把它還原。\n"
      "不指定路徑時，使用 tessaly-cli locate 找到的存檔：唯一的%1存檔，\n"
-     "以及它旁邊另一個版本的存檔。\n"
+     "以及跟它配對的另一個版本的那一個存檔（不論在哪裡）；寫入之前會先說明是哪兩個檔案。\n"
      "如果下次啟動遊戲時 Steam 顯示存檔衝突，請保留本機檔案，也就是時間為今天的那一個：\n"
      "它就是轉換後的存檔。\n"
      "\n"
@@ -577,10 +578,10 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "它和其中的文件夹都不是 Wine 前缀（含有 drive_c 的文件夹）",
      "它和裡面的資料夾都不是 Wine 前綴（含有 drive_c 的資料夾）"},
     {MessageId::LocateDifferentPrefixes,
-     "The saves of the two editions are in different prefixes, so a conversion needs both\n"
-     "paths. Paste the command for the direction you want:",
-     "两个版本的存档位于不同的前缀，转换时需要给出两个路径。请粘贴所需方向的命令：",
-     "兩個版本的存檔位於不同的前綴，轉換時需要指定兩個路徑。請貼上你要的方向的指令："},
+     "The other edition has a save folder in more than one prefix, so a conversion needs both\n"
+     "paths. Paste the command for the one you mean:",
+     "另一个版本在不止一个前缀中有存档文件夹，转换时需要给出两个路径。请粘贴所指存档的命令：",
+     "另一個版本在不只一個前綴中有存檔資料夾，轉換時需要指定兩個路徑。請貼上你要的存檔的指令："},
     {MessageId::LocateSeveralSaves,
      "More than one save of an edition was found, so a conversion needs both paths.\n"
      "Paste the command for the saves you mean:",
