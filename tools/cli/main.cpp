@@ -48,8 +48,9 @@ int main(int argc, char** argv) {
         return tessaly::cli::RunFollowCommandLine(std::vector<std::string>(argv + 2, argv + argc),
                                                   tessaly::SystemSearchRoots(), std::cout,
                                                   std::cerr);
-    // Double-clicked in a file manager: no terminal shows the output, so a window does.
-    if (argc == 1 && !::isatty(STDOUT_FILENO))
+    // Double-clicked in a file manager: no terminal shows the output, so a window does. A
+    // terminal on the input is a player at one, who reads the usage through a pipe.
+    if (argc == 1 && !::isatty(STDIN_FILENO) && !::isatty(STDOUT_FILENO))
         return tessaly::cli::RunSetupWindow(tessaly::SystemSearchRoots(), std::cout);
     std::vector<tessaly::WString> args;
     for (int i = 1; i < argc; ++i) {
