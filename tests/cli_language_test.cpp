@@ -583,7 +583,10 @@ class SaveFolder {
             const std::string token = text.substr(open + 1, close - open - 1);
             i = close + 1;
             const WString save = m_documents + kSaveBelowDocumentsEn;
-            if (token == "L") {
+            if (token[0] == '~') {
+                // <~A:name>: what <A:name> stands for, quoted for the shell.
+                out += ShellQuote(Expand("<" + token.substr(1) + ">", language));
+            } else if (token == "L") {
                 out += LaunchOptions(language);
             } else if (token == "W") {
                 out += Utf8FromWide(save);
@@ -1163,13 +1166,13 @@ TEST(CliMessages, ConversionRestoreAndHistorySpeakThePlayersLanguage) {
          "    kept: <K:tc.dat>\n"
          "    a save of the Traditional Chinese edition (TC), 21 bytes\n"
          "To bring one back, as for the first listed (another: its target and kept file):\n"
-         "  tessaly-cli restore '<A:tc.dat>' --from '<K:tc.dat>'\n",
+         "  tessaly-cli restore <~A:tc.dat> --from <~K:tc.dat>\n",
          "",
          "<KT:tc.dat>  en-to-tc 替换了 <A:tc.dat>\n"
          "    保存为：<K:tc.dat>\n"
          "    繁体中文版（TC）存档，21 字节\n"
          "要取回其中一个，例如列出的第一个（其他的换成它的目标和保存的文件）：\n"
-         "  tessaly-cli restore '<A:tc.dat>' --from '<K:tc.dat>'\n",
+         "  tessaly-cli restore <~A:tc.dat> --from <~K:tc.dat>\n",
          ""},
         {{"restore", "<P:r.dat>", "--from", "<P:en.dat>"},
          {"history", "<P:r.dat>"},
@@ -1179,13 +1182,13 @@ TEST(CliMessages, ConversionRestoreAndHistorySpeakThePlayersLanguage) {
          "    kept: <K:r.dat>\n"
          "    not a whole save of either edition, 3 bytes\n"
          "To bring one back, as for the first listed (another: its target and kept file):\n"
-         "  tessaly-cli restore '<A:r.dat>' --from '<K:r.dat>'\n",
+         "  tessaly-cli restore <~A:r.dat> --from <~K:r.dat>\n",
          "",
          "<KT:r.dat>  restore 替换了 <A:r.dat>\n"
          "    保存为：<K:r.dat>\n"
          "    不是任何一个版本的完整存档，3 字节\n"
          "要取回其中一个，例如列出的第一个（其他的换成它的目标和保存的文件）：\n"
-         "  tessaly-cli restore '<A:r.dat>' --from '<K:r.dat>'\n",
+         "  tessaly-cli restore <~A:r.dat> --from <~K:r.dat>\n",
          ""},
         {{},
          {"history", "<P:en.dat>"},
@@ -1342,7 +1345,7 @@ TEST(CliMessages, CommandsSpeakTraditionalChinese) {
          "    保留為：<K:tc.dat>\n"
          "    繁體中文版（TC）存檔，21 位元組\n"
          "要取回其中一個，例如列出的第一個（其他的換成它的目標和保留的檔案）：\n"
-         "  tessaly-cli restore '<A:tc.dat>' --from '<K:tc.dat>'\n",
+         "  tessaly-cli restore <~A:tc.dat> --from <~K:tc.dat>\n",
          ""},
         {{}, {"undo"}, false, 2, "", "tessaly-cli: 不明的指令「undo」\n<U>"},
     };
