@@ -462,8 +462,15 @@ int RunLocate(const std::vector<WString>& args, const SearchRoots& roots, std::o
         PrintJson(saves, out);
     else
         PrintText(saves, search, std::nullopt, out);
-    if (!split.bJson)
-        PrintLaunchOptions(search.locations, OwnProgramPath(), withGiven.strHome, out);
+    if (!split.bJson) {
+        // Lines for a program in a download's folder would start nothing once it is cleared.
+        const LastingPlace place = LastingPlaceOf(OwnProgramPath(), withGiven.strHome);
+        std::ostringstream lines;
+        PrintLaunchOptions(search.locations, place.strProgram, withGiven.strHome, lines);
+        if (!lines.str().empty() && !place.strMoveWords.empty())
+            out << "\n" << place.strMoveWords << "\n";
+        out << lines.str();
+    }
     if (split.bVerbose && !split.bJson)
         PrintEveryFileRead(search, out);
     // Notes go beside the output, so that the JSON stays one value.
