@@ -70,6 +70,15 @@ std::vector<std::string> NotifierCommand(const std::string& title, const std::st
     return {};
 }
 
+// The command's words as execv takes them, ending in null; they point into command.
+std::vector<char*> ArgvOf(const std::vector<std::string>& command) {
+    std::vector<char*> argv;
+    for (const std::string& arg : command)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    return argv;
+}
+
 // The first text window on PATH with its arguments; the text goes to its standard input when
 // bTextOnInput. Empty when there is none.
 std::vector<std::string> TextWindowCommand(const std::string& title, const std::string& text,
@@ -92,10 +101,7 @@ bool ShowTextToCopy(const std::string& utf8Title, const std::string& utf8Text) {
     const std::vector<std::string> command = TextWindowCommand(utf8Title, utf8Text, &bTextOnInput);
     if (command.empty())
         return false;
-    std::vector<char*> argv;
-    for (const std::string& arg : command)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
+    std::vector<char*> argv = ArgvOf(command);
     int input[2];
     if (::pipe2(input, O_CLOEXEC) != 0)
         return false;
@@ -138,10 +144,7 @@ bool ShowDesktopNotice(const std::string& utf8Title, const std::string& utf8Text
     const std::vector<std::string> command = NotifierCommand(utf8Title, utf8Text);
     if (command.empty())
         return false;
-    std::vector<char*> argv;
-    for (const std::string& arg : command)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
+    std::vector<char*> argv = ArgvOf(command);
     // The notifier holds the pipe's writing end until it ends: its end tells the caller.
     int done[2];
     if (::pipe2(done, O_CLOEXEC) != 0)
