@@ -15,4 +15,9 @@ constexpr int kNoticeSeconds = 15;
 // there is no way to show it.
 bool ShowDesktopNotice(const std::string& utf8Title, const std::string& utf8Text);
 
+// Shows a longer text in a window where the player can select it and copy it, and waits until
+// the window is closed: on Linux zenity's text view, else kdialog's text box, found on PATH; on
+// Windows a message box (Ctrl+C copies its text). False when there is no way to show it.
+bool ShowTextToCopy(const std::string& utf8Title, const std::string& utf8Text);
+
 }  // namespace tessaly

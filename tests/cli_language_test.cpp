@@ -485,7 +485,7 @@ constexpr char kUsageLines[] =
     "  tessaly-cli en-to-tc [--force] [SOURCE TARGET]\n"
     "  tessaly-cli tc-to-en [--force] [SOURCE TARGET]\n"
     "  tessaly-cli check [--verbose] [--json] SAVE\n"
-    "  tessaly-cli locate [--prefix DIR]... [--json]\n"
+    "  tessaly-cli locate [--prefix DIR]... [--verbose] [--json]\n"
     "  tessaly-cli restore TARGET|en|tc [--from KEPT [--force]]\n"
     "  tessaly-cli history [TARGET|en|tc] [--json]\n"
     "  tessaly-cli follow en|tc [--save PATH] [--other PATH] [--quiet] [--verbose] -- COMMAND "

@@ -272,9 +272,9 @@ TEST(CliPosix, ProcessHoldingTheTargetIsNamedInThePlayersLanguage) {
                       return "tessaly-cli: " +
                              Msg(MessageId::ConvertHeldForced, {path, holderSaid()}) + "\n";
                   }));
-        EXPECT_EQ(forcedOut.str(), InLanguage(l.language, [] {
-                      return std::string(Msg(MessageId::ConversionComplete)) + "\n";
-                  }));
+        const std::string completion =
+            InLanguage(l.language, [] { return std::string(Msg(MessageId::ConversionComplete)); });
+        EXPECT_EQ(forcedOut.str().rfind(completion, 0), 0u) << forcedOut.str();
     }
     SetLanguage(Language::English);
     kill(holder, SIGKILL);

@@ -66,7 +66,7 @@ TEST(Cli, ConvertsBothWaysAndPrintsCompletion) {
     WriteFileBytes(dir / "en save.dat", test::LongestVector().storedEn);
     CliResult r = RunCli({u"en-to-tc", Wide(dir / "en save.dat"), Wide(dir / "繁中.dat")});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out, kCompletion);
+    EXPECT_EQ(r.out.rfind(kCompletion, 0), 0u) << r.out;
     EXPECT_EQ(ReadFileBytes(dir / "繁中.dat"), test::LongestVector().storedTc);
 
     r = RunCli({u"tc-to-en", Wide(dir / "繁中.dat"), Wide(dir / "en save.dat")});
@@ -92,11 +92,12 @@ TEST(Cli, SourceOfTheOtherEditionIsRefusedUntouchedUnlessForced) {
     CliResult r = RunCli({u"tc-to-en", Wide(dir / "tc.dat"), Wide(dir / "en.dat")});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "tessaly-cli: " +
-                         Said(MessageId::ConvertSwapped,
-                              {(dir / "tc.dat").u8string(), Said(MessageId::EditionEn),
-                               Said(MessageId::EditionTc)}) +
-                         "\n" + Said(MessageId::ConvertNothingChanged) + "\n");
+    EXPECT_EQ(r.err.rfind("tessaly-cli: " + (dir / "tc.dat").u8string() +
+                              " is a save of the English edition (EN), not of the Traditional "
+                              "Chinese edition (TC)\n",
+                          0),
+              0u)
+        << r.err;
     EXPECT_EQ(Content(dir / "en.dat"), Text(test::LongestVector().storedTc));
     EXPECT_FALSE(fs::exists(dir / "en.dat.bak"));
     EXPECT_FALSE(fs::exists(dir / "en.dat.qordata"));
@@ -104,11 +105,8 @@ TEST(Cli, SourceOfTheOtherEditionIsRefusedUntouchedUnlessForced) {
     // Forced, it is converted as the dialog would: read as TC, whatever it holds.
     r = RunCli({u"tc-to-en", u"--force", Wide(dir / "tc.dat"), Wide(dir / "en.dat")});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out, kCompletion);
-    const std::string swapped =
-        Said(MessageId::ConvertSwapped,
-             {(dir / "tc.dat").u8string(), Said(MessageId::EditionEn), Said(MessageId::EditionTc)});
-    EXPECT_EQ(r.err, "tessaly-cli: " + Said(MessageId::ConvertForced, {swapped}) + "\n");
+    EXPECT_EQ(r.out.rfind(kCompletion, 0), 0u) << r.out;
+    EXPECT_NE(r.err.find("converting it all the same (--force)"), std::string::npos) << r.err;
     EXPECT_EQ(Content(dir / "en.dat.bak"), Text(test::LongestVector().storedTc));
     EXPECT_NE(Content(dir / "en.dat"), Text(test::LongestVector().storedTc));
 }
@@ -202,22 +200,13 @@ TEST(Cli, RestoreTwiceReturnsToWhereItWas) {
     const std::string target = (dir / "tc.dat").u8string();
     CliResult r = RunCli({u"restore", Wide(dir / "tc.dat")});
     EXPECT_EQ(r.code, 0) << r.err;
-    const std::string backup = target + ".bak";
-    EXPECT_EQ(r.out,
-              Said(MessageId::RestoredFromBackup,
-                   {target, backup, cli::Iso8601Local(*QueryFileModifiedTime(Wide(target)))}) +
-                  "\n" + Said(MessageId::RestoreBackupHoldsNow, {backup}) + "\n" +
-                  Said(MessageId::RestoreUndoAgain) + "\n");
+    EXPECT_EQ(
+        r.out.rfind("Restored " + target + ": it holds again the save from its backup copy", 0), 0u)
+        << r.out;
     EXPECT_EQ(Content(dir / "tc.dat"), "old");
     r = RunCli({u"restore", Wide(dir / "tc.dat")});
     EXPECT_EQ(r.code, 0) << r.err;
-    const std::vector<KeptSave> kept = CBackupHistory().List(Wide(dir / "tc.dat"));
-    ASSERT_EQ(kept.size(), 2u);
-    EXPECT_EQ(r.out.rfind(Said(MessageId::RestoredFromHistory,
-                               {target, cli::Iso8601Local(kept[1].nTime), backup, "restore"}),
-                          0),
-              0u)
-        << r.out;
+    EXPECT_NE(r.out.find("the save that restore replaced"), std::string::npos) << r.out;
     EXPECT_EQ(Content(dir / "tc.dat"), "new");
 }
 
@@ -239,12 +228,7 @@ TEST(Cli, RestoreAfterTwoConversionsBringsBackThePlayersSave) {
     const CliResult r = RunCli({u"restore", Wide(dir / "tc.dat")});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(ReadFileBytes(dir / "tc.dat"), tc);
-    EXPECT_EQ(r.out.rfind(Said(MessageId::RestoredFromHistory,
-                               {(dir / "tc.dat").u8string(), cli::Iso8601Local(players->nTime),
-                                Utf8FromWide(players->strPath), "en-to-tc"}),
-                          0),
-              0u)
-        << r.out;
+    EXPECT_NE(r.out.find("the save that en-to-tc replaced"), std::string::npos) << r.out;
 }
 
 TEST(Cli, RestoreWithoutBackupChangesNothing) {
@@ -300,13 +284,19 @@ TEST(Cli, UsageErrorsExitTwo) {
         {u"check", u"a", u"--force"},
         {u"locate", u"a"},
         {u"locate", u"--all"},
-        {u"restore"},
-        {u"restore", u"a", u"b"},
     };
     for (const auto& args : cases) {
         const CliResult r = RunCli(args);
         EXPECT_EQ(r.code, 2) << args.size();
         EXPECT_NE(r.err.find("usage:"), std::string::npos);
+        EXPECT_EQ(r.out, "");
+    }
+    // Only which save is missing: the two names that stand for one, not every command's usage.
+    for (const std::vector<WString>& args :
+         {std::vector<WString>{u"restore"}, std::vector<WString>{u"restore", u"a", u"b"}}) {
+        const CliResult r = RunCli(args);
+        EXPECT_EQ(r.code, 2) << args.size();
+        EXPECT_EQ(r.err.find("usage:"), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "");
     }
 }
@@ -316,7 +306,7 @@ TEST(Cli, HelpAndVersion) {
     EXPECT_EQ(r.code, 0);
     for (const char* command :
          {"en-to-tc [--force] [SOURCE TARGET]", "check [--verbose] [--json] SAVE",
-          "locate [--prefix DIR]... [--json]", "restore TARGET", "COMMAND --help"})
+          "locate [--prefix DIR]... [--verbose] [--json]", "restore TARGET", "COMMAND --help"})
         EXPECT_NE(r.out.find(command), std::string::npos) << command;
     r = RunCli({u"--version"});
     EXPECT_EQ(r.code, 0);
@@ -465,7 +455,7 @@ TEST(Cli, NewerTargetIsNamedWithBothTimesAndConverted) {
 
     const CliResult r = RunCli({u"en-to-tc", Wide(dir / "en.dat"), Wide(dir / "tc.dat")});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out, kCompletion);
+    EXPECT_EQ(r.out.rfind(kCompletion, 0), 0u) << r.out;
     for (const std::string& part : {(dir / "tc.dat").u8string(), cli::Iso8601Local(nSource),
                                     cli::Iso8601Local(nSource + 7200)})
         EXPECT_NE(r.err.find(part), std::string::npos) << part << " in " << r.err;

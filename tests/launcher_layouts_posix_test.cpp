@@ -125,7 +125,7 @@ LocateRun Locate(const fs::path& home, std::vector<WString> args,
 }
 
 // locate in home ends with commands, and a conversion given no paths, which cannot choose, prints
-// the same commands.
+// those of its own direction.
 void ExpectCommandsToPaste(const fs::path& home, const std::string& commands) {
     const LocateRun r = Locate(home, {});
     EXPECT_EQ(r.code, 0);
@@ -136,7 +136,10 @@ void ExpectCommandsToPaste(const fs::path& home, const std::string& commands) {
     roots.strHome = Wide(home);
     std::ostringstream out, err;
     EXPECT_EQ(cli::Run({u"en-to-tc"}, out, err, roots), 2);
-    EXPECT_NE(err.str().find(commands), std::string::npos) << err.str();
+    const size_t other = commands.find("\nfrom the Traditional Chinese edition (TC)");
+    const std::string asked = other == std::string::npos ? commands : commands.substr(0, other + 1);
+    EXPECT_NE(err.str().find(asked), std::string::npos) << err.str();
+    EXPECT_EQ(err.str().find("tc-to-en"), std::string::npos) << err.str();
 }
 
 // Heroic writes its config.json on its first start; a Heroic folder without one gets a note.
@@ -695,11 +698,12 @@ TEST(LauncherLayouts, BrokenLauncherFilesAreSkippedWithANote) {
              ASSERT_EQ(::mkfifo((b.Home() / f).c_str(), 0600), 0);
          },
          Msg(MessageId::LocateWhyNotAFile, {Msg(MessageId::KindFifo)}), false},
+        // Not there at all tells nothing once saves were found.
         {"Heroic's folder without config.json", ".config/heroic/config.json",
          [](const HomeBuilder& b, const fs::path&) {
              fs::create_directories(b.Home() / ".config/heroic/GamesConfig");
          },
-         Msg(MessageId::LocateWhyMissing), false},
+         "", false},
         // The largest file read: 1 MiB exactly, the rest of it spaces.
         {"exactly 1 MiB", games / "g.json",
          [&](const HomeBuilder& b, const fs::path& f) {

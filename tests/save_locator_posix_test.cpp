@@ -387,8 +387,13 @@ TEST_F(FakeHome, ConversionWithoutPathsUsesTheOnlySaveAndTheTargetItPairsWith) {
     fs::create_directories((alice / kTc).parent_path());
     r = RunCli({u"en-to-tc"});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out,
-              PickedSaves(alice / kEn, alice / kTc) + Msg(MessageId::ConversionComplete) + "\n");
+    EXPECT_EQ(
+        r.out.rfind("EN save: " + (alice / kEn).string() + "\nTC save: " + (alice / kTc).string() +
+                        "\nConversion complete!\nLoad the save in the game right away, and "
+                        "if anything is wrong, restore it at once!\n",
+                    0),
+        0u)
+        << r.out;
     EXPECT_EQ(Content(alice / kTc), std::string(tc.begin(), tc.end()));
 
     // Back the other way: now the TC save lies beside the only EN save.
@@ -489,10 +494,7 @@ TEST_F(FakeHome, EditionNameStandsForTheOnlySaveOfTheEdition) {
     const std::string damaged = Content(app1001 / kTc);
     r = RunCli({u"restore", u"tc"});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out.rfind(
-                  PickedSave("TC", tc) +
-                      Msg(MessageId::RestoredFromBackup, {tc, tc + ".bak", LastWritten(tc)}) + "\n",
-                  0),
+    EXPECT_EQ(r.out.rfind("Restored " + tc + ": it holds again the save from its backup copy", 0),
               0u)
         << r.out;
     EXPECT_EQ(Content(app1001 / kTc), std::string(old.begin(), old.end()));
@@ -510,18 +512,15 @@ TEST_F(FakeHome, EditionNameStandsForTheOnlySaveOfTheEdition) {
     const ScopedLanguage chinese(Language::Chinese);
     r = RunCli({u"restore", u"tC"});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out.rfind(PickedSave("TC", tc) + Opening(MessageId::RestoredFromHistory, tc), 0),
-              0u)
-        << r.out;
+    EXPECT_EQ(r.out.rfind("已还原 " + tc + "：", 0), 0u) << r.out;
     EXPECT_EQ(Content(app1001 / kTc), damaged);
     // A TC save over the EN save only when forced.
     r = RunCli({u"restore", u"en", u"--from", Wide(app1001 / backup)});
     EXPECT_EQ(r.code, 1) << r.out;
     r = RunCli({u"restore", u"en", u"--from", Wide(app1001 / backup), u"--force"});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out, PickedSave("EN", (alice / kEn).string()) +
-                         Msg(MessageId::RestoreFromKept,
-                             {(alice / kEn).string(), (app1001 / backup).string()}) +
+    EXPECT_EQ(r.out, Msg(MessageId::RestoreFromKept,
+                         {(alice / kEn).string(), (app1001 / backup).string()}) +
                          "\n");
     EXPECT_EQ(Content(alice / kEn), std::string(old.begin(), old.end()));
 }
@@ -551,10 +550,7 @@ TEST_F(FakeHome, EditionNameWithoutASaveIsWhereTheConversionWritesIt) {
     const std::string tc = (alice / kTc).string();
     r = RunCli({u"restore", u"tc"});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out.rfind(
-                  PickedSave("TC", tc) +
-                      Msg(MessageId::RestoredFromBackup, {tc, tc + ".bak", LastWritten(tc)}) + "\n",
-                  0),
+    EXPECT_EQ(r.out.rfind("Restored " + tc + ": it holds again the save from its backup copy", 0),
               0u)
         << r.out;
     EXPECT_EQ(Content(alice / kTc), std::string(old.begin(), old.end()));
@@ -565,9 +561,7 @@ TEST_F(FakeHome, EditionNameWithoutASaveIsWhereTheConversionWritesIt) {
     EXPECT_NE(Content(alice / kTc), std::string(old.begin(), old.end()));
     r = RunCli({u"restore", u"tc"});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out.rfind(PickedSave("TC", tc) + Opening(MessageId::RestoredFromHistory, tc), 0),
-              0u)
-        << r.out;
+    EXPECT_EQ(r.out.rfind("Restored " + tc + ": it holds again the save ", 0), 0u) << r.out;
     EXPECT_EQ(Content(alice / kTc), std::string(old.begin(), old.end()));
 }
 

@@ -142,7 +142,9 @@ ProgramRun RunProgram(const char* szPath, const std::vector<std::string>& args,
         for (const std::string& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        const int null = open("/dev/null", O_WRONLY);
+        // No terminal on either side, as for a program that a launcher or a file manager starts.
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, 0);
         dup2(null, 1);
         dup2(errPipe[1], 2);
         close(errPipe[0]);

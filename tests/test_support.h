@@ -66,7 +66,8 @@ struct ProgramRun {
 };
 
 // Runs the program at szPath with raw byte arguments, in this process's environment or, when
-// pEnvironment is given, in that one only ("NAME=value" each); its stdout is dropped.
+// pEnvironment is given, in that one only ("NAME=value" each); its stdin is empty and its stdout
+// dropped, neither a terminal.
 ProgramRun RunProgram(const char* szPath, const std::vector<std::string>& args,
                       const std::vector<std::string>* pEnvironment = nullptr);
 #endif

@@ -93,7 +93,8 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "it) and copied to TARGET.bak, replacing an earlier backup; tessaly-cli restore TARGET\n"
      "brings it back.\n"
      "Without paths, the saves that tessaly-cli locate finds are used: the only save of\n"
-     "%1, and the other edition's save beside it.\n"
+     "%1, and the one save of the other edition it pairs with, wherever it is; both are\n"
+     "named before anything is written.\n"
      "\n"
      "If Steam reports a conflict at the next start of the game, keep the local file, the\n"
      "one with today's time: it is the converted save.\n"
@@ -112,7 +113,7 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "TARGET 已存在时，先把它保存到备份历史中（tessaly-cli history 会列出它），并复制为\n"
      "TARGET.bak，替换以前的备份；tessaly-cli restore TARGET 可以把它还原。\n"
      "不给路径时，使用 tessaly-cli locate 找到的存档：唯一的%1存档，\n"
-     "以及它旁边另一版本的存档。\n"
+     "以及与它配对的另一版本的那一个存档（不论在哪里）；写入之前会先说明是哪两个文件。\n"
      "如果下次启动游戏时 Steam 提示存档冲突，请保留本地文件，即时间为今天的那个：\n"
      "它就是转换后的存档。\n"
      "\n"
@@ -129,7 +130,7 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "TARGET 已存在時，會先把它保留在備份記錄中（tessaly-cli history 會列出它），並複製成\n"
      "TARGET.bak，取代先前的備份；tessaly-cli restore TARGET 可以把它還原。\n"
      "不指定路徑時，使用 tessaly-cli locate 找到的存檔：唯一的%1存檔，\n"
-     "以及它旁邊另一個版本的存檔。\n"
+     "以及跟它配對的另一個版本的那一個存檔（不論在哪裡）；寫入之前會先說明是哪兩個檔案。\n"
      "如果下次啟動遊戲時 Steam 顯示存檔衝突，請保留本機檔案，也就是時間為今天的那一個：\n"
      "它就是轉換後的存檔。\n"
      "\n"
@@ -171,6 +172,7 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "\n"
      "  --prefix DIR   look in this Wine prefix too, or in every prefix in the folder DIR\n"
      "                 (repeatable); TESSALY_PREFIXES=DIR1:DIR2 does so for every command\n"
+     "  --verbose      also list every launcher's file read, and those not there\n"
      "  --json         print the saves as JSON (times in UTC), with the launcher and prefix\n"
      "\n"
      "Exit status: 0 a save found, 1 none found, 2 a usage error.\n",
@@ -185,6 +187,7 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "\n"
      "  --prefix DIR   同时在这个 Wine 前缀中查找，或在文件夹 DIR 中的每个前缀中查找\n"
      "                 （可以重复）；TESSALY_PREFIXES=DIR1:DIR2 让每个命令都这样查找\n"
+     "  --verbose      同时列出读取过的每个启动器文件，以及不存在的启动器文件\n"
      "  --json         以 JSON 输出（时间为 UTC），含启动器和前缀\n"
      "\n"
      "退出码：0 找到了存档；1 没有找到；2 用法错误。\n",
@@ -199,6 +202,7 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "\n"
      "  --prefix DIR   也在這個 Wine 前綴裡找，或在資料夾 DIR 裡的每個前綴中找\n"
      "                 （可以重複）；TESSALY_PREFIXES=DIR1:DIR2 讓每個指令都這樣找\n"
+     "  --verbose      一併列出讀取過的每個啟動器檔案，以及不存在的啟動器檔案\n"
      "  --json         以 JSON 輸出（時間為 UTC），含啟動器和前綴\n"
      "\n"
      "結束代碼：0 找到了存檔；1 沒有找到；2 用法錯誤。\n"},
@@ -397,8 +401,10 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
     {MessageId::ConvertTakesTwoPaths, "%1 takes SOURCE and TARGET, or no paths",
      "%1 需要 SOURCE 和 TARGET 两个路径，或者不给路径",
      "%1 需要 SOURCE 和 TARGET 兩個路徑，或者不指定路徑"},
-    {MessageId::RestoreTakesOneTarget, "restore takes one TARGET", "restore 需要一个 TARGET",
-     "restore 需要一個 TARGET"},
+    {MessageId::RestoreTakesOneTarget,
+     "restore takes the save to bring back: %1 or %2, or the save's path in place of en or tc.",
+     "restore 需要指明要还原的存档：%1 或 %2，或者用存档的路径代替 en 或 tc。",
+     "restore 需要指明要還原的存檔：%1 或 %2，或者用存檔的路徑代替 en 或 tc。"},
     {MessageId::FromTakesOneKept, "--from takes one KEPT save", "--from 需要一个 KEPT 存档",
      "--from 需要一個 KEPT 存檔"},
     {MessageId::HistoryTakesOneTarget, "history takes at most one TARGET",
@@ -437,6 +443,10 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "where %1 is the save of %2 to write (tessaly-cli locate shows where it is).",
      "其中 %1 是要写入的%2存档（tessaly-cli locate 可以找出它的位置）。",
      "其中 %1 是要寫入的%2存檔（tessaly-cli locate 可以找出它的位置）。"},
+    {MessageId::CheckTargetFound,
+     "It writes %1, the save of that edition that tessaly-cli locate finds.",
+     "它会写入 %1，即 tessaly-cli locate 在那里找到的存档。",
+     "它會寫入 %1，也就是 tessaly-cli locate 在那裡找到的存檔。"},
     {MessageId::CheckFitsBoth,
      "This file fits both editions alike, so its edition cannot be told. If you know which\n"
      "edition wrote it, convert it with --force.",
@@ -572,20 +582,21 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "它和其中的文件夹都不是 Wine 前缀（含有 drive_c 的文件夹）",
      "它和裡面的資料夾都不是 Wine 前綴（含有 drive_c 的資料夾）"},
     {MessageId::LocateDifferentPrefixes,
-     "The saves of the two editions are in different prefixes, so a conversion needs both\n"
-     "paths. Paste the command for the direction you want:",
-     "两个版本的存档位于不同的前缀，转换时需要给出两个路径。请粘贴所需方向的命令：",
-     "兩個版本的存檔位於不同的前綴，轉換時需要指定兩個路徑。請貼上你要的方向的指令："},
+     "The other edition has a save folder in more than one prefix, so a conversion needs both\n"
+     "paths. Paste the command for the one you mean:",
+     "另一个版本在不止一个前缀中有存档文件夹，转换时需要给出两个路径。请粘贴所指存档的命令：",
+     "另一個版本在不只一個前綴中有存檔資料夾，轉換時需要指定兩個路徑。請貼上你要的存檔的指令："},
     {MessageId::LocateSeveralSaves,
      "More than one save of an edition was found, so a conversion needs both paths.\n"
      "Paste the command for the saves you mean:",
      "找到了同一版本的多个存档，转换时需要给出两个路径。请粘贴所指存档的命令：",
      "找到了同一版本的多個存檔，轉換時需要給出兩個路徑。請貼上你要的存檔的指令："},
     {MessageId::LocatePasteDirection, "from %1 to %2:", "从%1转换为%2：", "從%1轉換成%2："},
+    {MessageId::LocateMissingFiles, "Launchers' files that are not there (nothing to read):",
+     "不存在的启动器文件（没有可读取的内容）：", "不存在的啟動器檔案（沒有可讀取的內容）："},
     // Conversion
-    {MessageId::ConvertSwapped, "%1 is a save of %2, not of %3: are SOURCE and TARGET swapped?",
-     "%1 是%2的存档，不是%3的存档：SOURCE 和 TARGET 是否写反了？",
-     "%1 是%2的存檔，不是%3的存檔：SOURCE 和 TARGET 是不是寫反了？"},
+    {MessageId::ConvertSwapped, "%1 is a save of %2, not of %3", "%1 是%2的存档，不是%3的存档",
+     "%1 是%2的存檔，不是%3的存檔"},
     {MessageId::ConvertNotWhole, "%1 is not a whole save of %2 (checksum %3, check byte %4)",
      "%1 不是%2的完整存档（校验和%3，校验字节%4）",
      "%1 不是%2的完整存檔（檢查碼%3，檢查位元組%4）"},
@@ -593,6 +604,16 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "Nothing was changed. To convert it all the same, add --force.",
      "没有做任何改动。如果仍要转换，请加上 --force。",
      "沒有做任何變更。如果仍要轉換，請加上 --force。"},
+    {MessageId::ConvertOtherDirection,
+     "Nothing was changed. To convert it from %1 into %2, with the paths as given:\n"
+     "  %3\n"
+     "Only if it really is a save of %4, add --force to the command you gave.",
+     "没有做任何改动。要把它从%1转换为%2（路径保持不变），请运行：\n"
+     "  %3\n"
+     "只有确定它是%4的存档时，才在你给出的命令中加上 --force。",
+     "沒有做任何變更。要把它從%1轉換成%2（路徑保持不變），請執行：\n"
+     "  %3\n"
+     "只有確定它是%4的存檔時，才在你下的指令中加上 --force。"},
     {MessageId::ConvertForced, "%1; converting it all the same (--force).",
      "%1；仍然照样转换（--force）。", "%1；仍照樣轉換（--force）。"},
     {MessageId::ConvertHeldForced, "%1 is open in %2; converting all the same (--force).",
@@ -632,6 +653,14 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "转换完成！\n请立即进游戏尝试读取，如有问题请立即还原！",
      "轉換完成！\n"
      "請馬上進遊戲讀取存檔，如有問題請立即還原！"},
+    {MessageId::ConversionWrote,
+     "The converted save is %1; the save it replaced is kept. To undo the conversion:\n  %2",
+     "转换后的存档为 %1；被替换的存档已保存。要撤销这次转换：\n  %2",
+     "轉換後的存檔為 %1；被取代的存檔已保留。要還原這次轉換：\n  %2"},
+    {MessageId::ConversionWroteNew,
+     "The converted save is %1, the first save there: to undo the conversion, delete it.",
+     "转换后的存档为 %1，那里原来没有存档：要撤销这次转换，删除它即可。",
+     "轉換後的存檔為 %1，那裡原本沒有存檔：要還原這次轉換，刪除它即可。"},
     {MessageId::ConversionUnconfirmed,
      "The converted save was written to %1, but the system did not confirm that it reached the "
      "disk (its folder could not be flushed). Load it in the game before you play on; the save "
@@ -690,9 +719,15 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "源存档是目标的临时文件 %1，转换会替换并删除它；请先把它复制到别处。没有做任何改动。",
      "來源存檔是目標的暫存檔 %1，轉換會取代並刪除它；請先把它複製到別處。沒有做任何變更。"},
     {MessageId::RefusalNoTargetFolder,
-     "the target's folder %1 does not exist. Nothing was changed.",
-     "目标所在的文件夹 %1 不存在。没有做任何改动。",
-     "目標所在的資料夾 %1 不存在。沒有做任何變更。"},
+     "the target's folder %1 does not exist. Nothing was changed. Check the path for a typing "
+     "mistake and that its drive or card is in; an edition that has never saved there has no "
+     "folder yet: save once in it (tessaly-cli locate shows where the saves are).",
+     "目标所在的文件夹 %1 不存在。没有做任何改动。请检查路径是否有输入错误、所在的硬盘或存储卡"
+     "是否插好；从未在那里存过档的版本还没有这个文件夹：请先在该版本中存一次档"
+     "（tessaly-cli locate 会列出存档的位置）。",
+     "目標所在的資料夾 %1 不存在。沒有做任何變更。請檢查路徑有沒有打錯、所在的磁碟或記憶卡"
+     "有沒有插好；從沒在那裡存過檔的版本還沒有這個資料夾：請先在該版本存一次檔"
+     "（tessaly-cli locate 會列出存檔的位置）。"},
     {MessageId::RefusalBusy,
      "another conversion or restore of %1 is running; try again when it has ended. Nothing was "
      "changed.",
@@ -726,19 +761,20 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
     {MessageId::ListSeparator, ", ", "、", "、"},
     // restore
     {MessageId::RestoredFromHistory,
-     "Restored: %1 holds again the save that the backup history kept on %2 (%3), the one that "
-     "%4 replaced.",
-     "已还原：%1 重新成为备份历史于 %2 保存的存档（%3），即被 %4 替换掉的那个。",
-     "已還原：%1 重新成為備份歷史於 %2 保留的存檔（%3），也就是被 %4 取代的那個。"},
-    {MessageId::RestoredFromBackup, "Restored: %1 holds again the save from %2 (last written %3).",
-     "已还原：%1 重新成为 %2 中的存档（最后写入于 %3）。",
-     "已還原：%1 重新成為 %2 裡的存檔（最後寫入於 %3）。"},
-    {MessageId::RestoreBackupHoldsNow, "%1 holds the save it replaced.",
-     "%1 现在是被它替换的存档。", "%1 現在是被它取代的存檔。"},
-    {MessageId::RestoreUndoAgain,
-     "The save it replaced is kept too: run restore again to undo this.",
-     "被替换的存档也已保存：再运行一次 restore 即可撤销这次还原。",
-     "被取代的存檔也已保留：再執行一次 restore 就能復原這次還原。"},
+     "Restored %1: it holds again the save that %3 replaced on %2, brought back from the copy "
+     "that the backup history kept of it.",
+     "已还原 %1：它重新成为 %2 被 %3 替换掉的存档，取自备份历史当时保存的副本。",
+     "已還原 %1：它重新成為 %2 被 %3 取代的存檔，取自備份歷史當時保留的副本。"},
+    {MessageId::RestoredFromBackup,
+     "Restored %1: it holds again the save from its backup copy beside it (the .bak file, last "
+     "written %2).",
+     "已还原 %1：它重新成为旁边备份副本（.bak 文件，最后写入于 %2）中的存档。",
+     "已還原 %1：它重新成為旁邊備份副本（.bak 檔案，最後寫入於 %2）裡的存檔。"},
+    {MessageId::RestoreBackupHoldsNow, "The .bak file now holds the save it replaced.",
+     ".bak 文件现在是被它替换的存档。", ".bak 檔案現在是被它取代的存檔。"},
+    {MessageId::RestoreUndoAgain, "The save it replaced is kept too; to undo this restore:\n  %1",
+     "被替换的存档也已保存；要撤销这次还原：\n  %1",
+     "被取代的存檔也已保留；要復原這次還原：\n  %1"},
     {MessageId::RestoreNothingToUndo,
      "there is no other save of %1 to restore: the backup history keeps none that differs from "
      "it, and %2 does not either. Nothing was changed.",
@@ -816,6 +852,10 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
     {MessageId::HistoryBringBack, "To bring one back: tessaly-cli restore TARGET --from KEPT",
      "要取回其中一个：tessaly-cli restore TARGET --from KEPT",
      "要取回其中一個：tessaly-cli restore TARGET --from KEPT"},
+    {MessageId::HistoryBringBackFirst,
+     "To bring one back, as for the first listed (another: its target and kept file):\n  %1",
+     "要取回其中一个，例如列出的第一个（其他的换成它的目标和保存的文件）：\n  %1",
+     "要取回其中一個，例如列出的第一個（其他的換成它的目標和保留的檔案）：\n  %1"},
     {MessageId::HistoryNoneKept, "No saves are kept in %1 yet.", "%1 中还没有保存任何存档。",
      "%1 中還沒有保留任何存檔。"},
     {MessageId::HistoryNoneKeptFor, "No save replaced at %1 is kept in %2.",
@@ -929,6 +969,28 @@ const Message kMessages[static_cast<size_t>(MessageId::Count)] = {
      "and its edition is started as the game's command",
      "无法读取启动选项（%1）：没有转换；follow 及其版本之后的全部内容作为游戏的命令启动",
      "無法讀取啟動選項（%1）：沒有轉換；follow 和版本之後的全部內容都當成遊戲的指令啟動"},
+    {MessageId::SetupTitle, "Tessaly: your saves and Steam's launch options",
+     "Tessaly：你的存档和 Steam 启动选项", "Tessaly：你的存檔和 Steam 啟動選項"},
+    {MessageId::SetupMoveFirst,
+     "First, move this program: it lies in %1, which the next download or a clean-up may remove, "
+     "and then the game would no longer start. Make the folder %2 and move tessaly-cli into it; "
+     "the lines below are for that place.",
+     "第一步，先移动本程序：它现在位于 %1，下次下载或清理时可能被删除，那时游戏将无法启动。"
+     "请建立文件夹 %2，把 tessaly-cli 移到里面；下面的启动选项就是为那个位置准备的。",
+     "第一步，先搬移本程式：它現在位於 %1，下次下載或清理時可能被刪除，到時遊戲就無法啟動。"
+     "請建立資料夾 %2，把 tessaly-cli 搬到裡面；下面的啟動選項就是為那個位置準備的。"},
+    {MessageId::SetupSavesFound, "The saves found:", "找到的存档：", "找到的存檔："},
+    {MessageId::SetupNoSaveFound,
+     "Start each edition once and save in it, then open tessaly-cli again.",
+     "请先把每个版本各启动一次并存档，然后再打开 tessaly-cli。",
+     "請先把每個版本各啟動一次並存檔，然後再開啟 tessaly-cli。"},
+    {MessageId::SetupCopyLines,
+     "Select a line with the mouse, copy it (Ctrl+C) and paste it (Ctrl+V) into the launch "
+     "options of that edition's game in Steam: Properties > General > Launch options.",
+     "用鼠标选中一行，复制（Ctrl+C），再粘贴（Ctrl+V）到 Steam 中该版本游戏的 属性 > 通用 > "
+     "启动选项。",
+     "用滑鼠選取一行，複製（Ctrl+C），再貼上（Ctrl+V）到 Steam 中該版本遊戲的 內容 > 一般 > "
+     "啟動選項。"},
 };
 
 const char* Message::Localized() const {

@@ -27,8 +27,8 @@ enum class MessageId {
     CheckTakesOneSave,
     LocateTakesNoPaths,
     LocatePrefixNeedsFolder,
-    ConvertTakesTwoPaths,  // %1 the command
-    RestoreTakesOneTarget,
+    ConvertTakesTwoPaths,   // %1 the command
+    RestoreTakesOneTarget,  // %1 and %2 the commands for each edition's save
     FromTakesOneKept,
     HistoryTakesOneTarget,
     ArgumentNotUtf8,  // %1 the argument's number
@@ -49,6 +49,7 @@ enum class MessageId {
     CheckWhole,              // %1 edition
     CheckConvertWith,        // %1 the other edition
     CheckTargetPlaceholder,  // %1 the placeholder in the command, %2 the other edition
+    CheckTargetFound,        // %1 the save of the other edition that the command writes
     CheckFitsBoth,
     CheckNeither,
     CheckRestoreHint,
@@ -101,20 +102,25 @@ enum class MessageId {
     LocateDifferentPrefixes,
     LocateSeveralSaves,
     LocatePasteDirection,  // %1 source edition, %2 target edition
+    LocateMissingFiles,    // the launchers' files that are not there (--verbose)
     // Conversion
     ConvertSwapped,   // %1 source path, %2 the edition it holds, %3 the source edition
     ConvertNotWhole,  // %1 source path, %2 source edition, %3 checksum, %4 check byte
     ConvertNothingChanged,
-    ConvertForced,       // %1 the problem
-    ConvertHeldForced,   // %1 path, %2 the processes (HolderList)
-    ConvertNewerTarget,  // %1 target, %2 its time, %3 source, %4 its time
-    ConvertPickedSave,   // %1 "EN" or "TC", %2 path
+    ConvertOtherDirection,  // %1 edition it holds, %2 the edition written, %3 the command, %4
+                            // the source edition of the command given
+    ConvertForced,          // %1 the problem
+    ConvertHeldForced,      // %1 path, %2 the processes (HolderList)
+    ConvertNewerTarget,     // %1 target, %2 its time, %3 source, %4 its time
+    ConvertPickedSave,      // %1 "EN" or "TC", %2 path
     ConvertNoSource,
     ConvertSeveralSources,
     ConvertSeveralTargets,
     ConvertNoTargetFolder,  // %1 target path
     ConvertOutOfMemory,
     ConversionComplete,
+    ConversionWrote,         // %1 the converted save, %2 the command that undoes it
+    ConversionWroteNew,      // %1 the converted save, the first there
     ConversionUnconfirmed,   // %1 target
     NoteTemporaryLeft,       // %1 the temporary file
     NoteConvertedLeft,       // %1 the temporary file, left whole by a failed conversion
@@ -135,10 +141,10 @@ enum class MessageId {
     HolderProcess,  // %1 the program's name, %2 its process id
     ListSeparator,
     // restore
-    RestoredFromHistory,    // %1 target, %2 when it was kept, %3 the kept file, %4 the command
-    RestoredFromBackup,     // %1 target, %2 backup, %3 when the backup was last written
-    RestoreBackupHoldsNow,  // %1 backup
-    RestoreUndoAgain,
+    RestoredFromHistory,  // %1 target, %2 when it was kept, %3 the command that replaced it
+    RestoredFromBackup,   // %1 target, %2 when the backup was last written
+    RestoreBackupHoldsNow,
+    RestoreUndoAgain,        // %1 the command that undoes the restore
     RestoreNothingToUndo,    // %1 target, %2 backup
     RestoreDamagedKeptSave,  // %1 the kept file
     RestoreNotWholeSave,     // %1 the file
@@ -159,8 +165,9 @@ enum class MessageId {
     HistoryUnreadable,     // %1 the file error
     HistoryUnknownOrigin,  // %1 the kept file's local time
     HistoryBringBack,
-    HistoryNoneKept,     // %1 the history's folder
-    HistoryNoneKeptFor,  // %1 target, %2 the history's folder
+    HistoryBringBackFirst,  // %1 the command that brings back the first save listed
+    HistoryNoneKept,        // %1 the history's folder
+    HistoryNoneKeptFor,     // %1 target, %2 the history's folder
     // follow: usage, then its log's line (what was found and done, then what was started)
     FollowTakesEdition,
     FollowNeedsCommand,
@@ -192,6 +199,12 @@ enum class MessageId {
     LaunchOptionsFlatpak,  // %1 the program, %2 Flatpak Steam's folder
     FollowNoticeTitle,     // the title of the notice shown before the game starts
     FollowCommandUnread,   // the command line follow could not read: %1 what was wrong
+    // Started without a terminal (double-clicked): the set-up dialog
+    SetupTitle,
+    SetupMoveFirst,  // %1 the folder the program lies in, %2 where to move it
+    SetupSavesFound,
+    SetupNoSaveFound,
+    SetupCopyLines,
     Count
 };
 

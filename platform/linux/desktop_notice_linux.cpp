@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,16 +70,81 @@ std::vector<std::string> NotifierCommand(const std::string& title, const std::st
     return {};
 }
 
+// The command's words as execv takes them, ending in null; they point into command.
+std::vector<char*> ArgvOf(const std::vector<std::string>& command) {
+    std::vector<char*> argv;
+    for (const std::string& arg : command)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    return argv;
+}
+
+// The first text window on PATH with its arguments; the text goes to its standard input when
+// bTextOnInput. Empty when there is none.
+std::vector<std::string> TextWindowCommand(const std::string& title, const std::string& text,
+                                           bool* pTextOnInput) {
+    *pTextOnInput = false;
+    if (const std::optional<std::string> program = FindInPath("zenity")) {
+        *pTextOnInput = true;
+        // Its text view reads plain text from the standard input, selectable as it is.
+        return {*program, "--text-info", "--title=" + title, "--width=760", "--height=520"};
+    }
+    if (const std::optional<std::string> program = FindInPath("kdialog"))
+        return {*program, "--title", title, "--textinputbox", title, text, "760", "520"};
+    return {};
+}
+
 }  // namespace
+
+bool ShowTextToCopy(const std::string& utf8Title, const std::string& utf8Text) {
+    bool bTextOnInput = false;
+    const std::vector<std::string> command = TextWindowCommand(utf8Title, utf8Text, &bTextOnInput);
+    if (command.empty())
+        return false;
+    std::vector<char*> argv = ArgvOf(command);
+    int input[2];
+    if (::pipe2(input, O_CLOEXEC) != 0)
+        return false;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int null = ::open("/dev/null", O_RDWR);
+        ::dup2(bTextOnInput ? input[0] : null, 0);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(input[0]);
+    if (child < 0) {
+        ::close(input[1]);
+        return false;
+    }
+    // A window closed before it read everything ends the writing; SIGPIPE is not raised for it.
+    struct sigaction pipeIgnored = {};
+    struct sigaction previous = {};
+    pipeIgnored.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &pipeIgnored, &previous);
+    if (bTextOnInput) {
+        for (size_t written = 0; written < utf8Text.size();) {
+            const ssize_t n =
+                ::write(input[1], utf8Text.data() + written, utf8Text.size() - written);
+            if (n <= 0)
+                break;
+            written += static_cast<size_t>(n);
+        }
+    }
+    ::close(input[1]);
+    ::sigaction(SIGPIPE, &previous, nullptr);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) != 127;
+}
 
 bool ShowDesktopNotice(const std::string& utf8Title, const std::string& utf8Text) {
     const std::vector<std::string> command = NotifierCommand(utf8Title, utf8Text);
     if (command.empty())
         return false;
-    std::vector<char*> argv;
-    for (const std::string& arg : command)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
+    std::vector<char*> argv = ArgvOf(command);
     // The notifier holds the pipe's writing end until it ends: its end tells the caller.
     int done[2];
     if (::pipe2(done, O_CLOEXEC) != 0)

@@ -34,4 +34,11 @@ bool ShowDesktopNotice(const std::string& utf8Title, const std::string& utf8Text
     return true;
 }
 
+bool ShowTextToCopy(const std::string& utf8Title, const std::string& utf8Text) {
+    // A message box copies its whole text with Ctrl+C.
+    return ::MessageBoxW(nullptr, win32::AsWide(WideFromUtf8(utf8Text)),
+                         win32::AsWide(WideFromUtf8(utf8Title)),
+                         MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND) != 0;
+}
+
 }  // namespace tessaly

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <optional>
 
+#include "locate/save_pairing.h"
 #include "texts/file_error_text.h"
 #include "texts/messages.h"
 #include "texts/paste_command.h"
@@ -12,14 +13,36 @@
 #include "texts/text_format.h"
 #include "tools/cli/cli.h"
 #include "tools/cli/commands.h"
+#include "tools/cli/next_step.h"
 #include "tools/cli/save_reading.h"
 
 namespace tessaly::cli {
 
 namespace {
 
+// The one save of the target edition that a conversion of strSave pairs with, as locate finds
+// them; none when there is no such one save, or it cannot be shown in a command.
+std::optional<WString> PairedTarget(const WString& strSave, Edition target,
+                                    const std::vector<SaveLocation>& locations) {
+    const SaveLocation* source = nullptr;
+    for (const SaveLocation& location : locations) {
+        if (location.bExists && SameFile(location.strPath, strSave))
+            source = &location;
+    }
+    std::vector<WString> targets;
+    for (const SaveLocation* location : PairedTargets(locations, source, target)) {
+        if (!SameFile(location->strPath, strSave))
+            targets.push_back(location->strPath);
+    }
+    if (targets.size() != 1)
+        return std::nullopt;
+    return targets[0];
+}
+
 // What the save is and what to do with it, in the player's words.
-void PrintVerdict(const SaveCheck& check, const std::string& path, std::ostream& out) {
+void PrintVerdict(const SaveCheck& check, const WString& strSave,
+                  const std::vector<SaveLocation>& locations, std::ostream& out) {
+    const std::string path = Utf8FromWide(strSave);
     const std::optional<Edition> edition = KnownEdition(check.edition);
     if (!edition) {
         if (check.WholeFits() > 1) {
@@ -37,6 +60,15 @@ void PrintVerdict(const SaveCheck& check, const std::string& path, std::ostream&
         if (direction.source != *edition)
             continue;
         const std::string other = EditionName(direction.target);
+        const std::string name = Utf8FromWide(direction.szName);
+        const std::optional<WString> found = PairedTarget(strSave, direction.target, locations);
+        const std::optional<std::string> filled =
+            found ? CommandWithPaths(name, {strSave, *found}) : std::nullopt;
+        if (filled) {
+            out << Msg(MessageId::CheckConvertWith, {other}) << "\n  " << *filled << "\n"
+                << Msg(MessageId::CheckTargetFound, {PrintableText(*found)}) << "\n";
+            continue;
+        }
         const std::string target = std::string(FactsOf(direction.target).szLabel) + "_SAVE";
         out << Msg(MessageId::CheckConvertWith, {other}) << "\n  "
             << PasteCommand(Utf8FromWide(direction.szName), {path}) << " " << target << "\n"
@@ -72,7 +104,8 @@ std::string FitJson(const OuterLayerFit& fit) {
 
 }  // namespace
 
-int RunCheck(const std::vector<WString>& args, std::ostream& out, std::ostream& err) {
+int RunCheck(const std::vector<WString>& args, const SearchRoots& roots, std::ostream& out,
+             std::ostream& err) {
     const Arguments split = SplitArguments(args, true, false, true);
     if (!split.strUnknownOption.empty())
         return UsageError(err, Msg(MessageId::OptionNotTaken, {"check", split.strUnknownOption}));
@@ -98,7 +131,11 @@ int RunCheck(const std::vector<WString>& args, std::ostream& out, std::ostream& 
             out << ",\"" << edition.szShortName << "\":" << FitJson(check.Fit(edition.id));
         out << "}\n";
     } else {
-        PrintVerdict(check, Utf8FromWide(path), out);
+        // The saves are looked for only when the command to print needs the other one.
+        const std::vector<SaveLocation> locations = KnownEdition(check.edition)
+                                                        ? SearchSaves(roots).locations
+                                                        : std::vector<SaveLocation>();
+        PrintVerdict(check, path, locations, out);
         if (split.bVerbose)
             PrintDetails(check, out);
     }

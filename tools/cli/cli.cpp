@@ -64,11 +64,12 @@ std::vector<Command> MakeCommands() {
                             },
                             &direction});
     }
-    commands.push_back(
-        {"check", "check [--verbose] [--json] SAVE", MessageId::HelpCheck,
-         [](const CommandCall& call) { return RunCheck(call.args, call.out, call.err); }});
-    commands.push_back({"locate", "locate [--prefix DIR]... [--json]", MessageId::HelpLocate,
+    commands.push_back({"check", "check [--verbose] [--json] SAVE", MessageId::HelpCheck,
                         [](const CommandCall& call) {
+                            return RunCheck(call.args, call.roots, call.out, call.err);
+                        }});
+    commands.push_back({"locate", "locate [--prefix DIR]... [--verbose] [--json]",
+                        MessageId::HelpLocate, [](const CommandCall& call) {
                             return RunLocate(call.args, call.roots, call.out, call.err);
                         }});
     commands.push_back({"restore", "restore TARGET" + editions + " [--from KEPT [--force]]",

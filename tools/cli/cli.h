@@ -5,9 +5,9 @@
 #include <ostream>
 #include <vector>
 
+#include "locate/save_locator.h"
 #include "platform/program_start.h"
 #include "platform/wide_string.h"
-#include "locate/save_locator.h"
 
 namespace tessaly::cli {
 
@@ -21,6 +21,10 @@ constexpr int kExitUsage = 2;
 int Run(const std::vector<WString>& args, std::ostream& out, std::ostream& err);
 int Run(const std::vector<WString>& args, std::ostream& out, std::ostream& err,
         const SearchRoots& roots);
+
+// tessaly-cli opened without a terminal and without arguments (double-clicked): shows the saves
+// found below roots and the launch options to copy in a window; without one, prints them to out.
+int RunSetupWindow(const SearchRoots& roots, std::ostream& out);
 
 // tessaly-cli follow, given its arguments (after "follow") as the system handed them over, so
 // that the game's command after "--" reaches the game unchanged, in whatever encoding. On POSIX

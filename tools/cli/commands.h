@@ -1,6 +1,7 @@
 // The commands of tessaly-cli, each given its arguments after the command's name.
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -29,7 +30,8 @@ int UsageError(std::ostream& err, const std::string& problem);
 // "the English edition (EN)" or "the Traditional Chinese edition (TC)".
 const char* EditionName(Edition edition);
 
-int RunCheck(const std::vector<WString>& args, std::ostream& out, std::ostream& err);
+int RunCheck(const std::vector<WString>& args, const SearchRoots& roots, std::ostream& out,
+             std::ostream& err);
 int RunConvert(ConversionDirection direction, const std::vector<WString>& args,
                const SearchRoots& roots, std::ostream& out, std::ostream& err);
 int RunLocate(const std::vector<WString>& args, const SearchRoots& roots, std::ostream& out,
@@ -42,8 +44,10 @@ int RunHistory(const std::vector<WString>& args, const SearchRoots& roots, std::
 std::string FollowHelpText();
 
 // The located saves that exist, one block each, as locate prints them, or why none was found;
-// then the notes on what the search skipped.
-void PrintLocatedSaves(const SaveSearch& search, std::ostream& out);
+// then the notes on what the search skipped. The commands to paste are those of one direction
+// when it is given, of each otherwise.
+void PrintLocatedSaves(const SaveSearch& search, std::ostream& out,
+                       std::optional<ConversionDirection> only = std::nullopt);
 // Why the search found no save, where it looked, and what the player can do, as locate says it.
 std::string NoneFoundText(const SaveSearch& search);
 // The same for places found without a search's notes and the places it looked in.

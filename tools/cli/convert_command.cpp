@@ -9,13 +9,16 @@
 #include "follow/follow_record.h"
 #include "locate/save_pairing.h"
 #include "platform/file_exception.h"
+#include "platform/file_system.h"
 #include "platform/user_folders.h"
 #include "texts/file_error_text.h"
 #include "texts/messages.h"
+#include "texts/printable_text.h"
 #include "texts/refusal_text.h"
 #include "texts/text_format.h"
 #include "tools/cli/cli.h"
 #include "tools/cli/commands.h"
+#include "tools/cli/next_step.h"
 
 namespace tessaly::cli {
 
@@ -36,6 +39,26 @@ std::string SourceProblem(const SaveCheck& check, const WString& strSource,
                {path, EditionName(source),
                 Msg(fit.bChecksum ? MessageId::Matches : MessageId::DoesNotMatch),
                 Msg(fit.bCheckByte ? MessageId::Matches : MessageId::DoesNotMatch)});
+}
+
+// What to do about a source the check finds fault with: for a whole save of another edition,
+// the conversion from that edition with the same paths (the paths meant the other way round);
+// otherwise --force.
+std::string NextStepForSource(const SaveCheck& check, const WString& strSource,
+                              const WString& strTarget, ConversionDirection direction) {
+    const std::optional<Edition> held = KnownEdition(check.edition);
+    if (!held || *held == SourceEdition(direction))
+        return Msg(MessageId::ConvertNothingChanged);
+    for (const DirectionFacts& other : kDirections) {
+        if (other.source != *held || other.target != SourceEdition(direction))
+            continue;
+        if (const std::optional<std::string> command =
+                CommandWithPaths(Utf8FromWide(other.szName), {strSource, strTarget}))
+            return Msg(MessageId::ConvertOtherDirection,
+                       {EditionName(other.source), EditionName(other.target), *command,
+                        EditionName(SourceEdition(direction))});
+    }
+    return Msg(MessageId::ConvertNothingChanged);
 }
 
 // Why the saves could not be picked, and what the player can do about it.
@@ -85,6 +108,15 @@ int ReportConversion(const std::function<ConversionResult()>& convert, const WSt
     return kExitFailed;
 }
 
+// Which file the conversion wrote, and how to undo it.
+std::string WrittenAndUndo(const WString& strTarget, Edition target, bool bTargetExisted,
+                           const std::vector<SaveLocation>& locations) {
+    const std::string path = PrintableText(strTarget);
+    if (!bTargetExisted)
+        return Msg(MessageId::ConversionWroteNew, {path});
+    return Msg(MessageId::ConversionWrote, {path, RestoreCommand(strTarget, target, locations)});
+}
+
 // The words of a note that the conversion tells on the way.
 MessageId NoteMessage(ConversionNote note) {
     switch (note) {
@@ -124,6 +156,7 @@ int RunConvert(ConversionDirection direction, const std::vector<WString>& args,
     if (!split.strUnknownOption.empty())
         return UsageError(err, Msg(MessageId::OptionNotTaken, {command, split.strUnknownOption}));
     WString source, target;
+    std::optional<std::vector<SaveLocation>> located;  // the saves found, when they were looked for
     if (split.positional.size() == 2) {
         source = split.positional[0];
         target = split.positional[1];
@@ -133,9 +166,10 @@ int RunConvert(ConversionDirection direction, const std::vector<WString>& args,
         const PairChoice choice = ChooseSavePair(locations, direction, &source, &target);
         if (choice != PairChoice::Chosen) {
             err << "tessaly-cli: " << PairProblem(choice, target) << "\n";
-            PrintLocatedSaves(search, err);
+            PrintLocatedSaves(search, err, direction);
             return kExitUsage;
         }
+        located = search.locations;
         out << Msg(MessageId::ConvertPickedSave,
                    {FactsOf(SourceEdition(direction)).szLabel, Utf8FromWide(source)})
             << "\n"
@@ -152,7 +186,7 @@ int RunConvert(ConversionDirection direction, const std::vector<WString>& args,
         const std::string problem = SourceProblem(check, source, direction);
         if (!split.bForce) {
             err << "tessaly-cli: " << problem << "\n"
-                << Msg(MessageId::ConvertNothingChanged) << "\n";
+                << NextStepForSource(check, source, target, direction) << "\n";
             return false;
         }
         err << "tessaly-cli: " << Msg(MessageId::ConvertForced, {problem}) << "\n";
@@ -179,10 +213,15 @@ int RunConvert(ConversionDirection direction, const std::vector<WString>& args,
     questions.tellNote = [&](ConversionNote note, const WString& strPath) {
         notes.push_back(Msg(NoteMessage(note), {Utf8FromWide(strPath)}));
     };
+    const bool bTargetExisted = QueryFileSize(target).has_value();
     const int code = ReportConversion(
         [&] { return ConvertSave(source, target, direction, questions); }, target, out, err);
-    if (code == kExitOk)
+    if (code == kExitOk) {
         RecordHandConversion(source, target);
+        if (!located)
+            located = SearchSaves(roots).locations;
+        out << WrittenAndUndo(target, TargetEdition(direction), bTargetExisted, *located) << "\n";
+    }
     // The notes come after the outcome, whatever it was.
     for (const std::string& note : notes)
         err << "tessaly-cli: " << note << "\n";

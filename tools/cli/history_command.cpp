@@ -4,10 +4,12 @@
 #include "platform/file_exception.h"
 #include "texts/file_error_text.h"
 #include "texts/messages.h"
+#include "texts/paste_command.h"
 #include "texts/printable_text.h"
 #include "texts/text_format.h"
 #include "tools/cli/cli.h"
 #include "tools/cli/commands.h"
+#include "tools/cli/next_step.h"
 #include "tools/cli/save_argument.h"
 
 namespace tessaly::cli {
@@ -79,6 +81,21 @@ std::string Contents(const KeptSave& k) {
     return Msg(MessageId::HistoryNeitherAndSize, {size});
 }
 
+// How to bring a kept save back: the command for the first one listed that a record names and that
+// is still whole, filled in; the command's form when there is none.
+std::string BringBack(const std::vector<KeptSave>& kept) {
+    for (const KeptSave& k : kept) {
+        if (k.bUnknownOrigin || k.state.value_or(KeptFileState::Proven) != KeptFileState::Proven)
+            continue;
+        const std::optional<std::string> command = CommandWithPaths("restore", {k.strTarget});
+        if (command && ShowsAsItIs(Utf8FromWide(k.strPath)))
+            return Msg(MessageId::HistoryBringBackFirst,
+                       {*command + " --from " + ShellQuote(Utf8FromWide(k.strPath))});
+        break;
+    }
+    return Msg(MessageId::HistoryBringBack);
+}
+
 void PrintText(const std::vector<KeptSave>& kept, std::ostream& out) {
     for (const KeptSave& k : kept) {
         out << (k.bUnknownOrigin ? Msg(MessageId::HistoryUnknownOrigin, {Iso8601Local(k.nTime)})
@@ -88,7 +105,7 @@ void PrintText(const std::vector<KeptSave>& kept, std::ostream& out) {
             << "\n    " << Msg(MessageId::HistoryKeptAs, {PrintableText(k.strPath)}) << "\n    "
             << Contents(k) << "\n";
     }
-    out << Msg(MessageId::HistoryBringBack) << "\n";
+    out << BringBack(kept) << "\n";
 }
 
 }  // namespace

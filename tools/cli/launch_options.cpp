@@ -4,6 +4,7 @@
 
 #include "locate/save_pairing.h"
 #include "platform/file_system.h"
+#include "platform/user_folders.h"
 #include "texts/messages.h"
 #include "texts/paste_command.h"
 #include "texts/printable_text.h"
@@ -46,7 +47,48 @@ std::optional<SaveLocation> FoundEdition(const std::vector<SaveLocation>& locati
     return *found[0];
 }
 
+// The folder below the home where a downloaded program can stay for good.
+constexpr char16_t kLastingFolder[] = u"Tessaly";
+
+// A folder named with a version (tessaly-cli-1.0.0.1-linux-x86_64): the next download comes in
+// another, and the old one is cleared away.
+bool NamesAVersion(const WString& strName) {
+    for (size_t i = 0; i + 2 < strName.size(); ++i) {
+        if (strName[i] >= u'0' && strName[i] <= u'9' && strName[i + 1] == u'.' &&
+            strName[i + 2] >= u'0' && strName[i + 2] <= u'9')
+            return true;
+    }
+    return false;
+}
+
+// The program's folder is one it may not stay in: a downloads folder or one below it, or a folder
+// of one version.
+bool MayGoAway(const WString& strFolder) {
+    const WString downloads = EnvironmentVariable("XDG_DOWNLOAD_DIR");
+    if (!downloads.empty() && strFolder.compare(0, downloads.size(), downloads) == 0)
+        return true;
+    size_t start = 0;
+    for (size_t i = 0; i <= strFolder.size(); ++i) {
+        if (i < strFolder.size() && strFolder[i] != u'/' && strFolder[i] != u'\\')
+            continue;
+        if (strFolder.compare(start, i - start, u"Downloads") == 0)
+            return true;
+        start = i + 1;
+    }
+    return NamesAVersion(strFolder.substr(strFolder.find_last_of(u"/\\") + 1));
+}
+
 }  // namespace
+
+LastingPlace LastingPlaceOf(const WString& strProgram, const WString& strHome) {
+    const size_t slash = strProgram.find_last_of(u"/\\");
+    if (slash == WString::npos || strHome.empty() || !MayGoAway(strProgram.substr(0, slash)))
+        return {strProgram, {}};
+    const WString lasting = strHome + u"/" + kLastingFolder;
+    return {lasting + strProgram.substr(slash),
+            Msg(MessageId::SetupMoveFirst,
+                {PrintableText(strProgram.substr(0, slash)), PrintableText(lasting)})};
+}
 
 std::string LaunchOption(const WString& strProgram, Edition edition) {
 #ifdef _WIN32

@@ -178,10 +178,13 @@ MessageId WhyBothPaths(const std::vector<SaveLocation>& locations) {
 
 // When a conversion without paths cannot pick its saves (more than one save of an edition, or
 // place for one), the command with both paths for each source save and each target that pairs
-// with it, by direction.
-void PrintPasteCommands(const std::vector<SaveLocation>& locations, std::ostream& out) {
+// with it, by direction: only the one given, or each.
+void PrintPasteCommands(const std::vector<SaveLocation>& locations,
+                        std::optional<ConversionDirection> only, std::ostream& out) {
     bool headed = false;
     for (const DirectionFacts& direction : kDirections) {
+        if (only && direction.id != *only)
+            continue;
         WString chosenSource, chosenTarget;
         if (ChooseSavePair(locations, direction.id, &chosenSource, &chosenTarget) ==
             PairChoice::Chosen)
@@ -339,9 +342,28 @@ std::string Why(const SearchNote& note) {
     return "";
 }
 
-// One line for each launcher file or prefix given that the search skipped.
-void PrintNotes(const std::vector<SearchNote>& notes, std::ostream& out) {
+// A save file was found.
+bool AnySaveFound(const std::vector<SaveLocation>& locations) {
+    for (const SaveLocation& location : locations) {
+        if (location.bExists)
+            return true;
+    }
+    return false;
+}
+
+// A launcher's file that is simply not there tells nothing once saves were found: it is told
+// only when it may be why none was. A link to nothing is told all the same.
+bool WorthTelling(const SearchNote& note, const std::vector<SaveLocation>& locations) {
+    return note.problem != SearchProblem::FileMissing ||
+           QueryPathKind(note.strPath) != PathKind::Missing || !AnySaveFound(locations);
+}
+
+// One line for each launcher file or prefix given that the search skipped, and that helps.
+void PrintNotes(const std::vector<SearchNote>& notes, const std::vector<SaveLocation>& locations,
+                std::ostream& out) {
     for (const SearchNote& note : notes) {
+        if (!WorthTelling(note, locations))
+            continue;
         out << "tessaly-cli: "
             << (note.problem == SearchProblem::FileUnreadable
                     ? Msg(MessageId::LocateNoteUnreadable, {FileErrorText(note.error)})
@@ -350,8 +372,24 @@ void PrintNotes(const std::vector<SearchNote>& notes, std::ostream& out) {
     }
 }
 
+// Every launcher's file read and every one looked for that is not there (--verbose).
+void PrintEveryFileRead(const SaveSearch& search, std::ostream& out) {
+    out << "\n";
+    PrintFilesRead(search.filesRead, out);
+    bool headed = false;
+    for (const SearchNote& note : search.notes) {
+        if (note.problem != SearchProblem::FileMissing)
+            continue;
+        if (!headed)
+            out << Msg(MessageId::LocateMissingFiles) << "\n";
+        headed = true;
+        out << "  " << PrintableText(note.strPath) << "\n";
+    }
+}
+
 // The text form: one block each, or why there is none, then the commands to paste.
-void PrintText(const std::vector<FoundSave>& saves, const SaveSearch& search, std::ostream& out) {
+void PrintText(const std::vector<FoundSave>& saves, const SaveSearch& search,
+               std::optional<ConversionDirection> only, std::ostream& out) {
     if (saves.empty()) {
         PrintNoneFound(search, out);
         return;
@@ -364,7 +402,7 @@ void PrintText(const std::vector<FoundSave>& saves, const SaveSearch& search, st
         out << "\n";
         PrintUnreachable(search.unreachable, "", out);
     }
-    PrintPasteCommands(search.locations, out);
+    PrintPasteCommands(search.locations, only, out);
 }
 
 // The roots with the prefixes of every --prefix DIR (or --prefix=DIR) added, and the arguments
@@ -390,9 +428,10 @@ bool TakePrefixes(const std::vector<WString>& args, SearchRoots* pRoots,
 
 }  // namespace
 
-void PrintLocatedSaves(const SaveSearch& search, std::ostream& out) {
-    PrintText(ExamineAll(search.locations), search, out);
-    PrintNotes(search.notes, out);
+void PrintLocatedSaves(const SaveSearch& search, std::ostream& out,
+                       std::optional<ConversionDirection> only) {
+    PrintText(ExamineAll(search.locations), search, only, out);
+    PrintNotes(search.notes, search.locations, out);
 }
 
 std::string NoneFoundText(const SaveSearch& search) {
@@ -404,7 +443,7 @@ std::string NoneFoundText(const SaveSearch& search) {
 void PrintLocatedSaves(const std::vector<SaveLocation>& locations, std::ostream& out) {
     SaveSearch search;
     search.locations = locations;
-    PrintText(ExamineAll(search.locations), search, out);
+    PrintText(ExamineAll(search.locations), search, std::nullopt, out);
 }
 
 int RunLocate(const std::vector<WString>& args, const SearchRoots& roots, std::ostream& out,
@@ -413,7 +452,7 @@ int RunLocate(const std::vector<WString>& args, const SearchRoots& roots, std::o
     std::vector<WString> rest;
     if (!TakePrefixes(args, &withGiven, &rest))
         return UsageError(err, Msg(MessageId::LocatePrefixNeedsFolder));
-    const Arguments split = SplitArguments(rest, true, false);
+    const Arguments split = SplitArguments(rest, true, false, true);
     if (!split.strUnknownOption.empty())
         return UsageError(err, Msg(MessageId::OptionNotTaken, {"locate", split.strUnknownOption}));
     if (!split.positional.empty())
@@ -424,13 +463,22 @@ int RunLocate(const std::vector<WString>& args, const SearchRoots& roots, std::o
     if (split.bJson)
         PrintJson(saves, out);
     else
-        PrintText(saves, search, out);
-    if (!split.bJson)
-        PrintLaunchOptions(search.locations, OwnProgramPath(), withGiven.strHome, out);
+        PrintText(saves, search, std::nullopt, out);
+    if (!split.bJson) {
+        // Lines for a program in a download's folder would start nothing once it is cleared.
+        const LastingPlace place = LastingPlaceOf(OwnProgramPath(), withGiven.strHome);
+        std::ostringstream lines;
+        PrintLaunchOptions(search.locations, place.strProgram, withGiven.strHome, lines);
+        if (!lines.str().empty() && !place.strMoveWords.empty())
+            out << "\n" << place.strMoveWords << "\n";
+        out << lines.str();
+    }
+    if (split.bVerbose && !split.bJson)
+        PrintEveryFileRead(search, out);
     // Notes go beside the output, so that the JSON stays one value.
     if (split.bJson)
         PrintUnreachable(search.unreachable, "tessaly-cli: ", err);
-    PrintNotes(search.notes, err);
+    PrintNotes(search.notes, search.locations, err);
     // Found: a save file, whatever it holds; a folder or FIFO in a save's place is none.
     for (const FoundSave& found : saves) {
         if (!found.bSkipped)

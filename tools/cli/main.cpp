@@ -78,6 +78,8 @@ int wmain(int argc, wchar_t** argv) {
     return tessaly::cli::Run(args, std::cout, std::cerr);
 }
 #else
+#include <unistd.h>
+
 #include <csignal>
 
 int main(int argc, char** argv) {
@@ -93,6 +95,10 @@ int main(int argc, char** argv) {
         return tessaly::cli::RunFollowCommandLine(std::vector<std::string>(argv + 2, argv + argc),
                                                   tessaly::SystemSearchRoots(), std::cout,
                                                   std::cerr);
+    // Double-clicked in a file manager: no terminal shows the output, so a window does. A
+    // terminal on the input is a player at one, who reads the usage through a pipe.
+    if (argc == 1 && !::isatty(STDIN_FILENO) && !::isatty(STDOUT_FILENO))
+        return tessaly::cli::RunSetupWindow(tessaly::SystemSearchRoots(), std::cout);
     std::vector<tessaly::WString> args;
     for (int i = 1; i < argc; ++i) {
         // Paths are byte strings here; one that is not UTF-8 would reach the system mangled.

@@ -3,11 +3,13 @@
 #include "convert/restore.h"
 #include "texts/file_error_text.h"
 #include "texts/messages.h"
+#include "texts/paste_command.h"
 #include "texts/printable_text.h"
 #include "texts/refusal_text.h"
 #include "texts/text_format.h"
 #include "tools/cli/cli.h"
 #include "tools/cli/commands.h"
+#include "tools/cli/next_step.h"
 #include "tools/cli/save_argument.h"
 
 namespace tessaly::cli {
@@ -38,20 +40,21 @@ std::string RestoreRefusalText(const SaveRefused& refusal, const WString& strTar
                 EditionText(*refusal.m_wanted)});
 }
 
-// What the restore did, for the player; false when the system did not confirm it.
-bool ReportRestore(const RestoreReport& r, std::ostream& out, std::ostream& err) {
+// What the restore did, for the player, with the command that undoes it; false when the system did
+// not confirm it.
+bool ReportRestore(const RestoreReport& r, const std::string& undo, std::ostream& out,
+                   std::ostream& err) {
     // Paths and the command are escaped as the history shows them: a name can start no forged line.
     const std::string target = PrintableText(r.strTarget);
     const std::string from = PrintableText(r.strFrom);
     switch (r.from) {
         case RestoredFrom::History:
             out << Msg(MessageId::RestoredFromHistory,
-                       {target, Iso8601Local(r.nKeptTime), from, PrintableText(r.strCommand)})
+                       {target, Iso8601Local(r.nKeptTime), PrintableText(r.strCommand)})
                 << "\n";
             break;
         case RestoredFrom::Backup:
-            out << Msg(MessageId::RestoredFromBackup, {target, from, Iso8601Local(r.nKeptTime)})
-                << "\n";
+            out << Msg(MessageId::RestoredFromBackup, {target, Iso8601Local(r.nKeptTime)}) << "\n";
             break;
         case RestoredFrom::File:
             // Only a save that was there was kept.
@@ -62,9 +65,9 @@ bool ReportRestore(const RestoreReport& r, std::ostream& out, std::ostream& err)
             break;
     }
     if (r.bSwappedWithBackup)
-        out << Msg(MessageId::RestoreBackupHoldsNow, {target + ".bak"}) << "\n";
+        out << Msg(MessageId::RestoreBackupHoldsNow) << "\n";
     if (r.from != RestoredFrom::File && r.bTargetExisted)
-        out << Msg(MessageId::RestoreUndoAgain) << "\n";
+        out << Msg(MessageId::RestoreUndoAgain, {undo}) << "\n";
     if (!r.bOwnershipKept)
         err << "tessaly-cli: " << Msg(MessageId::OwnershipNotKept, {target}) << "\n";
     if (!r.bFlushConfirmed)
@@ -99,17 +102,30 @@ int RunRestore(const std::vector<WString>& args, const SearchRoots& roots, std::
     const Arguments split = SplitArguments(rest, false, fromGiven);
     if (!split.strUnknownOption.empty())
         return UsageError(err, Msg(MessageId::OptionNotTaken, {"restore", split.strUnknownOption}));
-    if (split.positional.size() != 1)
-        return UsageError(err, Msg(MessageId::RestoreTakesOneTarget));
-    WString target;
-    if (!ResolveSaveArgument(split.positional[0], roots, &out, err, &target))
+    if (split.positional.size() != 1) {
+        // Which save to bring back is all that is missing: the usage of every command would
+        // bury the two ways there are.
+        err << "tessaly-cli: "
+            << Msg(MessageId::RestoreTakesOneTarget,
+                   {PasteCommand("restore en", {}), PasteCommand("restore tc", {})})
+            << "\n";
         return kExitUsage;
+    }
+    WString target;
+    // The restore's message names the save, once.
+    if (!ResolveSaveArgument(split.positional[0], roots, nullptr, err, &target))
+        return kExitUsage;
+    // Run again as it was given, the restore undoes itself.
+    const std::optional<Edition> named = EditionFromName(split.positional[0]);
+    const std::string undo =
+        named ? PasteCommand(std::string("restore ") + FactsOf(*named).szShortName, {})
+              : CommandWithPaths("restore", {target}).value_or(PasteCommand("restore TARGET", {}));
     try {
         if (!ReportRestore(
                 fromGiven ? RestoreKeptSave(kept, target, ConversionSettings(),
                                             split.bForce ? RestoreCheck::None : RestoreCheck::Whole)
                           : RestoreLastSave(target),
-                out, err))
+                undo, out, err))
             return kExitFailed;
     } catch (const SaveRefused& refusal) {
         err << "tessaly-cli: " << RestoreRefusalText(refusal, target) << "\n";

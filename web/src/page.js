@@ -344,6 +344,11 @@ function renderStatic(t) {
     $('where-title').textContent = t.whereTitle;
     const where = $('where-body');
     where.replaceChildren();
+    // How to find the folder comes first: a player knows the game's name, not its Steam app id.
+    const find = document.createElement('p');
+    find.className = 'find';
+    setRich(find, t.findSave);
+    where.append(find);
     for (const edition of ['en', 'tc']) {
         const heading = document.createElement('h3');
         heading.textContent = t.edition[edition];

@@ -27,6 +27,10 @@ const TEXTS = {
         dropTitle: '把存档 `save.dat` 拖到这里',
         chooseFile: '选择存档文件…',
         whereTitle: '存档在哪里？',
+        findSave: '在 Steam Deck 或 Linux 上：在文件选择窗口里先按 Ctrl+H（KDE 中也可以按 Alt+.）' +
+            '显示隐藏文件夹，再从主文件夹搜索（Ctrl+F）游戏的文件夹名：英文版为 `Skyreach`，' +
+            '繁中版为 `Vantarra TC`。存档 `save.dat` 就在其中的 `Savedata` 文件夹里。' +
+            '完整的路径如下：',
         edition: {en: '英文版', tc: '繁中版'},
         windows: 'Windows（“文档”文件夹里）',
         proton: 'Steam Deck 或 Linux（Proton）',
@@ -100,6 +104,10 @@ const TEXTS = {
         dropTitle: '把存檔 `save.dat` 拖曳到這裡',
         chooseFile: '選擇存檔…',
         whereTitle: '存檔在哪裡？',
+        findSave: '在 Steam Deck 或 Linux 上：在選擇檔案的視窗中先按 Ctrl+H（KDE 中也可以按 Alt+.）' +
+            '顯示隱藏資料夾，再從家目錄搜尋（Ctrl+F）遊戲的資料夾名稱：英文版是 `Skyreach`，' +
+            '繁中版是 `Vantarra TC`。存檔 `save.dat` 就在裡面的 `Savedata` 資料夾中。' +
+            '完整的路徑如下：',
         edition: {en: '英文版', tc: '繁中版'},
         windows: 'Windows（「文件」資料夾內）',
         proton: 'Steam Deck 或 Linux（Proton）',
@@ -174,6 +182,10 @@ const TEXTS = {
         dropTitle: 'Drop your save `save.dat` here',
         chooseFile: 'Choose a save file…',
         whereTitle: 'Where is my save?',
+        findSave: 'On a Steam Deck or Linux: in the file picker, press Ctrl+H (in KDE also Alt+.) ' +
+            'to show hidden folders, then search your home folder (Ctrl+F) for the game\'s ' +
+            'folder: `Skyreach` for the English edition, `Vantarra TC` for the Traditional ' +
+            'Chinese edition. Its `Savedata` folder holds `save.dat`. The whole paths:',
         edition: {en: 'English edition (EN)', tc: 'Traditional Chinese edition (TC)'},
         windows: 'Windows',
         proton: 'Steam Deck or Linux (Proton)',

@@ -316,6 +316,23 @@ describe('the page in Chromium', () => {
         }
     });
 
+    test('"where is my save" names the folders to search for before any Steam app id', async () => {
+        // [browser language, the hidden-folder key's sentence in the page's words]
+        const cases = [['en-US', 'hidden folders'], ['zh-CN', '隐藏文件夹'], ['zh-TW', '隱藏資料夾']];
+        for (const [language, hidden] of cases) {
+            const page = await openPage(browser, PAGE_URL, language);
+            const where = await page.evaluate(() => document.getElementById('where-body').textContent);
+            const appId = where.indexOf('<appid>');
+            assert.ok(appId > 0, `${language}: ${where}`);
+            for (const word of ['Ctrl+H', hidden, 'Skyreach', 'Vantarra TC', 'Savedata']) {
+                const at = where.indexOf(word);
+                assert.ok(at >= 0 && at < appId, `${language}: ${word} before <appid>: ${where}`);
+            }
+            assertClean(page);
+            await page.close();
+        }
+    });
+
     test(
         'in a Taiwanese browser the page speaks Traditional Chinese, and its switch offers ' +
             '繁體中文, 简体中文 and English',

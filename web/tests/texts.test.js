@@ -99,6 +99,7 @@ test('the Traditional texts use the words of Taiwan', () => {
         ['errors.worker', '程序', '程式'],
         ['footer', '联网', '連網'],
         ['protonNote', '库文件夹', '收藏庫資料夾'],
+        ['findSave', '隐藏文件夹', '隱藏資料夾'],
     ];
     for (const [at, simplified, traditional] of cases) {
         assert.ok(zh.get(at).includes(simplified), `zh ${at}: ${zh.get(at)}`);
