@@ -189,10 +189,11 @@ std::string Verdict(const FollowRequest& request, const FollowResult& result) {
         case FollowOutcome::SameTime:
             return Msg(MessageId::FollowSameTime, {thisSave, otherSave, TimeText(result.thisTime)});
         case FollowOutcome::FutureTime: {
-            const bool bThis = result.strFuture == result.strThis;
+            // The other's time is told first when both are ahead of the clock.
+            const bool bOther = result.otherTime && *result.otherTime > result.nNow + kFutureAllowanceSeconds;
             return Msg(MessageId::FollowFutureTime,
-                       {PrintableText(result.strFuture),
-                        TimeText(bThis ? result.thisTime : result.otherTime)}) +
+                       {bOther ? otherSave : thisSave,
+                        TimeText(bOther ? result.otherTime : result.thisTime)}) +
                    SettleCommands(request, result);
         }
         case FollowOutcome::NewGame: {
