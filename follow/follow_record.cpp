@@ -207,6 +207,27 @@ void RecordCommonPoint(const WString& strStateFolder, const WString& strFirst,
     WriteRecord(strStateFolder, kCommonPointsName, text);
 }
 
+std::optional<WString> CommonPointPartner(const WString& strStateFolder, const WString& strPath) {
+    const WString resolved = ResolvePath(strPath).value_or(strPath);
+    for (const CommonPoint& point : ReadCommonPoints(strStateFolder)) {
+        if (point.first.strPath == resolved)
+            return point.second.strPath;
+        if (point.second.strPath == resolved)
+            return point.first.strPath;
+    }
+    return std::nullopt;
+}
+
+void RecordRestoredPair(const WString& strStateFolder, const WString& strRestored) {
+    try {
+        if (!HasFollowRecords(strStateFolder))
+            return;
+        if (const std::optional<WString> partner = CommonPointPartner(strStateFolder, strRestored))
+            RecordCommonPoint(strStateFolder, strRestored, *partner);
+    } catch (const CFileException&) {
+    }
+}
+
 std::optional<std::vector<WString>> SavesSeenAtLastStart(const WString& strStateFolder) {
     const std::optional<std::vector<std::string>> lines =
         ReadRecordLines(RecordFolder(strStateFolder) + u"/" + kSeenName, kSeenHeading);

@@ -47,6 +47,15 @@ bool HasFollowRecords(const WString& strStateFolder);
 void RecordCommonPoint(const WString& strStateFolder, const WString& strFirst,
                        const WString& strSecond);
 
+// The save recorded beside the one at strPath (resolved here) in their last common point: the
+// other edition's save that follow knows it with; none when follow knows no pair of it.
+std::optional<WString> CommonPointPartner(const WString& strStateFolder, const WString& strPath);
+
+// Records the pair of a save that was just put back by hand (an undo, a kept save brought back)
+// as their common point: the player's word that the two are as wanted now. Only where follow
+// knows the save; never raises, since the restore itself is done.
+void RecordRestoredPair(const WString& strStateFolder, const WString& strRestored);
+
 // The resolved paths of the saves that existed at follow's previous start; none at its first.
 std::optional<std::vector<WString>> SavesSeenAtLastStart(const WString& strStateFolder);
 

@@ -57,8 +57,8 @@ bool IsSetUpPrefix(const WString& strPrefix, std::vector<SaveLocation>* pLocatio
 // SeveralSaves (with severalOf set) when several make it doubtful, none when neither (the caller
 // decides). pOther: the other edition's save among locations, when it is one of them.
 std::optional<SavesFound> PickThisSave(const std::vector<SaveLocation>& locations,
-                                 const SaveLocation* pOther, const FollowRequest& request,
-                                 FollowResult* pResult) {
+                                       const SaveLocation* pOther, const FollowRequest& request,
+                                       FollowResult* pResult) {
     const std::vector<const SaveLocation*> paired =
         PairedTargets(locations, pOther, request.edition);
     if (paired.size() == 1) {
@@ -75,7 +75,7 @@ std::optional<SavesFound> PickThisSave(const std::vector<SaveLocation>& location
 // The started edition's save in the launched prefix: the one there, or where it goes (the
 // folder the edition saved in, or else the one player's documents folder), or why not.
 SavesFound FindSaveInPrefix(const FollowRequest& request, FollowResult* pResult,
-                      std::vector<SaveLocation>* pLocated) {
+                            std::vector<SaveLocation>* pLocated) {
     std::vector<SaveLocation> locations;
     const bool bSetUp = IsSetUpPrefix(*request.launchedPrefix, &locations);
     pLocated->insert(pLocated->end(), locations.begin(), locations.end());
@@ -83,8 +83,7 @@ SavesFound FindSaveInPrefix(const FollowRequest& request, FollowResult* pResult,
         pResult->strPrefix = *request.launchedPrefix;
         return SavesFound::NotSetUp;
     }
-    if (const std::optional<SavesFound> picked =
-            PickThisSave(locations, nullptr, request, pResult))
+    if (const std::optional<SavesFound> picked = PickThisSave(locations, nullptr, request, pResult))
         return *picked;
     const SaveLocation* place = nullptr;
     for (const SaveLocation& location : locations) {
@@ -102,7 +101,7 @@ SavesFound FindSaveInPrefix(const FollowRequest& request, FollowResult* pResult,
 
 // Finds the two saves named or located, or why not. pLocated receives every place looked at.
 SavesFound FindSaves(const FollowRequest& request, FollowResult* pResult,
-               std::vector<SaveLocation>* pLocated) {
+                     std::vector<SaveLocation>* pLocated) {
     const Edition other = OtherEdition(request.edition);
     std::vector<SaveLocation>& locations = *pLocated;
     std::optional<SaveSearch> search;
@@ -264,8 +263,8 @@ FollowOutcome Convert(const FollowRequest& request, FollowResult* pResult,
         }
         if (ConvertSave(pResult->strOther, pResult->strThis, DirectionInto(request.edition),
                         questions, request.settings) == ConversionResult::Declined)
-            return bNotWhole ? FollowOutcome::NotWhole
-                   : bHeld   ? FollowOutcome::HeldOpen
+            return bNotWhole       ? FollowOutcome::NotWhole
+                   : bHeld         ? FollowOutcome::HeldOpen
                    : bWrittenSince ? FollowOutcome::ThisNewer
                                    : FollowOutcome::Failed;
     } catch (const ConversionRefused& refusal) {

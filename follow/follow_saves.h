@@ -36,9 +36,9 @@ struct FollowResult {
     WString strOther;                // the other edition's, when known
     std::optional<int64_t> thisTime, otherTime;
     bool bInStepByContent = false;  // for InStep: found so by content, not by the records
-    bool bNewSave = false;  // for Converted: there was no save of this edition there before
-    int64_t nNow = 0;       // the clock the times were judged by
-    WString strPrefix;      // for NotSetUp
+    bool bNewSave = false;          // for Converted: there was no save of this edition there before
+    int64_t nNow = 0;               // the clock the times were judged by
+    WString strPrefix;              // for NotSetUp
     WString strHeld;
     std::vector<FileHolder> holders;
     std::string strError;

@@ -614,6 +614,108 @@ TEST(FollowProgram, AConversionByHandIsACommonPoint) {
     EXPECT_EQ(Content(en), enBefore);
 }
 
+// A stand-in for notify-send on PATH that writes down what it was asked to show.
+class NoticeCatcher {
+  public:
+    NoticeCatcher() {
+        std::ofstream script(m_folder / "notify-send");
+        script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '"
+               << Notices().string() << "'\n";
+        script.close();
+        fs::permissions(m_folder / "notify-send", fs::perms::owner_all);
+    }
+    fs::path Notices() const { return m_folder / "notices"; }
+    std::string Path() const { return "PATH=" + m_folder.path().string() + ":/usr/bin:/bin"; }
+    // What was shown since the last call; "" for nothing.
+    std::string Take() const {
+        const std::string shown = fs::exists(Notices()) ? Content(Notices()) : "";
+        fs::remove(Notices());
+        return shown;
+    }
+
+  private:
+    TempDir m_folder;
+};
+
+std::string Text(const Bytes& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// A conversion follow did not see (the window, the page, another home's follow) leaves the two
+// saves holding the same progress: each edition's next start finds them in step, quietly, and
+// the next change is brought along as usual.
+TEST(FollowProgram, AConversionFollowDidNotSeeLeavesTheSavesInStep) {
+    const FollowHome home;
+    const NoticeCatcher notices;
+    home.Put("1001", EDITION_EN, Save(EDITION_EN, 1), 50);
+    home.Put("1002", EDITION_TC, Save(EDITION_TC, 2), 100);
+    const fs::path en = home.Save("1001", EDITION_EN), tc = home.Save("1002", EDITION_TC);
+    ASSERT_EQ(home.Follow("tc", {}, "C", "0", {notices.Path()}).nStatus, 0);
+    ASSERT_EQ(Content(tc), Text(Save(EDITION_TC, 1)));
+    notices.Take();
+    // Played in EN, then converted by hand with records kept elsewhere.
+    home.Put("1001", EDITION_EN, Save(EDITION_EN, 3), 20);
+    std::vector<std::string> elsewhere = home.Environment("C", "0");
+    elsewhere[1] = "XDG_STATE_HOME=" + (home.Home() / "other-state").string();
+    ASSERT_EQ(RunCli({"en-to-tc", en.string(), tc.string()}, elsewhere, "").nStatus, 0);
+    const std::string tcConverted = Content(tc), enPlayed = Content(en);
+
+    for (const char* edition : {"tc", "en", "tc"}) {
+        SCOPED_TRACE(edition);
+        ASSERT_EQ(home.Follow(edition, {}, "C", "0", {notices.Path()}).nStatus, 0);
+        EXPECT_EQ(notices.Take(), "");
+        EXPECT_NE(LastLine(home.Log()).find("hold the same progress"), std::string::npos)
+            << LastLine(home.Log());
+        EXPECT_EQ(Content(tc), tcConverted);
+        EXPECT_EQ(Content(en), enPlayed);
+    }
+    home.Put("1002", EDITION_TC, Save(EDITION_TC, 4), 5);
+    ASSERT_EQ(home.Follow("en", {}, "C", "0", {notices.Path()}).nStatus, 0);
+    EXPECT_EQ(Content(en), Text(Save(EDITION_EN, 4)));
+    EXPECT_NE(notices.Take(), "");
+}
+
+// An undo of follow's conversion, or a kept save put back, is the player's word: the two saves
+// as they stand are the common point, and neither edition's next start brings anything over
+// them, though the TC save is now older than the EN one by their clocks.
+TEST(FollowProgram, AnUndoIsThePlayersWord) {
+    const struct {
+        const char* name;
+        std::vector<std::string> restore;  // "%TC.bak" the TC save's backup
+    } cases[] = {
+        {"undo", {"restore", "tc"}},
+        {"a kept save brought back", {"restore", "tc", "--from", "%TC.bak"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FollowHome home;
+        home.Put("1001", EDITION_EN, Save(EDITION_EN, 1), 3600);
+        home.Put("1002", EDITION_TC, Save(EDITION_TC, 2), 7200);
+        const fs::path en = home.Save("1001", EDITION_EN), tc = home.Save("1002", EDITION_TC);
+        ASSERT_EQ(home.Follow("tc").nStatus, 0);
+        ASSERT_EQ(Content(tc), Text(Save(EDITION_TC, 1)));
+        std::vector<std::string> restore = c.restore;
+        for (std::string& word : restore) {
+            if (word == "%TC.bak")
+                word = tc.string() + ".bak";
+        }
+        const Ended restored = RunCli(restore, home.Environment("C", "0"), "");
+        ASSERT_EQ(restored.nStatus, 0) << restored.err;
+        ASSERT_EQ(Content(tc), Text(Save(EDITION_TC, 2)));
+
+        for (const char* edition : {"en", "tc"}) {
+            SCOPED_TRACE(edition);
+            ASSERT_EQ(home.Follow(edition).nStatus, 0);
+            EXPECT_EQ(Content(en), Text(Save(EDITION_EN, 1)));
+            EXPECT_EQ(Content(tc), Text(Save(EDITION_TC, 2)));
+        }
+        // Played in EN: that progress comes along again.
+        home.Put("1001", EDITION_EN, Save(EDITION_EN, 5), 1);
+        ASSERT_EQ(home.Follow("tc").nStatus, 0);
+        EXPECT_EQ(Content(tc), Text(Save(EDITION_TC, 5)));
+    }
+}
+
 // The prefix Steam names for the started app: this edition's save is the one in it, so a second
 // prefix of the same edition is no doubt.
 TEST(FollowProgram, TheLaunchedPrefixIsTheOneSteamNames) {

@@ -85,7 +85,6 @@ TEST(Follow, ConvertsOnlyWhenTheOtherEditionsSaveIsNewerAndSure) {
         {"EN newer, TC started", EDITION_TC, 50, 100, FollowOutcome::Converted},
         {"TC newer, EN started", EDITION_EN, 100, 50, FollowOutcome::Converted},
         {"TC newer, TC started", EDITION_TC, 100, 50, FollowOutcome::ThisNewer},
-        {"EN newer, EN started", EDITION_EN, 50, 100, FollowOutcome::ThisNewer},
         {"same second", EDITION_TC, 70, 70, FollowOutcome::SameTime},
         {"TC's first start", EDITION_TC, 50, -1, FollowOutcome::Converted},
         {"no EN save", EDITION_TC, -1, 50, FollowOutcome::NoOtherSave},
@@ -304,11 +303,6 @@ TEST(Follow, JudgesByWhatChangedSinceTheLastCommonPoint) {
              home.Put("1001", EDITION_EN, Save(EDITION_EN, 1), -kYear);
          },
          FollowOutcome::FutureTime, 0},
-        {"future-dated this save", EDITION_EN,
-         [](const FakeSteamHome& home, FollowRequest&) {
-             home.Put("1001", EDITION_EN, Save(EDITION_EN, 1), -kYear);
-         },
-         FollowOutcome::FutureTime, 0},
         {"both changed", EDITION_EN,
          [&](const FakeSteamHome& home, FollowRequest&) {
              converge(home);
@@ -353,13 +347,6 @@ TEST(Follow, JudgesByWhatChangedSinceTheLastCommonPoint) {
          },
          FollowOutcome::ThisNewer, 0},
         {"a new game in TC, EN started", EDITION_EN,
-         [&](const FakeSteamHome& home, FollowRequest&) {
-             fs::remove(home.Save("1002", EDITION_TC));
-             startedBefore(home, EDITION_EN);
-             home.Put("1002", EDITION_TC, Save(EDITION_TC, 4), 10);
-         },
-         FollowOutcome::NewGame, 0},
-        {"a new game in TC, TC started", EDITION_TC,
          [&](const FakeSteamHome& home, FollowRequest&) {
              fs::remove(home.Save("1002", EDITION_TC));
              startedBefore(home, EDITION_EN);

@@ -190,7 +190,8 @@ std::string Verdict(const FollowRequest& request, const FollowResult& result) {
             return Msg(MessageId::FollowSameTime, {thisSave, otherSave, TimeText(result.thisTime)});
         case FollowOutcome::FutureTime: {
             // The other's time is told first when both are ahead of the clock.
-            const bool bOther = result.otherTime && *result.otherTime > result.nNow + kFutureAllowanceSeconds;
+            const bool bOther =
+                result.otherTime && *result.otherTime > result.nNow + kFutureAllowanceSeconds;
             return Msg(MessageId::FollowFutureTime,
                        {bOther ? otherSave : thisSave,
                         TimeText(bOther ? result.otherTime : result.thisTime)}) +
