@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 
 #include "platform/file_lock.h"
 #include "tests/save_fixtures.h"
@@ -135,6 +136,33 @@ class FollowHome : public SteamHome {
 
 Bytes Save(Edition edition, unsigned char seed) {
     return MakeSave(edition, kLength, 0x1357, seed);
+}
+
+// A stand-in for notify-send on PATH that writes down what it was asked to show.
+class NoticeCatcher {
+  public:
+    NoticeCatcher() {
+        std::ofstream script(m_folder / "notify-send");
+        script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '"
+               << Notices().string() << "'\n";
+        script.close();
+        fs::permissions(m_folder / "notify-send", fs::perms::owner_all);
+    }
+    fs::path Notices() const { return m_folder / "notices"; }
+    std::string Path() const { return "PATH=" + m_folder.path().string() + ":/usr/bin:/bin"; }
+    // What was shown since the last call; "" for nothing.
+    std::string Take() const {
+        const std::string shown = fs::exists(Notices()) ? Content(Notices()) : "";
+        fs::remove(Notices());
+        return shown;
+    }
+
+  private:
+    TempDir m_folder;
+};
+
+std::string Text(const Bytes& bytes) {
+    return std::string(bytes.begin(), bytes.end());
 }
 
 TEST(FollowProgram, TheGameGetsItsArgumentsEnvironmentAndStreamsUnchanged) {
@@ -395,30 +423,31 @@ TEST(FollowProgram, TheGamesCommandIsEverythingAfterFollowsOwnWords) {
 }
 
 // The notice a player sees before the game starts, through a stand-in for notify-send on PATH
-// that writes down what it was asked to show: one for each outcome that converted or left
-// progress behind, none where nothing was to be brought along, none at all with --quiet.
+// that writes down what it was asked to show: a title that says what happened, a text of a few
+// sentences with no save's path; one for each outcome that converted or left progress behind,
+// none where nothing was to be brought along, none at all with --quiet.
 TEST(FollowProgram, ThePlayerIsToldWhatWasDoneOrLeftBehind) {
-    const TempDir notifier;
-    const fs::path notices = notifier / "notices";
-    {
-        std::ofstream script(notifier / "notify-send");
-        script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '"
-               << notices.string() << "'\n";
-    }
-    fs::permissions(notifier / "notify-send", fs::perms::owner_all);
-    const std::string path = "PATH=" + notifier.path().string() + ":/usr/bin:/bin";
+    const NoticeCatcher notices;
+    const std::string cli = fs::canonical(TESSALY_CLI).string();
+    const auto nothing = [](const FollowHome&) { return std::vector<std::string>{}; };
     const struct {
         const char* name;
         const char* edition;
         std::function<std::vector<std::string>(const FollowHome&)> arrange;  // more environment
         const char* lang;
-        std::string told;  // "" for no notice
+        std::string title;  // "" for no notice
+        std::string told;
     } cases[] = {
-        {"converted", "tc", [](const FollowHome&) { return std::vector<std::string>{}; }, "C",
-         "converted the EN save "},
-        {"converted, in Traditional Chinese", "tc",
-         [](const FollowHome&) { return std::vector<std::string>{}; }, "zh_TW.UTF-8",
-         "已把 EN 存檔 "},
+        {"converted", "tc", nothing, "C", "EN progress brought into TC",
+         "the TC save it replaced is kept. To undo: " + cli + " restore tc"},
+        {"converted, in Traditional Chinese", "tc", nothing, "zh_TW.UTF-8",
+         "英文版進度已帶入繁中版", "要還原：" + cli + " restore tc"},
+        {"converted, in Simplified Chinese", "en",
+         [](const FollowHome& home) {
+             home.Put("1002", EDITION_TC, Save(EDITION_TC, 2), 10);
+             return std::vector<std::string>{};
+         },
+         "zh_CN.UTF-8", "繁中版进度已带入英文版", "要撤销：" + cli + " restore en"},
         {"conflict", "en",
          [](const FollowHome& home) {
              home.Follow("tc");
@@ -426,13 +455,23 @@ TEST(FollowProgram, ThePlayerIsToldWhatWasDoneOrLeftBehind) {
              home.Put("1002", EDITION_TC, Save(EDITION_TC, 4), 10);
              return std::vector<std::string>{};
          },
-         "C", "have both changed since they last held the same progress"},
+         "C", "Not converted: both saves changed",
+         "To keep the EN progress in both: " + cli + " en-to-tc ; the TC progress: " + cli +
+             " tc-to-en"},
+        {"conflict, saved at the same time", "en",
+         [](const FollowHome& home) {
+             home.Follow("tc");
+             home.Put("1001", EDITION_EN, Save(EDITION_EN, 3), 20);
+             home.Put("1002", EDITION_TC, Save(EDITION_TC, 4), 20);
+             return std::vector<std::string>{};
+         },
+         "C", "Not converted: both saves changed", "and saved at the same time ("},
         {"future time", "tc",
          [](const FollowHome& home) {
              home.Put("1001", EDITION_EN, Save(EDITION_EN, 1), -3600);
              return std::vector<std::string>{};
          },
-         "C", "later than this machine's clock"},
+         "C", "Not converted: a save dated in the future", "The EN save is dated "},
         {"new game", "en",
          [](const FollowHome& home) {
              fs::remove(home.Save("1002", EDITION_TC));
@@ -440,25 +479,25 @@ TEST(FollowProgram, ThePlayerIsToldWhatWasDoneOrLeftBehind) {
              home.Put("1002", EDITION_TC, Save(EDITION_TC, 4), 10);
              return std::vector<std::string>{};
          },
-         "C", "(a new game?)"},
+         "C", "Not converted: a new game?", "To put it there all the same: " + cli + " tc-to-en"},
         {"prefix not made", "tc",
          [](const FollowHome& home) {
              return std::vector<std::string>{"STEAM_COMPAT_DATA_PATH=" +
                                              (home.Compat() / "1004").string()};
          },
-         "C", "is not made yet"},
+         "C", "Nothing converted this time", "the EN progress comes along from the next start"},
         {"several saves", "tc",
          [](const FollowHome& home) {
              home.Put("1003", EDITION_EN, Save(EDITION_EN, 3), 40);
              return std::vector<std::string>{};
          },
-         "C", "more than one save of the English edition (EN) found"},
+         "C", "Not converted: more than one EN save", cli + " locate lists them"},
         {"no place", "tc",
          [](const FollowHome& home) {
              fs::remove_all(home.Compat() / "1002");
              return std::vector<std::string>{};
          },
-         "C", "no save folder of the Traditional Chinese edition (TC) found"},
+         "C", "Not converted: no TC save folder", "Save once in TC"},
         {"damaged", "tc",
          [](const FollowHome& home) {
              Bytes damaged = Save(EDITION_EN, 1);
@@ -466,21 +505,20 @@ TEST(FollowProgram, ThePlayerIsToldWhatWasDoneOrLeftBehind) {
              home.Put("1001", EDITION_EN, damaged, 50);
              return std::vector<std::string>{};
          },
-         "C", "is not a whole save of the English edition (EN)"},
+         "C", "Not converted: the EN save is not whole", "The TC save was left as it was."},
         {"error", "tc",
          [](const FollowHome& home) {
              home.Put("1001", EDITION_EN, Bytes(3, 1), 50);
              return std::vector<std::string>{};
          },
-         "C", "not converted: "},
-        {"this newer: nothing to tell", "en",
-         [](const FollowHome&) { return std::vector<std::string>{}; }, "C", ""},
+         "C", "Not converted: an error", "The log tells why: "},
+        {"this newer: nothing to tell", "en", nothing, "C", "", ""},
         {"no other save: nothing to tell", "tc",
          [](const FollowHome& home) {
              fs::remove(home.Save("1001", EDITION_EN));
              return std::vector<std::string>{};
          },
-         "C", ""},
+         "C", "", ""},
     };
     for (const bool bQuiet : {false, true}) {
         for (const auto& c : cases) {
@@ -489,29 +527,51 @@ TEST(FollowProgram, ThePlayerIsToldWhatWasDoneOrLeftBehind) {
             home.Put("1001", EDITION_EN, Save(EDITION_EN, 1), 50);
             home.Put("1002", EDITION_TC, Save(EDITION_TC, 2), 100);
             std::vector<std::string> more = c.arrange(home);
-            fs::remove(notices);
-            more.push_back(path);
+            notices.Take();
+            more.push_back(notices.Path());
             const Ended ended = home.Follow(
                 c.edition,
                 bQuiet ? std::vector<std::string>{"--quiet"} : std::vector<std::string>{}, c.lang,
                 "0", more);
             EXPECT_EQ(ended.nStatus, 0);
             EXPECT_TRUE(fs::exists(home.Record()));
-            if (bQuiet || c.told.empty()) {
-                EXPECT_FALSE(fs::exists(notices));
+            const std::string shown = notices.Take();
+            if (bQuiet || c.title.empty()) {
+                EXPECT_EQ(shown, "");
                 continue;
             }
-            const std::string shown = Content(notices);
-            EXPECT_NE(shown.find(c.told), std::string::npos) << shown;
-            const bool bChinese = std::string(c.lang) != "C";
-            EXPECT_NE(shown.find(bChinese ? "\nTessaly：遊戲啟動之前\n"
-                                          : "\nTessaly: before the game starts\n"),
-                      std::string::npos)
-                << shown;
-            // The log's line tells the same.
-            EXPECT_NE(LastLine(home.Log()).find(c.told), std::string::npos);
+            // notify-send's words, one a line: -a Tessaly -t MILLISECONDS TITLE TEXT.
+            std::istringstream lines(shown);
+            std::string word, title, text;
+            for (int i = 0; i < 5; ++i)
+                std::getline(lines, i == 4 ? title : word);
+            std::getline(lines, text, '\0');
+            EXPECT_EQ(title, c.title);
+            EXPECT_NE(text.find(c.told), std::string::npos) << text;
+            EXPECT_LE(text.size(), 400u) << text;
+            EXPECT_EQ(text.find("Savedata"), std::string::npos) << text;
+            EXPECT_EQ(title.find('/'), std::string::npos) << title;
         }
     }
+}
+
+// The notice's undo command, pasted as it is, undoes the conversion.
+TEST(FollowProgram, TheNoticesUndoCommandUndoes) {
+    const FollowHome home;
+    const NoticeCatcher notices;
+    home.Put("1001", EDITION_EN, Save(EDITION_EN, 1), 50);
+    home.Put("1002", EDITION_TC, Save(EDITION_TC, 2), 100);
+    ASSERT_EQ(home.Follow("tc", {}, "C", "0", {notices.Path()}).nStatus, 0);
+    const fs::path tc = home.Save("1002", EDITION_TC);
+    ASSERT_EQ(Content(tc), Text(Save(EDITION_TC, 1)));
+    const std::string shown = notices.Take();
+    const size_t at = shown.find("To undo: ");
+    ASSERT_NE(at, std::string::npos) << shown;
+    std::string command = shown.substr(at + 9);
+    command.resize(command.find('\n'));
+    const Ended undone = RunProgram("/bin/sh", {"-c", command}, home.Environment("C", "0"), "");
+    EXPECT_EQ(undone.nStatus, 0) << command << "\n" << undone.err;
+    EXPECT_EQ(Content(tc), Text(Save(EDITION_TC, 2)));
 }
 
 // With no save at all the log names what was read, in locate's own words.
@@ -612,33 +672,6 @@ TEST(FollowProgram, AConversionByHandIsACommonPoint) {
               std::string::npos)
         << LastLine(home.Log());
     EXPECT_EQ(Content(en), enBefore);
-}
-
-// A stand-in for notify-send on PATH that writes down what it was asked to show.
-class NoticeCatcher {
-  public:
-    NoticeCatcher() {
-        std::ofstream script(m_folder / "notify-send");
-        script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '"
-               << Notices().string() << "'\n";
-        script.close();
-        fs::permissions(m_folder / "notify-send", fs::perms::owner_all);
-    }
-    fs::path Notices() const { return m_folder / "notices"; }
-    std::string Path() const { return "PATH=" + m_folder.path().string() + ":/usr/bin:/bin"; }
-    // What was shown since the last call; "" for nothing.
-    std::string Take() const {
-        const std::string shown = fs::exists(Notices()) ? Content(Notices()) : "";
-        fs::remove(Notices());
-        return shown;
-    }
-
-  private:
-    TempDir m_folder;
-};
-
-std::string Text(const Bytes& bytes) {
-    return std::string(bytes.begin(), bytes.end());
 }
 
 // A conversion follow did not see (the window, the page, another home's follow) leaves the two

@@ -442,8 +442,7 @@ TEST(Follow, HelpTellsTheLaunchOptionsInThePlayersLanguage) {
     for (const auto& c : cases) {
         SetLanguage(c.language);
         std::ostringstream out, err;
-        // --help before "--" is follow's; the game is not started.
-        EXPECT_EQ(cli::Run({u"follow", u"--help", u"--", u"no-such-game"}, out, err), kExitOk);
+        EXPECT_EQ(cli::Run({u"follow", u"--help"}, out, err), kExitOk);
         EXPECT_EQ(out.str().rfind(std::string(c.heading) +
                                       "\n  tessaly-cli follow en|tc [--save PATH] [--other PATH] "
                                       "[--quiet] [--verbose] -- COMMAND [ARG...]\n",

@@ -87,6 +87,14 @@ std::vector<NativeArgument> NativeArguments(const std::vector<WString>& args) {
 
 }  // namespace
 
+bool IsCommandWord(const std::string& utf8Word) {
+    for (const CommandHelp& command : Commands()) {
+        if (command.strName == utf8Word)
+            return true;
+    }
+    return false;
+}
+
 std::string FollowHelpText() {
     for (const CommandHelp& command : Commands()) {
         if (command.strName == "follow")
@@ -140,6 +148,9 @@ int Run(const std::vector<WString>& args, std::ostream& out, std::ostream& err,
         return UsageError(err, Msg(MessageId::NoCommand));
     const std::string command = Utf8FromWide(args[0]);
     const std::vector<WString> rest(args.begin() + 1, args.end());
+    // A launch option: the game after "--" starts whatever stands before it.
+    if (!IsCommandWord(command) && StartsAGameAfterDashes(NativeArguments(args)))
+        return RunUnreadLaunch(NativeArguments(args), roots, out, err);
     if (command == "--help" || command == "-h") {
         out << Usage() << "\n" << Msg(MessageId::HelpOverview);
         return kExitOk;

@@ -5,9 +5,9 @@
 #include <ostream>
 #include <vector>
 
+#include "locate/save_locator.h"
 #include "platform/program_start.h"
 #include "platform/wide_string.h"
-#include "locate/save_locator.h"
 
 namespace tessaly::cli {
 
@@ -27,5 +27,18 @@ int Run(const std::vector<WString>& args, std::ostream& out, std::ostream& err,
 // it does not come back once the game has started: the game takes the process's place.
 int RunFollowCommandLine(const std::vector<NativeArgument>& args, const SearchRoots& roots,
                          std::ostream& out, std::ostream& err);
+
+// Whether the arguments hold "--" with a command after it: a launch option that must start that
+// command whatever stands before it.
+bool StartsAGameAfterDashes(const std::vector<NativeArgument>& args);
+
+// A launch option whose first word is no command of tessaly-cli (a typo of follow, help or
+// version words, a stray word), given whole: tells what could not be read in the log and a
+// notice, converts nothing, and starts the command after "--" (StartsAGameAfterDashes).
+int RunUnreadLaunch(const std::vector<NativeArgument>& args, const SearchRoots& roots,
+                    std::ostream& out, std::ostream& err);
+
+// Whether the word is one of tessaly-cli's commands.
+bool IsCommandWord(const std::string& utf8Word);
 
 }  // namespace tessaly::cli

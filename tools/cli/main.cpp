@@ -46,6 +46,13 @@ int main(int argc, char** argv) {
         return tessaly::cli::RunFollowCommandLine(std::vector<std::string>(argv + 2, argv + argc),
                                                   tessaly::SystemSearchRoots(), std::cout,
                                                   std::cerr);
+    // A launch option whose command word cannot be read still starts the game after "--", its
+    // words byte for byte.
+    const std::vector<std::string> native(argv + 1, argv + argc);
+    if (argc > 1 && !tessaly::cli::IsCommandWord(argv[1]) &&
+        tessaly::cli::StartsAGameAfterDashes(native))
+        return tessaly::cli::RunUnreadLaunch(native, tessaly::SystemSearchRoots(), std::cout,
+                                             std::cerr);
     std::vector<tessaly::WString> args;
     for (int i = 1; i < argc; ++i) {
         // Paths are byte strings here; one that is not UTF-8 would reach the system mangled.

@@ -6,8 +6,8 @@
 #include <ostream>
 
 #include "convert/editions.h"
-#include "platform/wide_string.h"
 #include "locate/save_locator.h"
+#include "platform/wide_string.h"
 
 namespace tessaly::cli {
 
