@@ -222,26 +222,77 @@ TEST(FollowProgram, AGameThatCannotBeStartedIsTold) {
     EXPECT_NE(LastLine(home.Log()).find(told), std::string::npos);
 }
 
-TEST(FollowProgram, WrongLaunchOptionsStillStartTheGame) {
-    const FollowHome home;
-    for (const std::vector<std::string>& options : std::vector<std::vector<std::string>>{
-             {"--bogus"}, {"--save"}, {"jp"}, {"en", "--save", "\xff"}, {"en", "--other"}}) {
-        SCOPED_TRACE(options.back());
-        fs::remove(home.Record());
-        std::vector<std::string> args{"follow"};
-        args.insert(args.end(), options.begin(), options.end());
+// Whatever stands before "--" and the game's command, the game starts and its exit code is
+// follow's: words follow cannot read, help and version words, even a mistyped command word, are
+// told in the log and a notice (nobody reads the terminal that Steam gives it), nothing is
+// converted.
+TEST(FollowProgram, TheGameAlwaysStartsAfterDashes) {
+    const struct {
+        std::vector<std::string> before;  // the words before "--", after the program
+        const char* title;
+        const char* logged;
+    } cases[] = {
+        {{"follow", "tc", "--help"}, "Tessaly follow: help", "help asked for"},
+        {{"follow", "-h", "tc"}, "Tessaly follow: help", "help asked for"},
+        {{"follow", "--version", "tc"}, "Tessaly follow: version", "its version asked for"},
+        {{"follow", "tc", "quiet"},
+         "Launch options not read: game started as it is",
+         "quiet is not one of follow's words"},
+        {{"follow", "tc", "en"},
+         "Launch options not read: game started as it is",
+         "en is not one of follow's words"},
+        {{"follow", "tc", "--save"},
+         "Launch options not read: game started as it is",
+         "--save needs a path"},
+        {{"follow", "--bogus"}, "Launch options not read: game started as it is", "--bogus"},
+        {{"follow", "jp"}, "Launch options not read: game started as it is", "jp is not"},
+        {{"follow", "en", "--save", "\xff"},
+         "Launch options not read: game started as it is",
+         "not valid UTF-8"},
+        {{"folow", "tc"},
+         "Launch options not read: game started as it is",
+         "folow is not a command of tessaly-cli"},
+        {{"--help"}, "Tessaly follow: help", "help asked for"},
+        {{},
+         "Launch options not read: game started as it is",
+         "-- is not a command of tessaly-cli"},
+    };
+    const NoticeCatcher notices;
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.before;
+        SCOPED_TRACE(args.empty() ? "--" : args.back());
+        const FollowHome home;
+        home.Put("1001", EDITION_EN, Save(EDITION_EN, 1), 50);
+        home.Put("1002", EDITION_TC, Save(EDITION_TC, 2), 100);
         args.insert(args.end(), {"--", TESSALY_STAND_IN, "x"});
-        const Ended ended = RunCli(args, home.Environment("C", "4"), "");
+        std::vector<std::string> environment = home.Environment("C", "4");
+        environment[2] = notices.Path();
+        notices.Take();
+        const Ended ended = RunCli(args, environment, "");
         EXPECT_EQ(ended.nStatus, 4);
-        EXPECT_EQ(ended.err, "stand-in err\n");
+        EXPECT_EQ(ReadRecord(home.Record())["arg"], std::vector<std::string>{"x"});
         const std::string line = LastLine(home.Log());
         EXPECT_NE(line.find(" follow ?: "), std::string::npos) << line;
+        EXPECT_NE(line.find(c.logged), std::string::npos) << line;
         EXPECT_NE(line.find("; starting " TESSALY_STAND_IN "."), std::string::npos) << line;
-        EXPECT_EQ(ReadRecord(home.Record())["arg"], std::vector<std::string>{"x"});
+        EXPECT_NE(notices.Take().find(std::string("\n") + c.title + "\n"), std::string::npos);
+        // Nothing converted.
+        EXPECT_EQ(Content(home.Save("1002", EDITION_TC)), Text(Save(EDITION_TC, 2)));
     }
-    // Without a game to start there is nothing to hand over to: a usage error.
-    EXPECT_EQ(RunCli({"follow", "en"}, home.Environment("C", "0"), "").nStatus, 2);
-    EXPECT_EQ(RunCli({"follow", "en", "--"}, home.Environment("C", "0"), "").nStatus, 2);
+}
+
+TEST(FollowProgram, WithoutAGameToStartAUsageErrorIsAsBefore) {
+    const FollowHome home;
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"follow", "en"},
+                                               {"follow", "en", "--"},
+                                               {"folow", "en", "--"},
+                                               {"--version", "--"}}) {
+        SCOPED_TRACE(args.back());
+        const Ended ended = RunCli(args, home.Environment("C", "0"), "");
+        EXPECT_EQ(ended.nStatus, args[0] == "--version" ? 0 : 2) << ended.err;
+        EXPECT_FALSE(fs::exists(home.Record()));
+    }
 }
 
 // Each start's line in the log says what was done or why nothing was; the game starts in every

@@ -6,8 +6,8 @@
 #include <ostream>
 
 #include "convert/editions.h"
-#include "locate/save_locator.h"
 #include "platform/wide_string.h"
+#include "locate/save_locator.h"
 
 namespace tessaly::cli {
 
