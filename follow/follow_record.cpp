@@ -176,6 +176,16 @@ std::optional<CommonPoint> FindCommonPoint(const WString& strStateFolder, const 
     return std::nullopt;
 }
 
+void SweepRecordsLeftHalfWritten(const WString& strStateFolder) {
+    if (!HasFollowRecords(strStateFolder))
+        return;
+    try {
+        RemoveStrayFreshFiles({RecordFolder(strStateFolder) + u"/" + kCommonPointsName,
+                               RecordFolder(strStateFolder) + u"/" + kSeenName});
+    } catch (const CFileException&) {
+    }
+}
+
 bool HasFollowRecords(const WString& strStateFolder) {
     return IsFolder(RecordFolder(strStateFolder));
 }

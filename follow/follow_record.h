@@ -39,6 +39,9 @@ std::optional<std::pair<SaveState, SaveState>> FindCommonPoint(const WString& st
                                                                const WString& strFirst,
                                                                const WString& strSecond);
 
+// Removes what starts cut short while writing a record left in the records' folder.
+void SweepRecordsLeftHalfWritten(const WString& strStateFolder);
+
 // True once follow has kept records in the state folder: it is in use on this machine.
 bool HasFollowRecords(const WString& strStateFolder);
 

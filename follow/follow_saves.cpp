@@ -332,6 +332,7 @@ bool IsWorthANotice(FollowOutcome outcome) {
 FollowResult BringOtherEditionAlong(const FollowRequest& request) {
     FollowResult result;
     try {
+        SweepRecordsLeftHalfWritten(request.strStateFolder);
         std::vector<SaveLocation> located;
         std::optional<SaveState> thisAtPoint;
         ResolvedPaths resolved;

@@ -646,6 +646,30 @@ TEST(FollowProgram, NoSaveFoundTellsWhatWasReadAsLocateDoes) {
                                                                                << said;
 }
 
+// However many places the launchers' files name (here prefixes on a card not mounted), a start
+// adds one line of a few KiB to the log: how many, the first few, and the command that lists
+// them all.
+TEST(FollowProgram, TheLogsLineStaysShortWithThousandsOfLauncherFiles) {
+    const FollowHome home;
+    home.PutFolder("1002", EDITION_TC);
+    const fs::path games = home.Home() / ".config/lutris/games";
+    fs::create_directories(games);
+    for (int game = 0; game < 3000; ++game) {
+        const std::string name = "game-" + std::to_string(game);
+        std::ofstream(games / (name + ".yml"))
+            << "game:\n  exe: /x.exe\n  prefix: /media/card/" << name << "\nname: " << name << "\n";
+    }
+    ASSERT_EQ(home.Follow("tc").nStatus, 0);
+    const std::string log = Content(home.Log());
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1);
+    EXPECT_LE(log.size(), 4096u);
+    EXPECT_NE(log.find("3000 launchers' files were read, naming 3000 places that are not there "
+                       "now. " +
+                       fs::canonical(TESSALY_CLI).string() + " locate lists them all."),
+              std::string::npos)
+        << log;
+}
+
 // follow --help ends with the launch option for each edition's app, the program's own path
 // quoted: pasted as Steam runs it (through the shell, %command% standing for the game's command),
 // it starts the game, even from a folder whose name has a space and a quote.
@@ -797,6 +821,36 @@ TEST(FollowProgram, AnUndoIsThePlayersWord) {
         home.Put("1001", EDITION_EN, Save(EDITION_EN, 5), 1);
         ASSERT_EQ(home.Follow("tc").nStatus, 0);
         EXPECT_EQ(Content(tc), Text(Save(EDITION_TC, 5)));
+    }
+}
+
+// A start killed while it writes a record leaves its half-written file; the next start removes
+// it, and keeps its records as before.
+TEST(FollowProgram, RecordsLeftHalfWrittenAreSweptAtTheNextStart) {
+    for (const char* record : {"follow-common.tsv", "follow-seen.tsv"}) {
+        SCOPED_TRACE(record);
+        const FollowHome home;
+        home.Put("1001", EDITION_EN, Save(EDITION_EN, 1), 50);
+        home.Put("1002", EDITION_TC, Save(EDITION_TC, 2), 100);
+        const fs::path records = home.Home() / "state/tessaly/follow";
+        const Ended killed =
+            home.Follow("tc", {}, "C", "0",
+                        {std::string("LD_PRELOAD=") + TESSALY_FAULT_SHIM,
+                         "TESSALY_FAULT_CALLS=rename", "TESSALY_FAULT_AT=1",
+                         "TESSALY_FAULT_ACTION=kill", std::string("TESSALY_FAULT_PATH=") + record});
+        ASSERT_EQ(killed.nStatus, -SIGKILL);
+        const auto left = [&] {
+            std::vector<std::string> names;
+            for (const auto& entry : fs::directory_iterator(records)) {
+                const std::string name = entry.path().filename().string();
+                if (name.rfind(std::string(record) + ".~", 0) == 0)
+                    names.push_back(name);
+            }
+            return names;
+        };
+        ASSERT_EQ(left().size(), 1u);
+        ASSERT_EQ(home.Follow("en").nStatus, 0);
+        EXPECT_EQ(left(), std::vector<std::string>{});
     }
 }
 

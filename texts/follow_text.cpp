@@ -139,6 +139,15 @@ const Words kWords[static_cast<size_t>(FollowText::Count)] = {
      "存档都保持原样。日志中有原因：%3", "存檔都保持原樣。記錄檔中有原因：%3"},
     {FollowText::NoNoticeShown, "(no notice could be shown: %1)", "（无法显示通知：%1）",
      "（無法顯示通知：%1）"},
+    {FollowText::SearchSummary,
+     "No save was in the %1 folders read (%2...); %3 launchers' files were read, naming %5 "
+     "places that are not there now. %4 lists them all.",
+     "读取的 %1 个文件夹（%2……）中都没有存档；读取了 %3 个启动器文件，其中提到的 %5 "
+     "个位置现在不存在。"
+     "%4 会全部列出。",
+     "讀取的 %1 個資料夾（%2……）裡都沒有存檔；讀取了 %3 個啟動器檔案，其中提到的 %5 "
+     "個位置現在不存在。"
+     "%4 會全部列出。"},
 };
 
 }  // namespace

@@ -49,6 +49,8 @@ enum class FollowText {
     TitleFailed,
     TextFailed,     // %3 the log
     NoNoticeShown,  // the log's words when no notifier could show the notice
+    SearchSummary,  // %1 folders read, %2 the first few, %3 launchers' files, %4 locate, %5 places
+                    // gone
     Count
 };
 

@@ -30,6 +30,12 @@ namespace {
 constexpr int kExitNotFound = 127;
 constexpr int kExitCannotRun = 126;
 
+// A log line's most: the log holds many starts, and each is read at a glance.
+constexpr size_t kLogLineLimit = 4096;
+// What the search read is told whole up to this size; past it, counted.
+constexpr size_t kSearchTextLimit = 1536;
+constexpr size_t kFoldersNamed = 3;
+
 // Another conversion of the same save is rare; the game should not wait long for it.
 constexpr uint32_t kFollowLockWaitMillis = 1000;
 
@@ -170,6 +176,22 @@ std::string SettleCommands(const FollowRequest& request, const FollowResult& res
     return Msg(MessageId::FollowSettle, {keepEn, keepTc});
 }
 
+// What the search read, for the log: as locate tells it when that is short; else how many
+// folders, launchers' files and places they name that are gone, the first few folders, and the
+// command that tells the rest.
+std::string SearchReadText(const SaveSearch& search) {
+    std::string whole = NoneFoundText(search);
+    if (whole.size() <= kSearchTextLimit)
+        return whole;
+    std::string first;
+    for (size_t i = 0; i < search.folders.size() && i < kFoldersNamed; ++i)
+        first += (i ? ", " : "") + PrintableText(search.folders[i].strPath);
+    return FollowWords(
+        FollowText::SearchSummary,
+        {std::to_string(search.folders.size()), first, std::to_string(search.filesRead.size()),
+         CliProgramForCommands() + " locate", std::to_string(search.unreachable.size())});
+}
+
 // What was found and done, in the player's language.
 std::string Verdict(const FollowRequest& request, const FollowResult& result) {
     const std::string thisSave = PrintableText(result.strThis);
@@ -193,7 +215,7 @@ std::string Verdict(const FollowRequest& request, const FollowResult& result) {
                 std::any_of(result.search->locations.begin(), result.search->locations.end(),
                             [](const SaveLocation& l) { return l.bExists; }))
                 return verdict;
-            return verdict + " " + NoneFoundText(*result.search);
+            return verdict + " " + SearchReadText(*result.search);
         }
         case FollowOutcome::InStep:
             return Msg(MessageId::FollowInStep, {thisSave, otherSave});
@@ -245,10 +267,18 @@ std::string Verdict(const FollowRequest& request, const FollowResult& result) {
     return "";
 }
 
-// One line of the log: the time, the command and what it says, on one line whatever it quotes.
+// One line of the log: the time, the command and what it says, on one line whatever it quotes,
+// and never longer than kLogLineLimit.
 std::string LogLine(const std::string& strEdition, const std::string& text) {
     std::string line = Iso8601Local(static_cast<int64_t>(std::time(nullptr))) + " follow " +
                        strEdition + ": " + text;
+    if (line.size() > kLogLineLimit) {
+        size_t cut = kLogLineLimit - 4;
+        // Not in the middle of a character.
+        while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
+            --cut;
+        line = line.substr(0, cut) + " ...";
+    }
     for (char& c : line) {
         if (c == '\n' || c == '\r')
             c = ' ';
