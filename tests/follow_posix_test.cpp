@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -851,6 +852,65 @@ TEST(FollowProgram, RecordsLeftHalfWrittenAreSweptAtTheNextStart) {
         ASSERT_EQ(left().size(), 1u);
         ASSERT_EQ(home.Follow("en").nStatus, 0);
         EXPECT_EQ(left(), std::vector<std::string>{});
+    }
+}
+
+// A notifier that cannot run (a folder or FIFO of its name on PATH) or fails (by its exit status)
+// gives way to the next, started in a locale that exists; when none shows the notice, the log
+// says so.
+TEST(FollowProgram, ANotifierThatCannotShowTheNoticeGivesWayToTheNext) {
+    // Each notifier: "" absent, "folder", "fifo", or a script's exit status ("0" records what it
+    // was asked; "locale" fails as zenity does where the player's locale is not generated).
+    const struct {
+        const char* name;
+        const char* notifySend;
+        const char* zenity;
+        const char* shownBy;  // "" when none could show it
+    } cases[] = {
+        {"notify-send works", "0", "0", "notify-send"},
+        {"notify-send is a folder", "folder", "0", "zenity"},
+        {"notify-send is a FIFO", "fifo", "0", "zenity"},
+        {"notify-send fails", "1", "0", "zenity"},
+        {"zenity refuses the player's locale", "", "locale", "zenity"},
+        {"none can", "1", "255", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FollowHome home;
+        home.Put("1001", EDITION_EN, Save(EDITION_EN, 1), 50);
+        home.Put("1002", EDITION_TC, Save(EDITION_TC, 2), 100);
+        const TempDir bin;
+        const fs::path shown = bin / "shown";
+        for (const auto& [program, kind] :
+             {std::pair{"notify-send", c.notifySend}, std::pair{"zenity", c.zenity}}) {
+            const std::string what = kind;
+            if (what == "folder") {
+                fs::create_directories(bin / program);
+            } else if (what == "fifo") {
+                ASSERT_EQ(mkfifo((bin / program).c_str(), 0700), 0);
+            } else if (!what.empty()) {
+                std::ofstream script(bin / program);
+                script << "#!/bin/sh\n";
+                if (what == "locale")
+                    script << "[ \"$LC_ALL\" = C.UTF-8 ] || exit 255\n";
+                if (what == "0" || what == "locale")
+                    script << "printf '" << program << "\\n' >> '" << shown.string() << "'\n";
+                script << "exit " << (what == "locale" ? "0" : what) << "\n";
+                script.close();
+                fs::permissions(bin / program, fs::perms::owner_all);
+            }
+        }
+        ASSERT_EQ(
+            home.Follow("tc", {}, "zh_TW.UTF-8", "0", {"PATH=" + bin.path().string()}).nStatus, 0);
+        const std::string line = LastLine(home.Log());
+        if (*c.shownBy) {
+            EXPECT_EQ(Content(shown), std::string(c.shownBy) + "\n");
+            EXPECT_EQ(line.find("無法顯示通知"), std::string::npos) << line;
+        } else {
+            EXPECT_FALSE(fs::exists(shown));
+            EXPECT_NE(line.find("（無法顯示通知：英文版進度已帶入繁中版）"), std::string::npos)
+                << line;
+        }
     }
 }
 
