@@ -4,6 +4,7 @@
 // says what was done or why not.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -15,6 +16,7 @@
 #include <sstream>
 
 #include "platform/file_lock.h"
+#include "platform/user_folders.h"
 #include "tests/save_fixtures.h"
 #include "tests/stand_in_record.h"
 #include "tests/steam_home.h"
@@ -912,6 +914,40 @@ TEST(FollowProgram, ANotifierThatCannotShowTheNoticeGivesWayToTheNext) {
                 << line;
         }
     }
+}
+
+// Where follow keeps its log and records: a relative or missing HOME or XDG_STATE_HOME is
+// ignored, as the base directory specification says, so that nothing lands in the game's folder.
+TEST(FollowProgram, ARelativeOrMissingHomeIsIgnored) {
+    const passwd* entry = getpwuid(getuid());
+    ASSERT_NE(entry, nullptr);
+    const std::string user = entry->pw_dir;
+    const struct {
+        const char* home;   // nullptr: not set
+        const char* state;  // nullptr: not set
+        std::string folder;
+    } cases[] = {
+        {"/h", "/s", "/s/tessaly"},
+        {"/h", "s", "/h/.local/state/tessaly"},
+        {"/h", "", "/h/.local/state/tessaly"},
+        {"h", nullptr, user + "/.local/state/tessaly"},
+        {"", "state", user + "/.local/state/tessaly"},
+        {nullptr, nullptr, user + "/.local/state/tessaly"},
+        {"h", "/s", "/s/tessaly"},
+    };
+    const char* homeBefore = getenv("HOME");
+    const char* stateBefore = getenv("XDG_STATE_HOME");
+    const std::string savedHome = homeBefore ? homeBefore : "";
+    const std::string savedState = stateBefore ? stateBefore : "";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.home ? c.home : "(none)") + " " +
+                     (c.state ? c.state : "(none)"));
+        c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
+        c.state ? setenv("XDG_STATE_HOME", c.state, 1) : unsetenv("XDG_STATE_HOME");
+        EXPECT_EQ(Utf8FromWide(AppStateFolder()), c.folder);
+    }
+    homeBefore ? setenv("HOME", savedHome.c_str(), 1) : unsetenv("HOME");
+    stateBefore ? setenv("XDG_STATE_HOME", savedState.c_str(), 1) : unsetenv("XDG_STATE_HOME");
 }
 
 // The prefix Steam names for the started app: this edition's save is the one in it, so a second
