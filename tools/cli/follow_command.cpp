@@ -141,13 +141,22 @@ std::string TimeText(const std::optional<int64_t>& time) {
     return time ? Iso8601Local(*time) : std::string("?");
 }
 
+// A command of tessaly-cli with its words and each path quoted, run by the program that has a
+// console to answer in (CliProgramForCommands), whichever of the two programs follow is.
+std::string CliCommand(const std::string& words, std::initializer_list<std::string> paths) {
+    std::string command = CliProgramForCommands() + " " + words;
+    for (const std::string& path : paths)
+        command += " " + ShellQuote(path);
+    return command;
+}
+
 // The command that undoes a conversion into the save, to paste from the log; with the path
 // escaped, and so only to read, when it holds characters that a terminal acts on.
 std::string UndoCommand(const WString& strSave) {
     const std::string path = Utf8FromWide(strSave);
     if (ShowsAsItIs(path))
-        return PasteCommand("restore", {path});
-    return PasteCommand("restore", {}) + " " + PrintableText(strSave);
+        return CliCommand("restore", {path});
+    return CliCommand("restore", {}) + " " + PrintableText(strSave);
 }
 
 // A path as a command pasted from the log or the notice takes it: as it is, or escaped, and so
@@ -156,8 +165,8 @@ std::string CommandWithPaths(const std::string& words, const WString& strFirst,
                              const WString& strSecond) {
     const std::string first = Utf8FromWide(strFirst), second = Utf8FromWide(strSecond);
     if (ShowsAsItIs(first) && ShowsAsItIs(second))
-        return PasteCommand(words, {first, second});
-    return PasteCommand(words, {}) + " " + PrintableText(strFirst) + " " + PrintableText(strSecond);
+        return CliCommand(words, {first, second});
+    return CliCommand(words, {}) + " " + PrintableText(strFirst) + " " + PrintableText(strSecond);
 }
 
 // The two commands that settle it either way: one keeps the EN progress in both, the other the
