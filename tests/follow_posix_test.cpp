@@ -771,12 +771,21 @@ TEST(FollowProgram, AConversionFollowDidNotSeeLeavesTheSavesInStep) {
     ASSERT_EQ(RunCli({"en-to-tc", en.string(), tc.string()}, elsewhere, "").nStatus, 0);
     const std::string tcConverted = Content(tc), enPlayed = Content(en);
 
-    for (const char* edition : {"tc", "en", "tc"}) {
-        SCOPED_TRACE(edition);
-        ASSERT_EQ(home.Follow(edition, {}, "C", "0", {notices.Path()}).nStatus, 0);
+    // The first start finds them in step by their content and records it; the next ones know it
+    // from the records.
+    const struct {
+        const char* edition;
+        const char* said;
+    } starts[] = {
+        {"tc", "hold the same progress (converted elsewhere, or put back)"},
+        {"en", "hold the same progress as when they were last converted"},
+        {"tc", "hold the same progress as when they were last converted"},
+    };
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.said);
+        ASSERT_EQ(home.Follow(start.edition, {}, "C", "0", {notices.Path()}).nStatus, 0);
         EXPECT_EQ(notices.Take(), "");
-        EXPECT_NE(LastLine(home.Log()).find("hold the same progress"), std::string::npos)
-            << LastLine(home.Log());
+        EXPECT_NE(LastLine(home.Log()).find(start.said), std::string::npos) << LastLine(home.Log());
         EXPECT_EQ(Content(tc), tcConverted);
         EXPECT_EQ(Content(en), enPlayed);
     }

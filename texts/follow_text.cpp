@@ -15,7 +15,7 @@ struct Words {
     const char* szTraditional;
 };
 
-const Words kWords[static_cast<size_t>(FollowText::Count)] = {
+constexpr Words kWords[static_cast<size_t>(FollowText::Count)] = {
     {FollowText::UnreadWord, "%1 is not one of follow's words", "%1 不是 follow 的参数",
      "%1 不是 follow 的參數"},
     {FollowText::UnreadCommandWord, "%1 is not a command of tessaly-cli (follow?)",
@@ -148,7 +148,22 @@ const Words kWords[static_cast<size_t>(FollowText::Count)] = {
      "讀取的 %1 個資料夾（%2……）裡都沒有存檔；讀取了 %3 個啟動器檔案，其中提到的 %5 "
      "個位置現在不存在。"
      "%4 會全部列出。"},
+    {FollowText::InStepByContent,
+     "%1 and %2 hold the same progress (converted elsewhere, or put back): nothing to bring "
+     "along.",
+     "%1 和 %2 的进度相同（在别处转换过，或已放回）：没有要带过来的进度。",
+     "%1 和 %2 的進度相同（在別處轉換過，或已放回）：沒有要帶過來的進度。"},
 };
+
+// Each row in the place of its id, so that a text is never shown for another.
+constexpr bool RowsInPlace() {
+    for (size_t i = 0; i < static_cast<size_t>(FollowText::Count); ++i) {
+        if (kWords[i].id != static_cast<FollowText>(i))
+            return false;
+    }
+    return true;
+}
+static_assert(RowsInPlace(), "kWords: a row out of its place");
 
 }  // namespace
 

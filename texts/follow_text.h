@@ -50,7 +50,8 @@ enum class FollowText {
     TextFailed,     // %3 the log
     NoNoticeShown,  // the log's words when no notifier could show the notice
     SearchSummary,  // %1 folders read, %2 the first few, %3 launchers' files, %4 locate, %5 places
-                    // gone
+    InStepByContent,  // %1 this save, %2 the other save; the log's words
+                      // gone
     Count
 };
 

@@ -227,6 +227,8 @@ std::string Verdict(const FollowRequest& request, const FollowResult& result) {
             return verdict + " " + SearchReadText(*result.search);
         }
         case FollowOutcome::InStep:
+            if (result.bInStepByContent)
+                return FollowWords(FollowText::InStepByContent, {thisSave, otherSave});
             return Msg(MessageId::FollowInStep, {thisSave, otherSave});
         case FollowOutcome::ThisChanged:
             return Msg(MessageId::FollowThisChanged, {thisSave, otherSave});
