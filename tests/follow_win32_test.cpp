@@ -183,6 +183,31 @@ TEST(FollowWin32, TheProgramWithoutAConsoleIsFollow) {
     EXPECT_TRUE(EndsWith(before, program) || EndsWith(before, program + "\"")) << last;
 }
 
+// Whatever stands before "--" and the game's command, the game starts and its exit code comes back:
+// tessaly-follow.exe's words it cannot read, help and version, and a mistyped command word of
+// tessaly-cli.exe.
+TEST(FollowWin32, TheGameAlwaysStartsAfterDashes) {
+    const fs::path follow = CliProgram().parent_path() / L"tessaly-follow.exe";
+    const fs::path cli = CliProgram();
+    const std::pair<const fs::path*, const wchar_t*> all[] = {
+        {&follow, L"tc --help"}, {&follow, L"-h tc"},     {&follow, L"--version tc"},
+        {&follow, L"tc quiet"},  {&follow, L"tc --save"}, {&follow, L"jp"},
+        {&cli, L"folow tc"},
+    };
+    for (const auto& [program, before] : all) {
+        SCOPED_TRACE(fs::path(before).string());
+        const TempDir dir;
+        const ScopedEnv recordTo("STAND_IN_RECORD", (dir / "record").string().c_str());
+        const ScopedEnv exit("STAND_IN_EXIT", "6");
+        EXPECT_EQ(
+            RunWithOutputIn(L"\"" + program->wstring() + L"\" " + before + L" -- \"" +
+                                (TestFolder() / L"tessaly_stand_in_game.exe").wstring() + L"\" -x",
+                            dir / "output"),
+            6u);
+        EXPECT_EQ(ReadRecord(dir / "record")["arg"], std::vector<std::string>{"-x"});
+    }
+}
+
 // The notices' commands are tessaly-cli.exe's, beside the program, quoted by its full path.
 TEST(FollowWin32, TheNoticesCommandsAreTessalyCliBesideTheProgram) {
     const std::string beside = (TestFolder() / L"tessaly-cli.exe").string();
