@@ -71,4 +71,20 @@ FollowOutcome DecideFollow(const FollowFacts& facts) {
     return ByTimes(facts);
 }
 
+FollowOutcome OutcomeOfConversion(ConversionEnd end) {
+    switch (end) {
+        case ConversionEnd::Done:
+            return FollowOutcome::Converted;
+        case ConversionEnd::NotWhole:
+            return FollowOutcome::NotWhole;
+        case ConversionEnd::HeldOpen:
+            return FollowOutcome::HeldOpen;
+        case ConversionEnd::WrittenSince:
+            return FollowOutcome::ThisNewer;
+        case ConversionEnd::Failed:
+            break;
+    }
+    return FollowOutcome::Failed;
+}
+
 }  // namespace tessaly

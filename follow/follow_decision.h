@@ -69,6 +69,15 @@ struct FollowFacts {
     std::optional<SeenBefore> seen;              // none at follow's first start
 };
 
+// How the conversion that the decision asked for ended.
+enum class ConversionEnd {
+    Done,
+    NotWhole,      // the other's save is not a whole save of its edition
+    HeldOpen,      // other processes hold a save open
+    WrittenSince,  // this edition's save was written after the facts were gathered
+    Failed,        // a refusal or a file error
+};
+
 // Whether the in-step question is worth asking for these facts: both saves are there, and the
 // records do not already say that neither changed.
 bool InStepMatters(const FollowFacts& facts);
@@ -77,5 +86,9 @@ bool InStepMatters(const FollowFacts& facts);
 // is why nothing is. In step goes before every other rule; by the common point where there is
 // one; else a time in doubt, a likely new game and the times.
 FollowOutcome DecideFollow(const FollowFacts& facts);
+
+// The outcome of a start whose conversion ended so: a save written meanwhile is newer than the
+// facts said, and is kept.
+FollowOutcome OutcomeOfConversion(ConversionEnd end);
 
 }  // namespace tessaly

@@ -214,10 +214,10 @@ void RecordSeen(const FollowRequest& request, const FollowResult& result,
 }
 
 // The conversion the decision asked for, with every question answered no: follow converts only
-// what is sure. Returns how it ended: Converted, or what kept it from converting (the other's save
+// what is sure. Returns how it ended: done, or what kept it from converting (the other's save
 // not whole, a save held open, an error, or this edition's save written since the facts were
 // gathered). thisAtPoint: the started edition's save at the last common point, when there is one.
-FollowOutcome Convert(const FollowRequest& request, FollowResult* pResult,
+ConversionEnd Convert(const FollowRequest& request, FollowResult* pResult,
                       const std::optional<SaveState>& thisAtPoint) {
     ConversionQuestions questions;
     bool bNotWhole = false, bHeld = false, bWrittenSince = false;
@@ -263,28 +263,28 @@ FollowOutcome Convert(const FollowRequest& request, FollowResult* pResult,
         }
         if (ConvertSave(pResult->strOther, pResult->strThis, DirectionInto(request.edition),
                         questions, request.settings) == ConversionResult::Declined)
-            return bNotWhole       ? FollowOutcome::NotWhole
-                   : bHeld         ? FollowOutcome::HeldOpen
-                   : bWrittenSince ? FollowOutcome::ThisNewer
-                                   : FollowOutcome::Failed;
+            return bNotWhole       ? ConversionEnd::NotWhole
+                   : bHeld         ? ConversionEnd::HeldOpen
+                   : bWrittenSince ? ConversionEnd::WrittenSince
+                                   : ConversionEnd::Failed;
     } catch (const ConversionRefused& refusal) {
         // Its own words for a save held open: the refusal's advice of --force is not follow's.
         if (refusal.m_reason == Refusal::HeldOpen) {
             pResult->strHeld = refusal.m_strPath;
             pResult->holders = refusal.m_holders;
-            return FollowOutcome::HeldOpen;
+            return ConversionEnd::HeldOpen;
         }
         pResult->strError = cli::RefusalText(refusal);
-        return FollowOutcome::Failed;
+        return ConversionEnd::Failed;
     } catch (const CFileException& e) {
         pResult->strError = withNote(cli::FileErrorText(e));
-        return FollowOutcome::Failed;
+        return ConversionEnd::Failed;
     } catch (const std::bad_alloc&) {
         pResult->strError = withNote(cli::Msg(cli::MessageId::ConvertOutOfMemory));
-        return FollowOutcome::Failed;
+        return ConversionEnd::Failed;
     }
     pResult->bNewSave = bNewSave;
-    return FollowOutcome::Converted;
+    return ConversionEnd::Done;
 }
 
 // Records that the two saves hold the same progress now; without the record the next start
@@ -342,7 +342,7 @@ FollowResult BringOtherEditionAlong(const FollowRequest& request) {
             GatherFacts(request, &result, &facts, &thisAtPoint, &resolved);
         result.outcome = DecideFollow(facts);
         if (result.outcome == FollowOutcome::Converted) {
-            result.outcome = Convert(request, &result, thisAtPoint);
+            result.outcome = OutcomeOfConversion(Convert(request, &result, thisAtPoint));
             resolved.Forget();
             if (result.outcome == FollowOutcome::Converted)
                 RecordInStep(request, result);
