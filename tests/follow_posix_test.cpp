@@ -849,7 +849,9 @@ TEST(FollowProgram, RecordsLeftHalfWrittenAreSweptAtTheNextStart) {
             home.Follow("tc", {}, "C", "0",
                         {std::string("LD_PRELOAD=") + TESSALY_FAULT_SHIM,
                          "TESSALY_FAULT_CALLS=rename", "TESSALY_FAULT_AT=1",
-                         "TESSALY_FAULT_ACTION=kill", std::string("TESSALY_FAULT_PATH=") + record});
+                         "TESSALY_FAULT_ACTION=kill", std::string("TESSALY_FAULT_PATH=") + record,
+                         // A program built with AddressSanitizer wants its runtime first.
+                         "ASAN_OPTIONS=verify_asan_link_order=0"});
         ASSERT_EQ(killed.nStatus, -SIGKILL);
         const auto left = [&] {
             std::vector<std::string> names;
