@@ -176,6 +176,16 @@ std::optional<CommonPoint> FindCommonPoint(const WString& strStateFolder, const 
     return std::nullopt;
 }
 
+void SweepRecordsLeftHalfWritten(const WString& strStateFolder) {
+    if (!HasFollowRecords(strStateFolder))
+        return;
+    try {
+        RemoveStrayFreshFiles({RecordFolder(strStateFolder) + u"/" + kCommonPointsName,
+                               RecordFolder(strStateFolder) + u"/" + kSeenName});
+    } catch (const CFileException&) {
+    }
+}
+
 bool HasFollowRecords(const WString& strStateFolder) {
     return IsFolder(RecordFolder(strStateFolder));
 }
@@ -205,6 +215,27 @@ void RecordCommonPoint(const WString& strStateFolder, const WString& strFirst,
     for (const CommonPoint& point : points)
         text += FormatState(point.first) + FormatState(point.second);
     WriteRecord(strStateFolder, kCommonPointsName, text);
+}
+
+std::optional<WString> CommonPointPartner(const WString& strStateFolder, const WString& strPath) {
+    const WString resolved = ResolvePath(strPath).value_or(strPath);
+    for (const CommonPoint& point : ReadCommonPoints(strStateFolder)) {
+        if (point.first.strPath == resolved)
+            return point.second.strPath;
+        if (point.second.strPath == resolved)
+            return point.first.strPath;
+    }
+    return std::nullopt;
+}
+
+void RecordRestoredPair(const WString& strStateFolder, const WString& strRestored) {
+    try {
+        if (!HasFollowRecords(strStateFolder))
+            return;
+        if (const std::optional<WString> partner = CommonPointPartner(strStateFolder, strRestored))
+            RecordCommonPoint(strStateFolder, strRestored, *partner);
+    } catch (const CFileException&) {
+    }
 }
 
 std::optional<std::vector<WString>> SavesSeenAtLastStart(const WString& strStateFolder) {

@@ -39,6 +39,9 @@ std::optional<std::pair<SaveState, SaveState>> FindCommonPoint(const WString& st
                                                                const WString& strFirst,
                                                                const WString& strSecond);
 
+// Removes what starts cut short while writing a record left in the records' folder.
+void SweepRecordsLeftHalfWritten(const WString& strStateFolder);
+
 // True once follow has kept records in the state folder: it is in use on this machine.
 bool HasFollowRecords(const WString& strStateFolder);
 
@@ -46,6 +49,15 @@ bool HasFollowRecords(const WString& strStateFolder);
 // between them; raises CFileException.
 void RecordCommonPoint(const WString& strStateFolder, const WString& strFirst,
                        const WString& strSecond);
+
+// The save recorded beside the one at strPath (resolved here) in their last common point: the
+// other edition's save that follow knows it with; none when follow knows no pair of it.
+std::optional<WString> CommonPointPartner(const WString& strStateFolder, const WString& strPath);
+
+// Records the pair of a save that was just put back by hand (an undo, a kept save brought back)
+// as their common point: the player's word that the two are as wanted now. Only where follow
+// knows the save; never raises, since the restore itself is done.
+void RecordRestoredPair(const WString& strStateFolder, const WString& strRestored);
 
 // The resolved paths of the saves that existed at follow's previous start; none at its first.
 std::optional<std::vector<WString>> SavesSeenAtLastStart(const WString& strStateFolder);

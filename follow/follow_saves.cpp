@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "follow/follow_record.h"
+#include "follow/same_progress.h"
 #include "locate/save_pairing.h"
 #include "platform/file_exception.h"
 #include "platform/file_system.h"
@@ -52,63 +53,55 @@ bool IsSetUpPrefix(const WString& strPrefix, std::vector<SaveLocation>* pLocatio
     return !pLocations->empty();
 }
 
-// This edition's save among locations, or the place for its first one: true when found, false
-// with the outcome set when several make it doubtful, none when neither (the caller decides).
-// pOther: the other edition's save among locations, when it is one of them.
-std::optional<bool> PickThisSave(const std::vector<SaveLocation>& locations,
-                                 const SaveLocation* pOther, const FollowRequest& request,
-                                 FollowResult* pResult) {
+// This edition's save among locations, or the place for its first one: Both when found,
+// SeveralSaves (with severalOf set) when several make it doubtful, none when neither (the caller
+// decides). pOther: the other edition's save among locations, when it is one of them.
+std::optional<SavesFound> PickThisSave(const std::vector<SaveLocation>& locations,
+                                       const SaveLocation* pOther, const FollowRequest& request,
+                                       FollowResult* pResult) {
     const std::vector<const SaveLocation*> paired =
         PairedTargets(locations, pOther, request.edition);
     if (paired.size() == 1) {
         pResult->strThis = paired[0]->strPath;
-        return true;
+        return SavesFound::Both;
     }
     if (!paired.empty() && paired[0]->bExists) {
-        pResult->outcome = FollowOutcome::SeveralSaves;
         pResult->severalOf = request.edition;
-        return false;
+        return SavesFound::SeveralSaves;
     }
     return std::nullopt;
 }
 
 // The started edition's save in the launched prefix: the one there, or where it goes (the
-// folder the edition saved in, or else the one player's documents folder); false with the
-// outcome set when in doubt.
-bool FindSaveInPrefix(const FollowRequest& request, FollowResult* pResult,
-                      std::vector<SaveLocation>* pLocated) {
+// folder the edition saved in, or else the one player's documents folder), or why not.
+SavesFound FindSaveInPrefix(const FollowRequest& request, FollowResult* pResult,
+                            std::vector<SaveLocation>* pLocated) {
     std::vector<SaveLocation> locations;
     const bool bSetUp = IsSetUpPrefix(*request.launchedPrefix, &locations);
     pLocated->insert(pLocated->end(), locations.begin(), locations.end());
     if (!bSetUp) {
-        pResult->outcome = FollowOutcome::NotSetUp;
         pResult->strPrefix = *request.launchedPrefix;
-        return false;
+        return SavesFound::NotSetUp;
     }
-    if (const std::optional<bool> picked = PickThisSave(locations, nullptr, request, pResult))
+    if (const std::optional<SavesFound> picked = PickThisSave(locations, nullptr, request, pResult))
         return *picked;
     const SaveLocation* place = nullptr;
     for (const SaveLocation& location : locations) {
         if (location.expected != request.edition || InPublicUser(location.strPath))
             continue;
-        if (place) {
-            pResult->outcome = FollowOutcome::NoPlace;
-            return false;
-        }
+        if (place)
+            return SavesFound::NoPlace;
         place = &location;
     }
-    if (!place) {
-        pResult->outcome = FollowOutcome::NoPlace;
-        return false;
-    }
+    if (!place)
+        return SavesFound::NoPlace;
     pResult->strThis = place->strPath;
-    return true;
+    return SavesFound::Both;
 }
 
-// Finds the two saves named or located; false with the result's outcome set when in doubt.
-// pLocated receives every place looked at.
-bool FindSaves(const FollowRequest& request, FollowResult* pResult,
-               std::vector<SaveLocation>* pLocated) {
+// Finds the two saves named or located, or why not. pLocated receives every place looked at.
+SavesFound FindSaves(const FollowRequest& request, FollowResult* pResult,
+                     std::vector<SaveLocation>* pLocated) {
     const Edition other = OtherEdition(request.edition);
     std::vector<SaveLocation>& locations = *pLocated;
     std::optional<SaveSearch> search;
@@ -133,22 +126,20 @@ bool FindSaves(const FollowRequest& request, FollowResult* pResult,
             pResult->search = std::move(search);
         }
         if (pick != Pick::One) {
-            pResult->outcome =
-                pick == Pick::None ? FollowOutcome::NoOtherSave : FollowOutcome::SeveralSaves;
             pResult->severalOf = other;
-            return false;
+            return pick == Pick::None ? SavesFound::NoOtherSave : SavesFound::SeveralSaves;
         }
     }
     if (request.save) {
         pResult->strThis = *request.save;
-        return true;
+        return SavesFound::Both;
     }
     if (request.launchedPrefix)
         return FindSaveInPrefix(request, pResult, &locations);
-    if (const std::optional<bool> picked = PickThisSave(locations, otherFound, request, pResult))
+    if (const std::optional<SavesFound> picked =
+            PickThisSave(locations, otherFound, request, pResult))
         return *picked;
-    pResult->outcome = FollowOutcome::NoPlace;
-    return false;
+    return SavesFound::NoPlace;
 }
 
 // The files' resolved paths, as the records name them (the started edition's save may not exist
@@ -169,77 +160,38 @@ class ResolvedPaths {
     std::map<WString, WString> m_paths;
 };
 
-// The decision by what changed since the two saves' last common point; none when there is none.
-// *pThisAtPoint receives the started edition's save as it was at that point.
-std::optional<bool> DecideByCommonPoint(const FollowRequest& request, FollowResult* pResult,
-                                        std::optional<SaveState>* pThisAtPoint,
-                                        ResolvedPaths* pResolved) {
+// The facts about the two saves found, for the decision. *pThisAtPoint receives the started
+// edition's save as it was at their last common point, when there is one.
+void GatherFacts(const FollowRequest& request, FollowResult* pResult, FollowFacts* pFacts,
+                 std::optional<SaveState>* pThisAtPoint, ResolvedPaths* pResolved) {
+    pResult->nNow = request.nNow != 0 ? request.nNow : static_cast<int64_t>(std::time(nullptr));
+    pFacts->nNow = pResult->nNow;
+    pResult->otherTime = QueryFileModifiedTime(pResult->strOther);
+    pFacts->bOtherExists = QueryFileSize(pResult->strOther) && pResult->otherTime;
+    if (!pFacts->bOtherExists)
+        return;
+    pFacts->bThisExists = QueryFileSize(pResult->strThis).has_value();
+    if (pFacts->bThisExists)
+        pResult->thisTime = QueryFileModifiedTime(pResult->strThis);
+    pFacts->thisTime = pResult->thisTime;
+    pFacts->otherTime = pResult->otherTime;
     const std::optional<std::pair<SaveState, SaveState>> point = FindCommonPoint(
         request.strStateFolder, pResolved->Of(pResult->strThis), pResolved->Of(pResult->strOther));
-    if (!point)
-        return std::nullopt;
-    *pThisAtPoint = point->first;
-    const bool bThisChanged = SaveChangedSince(point->first, pResult->strThis);
-    const bool bOtherChanged = SaveChangedSince(point->second, pResult->strOther);
-    if (bThisChanged && bOtherChanged)
-        pResult->outcome = FollowOutcome::Conflict;
-    else if (bThisChanged)
-        pResult->outcome = FollowOutcome::ThisChanged;
-    else if (!bOtherChanged)
-        pResult->outcome = FollowOutcome::InStep;
-    return bOtherChanged && !bThisChanged;
-}
-
-// The decision by the files' times, with no common point: a time ahead of the clock, or a save
-// new since follow's previous start put over an existing one, is in doubt.
-bool DecideByTimes(const FollowRequest& request, FollowResult* pResult, ResolvedPaths* pResolved) {
-    const int64_t now = request.nNow != 0 ? request.nNow : static_cast<int64_t>(std::time(nullptr));
-    for (const auto& [time, path] : {std::pair{pResult->otherTime, &pResult->strOther},
-                                     std::pair{pResult->thisTime, &pResult->strThis}}) {
-        if (time && *time > now + kFutureAllowanceSeconds) {
-            pResult->outcome = FollowOutcome::FutureTime;
-            pResult->strFuture = *path;
-            return false;
-        }
+    if (point) {
+        *pThisAtPoint = point->first;
+        pFacts->sincePoint = SinceCommonPoint{SaveChangedSince(point->first, pResult->strThis),
+                                              SaveChangedSince(point->second, pResult->strOther)};
     }
-    // The newer save is new since follow's previous start while the older one existed then:
-    // likely a new game, which only the player may put over progress (either way).
-    if (pResult->thisTime && *pResult->thisTime != *pResult->otherTime) {
-        const bool bThisNewer = *pResult->thisTime > *pResult->otherTime;
-        const std::optional<std::vector<WString>> seen =
-            SavesSeenAtLastStart(request.strStateFolder);
+    if (InStepMatters(*pFacts))
+        pFacts->bInStep = HoldSameProgress(pResult->strOther, OtherEdition(request.edition),
+                                           pResult->strThis, request.edition);
+    if (const std::optional<std::vector<WString>> seen =
+            SavesSeenAtLastStart(request.strStateFolder)) {
         const auto wasSeen = [&](const WString& strPath) {
             return std::find(seen->begin(), seen->end(), pResolved->Of(strPath)) != seen->end();
         };
-        const WString& newer = bThisNewer ? pResult->strThis : pResult->strOther;
-        const WString& older = bThisNewer ? pResult->strOther : pResult->strThis;
-        if (seen && !wasSeen(newer) && wasSeen(older)) {
-            pResult->outcome = FollowOutcome::NewGame;
-            return false;
-        }
+        pFacts->seen = SeenBefore{wasSeen(pResult->strThis), wasSeen(pResult->strOther)};
     }
-    if (pResult->thisTime && *pResult->thisTime >= *pResult->otherTime) {
-        pResult->outcome = *pResult->thisTime == *pResult->otherTime ? FollowOutcome::SameTime
-                                                                     : FollowOutcome::ThisNewer;
-        return false;
-    }
-    return true;
-}
-
-// Whether the other's save is to be converted; sets the outcome when not.
-bool OtherIsToBeBroughtAlong(const FollowRequest& request, FollowResult* pResult,
-                             std::optional<SaveState>* pThisAtPoint, ResolvedPaths* pResolved) {
-    pResult->otherTime = QueryFileModifiedTime(pResult->strOther);
-    if (!QueryFileSize(pResult->strOther) || !pResult->otherTime) {
-        pResult->outcome = FollowOutcome::NoOtherSave;
-        return false;
-    }
-    if (QueryFileSize(pResult->strThis))
-        pResult->thisTime = QueryFileModifiedTime(pResult->strThis);
-    if (const std::optional<bool> decided =
-            DecideByCommonPoint(request, pResult, pThisAtPoint, pResolved))
-        return *decided;
-    return DecideByTimes(request, pResult, pResolved);
 }
 
 // Records the saves that exist now, for the next start's guard; a start that cannot record them
@@ -261,19 +213,21 @@ void RecordSeen(const FollowRequest& request, const FollowResult& result,
     }
 }
 
-// The conversion itself, with every question answered no: follow converts only what is sure.
-// thisAtPoint: the started edition's save at the last common point, when the decision was made by
-// it.
-void Convert(const FollowRequest& request, FollowResult* pResult,
-             const std::optional<SaveState>& thisAtPoint) {
+// The conversion the decision asked for, with every question answered no: follow converts only
+// what is sure. Returns how it ended: done, or what kept it from converting (the other's save
+// not whole, a save held open, an error, or this edition's save written since the facts were
+// gathered). thisAtPoint: the started edition's save at the last common point, when there is one.
+ConversionEnd Convert(const FollowRequest& request, FollowResult* pResult,
+                      const std::optional<SaveState>& thisAtPoint) {
     ConversionQuestions questions;
+    bool bNotWhole = false, bHeld = false, bWrittenSince = false;
     questions.convertDoubtfulSource = [&](const SaveCheck&) {
-        pResult->outcome = FollowOutcome::NotWhole;
+        bNotWhole = true;
         return false;
     };
     questions.convertWhileHeld = [&](const WString& strPath,
                                      const std::vector<FileHolder>& holders) {
-        pResult->outcome = FollowOutcome::HeldOpen;
+        bHeld = true;
         pResult->strHeld = strPath;
         pResult->holders = holders;
         return false;
@@ -282,13 +236,9 @@ void Convert(const FollowRequest& request, FollowResult* pResult,
     // unless it was written since; by the times, it was written after they were compared: the
     // game of this edition is running after all.
     questions.convertOverNewerTarget = [&](int64_t, int64_t nTargetTime) {
-        if (thisAtPoint) {
-            if (!SaveChangedSince(*thisAtPoint, pResult->strThis))
-                return true;
-            pResult->outcome = FollowOutcome::Conflict;
-        } else {
-            pResult->outcome = FollowOutcome::ThisNewer;
-        }
+        if (thisAtPoint && !SaveChangedSince(*thisAtPoint, pResult->strThis))
+            return true;
+        bWrittenSince = true;
         pResult->thisTime = nTargetTime;
         return false;
     };
@@ -313,33 +263,36 @@ void Convert(const FollowRequest& request, FollowResult* pResult,
         }
         if (ConvertSave(pResult->strOther, pResult->strThis, DirectionInto(request.edition),
                         questions, request.settings) == ConversionResult::Declined)
-            return;
+            return bNotWhole       ? ConversionEnd::NotWhole
+                   : bHeld         ? ConversionEnd::HeldOpen
+                   : bWrittenSince ? ConversionEnd::WrittenSince
+                                   : ConversionEnd::Failed;
     } catch (const SaveRefused& refusal) {
         // Its own words for a save held open: the refusal's advice of --force is not follow's.
         if (refusal.m_reason == Refusal::HeldOpen) {
-            pResult->outcome = FollowOutcome::HeldOpen;
             pResult->strHeld = refusal.m_strPath;
             pResult->holders = refusal.m_holders;
-            return;
+            return ConversionEnd::HeldOpen;
         }
-        pResult->outcome = FollowOutcome::Failed;
         pResult->strError = cli::RefusalText(refusal);
-        return;
+        return ConversionEnd::Failed;
     } catch (const CFileException& e) {
-        pResult->outcome = FollowOutcome::Failed;
         pResult->strError = withNote(cli::FileErrorText(e));
-        return;
+        return ConversionEnd::Failed;
     } catch (const std::bad_alloc&) {
-        pResult->outcome = FollowOutcome::Failed;
         pResult->strError = withNote(cli::Msg(cli::MessageId::ConvertOutOfMemory));
-        return;
+        return ConversionEnd::Failed;
     }
-    pResult->outcome = FollowOutcome::Converted;
     pResult->bNewSave = bNewSave;
+    return ConversionEnd::Done;
+}
+
+// Records that the two saves hold the same progress now; without the record the next start
+// decides as at the first start, or finds them in step by content again.
+void RecordInStep(const FollowRequest& request, const FollowResult& result) {
     try {
-        RecordCommonPoint(request.strStateFolder, pResult->strThis, pResult->strOther);
+        RecordCommonPoint(request.strStateFolder, result.strThis, result.strOther);
     } catch (const CFileException&) {
-        // Without the record the next start decides by the times, as at the first start.
     }
 }
 
@@ -379,13 +332,23 @@ bool IsWorthANotice(FollowOutcome outcome) {
 FollowResult BringOtherEditionAlong(const FollowRequest& request) {
     FollowResult result;
     try {
+        SweepRecordsLeftHalfWritten(request.strStateFolder);
         std::vector<SaveLocation> located;
         std::optional<SaveState> thisAtPoint;
         ResolvedPaths resolved;
-        if (FindSaves(request, &result, &located) &&
-            OtherIsToBeBroughtAlong(request, &result, &thisAtPoint, &resolved)) {
-            Convert(request, &result, thisAtPoint);
+        FollowFacts facts;
+        facts.found = FindSaves(request, &result, &located);
+        if (facts.found == SavesFound::Both)
+            GatherFacts(request, &result, &facts, &thisAtPoint, &resolved);
+        result.outcome = DecideFollow(facts);
+        if (result.outcome == FollowOutcome::Converted) {
+            result.outcome = OutcomeOfConversion(Convert(request, &result, thisAtPoint));
             resolved.Forget();
+            if (result.outcome == FollowOutcome::Converted)
+                RecordInStep(request, result);
+        } else if (result.outcome == FollowOutcome::InStep && facts.bInStep) {
+            result.bInStepByContent = true;
+            RecordInStep(request, result);
         }
         RecordSeen(request, result, located, &resolved);
     } catch (const CFileException& e) {

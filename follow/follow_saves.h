@@ -9,34 +9,11 @@
 #include <vector>
 
 #include "convert/conversion.h"
+#include "follow/follow_decision.h"
 #include "locate/save_locator.h"
 #include "platform/wide_string.h"
 
 namespace tessaly {
-
-// What follow found and did.
-enum class FollowOutcome {
-    Converted,     // the other edition's save was converted over the started edition's
-    NoOtherSave,   // no save of the other edition: nothing to bring along
-    InStep,        // neither save changed since they last held the same progress
-    ThisChanged,   // only the started edition's save changed since then: nothing to bring along
-    Conflict,      // both changed since then: both kept, the player settles it
-    ThisNewer,     // no common point yet; the started edition's save was written later
-    SameTime,      // no common point yet; both were written in the same second
-    FutureTime,    // no common point yet; strFuture's time is later than now: in doubt
-    NewGame,       // no common point yet; the newer save is new since follow's previous start
-                   // and the older existed then (likely a new game): the player decides
-    NotSetUp,      // the launched prefix (strPrefix) is not made yet: nothing to bring it into
-    SeveralSaves,  // more than one save of severalOf was found
-    NoPlace,       // the started edition has no save folder, or more than one, found
-    NotWhole,      // the other's save is not a whole save of its edition
-    HeldOpen,      // other processes hold strHeld open
-    Failed,        // strError says why (a refusal or a file error, in the player's language)
-};
-
-// A file's time may run this far ahead of this machine's clock (another machine's clock, a
-// file system that rounds up) before it counts as in doubt.
-constexpr int64_t kFutureAllowanceSeconds = 5 * 60;
 
 // What follow is asked to do.
 struct FollowRequest {
@@ -58,9 +35,10 @@ struct FollowResult {
     WString strThis;                 // the started edition's save, when known
     WString strOther;                // the other edition's, when known
     std::optional<int64_t> thisTime, otherTime;
-    bool bNewSave = false;  // for Converted: there was no save of this edition there before
-    WString strFuture;      // for FutureTime
-    WString strPrefix;      // for NotSetUp
+    bool bInStepByContent = false;  // for InStep: found so by content, not by the records
+    bool bNewSave = false;          // for Converted: there was no save of this edition there before
+    int64_t nNow = 0;               // the clock the times were judged by
+    WString strPrefix;              // for NotSetUp
     WString strHeld;
     std::vector<FileHolder> holders;
     std::string strError;
@@ -75,12 +53,11 @@ bool IsWorthANotice(FollowOutcome outcome);
 // The edition that is not the given one.
 Edition OtherEdition(Edition edition);
 
-// Finds the two saves and, when the other's changed since their last common point and the
-// started edition's did not (with no common point: when the other's was written later, in the
-// past, and existed at follow's previous start), converts it over the started edition's save as
-// ConvertSave does (checked, the replaced save kept in the history and beside it, swapped in
-// whole), and records the new common point. Never raises for a save's sake: every failure is an
-// outcome.
+// Finds the two saves, gathers the facts about them and decides by DecideFollow; when the other's
+// is to be brought along, converts it over the started edition's save as ConvertSave does
+// (checked, the replaced save kept in the history and beside it, swapped in whole). Records the
+// new common point after a conversion, or when the two were found in step. Never raises for a
+// save's sake: every failure is an outcome.
 FollowResult BringOtherEditionAlong(const FollowRequest& request);
 
 }  // namespace tessaly

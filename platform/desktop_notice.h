@@ -9,10 +9,10 @@ namespace tessaly {
 // How long a notice stays before it closes by itself.
 constexpr int kNoticeSeconds = 15;
 
-// Shows the notice: on Linux through the desktop's notifier found on PATH (notify-send, else a
-// dialog from zenity or kdialog), on Windows in a message box that closes by itself. Waits at
-// most a second for it, so that a dialog left open does not keep the caller waiting; false when
-// there is no way to show it.
+// Shows the notice: on Linux through the desktop's notifiers found on PATH (notify-send, else a
+// dialog from zenity or kdialog), the next tried when one cannot run or fails, each waited for a
+// second at most, so that a dialog left open does not keep the caller waiting; on Windows in a
+// message box that closes by itself. False when no notifier could show it.
 bool ShowDesktopNotice(const std::string& utf8Title, const std::string& utf8Text);
 
 // Shows a longer text in a window where the player can select it and copy it, and waits until

@@ -26,4 +26,8 @@ bool IsProgramMissingError(int32_t nOsError);
 // ($STEAM_COMPAT_DATA_PATH/pfx), or $WINEPREFIX (Heroic, Lutris, Wine); none on Windows.
 std::optional<WString> LaunchedWinePrefix();
 
+// Whether standard output is a terminal that someone may read; a launcher's pipe, a file or no
+// console at all (a program without one) is not.
+bool StandardOutputIsTerminal();
+
 }  // namespace tessaly

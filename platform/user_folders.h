@@ -8,8 +8,8 @@ namespace tessaly {
 // The value of an environment variable; empty when it is not set.
 WString EnvironmentVariable(const char* szName);
 
-// The user's home folder: $HOME, else the user database's entry (%USERPROFILE% on Windows);
-// empty when unknown.
+// The user's home folder: $HOME when it is an absolute path, else the user database's entry
+// (%USERPROFILE% on Windows); empty when unknown.
 WString HomeFolder();
 
 // The user's documents folder, without a trailing separator, where the system has one (Windows);

@@ -4,15 +4,19 @@
 // says what was done or why not.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 
 #include "platform/file_lock.h"
+#include "platform/user_folders.h"
 #include "tests/save_fixtures.h"
 #include "tests/stand_in_record.h"
 #include "tests/steam_home.h"
@@ -137,6 +141,33 @@ Bytes Save(Edition edition, unsigned char seed) {
     return MakeSave(edition, kLength, 0x1357, seed);
 }
 
+// A stand-in for notify-send on PATH that writes down what it was asked to show.
+class NoticeCatcher {
+  public:
+    NoticeCatcher() {
+        std::ofstream script(m_folder / "notify-send");
+        script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '"
+               << Notices().string() << "'\n";
+        script.close();
+        fs::permissions(m_folder / "notify-send", fs::perms::owner_all);
+    }
+    fs::path Notices() const { return m_folder / "notices"; }
+    std::string Path() const { return "PATH=" + m_folder.path().string() + ":/usr/bin:/bin"; }
+    // What was shown since the last call; "" for nothing.
+    std::string Take() const {
+        const std::string shown = fs::exists(Notices()) ? Content(Notices()) : "";
+        fs::remove(Notices());
+        return shown;
+    }
+
+  private:
+    TempDir m_folder;
+};
+
+std::string Text(const Bytes& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
 TEST(FollowProgram, TheGameGetsItsArgumentsEnvironmentAndStreamsUnchanged) {
     const FollowHome home;
     const std::vector<std::string> gameArgs = {"-windowed",
@@ -194,26 +225,77 @@ TEST(FollowProgram, AGameThatCannotBeStartedIsTold) {
     EXPECT_NE(LastLine(home.Log()).find(told), std::string::npos);
 }
 
-TEST(FollowProgram, WrongLaunchOptionsStillStartTheGame) {
-    const FollowHome home;
-    for (const std::vector<std::string>& options : std::vector<std::vector<std::string>>{
-             {"--bogus"}, {"--save"}, {"jp"}, {"en", "--save", "\xff"}, {"en", "--other"}}) {
-        SCOPED_TRACE(options.back());
-        fs::remove(home.Record());
-        std::vector<std::string> args{"follow"};
-        args.insert(args.end(), options.begin(), options.end());
+// Whatever stands before "--" and the game's command, the game starts and its exit code is
+// follow's: words follow cannot read, help and version words, even a mistyped command word, are
+// told in the log and a notice (nobody reads the terminal that Steam gives it), nothing is
+// converted.
+TEST(FollowProgram, TheGameAlwaysStartsAfterDashes) {
+    const struct {
+        std::vector<std::string> before;  // the words before "--", after the program
+        const char* title;
+        const char* logged;
+    } cases[] = {
+        {{"follow", "tc", "--help"}, "Tessaly follow: help", "help asked for"},
+        {{"follow", "-h", "tc"}, "Tessaly follow: help", "help asked for"},
+        {{"follow", "--version", "tc"}, "Tessaly follow: version", "its version asked for"},
+        {{"follow", "tc", "quiet"},
+         "Launch options not read: game started as it is",
+         "quiet is not one of follow's words"},
+        {{"follow", "tc", "en"},
+         "Launch options not read: game started as it is",
+         "en is not one of follow's words"},
+        {{"follow", "tc", "--save"},
+         "Launch options not read: game started as it is",
+         "--save needs a path"},
+        {{"follow", "--bogus"}, "Launch options not read: game started as it is", "--bogus"},
+        {{"follow", "jp"}, "Launch options not read: game started as it is", "jp is not"},
+        {{"follow", "en", "--save", "\xff"},
+         "Launch options not read: game started as it is",
+         "not valid UTF-8"},
+        {{"folow", "tc"},
+         "Launch options not read: game started as it is",
+         "folow is not a command of tessaly-cli"},
+        {{"--help"}, "Tessaly follow: help", "help asked for"},
+        {{},
+         "Launch options not read: game started as it is",
+         "-- is not a command of tessaly-cli"},
+    };
+    const NoticeCatcher notices;
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.before;
+        SCOPED_TRACE(args.empty() ? "--" : args.back());
+        const FollowHome home;
+        home.Put("1001", EDITION_EN, Save(EDITION_EN, 1), 50);
+        home.Put("1002", EDITION_TC, Save(EDITION_TC, 2), 100);
         args.insert(args.end(), {"--", TESSALY_STAND_IN, "x"});
-        const Ended ended = RunCli(args, home.Environment("C", "4"), "");
+        std::vector<std::string> environment = home.Environment("C", "4");
+        environment[2] = notices.Path();
+        notices.Take();
+        const Ended ended = RunCli(args, environment, "");
         EXPECT_EQ(ended.nStatus, 4);
-        EXPECT_EQ(ended.err, "stand-in err\n");
+        EXPECT_EQ(ReadRecord(home.Record())["arg"], std::vector<std::string>{"x"});
         const std::string line = LastLine(home.Log());
         EXPECT_NE(line.find(" follow ?: "), std::string::npos) << line;
+        EXPECT_NE(line.find(c.logged), std::string::npos) << line;
         EXPECT_NE(line.find("; starting " TESSALY_STAND_IN "."), std::string::npos) << line;
-        EXPECT_EQ(ReadRecord(home.Record())["arg"], std::vector<std::string>{"x"});
+        EXPECT_NE(notices.Take().find(std::string("\n") + c.title + "\n"), std::string::npos);
+        // Nothing converted.
+        EXPECT_EQ(Content(home.Save("1002", EDITION_TC)), Text(Save(EDITION_TC, 2)));
     }
-    // Without a game to start there is nothing to hand over to: a usage error.
-    EXPECT_EQ(RunCli({"follow", "en"}, home.Environment("C", "0"), "").nStatus, 2);
-    EXPECT_EQ(RunCli({"follow", "en", "--"}, home.Environment("C", "0"), "").nStatus, 2);
+}
+
+TEST(FollowProgram, WithoutAGameToStartAUsageErrorIsAsBefore) {
+    const FollowHome home;
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"follow", "en"},
+                                               {"follow", "en", "--"},
+                                               {"folow", "en", "--"},
+                                               {"--version", "--"}}) {
+        SCOPED_TRACE(args.back());
+        const Ended ended = RunCli(args, home.Environment("C", "0"), "");
+        EXPECT_EQ(ended.nStatus, args[0] == "--version" ? 0 : 2) << ended.err;
+        EXPECT_FALSE(fs::exists(home.Record()));
+    }
 }
 
 // Each start's line in the log says what was done or why nothing was; the game starts in every
@@ -395,30 +477,31 @@ TEST(FollowProgram, TheGamesCommandIsEverythingAfterFollowsOwnWords) {
 }
 
 // The notice a player sees before the game starts, through a stand-in for notify-send on PATH
-// that writes down what it was asked to show: one for each outcome that converted or left
-// progress behind, none where nothing was to be brought along, none at all with --quiet.
+// that writes down what it was asked to show: a title that says what happened, a text of a few
+// sentences with no save's path; one for each outcome that converted or left progress behind,
+// none where nothing was to be brought along, none at all with --quiet.
 TEST(FollowProgram, ThePlayerIsToldWhatWasDoneOrLeftBehind) {
-    const TempDir notifier;
-    const fs::path notices = notifier / "notices";
-    {
-        std::ofstream script(notifier / "notify-send");
-        script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '"
-               << notices.string() << "'\n";
-    }
-    fs::permissions(notifier / "notify-send", fs::perms::owner_all);
-    const std::string path = "PATH=" + notifier.path().string() + ":/usr/bin:/bin";
+    const NoticeCatcher notices;
+    const std::string cli = fs::canonical(TESSALY_CLI).string();
+    const auto nothing = [](const FollowHome&) { return std::vector<std::string>{}; };
     const struct {
         const char* name;
         const char* edition;
         std::function<std::vector<std::string>(const FollowHome&)> arrange;  // more environment
         const char* lang;
-        std::string told;  // "" for no notice
+        std::string title;  // "" for no notice
+        std::string told;
     } cases[] = {
-        {"converted", "tc", [](const FollowHome&) { return std::vector<std::string>{}; }, "C",
-         "converted the EN save "},
-        {"converted, in Traditional Chinese", "tc",
-         [](const FollowHome&) { return std::vector<std::string>{}; }, "zh_TW.UTF-8",
-         "已把 EN 存檔 "},
+        {"converted", "tc", nothing, "C", "EN progress brought into TC",
+         "the TC save it replaced is kept. To undo: " + cli + " restore tc"},
+        {"converted, in Traditional Chinese", "tc", nothing, "zh_TW.UTF-8",
+         "英文版進度已帶入繁中版", "要還原：" + cli + " restore tc"},
+        {"converted, in Simplified Chinese", "en",
+         [](const FollowHome& home) {
+             home.Put("1002", EDITION_TC, Save(EDITION_TC, 2), 10);
+             return std::vector<std::string>{};
+         },
+         "zh_CN.UTF-8", "繁中版进度已带入英文版", "要撤销：" + cli + " restore en"},
         {"conflict", "en",
          [](const FollowHome& home) {
              home.Follow("tc");
@@ -426,13 +509,23 @@ TEST(FollowProgram, ThePlayerIsToldWhatWasDoneOrLeftBehind) {
              home.Put("1002", EDITION_TC, Save(EDITION_TC, 4), 10);
              return std::vector<std::string>{};
          },
-         "C", "have both changed since they last held the same progress"},
+         "C", "Not converted: both saves changed",
+         "To keep the EN progress in both: " + cli + " en-to-tc ; the TC progress: " + cli +
+             " tc-to-en"},
+        {"conflict, saved at the same time", "en",
+         [](const FollowHome& home) {
+             home.Follow("tc");
+             home.Put("1001", EDITION_EN, Save(EDITION_EN, 3), 20);
+             home.Put("1002", EDITION_TC, Save(EDITION_TC, 4), 20);
+             return std::vector<std::string>{};
+         },
+         "C", "Not converted: both saves changed", "and saved at the same time ("},
         {"future time", "tc",
          [](const FollowHome& home) {
              home.Put("1001", EDITION_EN, Save(EDITION_EN, 1), -3600);
              return std::vector<std::string>{};
          },
-         "C", "later than this machine's clock"},
+         "C", "Not converted: a save dated in the future", "The EN save is dated "},
         {"new game", "en",
          [](const FollowHome& home) {
              fs::remove(home.Save("1002", EDITION_TC));
@@ -440,25 +533,25 @@ TEST(FollowProgram, ThePlayerIsToldWhatWasDoneOrLeftBehind) {
              home.Put("1002", EDITION_TC, Save(EDITION_TC, 4), 10);
              return std::vector<std::string>{};
          },
-         "C", "(a new game?)"},
+         "C", "Not converted: a new game?", "To put it there all the same: " + cli + " tc-to-en"},
         {"prefix not made", "tc",
          [](const FollowHome& home) {
              return std::vector<std::string>{"STEAM_COMPAT_DATA_PATH=" +
                                              (home.Compat() / "1004").string()};
          },
-         "C", "is not made yet"},
+         "C", "Nothing converted this time", "the EN progress comes along from the next start"},
         {"several saves", "tc",
          [](const FollowHome& home) {
              home.Put("1003", EDITION_EN, Save(EDITION_EN, 3), 40);
              return std::vector<std::string>{};
          },
-         "C", "more than one save of the English edition (EN) found"},
+         "C", "Not converted: more than one EN save", cli + " locate lists them"},
         {"no place", "tc",
          [](const FollowHome& home) {
              fs::remove_all(home.Compat() / "1002");
              return std::vector<std::string>{};
          },
-         "C", "no save folder of the Traditional Chinese edition (TC) found"},
+         "C", "Not converted: no TC save folder", "Save once in TC"},
         {"damaged", "tc",
          [](const FollowHome& home) {
              Bytes damaged = Save(EDITION_EN, 1);
@@ -466,21 +559,20 @@ TEST(FollowProgram, ThePlayerIsToldWhatWasDoneOrLeftBehind) {
              home.Put("1001", EDITION_EN, damaged, 50);
              return std::vector<std::string>{};
          },
-         "C", "is not a whole save of the English edition (EN)"},
+         "C", "Not converted: the EN save is not whole", "The TC save was left as it was."},
         {"error", "tc",
          [](const FollowHome& home) {
              home.Put("1001", EDITION_EN, Bytes(3, 1), 50);
              return std::vector<std::string>{};
          },
-         "C", "not converted: "},
-        {"this newer: nothing to tell", "en",
-         [](const FollowHome&) { return std::vector<std::string>{}; }, "C", ""},
+         "C", "Not converted: an error", "The log tells why: "},
+        {"this newer: nothing to tell", "en", nothing, "C", "", ""},
         {"no other save: nothing to tell", "tc",
          [](const FollowHome& home) {
              fs::remove(home.Save("1001", EDITION_EN));
              return std::vector<std::string>{};
          },
-         "C", ""},
+         "C", "", ""},
     };
     for (const bool bQuiet : {false, true}) {
         for (const auto& c : cases) {
@@ -489,29 +581,51 @@ TEST(FollowProgram, ThePlayerIsToldWhatWasDoneOrLeftBehind) {
             home.Put("1001", EDITION_EN, Save(EDITION_EN, 1), 50);
             home.Put("1002", EDITION_TC, Save(EDITION_TC, 2), 100);
             std::vector<std::string> more = c.arrange(home);
-            fs::remove(notices);
-            more.push_back(path);
+            notices.Take();
+            more.push_back(notices.Path());
             const Ended ended = home.Follow(
                 c.edition,
                 bQuiet ? std::vector<std::string>{"--quiet"} : std::vector<std::string>{}, c.lang,
                 "0", more);
             EXPECT_EQ(ended.nStatus, 0);
             EXPECT_TRUE(fs::exists(home.Record()));
-            if (bQuiet || c.told.empty()) {
-                EXPECT_FALSE(fs::exists(notices));
+            const std::string shown = notices.Take();
+            if (bQuiet || c.title.empty()) {
+                EXPECT_EQ(shown, "");
                 continue;
             }
-            const std::string shown = Content(notices);
-            EXPECT_NE(shown.find(c.told), std::string::npos) << shown;
-            const bool bChinese = std::string(c.lang) != "C";
-            EXPECT_NE(shown.find(bChinese ? "\nTessaly：遊戲啟動之前\n"
-                                          : "\nTessaly: before the game starts\n"),
-                      std::string::npos)
-                << shown;
-            // The log's line tells the same.
-            EXPECT_NE(LastLine(home.Log()).find(c.told), std::string::npos);
+            // notify-send's words, one a line: -a Tessaly -t MILLISECONDS TITLE TEXT.
+            std::istringstream lines(shown);
+            std::string word, title, text;
+            for (int i = 0; i < 5; ++i)
+                std::getline(lines, i == 4 ? title : word);
+            std::getline(lines, text, '\0');
+            EXPECT_EQ(title, c.title);
+            EXPECT_NE(text.find(c.told), std::string::npos) << text;
+            EXPECT_LE(text.size(), 400u) << text;
+            EXPECT_EQ(text.find("Savedata"), std::string::npos) << text;
+            EXPECT_EQ(title.find('/'), std::string::npos) << title;
         }
     }
+}
+
+// The notice's undo command, pasted as it is, undoes the conversion.
+TEST(FollowProgram, TheNoticesUndoCommandUndoes) {
+    const FollowHome home;
+    const NoticeCatcher notices;
+    home.Put("1001", EDITION_EN, Save(EDITION_EN, 1), 50);
+    home.Put("1002", EDITION_TC, Save(EDITION_TC, 2), 100);
+    ASSERT_EQ(home.Follow("tc", {}, "C", "0", {notices.Path()}).nStatus, 0);
+    const fs::path tc = home.Save("1002", EDITION_TC);
+    ASSERT_EQ(Content(tc), Text(Save(EDITION_TC, 1)));
+    const std::string shown = notices.Take();
+    const size_t at = shown.find("To undo: ");
+    ASSERT_NE(at, std::string::npos) << shown;
+    std::string command = shown.substr(at + 9);
+    command.resize(command.find('\n'));
+    const Ended undone = RunProgram("/bin/sh", {"-c", command}, home.Environment("C", "0"), "");
+    EXPECT_EQ(undone.nStatus, 0) << command << "\n" << undone.err;
+    EXPECT_EQ(Content(tc), Text(Save(EDITION_TC, 2)));
 }
 
 // With no save at all the log names what was read, in locate's own words.
@@ -533,6 +647,30 @@ TEST(FollowProgram, NoSaveFoundTellsWhatWasReadAsLocateDoes) {
     const std::string line = LastLine(home.Log());
     EXPECT_NE(line.find("nothing to bring along. " + said), std::string::npos) << line << "\n"
                                                                                << said;
+}
+
+// However many places the launchers' files name (here prefixes on a card not mounted), a start
+// adds one line of a few KiB to the log: how many, the first few, and the command that lists
+// them all.
+TEST(FollowProgram, TheLogsLineStaysShortWithThousandsOfLauncherFiles) {
+    const FollowHome home;
+    home.PutFolder("1002", EDITION_TC);
+    const fs::path games = home.Home() / ".config/lutris/games";
+    fs::create_directories(games);
+    for (int game = 0; game < 3000; ++game) {
+        const std::string name = "game-" + std::to_string(game);
+        std::ofstream(games / (name + ".yml"))
+            << "game:\n  exe: /x.exe\n  prefix: /media/card/" << name << "\nname: " << name << "\n";
+    }
+    ASSERT_EQ(home.Follow("tc").nStatus, 0);
+    const std::string log = Content(home.Log());
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1);
+    EXPECT_LE(log.size(), 4096u);
+    EXPECT_NE(log.find("3000 launchers' files were read, naming 3000 places that are not there "
+                       "now. " +
+                       fs::canonical(TESSALY_CLI).string() + " locate lists them all."),
+              std::string::npos)
+        << log;
 }
 
 // follow --help ends with the launch option for each edition's app, the program's own path
@@ -612,6 +750,215 @@ TEST(FollowProgram, AConversionByHandIsACommonPoint) {
               std::string::npos)
         << LastLine(home.Log());
     EXPECT_EQ(Content(en), enBefore);
+}
+
+// A conversion follow did not see (the window, the page, another home's follow) leaves the two
+// saves holding the same progress: each edition's next start finds them in step, quietly, and
+// the next change is brought along as usual.
+TEST(FollowProgram, AConversionFollowDidNotSeeLeavesTheSavesInStep) {
+    const FollowHome home;
+    const NoticeCatcher notices;
+    home.Put("1001", EDITION_EN, Save(EDITION_EN, 1), 50);
+    home.Put("1002", EDITION_TC, Save(EDITION_TC, 2), 100);
+    const fs::path en = home.Save("1001", EDITION_EN), tc = home.Save("1002", EDITION_TC);
+    ASSERT_EQ(home.Follow("tc", {}, "C", "0", {notices.Path()}).nStatus, 0);
+    ASSERT_EQ(Content(tc), Text(Save(EDITION_TC, 1)));
+    notices.Take();
+    // Played in EN, then converted by hand with records kept elsewhere.
+    home.Put("1001", EDITION_EN, Save(EDITION_EN, 3), 20);
+    std::vector<std::string> elsewhere = home.Environment("C", "0");
+    elsewhere[1] = "XDG_STATE_HOME=" + (home.Home() / "other-state").string();
+    ASSERT_EQ(RunCli({"en-to-tc", en.string(), tc.string()}, elsewhere, "").nStatus, 0);
+    const std::string tcConverted = Content(tc), enPlayed = Content(en);
+
+    // The first start finds them in step by their content and records it; the next ones know it
+    // from the records.
+    const struct {
+        const char* edition;
+        const char* said;
+    } starts[] = {
+        {"tc", "hold the same progress (converted elsewhere, or put back)"},
+        {"en", "hold the same progress as when they were last converted"},
+        {"tc", "hold the same progress as when they were last converted"},
+    };
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.said);
+        ASSERT_EQ(home.Follow(start.edition, {}, "C", "0", {notices.Path()}).nStatus, 0);
+        EXPECT_EQ(notices.Take(), "");
+        EXPECT_NE(LastLine(home.Log()).find(start.said), std::string::npos) << LastLine(home.Log());
+        EXPECT_EQ(Content(tc), tcConverted);
+        EXPECT_EQ(Content(en), enPlayed);
+    }
+    home.Put("1002", EDITION_TC, Save(EDITION_TC, 4), 5);
+    ASSERT_EQ(home.Follow("en", {}, "C", "0", {notices.Path()}).nStatus, 0);
+    EXPECT_EQ(Content(en), Text(Save(EDITION_EN, 4)));
+    EXPECT_NE(notices.Take(), "");
+}
+
+// An undo of follow's conversion, or a kept save put back, is the player's word: the two saves
+// as they stand are the common point, and neither edition's next start brings anything over
+// them, though the TC save is now older than the EN one by their clocks.
+TEST(FollowProgram, AnUndoIsThePlayersWord) {
+    const struct {
+        const char* name;
+        std::vector<std::string> restore;  // "%TC.bak" the TC save's backup
+    } cases[] = {
+        {"undo", {"restore", "tc"}},
+        {"a kept save brought back", {"restore", "tc", "--from", "%TC.bak"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FollowHome home;
+        home.Put("1001", EDITION_EN, Save(EDITION_EN, 1), 3600);
+        home.Put("1002", EDITION_TC, Save(EDITION_TC, 2), 7200);
+        const fs::path en = home.Save("1001", EDITION_EN), tc = home.Save("1002", EDITION_TC);
+        ASSERT_EQ(home.Follow("tc").nStatus, 0);
+        ASSERT_EQ(Content(tc), Text(Save(EDITION_TC, 1)));
+        std::vector<std::string> restore = c.restore;
+        for (std::string& word : restore) {
+            if (word == "%TC.bak")
+                word = tc.string() + ".bak";
+        }
+        const Ended restored = RunCli(restore, home.Environment("C", "0"), "");
+        ASSERT_EQ(restored.nStatus, 0) << restored.err;
+        ASSERT_EQ(Content(tc), Text(Save(EDITION_TC, 2)));
+
+        for (const char* edition : {"en", "tc"}) {
+            SCOPED_TRACE(edition);
+            ASSERT_EQ(home.Follow(edition).nStatus, 0);
+            EXPECT_EQ(Content(en), Text(Save(EDITION_EN, 1)));
+            EXPECT_EQ(Content(tc), Text(Save(EDITION_TC, 2)));
+        }
+        // Played in EN: that progress comes along again.
+        home.Put("1001", EDITION_EN, Save(EDITION_EN, 5), 1);
+        ASSERT_EQ(home.Follow("tc").nStatus, 0);
+        EXPECT_EQ(Content(tc), Text(Save(EDITION_TC, 5)));
+    }
+}
+
+// A start killed while it writes a record leaves its half-written file; the next start removes
+// it, and keeps its records as before.
+TEST(FollowProgram, RecordsLeftHalfWrittenAreSweptAtTheNextStart) {
+    for (const char* record : {"follow-common.tsv", "follow-seen.tsv"}) {
+        SCOPED_TRACE(record);
+        const FollowHome home;
+        home.Put("1001", EDITION_EN, Save(EDITION_EN, 1), 50);
+        home.Put("1002", EDITION_TC, Save(EDITION_TC, 2), 100);
+        const fs::path records = home.Home() / "state/tessaly/follow";
+        const Ended killed =
+            home.Follow("tc", {}, "C", "0",
+                        {std::string("LD_PRELOAD=") + TESSALY_FAULT_SHIM,
+                         "TESSALY_FAULT_CALLS=rename", "TESSALY_FAULT_AT=1",
+                         "TESSALY_FAULT_ACTION=kill", std::string("TESSALY_FAULT_PATH=") + record,
+                         // A program built with AddressSanitizer wants its runtime first.
+                         "ASAN_OPTIONS=verify_asan_link_order=0"});
+        ASSERT_EQ(killed.nStatus, -SIGKILL);
+        const auto left = [&] {
+            std::vector<std::string> names;
+            for (const auto& entry : fs::directory_iterator(records)) {
+                const std::string name = entry.path().filename().string();
+                if (name.rfind(std::string(record) + ".~", 0) == 0)
+                    names.push_back(name);
+            }
+            return names;
+        };
+        ASSERT_EQ(left().size(), 1u);
+        ASSERT_EQ(home.Follow("en").nStatus, 0);
+        EXPECT_EQ(left(), std::vector<std::string>{});
+    }
+}
+
+// A notifier that cannot run (a folder or FIFO of its name on PATH) or fails (by its exit status)
+// gives way to the next, started in a locale that exists; when none shows the notice, the log
+// says so.
+TEST(FollowProgram, ANotifierThatCannotShowTheNoticeGivesWayToTheNext) {
+    // Each notifier: "" absent, "folder", "fifo", or a script's exit status ("0" records what it
+    // was asked; "locale" fails as zenity does where the player's locale is not generated).
+    const struct {
+        const char* name;
+        const char* notifySend;
+        const char* zenity;
+        const char* shownBy;  // "" when none could show it
+    } cases[] = {
+        {"notify-send works", "0", "0", "notify-send"},
+        {"notify-send is a folder", "folder", "0", "zenity"},
+        {"notify-send is a FIFO", "fifo", "0", "zenity"},
+        {"notify-send fails", "1", "0", "zenity"},
+        {"zenity refuses the player's locale", "", "locale", "zenity"},
+        {"none can", "1", "255", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FollowHome home;
+        home.Put("1001", EDITION_EN, Save(EDITION_EN, 1), 50);
+        home.Put("1002", EDITION_TC, Save(EDITION_TC, 2), 100);
+        const TempDir bin;
+        const fs::path shown = bin / "shown";
+        for (const auto& [program, kind] :
+             {std::pair{"notify-send", c.notifySend}, std::pair{"zenity", c.zenity}}) {
+            const std::string what = kind;
+            if (what == "folder") {
+                fs::create_directories(bin / program);
+            } else if (what == "fifo") {
+                ASSERT_EQ(mkfifo((bin / program).c_str(), 0700), 0);
+            } else if (!what.empty()) {
+                std::ofstream script(bin / program);
+                script << "#!/bin/sh\n";
+                if (what == "locale")
+                    script << "[ \"$LC_ALL\" = C.UTF-8 ] || exit 255\n";
+                if (what == "0" || what == "locale")
+                    script << "printf '" << program << "\\n' >> '" << shown.string() << "'\n";
+                script << "exit " << (what == "locale" ? "0" : what) << "\n";
+                script.close();
+                fs::permissions(bin / program, fs::perms::owner_all);
+            }
+        }
+        ASSERT_EQ(
+            home.Follow("tc", {}, "zh_TW.UTF-8", "0", {"PATH=" + bin.path().string()}).nStatus, 0);
+        const std::string line = LastLine(home.Log());
+        if (*c.shownBy) {
+            EXPECT_EQ(Content(shown), std::string(c.shownBy) + "\n");
+            EXPECT_EQ(line.find("無法顯示通知"), std::string::npos) << line;
+        } else {
+            EXPECT_FALSE(fs::exists(shown));
+            EXPECT_NE(line.find("（無法顯示通知：英文版進度已帶入繁中版）"), std::string::npos)
+                << line;
+        }
+    }
+}
+
+// Where follow keeps its log and records: a relative or missing HOME or XDG_STATE_HOME is
+// ignored, as the base directory specification says, so that nothing lands in the game's folder.
+TEST(FollowProgram, ARelativeOrMissingHomeIsIgnored) {
+    const passwd* entry = getpwuid(getuid());
+    ASSERT_NE(entry, nullptr);
+    const std::string user = entry->pw_dir;
+    const struct {
+        const char* home;   // nullptr: not set
+        const char* state;  // nullptr: not set
+        std::string folder;
+    } cases[] = {
+        {"/h", "/s", "/s/tessaly"},
+        {"/h", "s", "/h/.local/state/tessaly"},
+        {"/h", "", "/h/.local/state/tessaly"},
+        {"h", nullptr, user + "/.local/state/tessaly"},
+        {"", "state", user + "/.local/state/tessaly"},
+        {nullptr, nullptr, user + "/.local/state/tessaly"},
+        {"h", "/s", "/s/tessaly"},
+    };
+    const char* homeBefore = getenv("HOME");
+    const char* stateBefore = getenv("XDG_STATE_HOME");
+    const std::string savedHome = homeBefore ? homeBefore : "";
+    const std::string savedState = stateBefore ? stateBefore : "";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.home ? c.home : "(none)") + " " +
+                     (c.state ? c.state : "(none)"));
+        c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
+        c.state ? setenv("XDG_STATE_HOME", c.state, 1) : unsetenv("XDG_STATE_HOME");
+        EXPECT_EQ(Utf8FromWide(AppStateFolder()), c.folder);
+    }
+    homeBefore ? setenv("HOME", savedHome.c_str(), 1) : unsetenv("HOME");
+    stateBefore ? setenv("XDG_STATE_HOME", savedState.c_str(), 1) : unsetenv("XDG_STATE_HOME");
 }
 
 // The prefix Steam names for the started app: this edition's save is the one in it, so a second

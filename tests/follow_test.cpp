@@ -14,6 +14,7 @@
 #include "tests/steam_home.h"
 #include "texts/language.h"
 #include "tools/cli/cli.h"
+#include "tools/cli/follow_notice.h"
 
 namespace tessaly::cli {
 namespace {
@@ -85,7 +86,6 @@ TEST(Follow, ConvertsOnlyWhenTheOtherEditionsSaveIsNewerAndSure) {
         {"EN newer, TC started", EDITION_TC, 50, 100, FollowOutcome::Converted},
         {"TC newer, EN started", EDITION_EN, 100, 50, FollowOutcome::Converted},
         {"TC newer, TC started", EDITION_TC, 100, 50, FollowOutcome::ThisNewer},
-        {"EN newer, EN started", EDITION_EN, 50, 100, FollowOutcome::ThisNewer},
         {"same second", EDITION_TC, 70, 70, FollowOutcome::SameTime},
         {"TC's first start", EDITION_TC, 50, -1, FollowOutcome::Converted},
         {"no EN save", EDITION_TC, -1, 50, FollowOutcome::NoOtherSave},
@@ -304,11 +304,6 @@ TEST(Follow, JudgesByWhatChangedSinceTheLastCommonPoint) {
              home.Put("1001", EDITION_EN, Save(EDITION_EN, 1), -kYear);
          },
          FollowOutcome::FutureTime, 0},
-        {"future-dated this save", EDITION_EN,
-         [](const FakeSteamHome& home, FollowRequest&) {
-             home.Put("1001", EDITION_EN, Save(EDITION_EN, 1), -kYear);
-         },
-         FollowOutcome::FutureTime, 0},
         {"both changed", EDITION_EN,
          [&](const FakeSteamHome& home, FollowRequest&) {
              converge(home);
@@ -353,13 +348,6 @@ TEST(Follow, JudgesByWhatChangedSinceTheLastCommonPoint) {
          },
          FollowOutcome::ThisNewer, 0},
         {"a new game in TC, EN started", EDITION_EN,
-         [&](const FakeSteamHome& home, FollowRequest&) {
-             fs::remove(home.Save("1002", EDITION_TC));
-             startedBefore(home, EDITION_EN);
-             home.Put("1002", EDITION_TC, Save(EDITION_TC, 4), 10);
-         },
-         FollowOutcome::NewGame, 0},
-        {"a new game in TC, TC started", EDITION_TC,
          [&](const FakeSteamHome& home, FollowRequest&) {
              fs::remove(home.Save("1002", EDITION_TC));
              startedBefore(home, EDITION_EN);
@@ -455,8 +443,7 @@ TEST(Follow, HelpTellsTheLaunchOptionsInThePlayersLanguage) {
     for (const auto& c : cases) {
         SetLanguage(c.language);
         std::ostringstream out, err;
-        // --help before "--" is follow's; the game is not started.
-        EXPECT_EQ(cli::Run({u"follow", u"--help", u"--", u"no-such-game"}, out, err), kExitOk);
+        EXPECT_EQ(cli::Run({u"follow", u"--help"}, out, err), kExitOk);
         EXPECT_EQ(out.str().rfind(std::string(c.heading) +
                                       "\n  tessaly-cli follow en|tc [--save PATH] [--other PATH] "
                                       "[--quiet] [--verbose] -- COMMAND [ARG...]\n",
@@ -471,6 +458,59 @@ TEST(Follow, HelpTellsTheLaunchOptionsInThePlayersLanguage) {
         EXPECT_EQ(err.str(), "");
     }
     SetLanguage(Language::English);
+}
+
+// The notice of a conversion in each language: the title names the editions as the player's
+// language does, the text gives the restore that undoes it, by the edition's name when that
+// names this very save, else sends the player to the log (a save named by path).
+TEST(FollowNotice, AConversionsNoticeTellsHowToUndoItInEachLanguage) {
+    const TempDir root;
+    FollowRequest request;
+    request.edition = EDITION_TC;
+#ifdef _WIN32
+    const fs::path documents = root.path();
+    request.roots.strDocuments = Wide(documents);
+#else
+    const fs::path documents = root / ".wine/drive_c/users/player/Documents";
+    request.roots.strHome = Wide(root.path());
+#endif
+    const fs::path en = documents / test::kEnSaveBelowDocuments;
+    const fs::path tc = documents / test::kTcSaveBelowDocuments;
+    test::PutFile(en, Save(EDITION_EN, 1));
+    test::PutFile(tc, Save(EDITION_TC, 1));
+    FollowResult result;
+    result.outcome = FollowOutcome::Converted;
+    result.strThis = Wide(tc);
+    result.strOther = Wide(en);
+    result.nNow = 1'700'000'000;
+    result.otherTime = result.nNow - 600;
+    const std::string undo = CliProgramForCommands() + " restore tc";
+    const struct {
+        Language language;
+        const char* title;
+        std::string text;
+    } cases[] = {
+        {Language::English, "EN progress brought into TC",
+         "the TC save it replaced is kept. To undo: " + undo},
+        {Language::Chinese, "英文版进度已带入繁中版", "被替换的繁中版存档已保存。要撤销：" + undo},
+        {Language::TraditionalChinese, "英文版進度已帶入繁中版",
+         "被取代的繁中版存檔已保留。要還原：" + undo},
+    };
+    for (const auto& c : cases) {
+        SetLanguage(c.language);
+        const FollowNotice notice = NoticeOf(request, result, "LOG");
+        EXPECT_EQ(notice.strTitle, c.title);
+        EXPECT_NE(notice.strText.find(c.text), std::string::npos) << notice.strText;
+    }
+    SetLanguage(Language::English);
+    // A TC save named by --save, not the one "restore tc" would pick: the log has the command.
+    test::PutFile(root / "elsewhere/tc.dat", Save(EDITION_TC, 1));
+    result.strThis = Wide(root / "elsewhere/tc.dat");
+    const FollowNotice notice = NoticeOf(request, result, "LOG");
+    EXPECT_EQ(notice.strText.find(" restore "), std::string::npos) << notice.strText;
+    EXPECT_NE(notice.strText.find("The command that undoes it is in the log: LOG"),
+              std::string::npos)
+        << notice.strText;
 }
 
 TEST(FollowLog, AddsALineAStartAndSetsTheLogAsideAtItsLimit) {

@@ -11,9 +11,15 @@
 
 #include "tests/save_fixtures.h"
 #include "tests/stand_in_record.h"
+#include "tools/cli/follow_notice.h"
 
 namespace tessaly::test {
 namespace {
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
 
 fs::path TestFolder() {
     std::wstring self(MAX_PATH, L'\0');
@@ -164,6 +170,49 @@ TEST(FollowWin32, TheProgramWithoutAConsoleIsFollow) {
     const Bytes converted = MakeSave(EDITION_EN, 700, 0x2222, 2);
     EXPECT_EQ(Content(dir / "en.dat"), std::string(converted.begin(), converted.end()));
     EXPECT_EQ(ReadRecord(dir / "record")["arg"], std::vector<std::string>{"-x"});
+    // The undo it gives is tessaly-cli.exe's restore, beside it: tessaly-follow.exe is follow.
+    std::ifstream log(fs::path(_wgetenv(L"LOCALAPPDATA")) / L"Tessaly" / L"follow.log");
+    std::string line, last;
+    while (std::getline(log, line))
+        last = line;
+    const std::string undo = " restore \"" + (dir / "en.dat").string() + "\" undoes it";
+    const size_t at = last.find(undo);
+    ASSERT_NE(at, std::string::npos) << last;
+    const std::string program = CliProgram().string();
+    const std::string before = last.substr(0, at);
+    EXPECT_TRUE(EndsWith(before, program) || EndsWith(before, program + "\"")) << last;
+}
+
+// Whatever stands before "--" and the game's command, the game starts and its exit code comes back:
+// tessaly-follow.exe's words it cannot read, help and version, and a mistyped command word of
+// tessaly-cli.exe.
+TEST(FollowWin32, TheGameAlwaysStartsAfterDashes) {
+    const fs::path follow = CliProgram().parent_path() / L"tessaly-follow.exe";
+    const fs::path cli = CliProgram();
+    const std::pair<const fs::path*, const wchar_t*> all[] = {
+        {&follow, L"tc --help"}, {&follow, L"-h tc"},     {&follow, L"--version tc"},
+        {&follow, L"tc quiet"},  {&follow, L"tc --save"}, {&follow, L"jp"},
+        {&cli, L"folow tc"},
+    };
+    for (const auto& [program, before] : all) {
+        SCOPED_TRACE(fs::path(before).string());
+        const TempDir dir;
+        const ScopedEnv recordTo("STAND_IN_RECORD", (dir / "record").string().c_str());
+        const ScopedEnv exit("STAND_IN_EXIT", "6");
+        EXPECT_EQ(
+            RunWithOutputIn(L"\"" + program->wstring() + L"\" " + before + L" -- \"" +
+                                (TestFolder() / L"tessaly_stand_in_game.exe").wstring() + L"\" -x",
+                            dir / "output"),
+            6u);
+        EXPECT_EQ(ReadRecord(dir / "record")["arg"], std::vector<std::string>{"-x"});
+    }
+}
+
+// The notices' commands are tessaly-cli.exe's, beside the program, quoted by its full path.
+TEST(FollowWin32, TheNoticesCommandsAreTessalyCliBesideTheProgram) {
+    const std::string beside = (TestFolder() / L"tessaly-cli.exe").string();
+    const std::string program = cli::CliProgramForCommands();
+    EXPECT_TRUE(program == beside || program == "\"" + beside + "\"") << program;
 }
 
 TEST(FollowWin32, AGameThatCannotBeStartedEndsFollowWithALaunchersCode) {

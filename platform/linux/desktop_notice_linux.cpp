@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,7 +18,8 @@ namespace {
 // How long the caller waits for the notifier to be done with the notice.
 constexpr int kNoticeWaitMillis = 1000;
 
-// The program's path in one of PATH's folders; none when it is in none.
+// The program's path in one of PATH's folders: a file that may be run (a folder or a FIFO of
+// its name is not); none when it is in none.
 std::optional<std::string> FindInPath(const std::string& name) {
     const char* path = std::getenv("PATH");
     if (!path)
@@ -29,7 +31,9 @@ std::optional<std::string> FindInPath(const std::string& name) {
             end = folders.size();
         const std::string folder = folders.substr(start, end - start);
         const std::string candidate = (folder.empty() ? "." : folder) + "/" + name;
-        if (::access(candidate.c_str(), X_OK) == 0)
+        struct stat info {};
+        if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            ::access(candidate.c_str(), X_OK) == 0)
             return candidate;
         start = end + 1;
     }
@@ -57,17 +61,20 @@ std::string EscapeMarkup(const std::string& text) {
     return escaped;
 }
 
-// The first notifier on PATH with its arguments for the notice; empty when there is none.
-std::vector<std::string> NotifierCommand(const std::string& title, const std::string& text) {
+// Each notifier on PATH with its arguments for the notice, in the order they are tried.
+std::vector<std::vector<std::string>> NotifierCommands(const std::string& title,
+                                                       const std::string& text) {
     const std::string seconds = std::to_string(kNoticeSeconds);
+    std::vector<std::vector<std::string>> commands;
     if (const std::optional<std::string> program = FindInPath("notify-send"))
-        return {*program, "-a", "Tessaly", "-t", seconds + "000", title, EscapeMarkup(text)};
+        commands.push_back(
+            {*program, "-a", "Tessaly", "-t", seconds + "000", title, EscapeMarkup(text)});
     if (const std::optional<std::string> program = FindInPath("zenity"))
-        return {*program,         "--info",      "--no-markup",         "--title=" + title,
-                "--text=" + text, "--width=480", "--timeout=" + seconds};
+        commands.push_back({*program, "--info", "--no-markup", "--title=" + title, "--text=" + text,
+                            "--width=480", "--timeout=" + seconds});
     if (const std::optional<std::string> program = FindInPath("kdialog"))
-        return {*program, "--title", title, "--passivepopup", text, seconds};
-    return {};
+        commands.push_back({*program, "--title", title, "--passivepopup", text, seconds});
+    return commands;
 }
 
 // The command's words as execv takes them, ending in null; they point into command.
@@ -77,6 +84,53 @@ std::vector<char*> ArgvOf(const std::vector<std::string>& command) {
         argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
     return argv;
+}
+
+// Starts the notifier apart from this process and tells whether it showed the notice: false
+// when it could not be run or ended with a failure within the wait; true once it ran that long
+// (a dialog stays open for the player).
+bool RunNotifier(const std::vector<std::string>& command) {
+    std::vector<char*> argv = ArgvOf(command);
+    // A waiter, nobody's child once its parent has ended, waits for the notifier and writes how
+    // it ended: one byte, 0 for success.
+    int done[2];
+    if (::pipe2(done, O_CLOEXEC) != 0)
+        return false;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::fork() == 0) {
+            ::setsid();
+            const pid_t notifier = ::fork();
+            if (notifier == 0) {
+                const int null = ::open("/dev/null", O_RDWR);
+                for (int fd = 0; fd < 3; ++fd)
+                    ::dup2(null, fd);
+                // The texts are in the player's language already; the notifier needs only a
+                // locale that exists (one not generated makes zenity refuse to run).
+                ::setenv("LC_ALL", "C.UTF-8", 1);
+                ::execv(argv[0], argv.data());
+                ::_exit(127);
+            }
+            int status = 0;
+            const bool bShown = notifier > 0 && ::waitpid(notifier, &status, 0) == notifier &&
+                                WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            const char answer = bShown ? 0 : 1;
+            (void)!::write(done[1], &answer, 1);
+            ::_exit(0);
+        }
+        ::_exit(0);
+    }
+    ::close(done[1]);
+    if (child > 0)
+        ::waitpid(child, nullptr, 0);
+    pollfd wait{done[0], POLLIN, 0};
+    bool bShown = child > 0;
+    if (bShown && ::poll(&wait, 1, kNoticeWaitMillis) == 1) {
+        char answer = 1;
+        bShown = ::read(done[0], &answer, 1) == 1 && answer == 0;
+    }
+    ::close(done[0]);
+    return bShown;
 }
 
 // The first text window on PATH with its arguments; the text goes to its standard input when
@@ -111,6 +165,8 @@ bool ShowTextToCopy(const std::string& utf8Title, const std::string& utf8Text) {
         ::dup2(bTextOnInput ? input[0] : null, 0);
         ::dup2(null, 1);
         ::dup2(null, 2);
+        // The text is in the player's language already (see RunNotifier).
+        ::setenv("LC_ALL", "C.UTF-8", 1);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
@@ -141,35 +197,12 @@ bool ShowTextToCopy(const std::string& utf8Title, const std::string& utf8Text) {
 }
 
 bool ShowDesktopNotice(const std::string& utf8Title, const std::string& utf8Text) {
-    const std::vector<std::string> command = NotifierCommand(utf8Title, utf8Text);
-    if (command.empty())
-        return false;
-    std::vector<char*> argv = ArgvOf(command);
-    // The notifier holds the pipe's writing end until it ends: its end tells the caller.
-    int done[2];
-    if (::pipe2(done, O_CLOEXEC) != 0)
-        return false;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        // The notifier's parent ends at once, so that it is nobody's child once the game has
-        // taken this process's place.
-        if (::fork() == 0) {
-            ::setsid();
-            ::fcntl(done[1], F_SETFD, 0);
-            const int null = ::open("/dev/null", O_RDWR);
-            for (int fd = 0; fd < 3; ++fd)
-                ::dup2(null, fd);
-            ::execv(argv[0], argv.data());
-        }
-        ::_exit(0);
+    // One that cannot run or fails gives way to the next.
+    for (const std::vector<std::string>& command : NotifierCommands(utf8Title, utf8Text)) {
+        if (RunNotifier(command))
+            return true;
     }
-    ::close(done[1]);
-    if (child > 0)
-        ::waitpid(child, nullptr, 0);
-    pollfd wait{done[0], POLLIN, 0};
-    ::poll(&wait, 1, kNoticeWaitMillis);
-    ::close(done[0]);
-    return child > 0;
+    return false;
 }
 
 }  // namespace tessaly

@@ -13,8 +13,10 @@ WString EnvironmentVariable(const char* szName) {
 }
 
 WString HomeFolder() {
+    // A relative $HOME would put what is kept between runs in whatever folder a program was
+    // started in (a game's): it is no home, as the base directory specification has it.
     WString home = EnvironmentVariable("HOME");
-    if (!home.empty())
+    if (!home.empty() && home[0] == u'/')
         return home;
     // Without $HOME (a service, sudo -i gone wrong) the user database still knows.
     const passwd* entry = ::getpwuid(::getuid());

@@ -1,3 +1,5 @@
+#include <windows.h>
+
 #include "platform/launch_wrapper.h"
 
 namespace tessaly {
@@ -17,6 +19,12 @@ bool IsProgramMissingError(int32_t nOsError) {
 
 std::optional<WString> LaunchedWinePrefix() {
     return std::nullopt;
+}
+
+bool StandardOutputIsTerminal() {
+    const HANDLE out = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    return out && out != INVALID_HANDLE_VALUE && ::GetConsoleMode(out, &mode);
 }
 
 }  // namespace tessaly

@@ -137,6 +137,10 @@ bool AsksForHelp(const std::vector<WString>& args) {
 
 }  // namespace
 
+bool IsCommandWord(const std::string& utf8Word) {
+    return CommandNamed(utf8Word) != nullptr;
+}
+
 std::string FollowHelpText() {
     const Command* follow = CommandNamed("follow");
     return follow ? CommandHelpText(*follow) : "";
@@ -187,6 +191,9 @@ int Run(const std::vector<WString>& args, std::ostream& out, std::ostream& err,
         return UsageError(err, Msg(MessageId::NoCommand));
     const std::string command = Utf8FromWide(args[0]);
     const std::vector<WString> rest(args.begin() + 1, args.end());
+    // A launch option: the game after "--" starts whatever stands before it.
+    if (!IsCommandWord(command) && StartsAGameAfterDashes(NativeArguments(args)))
+        return RunUnreadLaunch(NativeArguments(args), roots, out, err);
     if (command == "--help" || command == "-h") {
         out << Usage() << "\n" << Msg(MessageId::HelpOverview);
         return kExitOk;

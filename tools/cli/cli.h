@@ -32,4 +32,17 @@ int RunSetupWindow(const SearchRoots& roots, std::ostream& out);
 int RunFollowCommandLine(const std::vector<NativeArgument>& args, const SearchRoots& roots,
                          std::ostream& out, std::ostream& err);
 
+// Whether the arguments hold "--" with a command after it: a launch option that must start that
+// command whatever stands before it.
+bool StartsAGameAfterDashes(const std::vector<NativeArgument>& args);
+
+// A launch option whose first word is no command of tessaly-cli (a typo of follow, help or
+// version words, a stray word), given whole: tells what could not be read in the log and a
+// notice, converts nothing, and starts the command after "--" (StartsAGameAfterDashes).
+int RunUnreadLaunch(const std::vector<NativeArgument>& args, const SearchRoots& roots,
+                    std::ostream& out, std::ostream& err);
+
+// Whether the word is one of tessaly-cli's commands.
+bool IsCommandWord(const std::string& utf8Word);
+
 }  // namespace tessaly::cli

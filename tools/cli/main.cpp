@@ -95,6 +95,13 @@ int main(int argc, char** argv) {
         return tessaly::cli::RunFollowCommandLine(std::vector<std::string>(argv + 2, argv + argc),
                                                   tessaly::SystemSearchRoots(), std::cout,
                                                   std::cerr);
+    // A launch option whose command word cannot be read still starts the game after "--", its
+    // words byte for byte.
+    const std::vector<std::string> native(argv + 1, argv + argc);
+    if (argc > 1 && !tessaly::cli::IsCommandWord(argv[1]) &&
+        tessaly::cli::StartsAGameAfterDashes(native))
+        return tessaly::cli::RunUnreadLaunch(native, tessaly::SystemSearchRoots(), std::cout,
+                                             std::cerr);
     // Double-clicked in a file manager: no terminal shows the output, so a window does. A
     // terminal on the input is a player at one, who reads the usage through a pipe.
     if (argc == 1 && !::isatty(STDIN_FILENO) && !::isatty(STDOUT_FILENO))

@@ -1,6 +1,8 @@
 // tessaly-cli restore TARGET [--from KEPT [--force]]: the last change of TARGET undone, or a kept
 // save brought back over TARGET.
 #include "convert/restore.h"
+#include "follow/follow_record.h"
+#include "platform/user_folders.h"
 #include "texts/file_error_text.h"
 #include "texts/messages.h"
 #include "texts/paste_command.h"
@@ -127,6 +129,9 @@ int RunRestore(const std::vector<WString>& args, const SearchRoots& roots, std::
                           : RestoreLastSave(target),
                 undo, out, err))
             return kExitFailed;
+        // The player put this save back by hand: as it stands now it is in step with the save
+        // follow knows it with, and follow's next start brings nothing over it.
+        RecordRestoredPair(AppStateFolder(), target);
     } catch (const SaveRefused& refusal) {
         err << "tessaly-cli: " << RestoreRefusalText(refusal, target) << "\n";
         return kExitFailed;
