@@ -498,8 +498,9 @@ constexpr char kUsageLines[] =
 // in its documents folder, <WT> the TC save's place there, <T> the EN save's local time, <H> the
 // backup history's folder, <A:name> the absolute path that the history records for a file in the
 // folder, <K:name> the newest save kept from that file in the history and <KT:name> its local
-// time, <I:name> a file's time as restore tells it; <EN> and <TC> an edition's name, <YES> and
-// <NO> whether a sum matches, in the player's language.
+// time, <I:name> a file's time as restore tells it; <~X:name> what <X:name> stands for, quoted
+// for the shell; <EN> and <TC> an edition's name, <YES> and <NO> whether a sum matches, in the
+// player's language.
 class SaveFolder {
   public:
     SaveFolder() {
@@ -547,7 +548,9 @@ class SaveFolder {
             const std::string token = text.substr(open + 1, close - open - 1);
             i = close + 1;
             const WString save = m_documents + kSaveBelowDocumentsEn;
-            if (token == "EN" || token == "TC") {
+            if (token[0] == '~') {
+                out += ShellQuote(Expand("<" + token.substr(1) + ">"));
+            } else if (token == "EN" || token == "TC") {
                 out += Msg(token == "EN" ? MessageId::EditionEn : MessageId::EditionTc);
             } else if (token == "YES" || token == "NO") {
                 out += Msg(token == "YES" ? MessageId::Matches : MessageId::DoesNotMatch);
@@ -811,24 +814,35 @@ TEST(CliMessages, CommandsSpeakThePlayersLanguage) {
          std::vector<Says>{{MessageId::UnknownCommand, {"undo"}}} + Usage()},
         {{}, {}, false, 2, {}, std::vector<Says>{{MessageId::NoCommand}} + Usage()},
         // Conversions
+        // The save written, and how to undo it: delete it where it was the first save there,
+        // else restore the one it replaced.
         {{},
          {"en-to-tc", "<P:en.dat>", "<P:new.dat>"},
          false,
          0,
-         {{MessageId::ConversionComplete}},
+         {{MessageId::ConversionComplete}, {MessageId::ConversionWroteNew, {"<P:new.dat>"}}},
          {}},
+        {{},
+         {"en-to-tc", "<P:en.dat>", "<P:tc.dat>"},
+         false,
+         0,
+         {{MessageId::ConversionComplete},
+          {MessageId::ConversionWrote, {"<P:tc.dat>", "tessaly-cli restore <Q:tc.dat>"}}},
+         {}},
+        // Swapped paths: the other direction's command, with the paths as given.
         {{},
          {"tc-to-en", "<P:en.dat>", "<P:new.dat>"},
          false,
          1,
          {},
          {{MessageId::ConvertSwapped, {"<P:en.dat>", "<EN>", "<TC>"}},
-          {MessageId::ConvertNothingChanged}}},
+          {MessageId::ConvertOtherDirection,
+           {"<EN>", "<TC>", "tessaly-cli en-to-tc <Q:en.dat> <Q:new.dat>", "<TC>"}}}},
         {{},
          {"en-to-tc", "--force", "<P:bad.dat>", "<P:new.dat>"},
          false,
          0,
-         {{MessageId::ConversionComplete}},
+         {{MessageId::ConversionComplete}, {MessageId::ConversionWroteNew, {"<P:new.dat>"}}},
          {{MessageId::ConvertForced,
            {},
            {{MessageId::ConvertNotWhole, {"<P:bad.dat>", "<EN>", "<NO>", "<NO>"}}}}}},
@@ -898,25 +912,23 @@ TEST(CliMessages, CommandsSpeakThePlayersLanguage) {
          {"restore", "<P:r.dat>"},
          false,
          0,
-         {{MessageId::RestoredFromBackup, {"<P:r.dat>", "<P:r.dat.bak>", "<I:r.dat>"}},
-          {MessageId::RestoreBackupHoldsNow, {"<P:r.dat.bak>"}},
-          {MessageId::RestoreUndoAgain}},
+         {{MessageId::RestoredFromBackup, {"<P:r.dat>", "<I:r.dat>"}},
+          {MessageId::RestoreBackupHoldsNow},
+          {MessageId::RestoreUndoAgain, {"tessaly-cli restore <Q:r.dat>"}}},
          {}},
         {{"restore", "<P:r.dat>"},
          {"restore", "<P:r.dat>"},
          false,
          0,
-         {{MessageId::RestoredFromHistory,
-           {"<P:r.dat>", "<KT1:r.dat>", "<P:r.dat.bak>", "restore"}},
-          {MessageId::RestoreBackupHoldsNow, {"<P:r.dat.bak>"}},
-          {MessageId::RestoreUndoAgain}},
+         {{MessageId::RestoredFromHistory, {"<P:r.dat>", "<KT1:r.dat>", "restore"}},
+          {MessageId::RestoreBackupHoldsNow},
+          {MessageId::RestoreUndoAgain, {"tessaly-cli restore <Q:r.dat>"}}},
          {}},
         {{},
          {"restore", "<P:gone.dat>"},
          false,
          0,
-         {{MessageId::RestoredFromBackup,
-           {"<P:gone.dat>", "<P:gone.dat.bak>", "<I:gone.dat.bak>"}}},
+         {{MessageId::RestoredFromBackup, {"<P:gone.dat>", "<I:gone.dat.bak>"}}},
          {}},
         {{},
          {"restore", "<P:en.dat>"},
@@ -978,12 +990,21 @@ TEST(CliMessages, CommandsSpeakThePlayersLanguage) {
          2,
          {},
          std::vector<Says>{{MessageId::FromTakesOneKept}} + Usage()},
+        // Which save to bring back is all that is missing: the two names, not the whole usage.
         {{},
          {"restore", "<P:r.dat>", "<P:s.dat>"},
          false,
          2,
          {},
-         std::vector<Says>{{MessageId::RestoreTakesOneTarget}} + Usage()},
+         {{MessageId::RestoreTakesOneTarget,
+           {"tessaly-cli restore en", "tessaly-cli restore tc"}}}},
+        {{},
+         {"restore"},
+         false,
+         2,
+         {},
+         {{MessageId::RestoreTakesOneTarget,
+           {"tessaly-cli restore en", "tessaly-cli restore tc"}}}},
         {{},
          {"restore", "--force", "<P:r.dat>"},
          false,
@@ -1004,7 +1025,8 @@ TEST(CliMessages, CommandsSpeakThePlayersLanguage) {
          {{MessageId::HistoryReplaced, {"<KT:tc.dat>", "en-to-tc", "<A:tc.dat>"}},
           {MessageId::HistoryKeptAs, {"<K:tc.dat>"}},
           {MessageId::HistoryEditionAndSize, {"<TC>", "21"}},
-          {MessageId::HistoryBringBack}},
+          {MessageId::HistoryBringBackFirst,
+           {"tessaly-cli restore <~A:tc.dat> --from <~K:tc.dat>"}}},
          {}},
         {{"restore", "<P:r.dat>", "--from", "<P:en.dat>"},
          {"history", "<P:r.dat>"},
@@ -1013,7 +1035,7 @@ TEST(CliMessages, CommandsSpeakThePlayersLanguage) {
          {{MessageId::HistoryReplaced, {"<KT:r.dat>", "restore", "<A:r.dat>"}},
           {MessageId::HistoryKeptAs, {"<K:r.dat>"}},
           {MessageId::HistoryNeitherAndSize, {"3"}},
-          {MessageId::HistoryBringBack}},
+          {MessageId::HistoryBringBackFirst, {"tessaly-cli restore <~A:r.dat> --from <~K:r.dat>"}}},
          {}},
         {{},
          {"history", "<P:en.dat>"},
@@ -1125,7 +1147,7 @@ TEST(CliMessages, HelpForEveryCommand) {
          MessageId::HelpConvert,
          {"<TC>", "<EN>"}},
         {"check", "check [--verbose] [--json] SAVE", MessageId::HelpCheck, {}},
-        {"locate", "locate [--prefix DIR]... [--json]", MessageId::HelpLocate, {}},
+        {"locate", "locate [--prefix DIR]... [--verbose] [--json]", MessageId::HelpLocate, {}},
         {"restore", "restore TARGET|en|tc [--from KEPT [--force]]", MessageId::HelpRestore, {}},
         {"history", "history [TARGET|en|tc] [--json]", MessageId::HelpHistory, {}},
     };

@@ -272,9 +272,13 @@ TEST(CliPosix, ProcessHoldingTheTargetIsNamedInThePlayersLanguage) {
                       return "tessaly-cli: " +
                              Msg(MessageId::ConvertHeldForced, {path, holderSaid()}) + "\n";
                   }));
-        const std::string completion =
-            InLanguage(l.language, [] { return std::string(Msg(MessageId::ConversionComplete)); });
-        EXPECT_EQ(forcedOut.str().rfind(completion, 0), 0u) << forcedOut.str();
+        // The held save was replaced, and is kept: the restore that brings it back.
+        EXPECT_EQ(forcedOut.str(), InLanguage(l.language, [&] {
+                      return std::string(Msg(MessageId::ConversionComplete)) + "\n" +
+                             Msg(MessageId::ConversionWrote,
+                                 {path, "tessaly-cli restore " + ShellQuote(path)}) +
+                             "\n";
+                  }));
     }
     SetLanguage(Language::English);
     kill(holder, SIGKILL);

@@ -61,16 +61,35 @@ std::string FileErrorSaid(CFileException::Cause cause, const fs::path& path) {
 
 const std::string kCompletion = Said(MessageId::ConversionComplete) + "\n";
 
+// A command as the commands print it to paste: the program's name, the words, the paths quoted.
+std::string Pasted(const std::string& words, std::initializer_list<fs::path> paths = {}) {
+    std::string command = "tessaly-cli " + words;
+    for (const fs::path& path : paths)
+        command += " " + cli::ShellQuote(path.u8string());
+    return command;
+}
+
+// What a conversion prints when it wrote the target: the completion, then the save written and how
+// to undo it (delete a first save, else restore the one replaced).
+std::string Converted(const fs::path& target, bool bReplaced) {
+    return kCompletion +
+           (bReplaced
+                ? Said(MessageId::ConversionWrote, {target.u8string(), Pasted("restore", {target})})
+                : Said(MessageId::ConversionWroteNew, {target.u8string()})) +
+           "\n";
+}
+
 TEST(Cli, ConvertsBothWaysAndPrintsCompletion) {
     TempDir dir;
     WriteFileBytes(dir / "en save.dat", test::LongestVector().storedEn);
     CliResult r = RunCli({u"en-to-tc", Wide(dir / "en save.dat"), Wide(dir / "繁中.dat")});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out.rfind(kCompletion, 0), 0u) << r.out;
+    EXPECT_EQ(r.out, Converted(dir / "繁中.dat", false));
     EXPECT_EQ(ReadFileBytes(dir / "繁中.dat"), test::LongestVector().storedTc);
 
     r = RunCli({u"tc-to-en", Wide(dir / "繁中.dat"), Wide(dir / "en save.dat")});
     EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, Converted(dir / "en save.dat", true));
     EXPECT_EQ(ReadFileBytes(dir / "en save.dat"), test::LongestVector().storedEn);
     EXPECT_EQ(ReadFileBytes(dir / "en save.dat.bak"), test::LongestVector().storedEn);
 }
@@ -92,12 +111,16 @@ TEST(Cli, SourceOfTheOtherEditionIsRefusedUntouchedUnlessForced) {
     CliResult r = RunCli({u"tc-to-en", Wide(dir / "tc.dat"), Wide(dir / "en.dat")});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err.rfind("tessaly-cli: " + (dir / "tc.dat").u8string() +
-                              " is a save of the English edition (EN), not of the Traditional "
-                              "Chinese edition (TC)\n",
-                          0),
-              0u)
-        << r.err;
+    // The other direction, with the paths as given.
+    const std::string swapped =
+        Said(MessageId::ConvertSwapped,
+             {(dir / "tc.dat").u8string(), Said(MessageId::EditionEn), Said(MessageId::EditionTc)});
+    EXPECT_EQ(r.err, "tessaly-cli: " + swapped + "\n" +
+                         Said(MessageId::ConvertOtherDirection,
+                              {Said(MessageId::EditionEn), Said(MessageId::EditionTc),
+                               Pasted("en-to-tc", {dir / "tc.dat", dir / "en.dat"}),
+                               Said(MessageId::EditionTc)}) +
+                         "\n");
     EXPECT_EQ(Content(dir / "en.dat"), Text(test::LongestVector().storedTc));
     EXPECT_FALSE(fs::exists(dir / "en.dat.bak"));
     EXPECT_FALSE(fs::exists(dir / "en.dat.qordata"));
@@ -105,8 +128,8 @@ TEST(Cli, SourceOfTheOtherEditionIsRefusedUntouchedUnlessForced) {
     // Forced, it is converted as the dialog would: read as TC, whatever it holds.
     r = RunCli({u"tc-to-en", u"--force", Wide(dir / "tc.dat"), Wide(dir / "en.dat")});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out.rfind(kCompletion, 0), 0u) << r.out;
-    EXPECT_NE(r.err.find("converting it all the same (--force)"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, Converted(dir / "en.dat", true));
+    EXPECT_EQ(r.err, "tessaly-cli: " + Said(MessageId::ConvertForced, {swapped}) + "\n");
     EXPECT_EQ(Content(dir / "en.dat.bak"), Text(test::LongestVector().storedTc));
     EXPECT_NE(Content(dir / "en.dat"), Text(test::LongestVector().storedTc));
 }
@@ -200,13 +223,20 @@ TEST(Cli, RestoreTwiceReturnsToWhereItWas) {
     const std::string target = (dir / "tc.dat").u8string();
     CliResult r = RunCli({u"restore", Wide(dir / "tc.dat")});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(
-        r.out.rfind("Restored " + target + ": it holds again the save from its backup copy", 0), 0u)
-        << r.out;
+    // The same command undoes it.
+    const std::string undo =
+        Said(MessageId::RestoreUndoAgain, {Pasted("restore", {dir / "tc.dat"})}) + "\n";
+    EXPECT_EQ(r.out, Said(MessageId::RestoredFromBackup,
+                          {target, cli::Iso8601Local(*QueryFileModifiedTime(Wide(target)))}) +
+                         "\n" + Said(MessageId::RestoreBackupHoldsNow) + "\n" + undo);
     EXPECT_EQ(Content(dir / "tc.dat"), "old");
     r = RunCli({u"restore", Wide(dir / "tc.dat")});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_NE(r.out.find("the save that restore replaced"), std::string::npos) << r.out;
+    const std::vector<KeptSave> kept = CBackupHistory().List(Wide(dir / "tc.dat"));
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(r.out, Said(MessageId::RestoredFromHistory,
+                          {target, cli::Iso8601Local(kept[1].nTime), "restore"}) +
+                         "\n" + Said(MessageId::RestoreBackupHoldsNow) + "\n" + undo);
     EXPECT_EQ(Content(dir / "tc.dat"), "new");
 }
 
@@ -228,7 +258,13 @@ TEST(Cli, RestoreAfterTwoConversionsBringsBackThePlayersSave) {
     const CliResult r = RunCli({u"restore", Wide(dir / "tc.dat")});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(ReadFileBytes(dir / "tc.dat"), tc);
-    EXPECT_NE(r.out.find("the save that en-to-tc replaced"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.rfind(Said(MessageId::RestoredFromHistory,
+                               {(dir / "tc.dat").u8string(), cli::Iso8601Local(players->nTime),
+                                "en-to-tc"}) +
+                              "\n",
+                          0),
+              0u)
+        << r.out;
 }
 
 TEST(Cli, RestoreWithoutBackupChangesNothing) {
@@ -455,7 +491,7 @@ TEST(Cli, NewerTargetIsNamedWithBothTimesAndConverted) {
 
     const CliResult r = RunCli({u"en-to-tc", Wide(dir / "en.dat"), Wide(dir / "tc.dat")});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out.rfind(kCompletion, 0), 0u) << r.out;
+    EXPECT_EQ(r.out, Converted(dir / "tc.dat", true));
     for (const std::string& part : {(dir / "tc.dat").u8string(), cli::Iso8601Local(nSource),
                                     cli::Iso8601Local(nSource + 7200)})
         EXPECT_NE(r.err.find(part), std::string::npos) << part << " in " << r.err;

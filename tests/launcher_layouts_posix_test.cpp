@@ -136,7 +136,9 @@ void ExpectCommandsToPaste(const fs::path& home, const std::string& commands) {
     roots.strHome = Wide(home);
     std::ostringstream out, err;
     EXPECT_EQ(cli::Run({u"en-to-tc"}, out, err, roots), 2);
-    const size_t other = commands.find("\nfrom the Traditional Chinese edition (TC)");
+    const size_t other =
+        commands.find("\n" + Msg(MessageId::LocatePasteDirection,
+                                 {Msg(MessageId::EditionTc), Msg(MessageId::EditionEn)}));
     const std::string asked = other == std::string::npos ? commands : commands.substr(0, other + 1);
     EXPECT_NE(err.str().find(asked), std::string::npos) << err.str();
     EXPECT_EQ(err.str().find("tc-to-en"), std::string::npos) << err.str();

@@ -41,10 +41,15 @@ std::string PickedSave(const char* label, const std::string& path) {
     return Msg(MessageId::ConvertPickedSave, {label, path}) + "\n";
 }
 
-// A message up to its second placeholder, its first filled in: the start of what it says.
+// A message up to its first placeholder after %1, which is filled in: the start of what it says,
+// in a language whose other placeholders may come in another order.
 std::string Opening(MessageId id, const std::string& first) {
     const std::string text = Msg(id);
-    return FillPlaceholders(text.substr(0, text.find("%2")), {first});
+    size_t end = 0;
+    while ((end = text.find('%', end)) != std::string::npos &&
+           !(end + 1 < text.size() && text[end + 1] >= '2' && text[end + 1] <= '9'))
+        ++end;
+    return FillPlaceholders(text.substr(0, end), {first});
 }
 
 // A file's last written time as restore tells it.
@@ -387,13 +392,10 @@ TEST_F(FakeHome, ConversionWithoutPathsUsesTheOnlySaveAndTheTargetItPairsWith) {
     fs::create_directories((alice / kTc).parent_path());
     r = RunCli({u"en-to-tc"});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(
-        r.out.rfind("EN save: " + (alice / kEn).string() + "\nTC save: " + (alice / kTc).string() +
-                        "\nConversion complete!\nLoad the save in the game right away, and "
-                        "if anything is wrong, restore it at once!\n",
-                    0),
-        0u)
-        << r.out;
+    // No TC save was there before: undoing is deleting it.
+    EXPECT_EQ(r.out, PickedSaves(alice / kEn, alice / kTc) + Msg(MessageId::ConversionComplete) +
+                         "\n" + Msg(MessageId::ConversionWroteNew, {(alice / kTc).string()}) +
+                         "\n");
     EXPECT_EQ(Content(alice / kTc), std::string(tc.begin(), tc.end()));
 
     // Back the other way: now the TC save lies beside the only EN save.
@@ -465,9 +467,10 @@ TEST_F(FakeHome, EditionNameWithSeveralSavesIsNotPicked) {
     r = RunCli({u"history", u"En", u"--json"});
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err.rfind("tessaly-cli: 找到了不止一个英文版（EN）的存档；请给出所指存档的路径来"
-                          "代替 En。\n",
-                          0),
+    EXPECT_EQ(r.err.rfind(
+                  "tessaly-cli: " +
+                      Msg(MessageId::EditionSeveralSaves, {Msg(MessageId::EditionEn), "En"}) + "\n",
+                  0),
               0u)
         << r.err;
     EXPECT_NE(r.err.find("\n  " + (alice / kEn).string() + "\n"), std::string::npos) << r.err;
@@ -494,9 +497,10 @@ TEST_F(FakeHome, EditionNameStandsForTheOnlySaveOfTheEdition) {
     const std::string damaged = Content(app1001 / kTc);
     r = RunCli({u"restore", u"tc"});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out.rfind("Restored " + tc + ": it holds again the save from its backup copy", 0),
-              0u)
-        << r.out;
+    // The save named once, by the restore's own words; undone by the name it was given.
+    EXPECT_EQ(r.out, Msg(MessageId::RestoredFromBackup, {tc, LastWritten(tc)}) + "\n" +
+                         Msg(MessageId::RestoreBackupHoldsNow) + "\n" +
+                         Msg(MessageId::RestoreUndoAgain, {"tessaly-cli restore tc"}) + "\n");
     EXPECT_EQ(Content(app1001 / kTc), std::string(old.begin(), old.end()));
     EXPECT_EQ(Content(app1001 / backup), damaged);
 
@@ -512,7 +516,12 @@ TEST_F(FakeHome, EditionNameStandsForTheOnlySaveOfTheEdition) {
     const ScopedLanguage chinese(Language::Chinese);
     r = RunCli({u"restore", u"tC"});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out.rfind("已还原 " + tc + "：", 0), 0u) << r.out;
+    EXPECT_EQ(r.out.rfind(Opening(MessageId::RestoredFromHistory, tc), 0), 0u) << r.out;
+    // The name as the edition spells it, whatever case it was given in.
+    EXPECT_NE(
+        r.out.find("\n" + Msg(MessageId::RestoreUndoAgain, {"tessaly-cli restore tc"}) + "\n"),
+        std::string::npos)
+        << r.out;
     EXPECT_EQ(Content(app1001 / kTc), damaged);
     // A TC save over the EN save only when forced.
     r = RunCli({u"restore", u"en", u"--from", Wide(app1001 / backup)});
@@ -550,9 +559,8 @@ TEST_F(FakeHome, EditionNameWithoutASaveIsWhereTheConversionWritesIt) {
     const std::string tc = (alice / kTc).string();
     r = RunCli({u"restore", u"tc"});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out.rfind("Restored " + tc + ": it holds again the save from its backup copy", 0),
-              0u)
-        << r.out;
+    // No save was there to keep, so there is no restore to undo it.
+    EXPECT_EQ(r.out, Msg(MessageId::RestoredFromBackup, {tc, LastWritten(tc)}) + "\n");
     EXPECT_EQ(Content(alice / kTc), std::string(old.begin(), old.end()));
 
     // A conversion without paths, then the edition's name: the same save, put back.
@@ -561,7 +569,7 @@ TEST_F(FakeHome, EditionNameWithoutASaveIsWhereTheConversionWritesIt) {
     EXPECT_NE(Content(alice / kTc), std::string(old.begin(), old.end()));
     r = RunCli({u"restore", u"tc"});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out.rfind("Restored " + tc + ": it holds again the save ", 0), 0u) << r.out;
+    EXPECT_EQ(r.out.rfind(Opening(MessageId::RestoredFromHistory, tc), 0), 0u) << r.out;
     EXPECT_EQ(Content(alice / kTc), std::string(old.begin(), old.end()));
 }
 
