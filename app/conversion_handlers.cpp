@@ -2,6 +2,7 @@
 #include "app/file_error_texts.h"
 #include "app/globals.h"
 #include "app/main_dlg.h"
+#include "app/note_texts.h"
 #include "app/restore_dlg.h"
 #include "app/source_question.h"
 #include "app/target_question.h"
@@ -10,27 +11,6 @@
 #include "winui/file_error_message.h"
 #include "winui/message_box.h"
 #include "winui/window_text.h"
-
-namespace {
-
-// The string resource of a note that the conversion tells on the way.
-UINT NoteTextId(tessaly::ConversionNote note) {
-    switch (note) {
-        case tessaly::ConversionNote::Unguarded:
-            return IDS_NOTE_UNGUARDED;
-        case tessaly::ConversionNote::TemporaryLeft:
-            return IDS_NOTE_TEMPORARY_LEFT;
-        case tessaly::ConversionNote::HistoryUnconfirmed:
-            return IDS_NOTE_HISTORY_UNCONFIRMED;
-        case tessaly::ConversionNote::LeftBehind:
-            return IDS_NOTE_LEFT_BEHIND;
-        case tessaly::ConversionNote::ConvertedLeft:
-            break;
-    }
-    return IDS_NOTE_CONVERTED_LEFT;
-}
-
-}  // namespace
 
 // A CFileException leaves the handler before the completion message; the dialog layer reports it,
 // unless a note goes with it.
@@ -57,7 +37,7 @@ void CMyTessalyDlg::RunConversion(const tessaly::WString& strSource,
     // Told after the outcome, in the same box.
     tessaly::WString strNotes;
     questions.tellNote = [&](tessaly::ConversionNote note, const tessaly::WString& strPath) {
-        strNotes += winui::FormatText(winui::LoadResourceString(NoteTextId(note)), {strPath});
+        strNotes += NoteText(note, strPath);
     };
     tessaly::ConversionResult result = tessaly::ConversionResult::Declined;
     try {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/local_time_text.h"
+#include "app/note_texts.h"
 #include "app/source_question.h"
 #include "app/window_texts.h"
 #include "convert/conversion.h"
@@ -164,12 +165,11 @@ void CRestoreDlg::RestoreSelected() {
     // backup beside it: the field's save is kept in the history first and then replaced in one
     // step, so no moment leaves it missing, and a backup stays where it is. A kept save is
     // proven as it is copied; the edition the question showed needs no second check.
-    bool bConfirmed = true;
+    tessaly::RestoreReport report;
     try {
-        bConfirmed =
+        report =
             tessaly::RestoreKeptSave(row.kept.strPath, row.strSave, tessaly::ConversionSettings(),
-                                     tessaly::RestoreCheck::ProofOnly)
-                .bFlushConfirmed;
+                                     tessaly::RestoreCheck::ProofOnly);
     } catch (const tessaly::SaveRefused& refusal) {
         const WString strRestoreWords = RestoreRefusalMessage(refusal);
         if (strRestoreWords.empty()) {
@@ -180,14 +180,18 @@ void CRestoreDlg::RestoreSelected() {
         FillList();
         return;
     }
-    if (bConfirmed)
+    // Told after the outcome, in the same box.
+    const WString strNotes = RestoreNotesText(report);
+    if (report.bFlushConfirmed)
         winui::AfxMessageBox(
             FormatText(LoadResourceString(bReplaces ? IDS_RESTORE_DONE : IDS_RESTORE_DONE_NO_SAVE),
-                       details),
+                       details) +
+                strNotes,
             MB_OK | MB_ICONINFORMATION);
     else
-        winui::AfxMessageBox(FormatText(LoadResourceString(IDS_RESTORE_UNCONFIRMED), {row.strSave}),
-                             MB_OK | MB_ICONWARNING);
+        winui::AfxMessageBox(
+            FormatText(LoadResourceString(IDS_RESTORE_UNCONFIRMED), {row.strSave}) + strNotes,
+            MB_OK | MB_ICONWARNING);
     FillList();
     ::SetFocus(m_list.GetSafeHwnd());
 }

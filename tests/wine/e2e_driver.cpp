@@ -794,6 +794,26 @@ int RunConvert(const std::wstring& strExe, const std::wstring& strEn, const std:
     return Passed() ? 0 : 1;
 }
 
+// Two conversions EN to TC one after another in one run, the EN save replaced by strNextEn's
+// bytes between them: in a synced folder the second replaces the backup the first made, which
+// the client may already show as a placeholder.
+int RunTwice(const std::wstring& strExe, const std::wstring& strEn, const std::wstring& strTc,
+             const std::wstring& strNextEn) {
+    Running run;
+    if (!Start(strExe, &run))
+        return 1;
+    TypeInto(run.hMain, 1005, strEn);
+    TypeInto(run.hMain, 1007, strTc);
+    ConvertByButton(run, 1002);
+    Note(L"first EN to TC done");
+    if (!::CopyFileW(strNextEn.c_str(), strEn.c_str(), FALSE))
+        Fail(L"cannot put the next EN save in place");
+    ConvertByButton(run, 1002);
+    Note(L"second EN to TC done");
+    Close(run);
+    return Passed() ? 0 : 1;
+}
+
 // Clicks a button and expects a file-error box whose text holds every given part.
 void ExpectFileError(const Running& run, int nButton, const std::vector<std::wstring>& parts) {
     Click(run.hMain, nButton);
@@ -1591,6 +1611,8 @@ int wmain(int argc, wchar_t** argv) {
         return RunUi(argv[2], argv[3]);
     if (strCommand == L"convert" && argc == 5)
         return RunConvert(argv[2], argv[3], argv[4]);
+    if (strCommand == L"twice" && argc == 6)
+        return RunTwice(argv[2], argv[3], argv[4], argv[5]);
     if (strCommand == L"errors" && argc == 5)
         return RunErrors(argv[2], argv[3], argv[4]);
     if (strCommand == L"restore" && argc == 3)
@@ -1612,7 +1634,8 @@ int wmain(int argc, wchar_t** argv) {
     if (strCommand == L"close" && argc == 2)
         return RunClose();
     std::fputs(
-        "usage: tessaly-e2e-driver [--traditional] ui|convert|errors|restore|newer|drop|show|point|"
+        "usage: tessaly-e2e-driver [--traditional] "
+        "ui|convert|twice|errors|restore|newer|drop|show|point|"
         "fonts|nofont|language|close ...\n",
         stderr);
     return 2;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # End-to-end tests of Tessaly.exe under Wine in a virtual X display, each run in a fresh Wine
 # prefix: the window and its controls, keys, the About box, a conversion each way checked byte
-# for byte against tessaly-cli, file errors, restoring kept saves, the question about a newer
-# target, quoted and dropped paths, and screenshots of the main window and the restore dialog; the
+# for byte against tessaly-cli, two conversions in a row in a synced folder's stand-in, file
+# errors, restoring kept saves, the question about a newer target, quoted and dropped paths, and
+# screenshots of the main window and the restore dialog; the
 # fonts that the texts are drawn in, in the project's prefix (whose font replacements show Chinese
 # in the dialogs' own font), in a fresh prefix without them (an installed CJK font instead), and
 # in one where no font has Chinese (a box at start says what to install).
@@ -120,6 +121,30 @@ same "$conv/en/save.dat" "$work/expect/en2" "TC to EN"
 same "$conv/en/save.dat.bak" "$work/expect/en0" "backup of the EN save"
 absent "$conv/tc/save.dat.qordata" "EN to TC"
 absent "$conv/en/save.dat.qordata" "TC to EN"
+
+# Two conversions EN to TC one after another in a folder that a sync client keeps, by the copy of
+# Tessaly.exe under the stand-in for one (tests/synced_folder_hook.cpp) that shows every file,
+# the run's own too, as a cloud placeholder: a reparse point that is no link. The second replaces
+# the backup that the first made.
+synced_exe=$build/tests/wine/synced/Tessaly.exe
+synced=$drive_c/e2e-synced/Documents
+mkdir -p "$synced/en" "$synced/tc"
+head -c 1503 /dev/urandom >"$synced/en/save.dat"
+head -c 777 /dev/urandom >"$synced/tc/save.dat"
+head -c 1111 /dev/urandom >"$work/expect/synced-en2"
+cp "$synced/en/save.dat" "$work/expect/synced-en"
+"$cli" en-to-tc --force "$work/expect/synced-en" "$work/expect/synced-tc1" >/dev/null
+"$cli" en-to-tc --force "$work/expect/synced-en2" "$work/expect/synced-tc2" >/dev/null
+cp "$work/expect/synced-en2" "$drive_c/e2e-synced/next-en.dat"
+echo "-- driver twice (synced folder)"
+TESSALY_SYNCED_ROOT='C:\e2e-synced\Documents' TESSALY_SYNCED_MODE=all timeout 180 wine "$driver" \
+  twice "$(winpath "$synced_exe")" 'C:\e2e-synced\Documents\en\save.dat' \
+  'C:\e2e-synced\Documents\tc\save.dat' 'C:\e2e-synced\next-en.dat' || fail "driver twice"
+starts=$((starts + 1))
+same "$synced/tc/save.dat" "$work/expect/synced-tc2" "second EN to TC in the synced folder"
+same "$synced/tc/save.dat.bak" "$work/expect/synced-tc1" "backup of the first in the synced folder"
+leftovers=$(find "$synced" -name '*.~*' -o -name '*.qordata' -o -name '*.lock')
+[ -z "$leftovers" ] || fail "the conversions in the synced folder left $leftovers"
 
 # A missing source, then a target held open by another program, then the same window converting;
 # run from a renamed copy, whose name the message boxes must carry as their caption.

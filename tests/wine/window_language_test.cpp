@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "app/file_error_texts.h"
+#include "app/note_texts.h"
 #include "app/startup_steps.h"
 #include "app/window_language.h"
+#include "convert/restore.h"
 #include "package/package_resource.h"
 #include "platform/file_exception.h"
 #include "resource.h"
@@ -391,6 +393,49 @@ TEST(WindowResources, TheChosenLanguageIsLoaded) {
     // A language the program has no texts in falls back to Chinese (PRC), not to the first.
     const CLanguageScope english(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
     EXPECT_EQ(winui::LoadResourceString(kAboutItem, exe.Get()), u"关于 Tessaly(&A)...");
+}
+
+// The notes a restore's box adds after its outcome, each naming its file, in the window's language.
+TEST(WindowResources, RestoreNotesNameTheirFilesInTheWindowsLanguage) {
+    const CTessalyResources exe;
+    ASSERT_NE(exe.Get(), nullptr);
+    const WString strHistory = u"C:\\Users\\u\\100%1 历史";
+    const WString strLock = u"D:\\存档\\save.dat.lock";
+    const WString strRoom = u"C:\\Users\\u\\100%1 历史\\index.room";
+    const auto Report = [&](bool bHistoryConfirmed, std::vector<WString> leftBehind) {
+        tessaly::RestoreReport report;
+        report.strHistoryFolder = strHistory;
+        report.bHistoryFlushConfirmed = bHistoryConfirmed;
+        report.leftBehind = std::move(leftBehind);
+        return report;
+    };
+    const struct {
+        LANGID nLanguage;
+        tessaly::RestoreReport report;
+        const char16_t* szExpected;
+    } cases[] = {
+        {kSimplified, Report(true, {}), u""},
+        {kSimplified, Report(false, {}),
+         u"\r\n\r\n注意：被替换的存档已保存在备份历史 C:\\Users\\u\\100%1 历史 "
+         u"中，但系统没有确认备份历史已写到磁盘上（无法刷新它的文件夹）；存档现在就在那里。"
+         u"为保险起见，请稍等片刻再打开游戏。"},
+        {kSimplified, Report(true, {strLock}),
+         u"\r\n\r\n注意：无法删除 D:\\存档\\save.dat.lock；它没有任何用处，"
+         u"下一次转换或还原会删除它，你也可以自己把它删掉。"},
+        {kTraditional, Report(false, {strLock, strRoom}),
+         u"\r\n\r\n注意：無法刪除 D:\\存档\\save.dat.lock；它沒有任何用處，"
+         u"下一次轉換或還原會刪除它，你也可以自己把它刪掉。"
+         u"\r\n\r\n注意：無法刪除 C:\\Users\\u\\100%1 历史\\index.room；它沒有任何用處，"
+         u"下一次轉換或還原會刪除它，你也可以自己把它刪掉。"
+         u"\r\n\r\n注意：被取代的存檔已保存在備份歷史 C:\\Users\\u\\100%1 历史 "
+         u"中，但系統沒有確認備份歷史已寫到磁碟上（無法同步它的資料夾）；存檔現在就在那裡。"
+         u"為了保險起見，請稍等片刻再開啟遊戲。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(tessaly::Utf8FromWide(c.szExpected));
+        const CLanguageScope language(c.nLanguage);
+        EXPECT_EQ(RestoreNotesText(c.report, exe.Get()), c.szExpected);
+    }
 }
 
 }  // namespace
