@@ -342,7 +342,9 @@ ConversionResult ConvertSave(const WString& strSource, const WString& strTarget,
     const std::optional<FileState> plainFormBefore = QueryFileState(plan->names.strPlainForm);
     // A stop is no failure: nobody is told where the plain form is, so it goes, from before it is
     // made until the run ends (a failure leaves it in place and names it).
-    const CRemovedOnInterruption plainFormOnStop(plan->names.strPlainForm);
+    CRemovedOnInterruption plainFormOnStop(plan->names.strPlainForm);
+    // Its making is watched by its writer's own registration; this one only outlasts it.
+    plainFormOnStop.Created();
     try {
         std::unique_ptr<CTargetWriter> converted = MakeNewFiles(*plan, history, &kept);
         const ConversionResult result =

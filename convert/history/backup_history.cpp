@@ -308,6 +308,7 @@ std::optional<KeptSave> CBackupHistory::Record(const WString& strTarget,
         if (QueryPathKind(strKept) == PathKind::File)
             PrepareReplacement(strKept, ReadOnlyFile::Replace);
         pCopy->PutInPlaceOf(strKept);
+        unnamedOnStop.Created();
     }
 
     KeptSave kept;

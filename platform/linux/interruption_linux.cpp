@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -26,6 +27,8 @@ struct Slot {
     std::atomic<int> state{kFree};
     // For a lock file: its descriptor, or kNotOpenYet; -1 for any other file. Set when taken.
     std::atomic<int> nLockFile{0};
+    // The file exists (Created was called); until then a thread may be making it.
+    std::atomic<bool> bMade{false};
     char path[kPathBytes] = {};
 };
 
@@ -64,14 +67,34 @@ void RemoveSlotFile(Slot& slot) {
     }
 }
 
-// Other threads go on while this runs: one that makes a registered file after its slot was
-// looked at sees g_interrupted (set first) in Created and removes the file itself.
-void OnInterruption(int nSignal) {
-    g_interrupted = true;
+void RemoveReadySlotFiles() {
     for (Slot& slot : g_slots) {
         if (slot.state.load() == kReady)
             RemoveSlotFile(slot);
     }
+}
+
+// True while a registered file may be in the making on another thread.
+bool AnyFileInTheMaking() {
+    for (const Slot& slot : g_slots) {
+        if (slot.state.load() == kReady && !slot.bMade.load())
+            return true;
+    }
+    return false;
+}
+
+// Other threads go on while this runs: one that makes a registered file after its slot was
+// looked at sees g_interrupted (set first) in Created and removes the file itself. One that has
+// made the file but not yet called Created would leave it once the process ends, so the end
+// waits, a fifth of a second at most, until every registered file is made or given up; what was
+// made meanwhile by a thread that cannot go on (this one among them) goes in a second pass.
+void OnInterruption(int nSignal) {
+    g_interrupted = true;
+    RemoveReadySlotFiles();
+    const timespec step{0, 10 * 1000 * 1000};
+    for (int i = 0; i < 20 && AnyFileInTheMaking(); ++i)
+        ::nanosleep(&step, nullptr);
+    RemoveReadySlotFiles();
     ::signal(nSignal, SIG_DFL);
     ::raise(nSignal);
 }
@@ -85,6 +108,7 @@ int TakeSlot(const std::string& path, int nLockFile) {
         if (g_slots[i].state.compare_exchange_strong(expected, kFilling)) {
             std::memcpy(g_slots[i].path, path.c_str(), path.size() + 1);
             g_slots[i].nLockFile = nLockFile;
+            g_slots[i].bMade = false;
             g_slots[i].state = kReady;
             return i;
         }
@@ -133,10 +157,15 @@ void CRemovedOnInterruption::SetLockFile(intptr_t nFile) noexcept {
     g_slots[m_nSlot].nLockFile = static_cast<int>(nFile);
     if (nFile >= 0)
         Created();
+    else
+        g_slots[m_nSlot].bMade = false;  // about to be closed and opened anew
 }
 
 void CRemovedOnInterruption::Created() noexcept {
-    if (m_nSlot < 0 || !g_interrupted.load())
+    if (m_nSlot < 0)
+        return;
+    g_slots[m_nSlot].bMade = true;
+    if (!g_interrupted.load())
         return;
     RemoveSlotFile(g_slots[m_nSlot]);
     for (;;)
